@@ -1,0 +1,16 @@
+# Every third-party library comes from Debian packages (scripts/packages.txt).
+find_package(PkgConfig REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+# Bullet serves only as a reference in tests and benchmarks; module mode, not CONFIG.
+find_package(Bullet MODULE)

@@ -1,0 +1,26 @@
+#include "GameObject.h"
+
+#include "World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name)
+    : m_world(world)
+    , m_transform(*this)
+    , m_name(std::move(name))
+{
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active)
+{
+    m_world.setObjectActive(*this, active);
+}
+
+void GameObject::attach(std::unique_ptr<Component> component)
+{
+    m_world.attachComponent(*this, std::move(component));
+}
+
+}

@@ -1,0 +1,68 @@
+// Input: the primary pointer and the back key as one frame sees them.
+//
+// The front end (or a test) queues events at any time; the World applies them in its input phase, in order.
+// Screen points are in pixels with the origin at the bottom-left corner and y up. A press first goes to the
+// UI handler; if the UI takes it the world never sees it. Otherwise the world picker names the object under
+// the pointer, whose components get onPointerDown; the release goes to the object that got the press.
+#pragma once
+
+#include "Handle.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+enum class PointerPhase { Down, Up, Move };
+
+struct PointerEvent {
+    PointerPhase phase;
+    glm::vec2 position;
+    // When set, the event is aimed at this object directly (a scripted tap) and picking is skipped.
+    HandleId target {};
+};
+
+class Input {
+public:
+    using UiHandler = std::function<bool(const PointerEvent&)>;
+    using WorldPicker = std::function<GameObject*(glm::vec2 screenPoint)>;
+
+    void pushPointerDown(glm::vec2 position) { m_queue.push_back({ PointerPhase::Down, position }); }
+    void pushPointerUp(glm::vec2 position) { m_queue.push_back({ PointerPhase::Up, position }); }
+    void pushPointerMove(glm::vec2 position) { m_queue.push_back({ PointerPhase::Move, position }); }
+    void pushPointerDownOn(GameObject& target);
+    void pushPointerUpOn(GameObject& target);
+    void pushBackKey() { m_backQueued = true; }
+
+    // Pressed or released during this frame's input phase; held between the two.
+    bool pointerDown() const { return m_down; }
+    bool pointerUp() const { return m_up; }
+    bool pointerHeld() const { return m_held; }
+    glm::vec2 pointerPosition() const { return m_position; }
+    bool backPressed() const { return m_back; }
+    GameObject* pressedObject() const;
+
+    void setUiHandler(UiHandler handler) { m_uiHandler = std::move(handler); }
+    void setWorldPicker(WorldPicker picker) { m_worldPicker = std::move(picker); }
+    const WorldPicker& worldPicker() const { return m_worldPicker; }
+
+private:
+    friend class World;
+
+    std::vector<PointerEvent> m_queue;
+    std::vector<PointerEvent> m_applying;
+    UiHandler m_uiHandler;
+    WorldPicker m_worldPicker;
+    HandleId m_pressed {};
+    glm::vec2 m_position { 0 };
+    bool m_down { false };
+    bool m_up { false };
+    bool m_held { false };
+    bool m_back { false };
+    bool m_backQueued { false };
+};
+
+}

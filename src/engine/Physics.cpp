@@ -1,0 +1,15 @@
+#include "Physics.h"
+
+namespace engine {
+
+void Physics::step()
+{
+    (void)m_world;
+}
+
+GameObject* Physics::pick(glm::vec2)
+{
+    return nullptr;
+}
+
+}

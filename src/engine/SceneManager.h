@@ -1,0 +1,65 @@
+// SceneManager: scenes registered by name with a builder, and the loads waiting to happen.
+//
+// A load never happens in the middle of a frame: an immediate load takes effect after the frame's callbacks;
+// a background load climbs to progress 0.9 over a few frames and is activated at the start of the first
+// frame in which activation is allowed. Unknown names are logged and change nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+using SceneBuilder = std::function<void(World&)>;
+
+class SceneLoad {
+public:
+    explicit SceneLoad(std::string scene)
+        : m_scene(std::move(scene))
+    {
+    }
+    const std::string& scene() const { return m_scene; }
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+    bool allowActivation() const { return m_allowActivation; }
+    void setAllowActivation(bool allow) { m_allowActivation = allow; }
+
+private:
+    friend class World;
+    std::string m_scene;
+    float m_progress { 0 };
+    bool m_allowActivation { true };
+    bool m_done { false };
+};
+
+class SceneManager {
+public:
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    const std::string& activeScene() const { return m_active; }
+    std::size_t loadedCount() const { return m_loadCount; }
+    // How many frames a background load takes to reach 0.9.
+    void setBackgroundLoadFrames(int frames) { m_backgroundFrames = frames < 1 ? 1 : frames; }
+    void addLoadedListener(std::function<void(const std::string&)> listener) { m_listeners.push_back(std::move(listener)); }
+
+private:
+    friend class World;
+    const SceneBuilder* builder(std::string_view name) const;
+
+    std::map<std::string, SceneBuilder, std::less<>> m_builders;
+    std::vector<std::function<void(const std::string&)>> m_listeners;
+    std::optional<std::string> m_requested;
+    std::shared_ptr<SceneLoad> m_background;
+    std::string m_active;
+    std::size_t m_loadCount { 0 };
+    int m_backgroundFrames { 3 };
+};
+
+}

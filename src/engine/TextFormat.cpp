@@ -1,0 +1,109 @@
+#include "TextFormat.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+
+std::string formatInteger(std::int64_t value, std::size_t width)
+{
+    return fmt::format("{:0{}}", value, width);
+}
+
+std::string formatFixed(double value, std::size_t decimals, std::size_t integerWidth)
+{
+    std::size_t width = integerWidth == 0 ? 0 : integerWidth + (decimals > 0 ? decimals + 1 : 0);
+    if (value < 0 && width > 0)
+        ++width;
+    return fmt::format("{:0{}.{}f}", value, width, decimals);
+}
+
+bool allOf(std::string_view text, char c)
+{
+    return !text.empty() && text.find_first_not_of(c) == std::string_view::npos;
+}
+
+std::size_t digitsAfter(std::string_view spec)
+{
+    std::size_t count = 0;
+    for (char c : spec.substr(1)) {
+        if (c < '0' || c > '9')
+            return 0;
+        count = count * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return spec.size() > 1 ? count : 2;
+}
+
+std::string formatOne(const FormatArg& arg, std::string_view spec)
+{
+    if (const auto* text = std::get_if<std::string>(&arg))
+        return *text;
+    bool isFloat = std::holds_alternative<double>(arg);
+    double asDouble = isFloat ? std::get<double>(arg) : static_cast<double>(std::get<std::int64_t>(arg));
+    auto asInteger = [&] { return isFloat ? static_cast<std::int64_t>(std::llround(asDouble)) : std::get<std::int64_t>(arg); };
+
+    if (spec.empty())
+        return isFloat ? fmt::format("{}", asDouble) : fmt::format("{}", std::get<std::int64_t>(arg));
+    char kind = spec[0];
+    if (kind == 'D' || kind == 'd')
+        return formatInteger(asInteger(), spec.size() > 1 ? digitsAfter(spec) : 0);
+    if (kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n')
+        return formatFixed(asDouble, digitsAfter(spec), 0);
+    if (allOf(spec, '0'))
+        return formatInteger(asInteger(), spec.size());
+    if (auto dot = spec.find('.'); dot != std::string_view::npos && allOf(spec.substr(0, dot), '0')) {
+        auto fraction = spec.substr(dot + 1);
+        if (fraction.empty() || allOf(fraction, '0') || allOf(fraction, '#'))
+            return formatFixed(asDouble, fraction.size(), dot);
+    }
+    return formatOne(arg, {});
+}
+
+}
+
+std::string formatText(std::string_view pattern, const std::vector<FormatArg>& args)
+{
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c != '{') {
+            out += c;
+            continue;
+        }
+        auto close = pattern.find('}', i);
+        if (close == std::string_view::npos) {
+            out += pattern.substr(i);
+            break;
+        }
+        auto hole = pattern.substr(i + 1, close - i - 1);
+        auto colon = hole.find(':');
+        auto indexText = hole.substr(0, colon);
+        std::size_t index = 0;
+        bool valid = !indexText.empty();
+        for (char d : indexText) {
+            if (d < '0' || d > '9') {
+                valid = false;
+                break;
+            }
+            index = index * 10 + static_cast<std::size_t>(d - '0');
+        }
+        if (!valid || index >= args.size()) {
+            out += pattern.substr(i, close - i + 1);
+        } else {
+            auto spec = colon == std::string_view::npos ? std::string_view {} : hole.substr(colon + 1);
+            out += formatOne(args[index], spec);
+        }
+        i = close;
+    }
+    return out;
+}
+
+}

@@ -1,0 +1,625 @@
+#include "World.h"
+
+#include "Log.h"
+#include "Physics.h"
+
+#include <algorithm>
+
+namespace engine {
+
+World::World(WorldSettings settings)
+    : m_random(settings.seed)
+    , m_physics(std::make_unique<Physics>(*this))
+    , m_screenSize(settings.screenSize)
+{
+    m_input.setWorldPicker([this](glm::vec2 point) { return m_physics->pick(point); });
+}
+
+World::~World()
+{
+    shutdown();
+}
+
+// ---- The loop -------------------------------------------------------------------------------------------
+
+void World::step(float realDelta)
+{
+    activateBackgroundLoad();
+    m_time.beginFrame(realDelta);
+    runStarts();
+    runPhysicsSteps();
+    runInput();
+    runUpdates();
+    m_scheduler.runDue(m_time.time(), m_time.frameCount());
+    m_routines.resumeFrame(m_time.time(), m_time.frameCount());
+    runLateUpdates();
+    runDestruction();
+    runRequestedLoad();
+    compactUpdateList();
+}
+
+void World::activateBackgroundLoad()
+{
+    auto load = m_scenes.m_background;
+    if (!load)
+        return;
+    if (load->m_progress < 0.9f) {
+        load->m_progress = std::min(0.9f, load->m_progress + 0.9f / static_cast<float>(m_scenes.m_backgroundFrames));
+        return;
+    }
+    if (!load->m_allowActivation)
+        return;
+    m_scenes.m_background.reset();
+    performLoad(load->m_scene);
+    load->m_progress = 1.0f;
+    load->m_done = true;
+}
+
+void World::runStarts()
+{
+    m_starting.swap(m_startQueue);
+    for (Component* c : m_starting) {
+        if (c && c->m_registered && !c->m_started) {
+            c->m_started = true;
+            c->start();
+        }
+    }
+    m_starting.clear();
+}
+
+void World::runPhysicsSteps()
+{
+    while (m_time.nextFixedStep()) {
+        ++m_fixedSteps;
+        m_time.setInFixedStep(true);
+        dispatch([](Component& c) { c.fixedUpdate(); });
+        m_physics->step();
+        m_routines.resumeFixed(m_time.fixedTime(), m_time.frameCount(), m_fixedSteps);
+        m_time.setInFixedStep(false);
+    }
+}
+
+void World::runInput()
+{
+    m_input.m_down = m_input.m_up = false;
+    m_input.m_back = std::exchange(m_input.m_backQueued, false);
+    m_input.m_applying.swap(m_input.m_queue);
+    for (const PointerEvent& event : m_input.m_applying) {
+        m_input.m_position = event.position;
+        if (event.phase == PointerPhase::Move) {
+            if (m_input.m_uiHandler)
+                m_input.m_uiHandler(event);
+            continue;
+        }
+        bool pressing = event.phase == PointerPhase::Down;
+        (pressing ? m_input.m_down : m_input.m_up) = true;
+        m_input.m_held = pressing;
+        bool scripted = event.target.generation != 0;
+        if (!scripted && m_input.m_uiHandler && m_input.m_uiHandler(event)) {
+            if (!pressing)
+                m_input.m_pressed = {};
+            continue;
+        }
+        if (pressing) {
+            GameObject* target = scripted ? static_cast<GameObject*>(HandleTable::resolve(event.target))
+                                          : (m_input.m_worldPicker ? m_input.m_worldPicker(event.position) : nullptr);
+            m_input.m_pressed = target ? target->handle() : HandleId {};
+            if (target && target->activeInHierarchy())
+                sendToObject(*target, [](Component& c) { c.onPointerDown(); });
+        } else if (GameObject* pressed = m_input.pressedObject()) {
+            m_input.m_pressed = {};
+            if (pressed->activeInHierarchy())
+                sendToObject(*pressed, [](Component& c) { c.onPointerUp(); });
+        }
+    }
+    m_input.m_applying.clear();
+}
+
+void World::runUpdates()
+{
+    dispatch([](Component& c) { c.update(); });
+}
+
+void World::runLateUpdates()
+{
+    dispatch([](Component& c) { c.lateUpdate(); });
+}
+
+void World::runDestruction()
+{
+    for (std::size_t i = 0; i < m_delayedDestroys.size();) {
+        if (m_delayedDestroys[i].due <= m_time.time() + 1e-9) {
+            if (auto* object = static_cast<GameObject*>(HandleTable::resolve(m_delayedDestroys[i].object)))
+                destroy(*object);
+            m_delayedDestroys.erase(m_delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    // onDestroy may destroy more; those go in the same pass.
+    while (!m_destroyQueue.empty()) {
+        m_destroying.swap(m_destroyQueue);
+        for (HandleId id : m_destroying) {
+            Object* target = HandleTable::resolve(id);
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                destroyNow(*object);
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                GameObject& owner = component->gameObject();
+                teardown(*component);
+                auto& list = owner.m_components;
+                list.erase(std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }));
+            }
+        }
+        m_destroying.clear();
+    }
+}
+
+void World::runRequestedLoad()
+{
+    if (!m_scenes.m_requested)
+        return;
+    std::string name = std::move(*m_scenes.m_requested);
+    m_scenes.m_requested.reset();
+    performLoad(name);
+}
+
+void World::compactUpdateList()
+{
+    if (!m_updateListHoles)
+        return;
+    std::size_t out = 0;
+    for (Component* c : m_updateList) {
+        if (c) {
+            c->m_listIndex = out;
+            m_updateList[out++] = c;
+        }
+    }
+    m_updateList.resize(out);
+    m_updateListHoles = false;
+}
+
+void World::sendToObject(GameObject& object, const std::function<void(Component&)>& call)
+{
+    // Index loop: a callback may add components to its own object.
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+        Component* c = object.m_components[i].get();
+        if (c->m_awoken && !c->m_destroying)
+            call(*c);
+    }
+}
+
+void World::sendToAll(const std::function<void(Component&)>& call)
+{
+    std::vector<HandleId> targets;
+    visitActive([&](GameObject& o) {
+        for (auto& c : o.m_components) {
+            if (c->m_awoken)
+                targets.push_back(c->handle());
+        }
+        return true;
+    });
+    for (HandleId id : targets) {
+        if (auto* c = static_cast<Component*>(HandleTable::resolve(id)))
+            call(*c);
+    }
+}
+
+void World::setApplicationPaused(bool paused)
+{
+    sendToAll([paused](Component& c) { c.onApplicationPause(paused); });
+    if (paused)
+        writeOut();
+}
+
+void World::setApplicationFocused(bool focused)
+{
+    sendToAll([focused](Component& c) { c.onApplicationFocus(focused); });
+}
+
+void World::writeOut()
+{
+    for (auto& hook : m_writeOutHooks)
+        hook();
+}
+
+void World::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    sendToAll([](Component& c) { c.onApplicationQuit(); });
+    writeOut();
+    while (!m_roots.empty())
+        destroyNow(*m_roots.back());
+    m_delayedDestroys.clear();
+    m_destroyQueue.clear();
+}
+
+// ---- Objects and components ---------------------------------------------------------------------------
+
+GameObject& World::createObject(std::string name, Transform* parent)
+{
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    ref.m_storageIndex = m_objects.size();
+    m_objects.push_back(std::move(object));
+    if (parent) {
+        ref.m_transform.m_parent = parent;
+        parent->m_children.push_back(&ref.m_transform);
+        ref.m_activeInHierarchy = parent->gameObject().activeInHierarchy();
+    } else {
+        m_roots.push_back(&ref);
+        ref.m_activeInHierarchy = true;
+    }
+    ref.m_transform.markDirty();
+    return ref;
+}
+
+GameObject& World::instantiate(const Template& source, Transform* parent)
+{
+    beginBuild();
+    GameObject& root = createObject(source.name + "(Clone)", parent);
+    if (source.build)
+        source.build(root);
+    endBuild();
+    return root;
+}
+
+GameObject& World::instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent)
+{
+    beginBuild();
+    GameObject& root = createObject(source.name + "(Clone)", parent);
+    if (source.build)
+        source.build(root);
+    root.transform().setPositionAndRotation(position, rotation);
+    endBuild();
+    return root;
+}
+
+void World::build(const std::function<void()>& builder)
+{
+    beginBuild();
+    builder();
+    endBuild();
+}
+
+void World::endBuild()
+{
+    if (--m_buildDepth > 0)
+        return;
+    // Awakening may build more (a template made in awake()); those join the queue and are handled here too.
+    for (std::size_t i = 0; i < m_awakeQueue.size(); ++i) {
+        Component* c = m_awakeQueue[i];
+        if (c && !c->m_destroying && c->m_object->activeInHierarchy())
+            awaken(*c);
+    }
+    m_awakeQueue.clear();
+}
+
+void World::attachComponent(GameObject& object, std::unique_ptr<Component> component)
+{
+    Component& c = *component;
+    c.m_object = &object;
+    object.m_components.push_back(std::move(component));
+    if (m_buildDepth > 0)
+        m_awakeQueue.push_back(&c);
+    else if (object.activeInHierarchy())
+        awaken(c);
+}
+
+void World::awaken(Component& c)
+{
+    if (!c.m_awoken) {
+        c.m_awoken = true;
+        c.awake();
+    }
+    if (c.m_enabled && !c.m_registered && !c.m_destroying && c.m_object->activeInHierarchy())
+        enableComponent(c);
+}
+
+void World::enableComponent(Component& c)
+{
+    c.m_registered = true;
+    c.m_listIndex = m_updateList.size();
+    m_updateList.push_back(&c);
+    if (!c.m_started)
+        m_startQueue.push_back(&c);
+    c.onEnable();
+}
+
+void World::disableComponent(Component& c)
+{
+    c.m_registered = false;
+    if (c.m_listIndex < m_updateList.size() && m_updateList[c.m_listIndex] == &c) {
+        m_updateList[c.m_listIndex] = nullptr;
+        m_updateListHoles = true;
+    }
+    c.m_listIndex = static_cast<std::size_t>(-1);
+    c.onDisable();
+}
+
+void World::componentEnabledChanged(Component& c)
+{
+    if (!c.m_awoken || c.m_destroying || !c.m_object->activeInHierarchy())
+        return;
+    if (c.m_enabled && !c.m_registered)
+        enableComponent(c);
+    else if (!c.m_enabled && c.m_registered)
+        disableComponent(c);
+}
+
+void World::setObjectActive(GameObject& object, bool active)
+{
+    if (object.m_activeSelf == active)
+        return;
+    object.m_activeSelf = active;
+    refreshHierarchyActive(object);
+}
+
+void World::refreshHierarchyActive(GameObject& object)
+{
+    Transform* parent = object.m_transform.parent();
+    bool now = object.m_activeSelf && (!parent || parent->gameObject().activeInHierarchy());
+    if (now == object.m_activeInHierarchy)
+        return;
+    object.m_activeInHierarchy = now;
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+        Component& c = *object.m_components[i];
+        if (c.m_destroying)
+            continue;
+        if (now) {
+            // While a build runs, its queue awakens new components once the whole tree is wired.
+            if (c.m_awoken || m_buildDepth == 0)
+                awaken(c);
+        } else if (c.m_registered) {
+            disableComponent(c);
+        }
+        if (!object.m_activeInHierarchy && now)
+            return; // a callback deactivated the object again; that call finished the work
+    }
+    if (!now)
+        m_routines.stopObject(&object);
+    for (std::size_t i = 0; i < object.m_transform.m_children.size(); ++i)
+        refreshHierarchyActive(object.m_transform.m_children[i]->gameObject());
+}
+
+void World::reparent(GameObject& object, Transform* parent)
+{
+    Transform& t = object.m_transform;
+    if (t.m_parent)
+        t.detachFromParent();
+    else
+        std::erase(m_roots, &object);
+    if (parent) {
+        t.m_parent = parent;
+        parent->m_children.push_back(&t);
+    } else {
+        m_roots.push_back(&object);
+    }
+    refreshHierarchyActive(object);
+}
+
+std::size_t World::rootIndex(const GameObject& object) const
+{
+    return static_cast<std::size_t>(std::find(m_roots.begin(), m_roots.end(), &object) - m_roots.begin());
+}
+
+void World::setRootIndex(GameObject& object, std::size_t index)
+{
+    std::erase(m_roots, &object);
+    m_roots.insert(m_roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_roots.size())), &object);
+}
+
+void World::destroy(GameObject& object)
+{
+    if (object.m_destroying)
+        return;
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.m_destroying = true;
+        for (Transform* child : o.m_transform.m_children)
+            mark(child->gameObject());
+    };
+    mark(object);
+    m_destroyQueue.push_back(object.handle());
+}
+
+void World::destroy(GameObject& object, float delay)
+{
+    if (delay <= 0) {
+        destroy(object);
+        return;
+    }
+    m_delayedDestroys.push_back({ object.handle(), m_time.time() + delay });
+}
+
+void World::destroy(Component& component)
+{
+    if (component.m_destroying)
+        return;
+    component.m_destroying = true;
+    m_destroyQueue.push_back(component.handle());
+}
+
+void World::keepAcrossLoads(GameObject& object)
+{
+    Transform& root = object.transform().root();
+    root.gameObject().m_keepAcrossLoads = true;
+}
+
+void World::teardown(Component& c)
+{
+    c.m_destroying = true;
+    if (c.m_registered)
+        disableComponent(c);
+    if (c.m_awoken)
+        c.onDestroy();
+    m_routines.stopOwnedBy(&c);
+    m_scheduler.cancelAll(c);
+    std::replace(m_startQueue.begin(), m_startQueue.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(m_awakeQueue.begin(), m_awakeQueue.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void World::destroyNow(GameObject& object)
+{
+    object.m_destroying = true;
+    if (object.m_transform.m_parent)
+        object.m_transform.detachFromParent();
+    else
+        std::erase(m_roots, &object);
+    m_routines.stopObject(&object);
+    // Children first, so that a parent's onDestroy still sees none of them alive in finds.
+    while (!object.m_transform.m_children.empty()) {
+        GameObject& child = object.m_transform.m_children.back()->gameObject();
+        destroyNow(child);
+    }
+    for (auto& c : object.m_components)
+        teardown(*c);
+    eraseObject(object);
+}
+
+void World::eraseObject(GameObject& object)
+{
+    std::size_t index = object.m_storageIndex;
+    if (index != m_objects.size() - 1) {
+        std::swap(m_objects[index], m_objects.back());
+        m_objects[index]->m_storageIndex = index;
+    }
+    m_objects.pop_back();
+}
+
+RoutineHandle World::startRoutine(Component& owner, Routine routine)
+{
+    return m_routines.start(std::move(routine), &owner, &owner.gameObject(), m_time.time(), m_time.frameCount(), m_fixedSteps);
+}
+
+std::size_t World::liveComponentCount() const
+{
+    std::size_t count = 0;
+    for (const auto& o : m_objects)
+        count += o->m_components.size();
+    return count;
+}
+
+// ---- Finding ------------------------------------------------------------------------------------------
+
+void World::visitActive(const std::function<bool(GameObject&)>& visit) const
+{
+    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.m_activeInHierarchy || o.m_destroying)
+            return true;
+        if (!visit(o))
+            return false;
+        for (Transform* child : o.m_transform.m_children) {
+            if (!walk(child->gameObject()))
+                return false;
+        }
+        return true;
+    };
+    for (GameObject* root : m_roots) {
+        if (!walk(*root))
+            return;
+    }
+}
+
+void World::visitAll(const std::function<void(GameObject&)>& visit) const
+{
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        visit(o);
+        for (Transform* child : o.m_transform.m_children)
+            walk(child->gameObject());
+    };
+    for (GameObject* root : m_roots)
+        walk(*root);
+}
+
+GameObject* World::find(std::string_view nameOrPath) const
+{
+    auto slash = nameOrPath.find('/');
+    auto first = nameOrPath.substr(0, slash);
+    GameObject* found = nullptr;
+    visitActive([&](GameObject& o) {
+        if (o.name() != first)
+            return true;
+        if (slash == std::string_view::npos) {
+            found = &o;
+            return false;
+        }
+        Transform* t = o.transform().find(nameOrPath.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy()) {
+            found = &t->gameObject();
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const
+{
+    GameObject* found = nullptr;
+    visitActive([&](GameObject& o) {
+        if (o.tag() == tag)
+            found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const
+{
+    std::vector<GameObject*> result;
+    visitActive([&](GameObject& o) {
+        if (o.tag() == tag)
+            result.push_back(&o);
+        return true;
+    });
+    return result;
+}
+
+// ---- Scenes -------------------------------------------------------------------------------------------
+
+void World::loadScene(std::string_view name)
+{
+    if (!m_scenes.hasScene(name)) {
+        Log::error("Scene \"{0}\" is not registered; nothing was loaded", name);
+        return;
+    }
+    m_scenes.m_requested = std::string(name);
+}
+
+std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name, bool allowActivation)
+{
+    if (!m_scenes.hasScene(name)) {
+        Log::error("Scene \"{0}\" is not registered; nothing was loaded", name);
+        return nullptr;
+    }
+    auto load = std::make_shared<SceneLoad>(std::string(name));
+    load->m_allowActivation = allowActivation;
+    if (m_scenes.m_background)
+        Log::warning("Background load of \"{0}\" replaced by \"{1}\"", m_scenes.m_background->m_scene, name);
+    m_scenes.m_background = load;
+    return load;
+}
+
+void World::performLoad(const std::string& name)
+{
+    const SceneBuilder* builder = m_scenes.builder(name);
+    if (!builder)
+        return;
+    writeOut();
+    std::vector<GameObject*> leaving;
+    for (GameObject* root : m_roots) {
+        if (!root->m_keepAcrossLoads)
+            leaving.push_back(root);
+    }
+    for (GameObject* root : leaving)
+        destroyNow(*root);
+    m_scenes.m_active = name;
+    ++m_scenes.m_loadCount;
+    SceneBuilder copy = *builder;
+    build([&] { copy(*this); });
+    for (auto& listener : m_scenes.m_listeners)
+        listener(name);
+}
+
+}

@@ -1,0 +1,194 @@
+// World: owns every object of the running game and the order in which their callbacks happen.
+//
+// One frame, in this order and nowhere else: activation of an allowed background scene load; start() of
+// new components; the physics steps that are due (fixedUpdate, the overlap pass with its trigger callbacks,
+// routines waiting for a step); input; update(); due scheduled calls, then routines; lateUpdate();
+// destruction of what was destroyed during the frame; an immediate scene load requested during the frame.
+// Rendering is the front end's business after step() returns.
+#pragma once
+
+#include "GameObject.h"
+#include "Input.h"
+#include "RoutineRunner.h"
+#include "Random.h"
+#include "SceneManager.h"
+#include "Scheduler.h"
+#include "Template.h"
+#include "Time.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Physics;
+
+struct WorldSettings {
+    std::uint64_t seed { 1 };
+    glm::vec2 screenSize { 1080, 1920 };
+};
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The loop.
+    void step(float realDelta);
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+    // Sends onApplicationQuit, writes out and tears every object down. Called once by whoever runs the loop.
+    void shutdown();
+    void setApplicationPaused(bool paused);
+    void setApplicationFocused(bool focused);
+
+    // Services.
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Random& random() { return m_random; }
+    Scheduler& scheduler() { return m_scheduler; }
+    RoutineRunner& routines() { return m_routines; }
+    SceneManager& scenes() { return m_scenes; }
+    Input& input() { return m_input; }
+    Physics& physics() { return *m_physics; }
+    glm::vec2 screenSize() const { return m_screenSize; }
+    void setScreenSize(glm::vec2 size) { m_screenSize = size; }
+    // Called at pause, at every scene change and at quit, so that the store writes out what changed.
+    void addWriteOutHook(std::function<void()> hook) { m_writeOutHooks.push_back(std::move(hook)); }
+    void writeOut();
+
+    // Objects.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    GameObject& createObject(std::string name, GameObject& parent) { return createObject(std::move(name), &parent.transform()); }
+    GameObject& instantiate(const Template& source, Transform* parent = nullptr);
+    GameObject& instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr);
+    void destroy(GameObject& object);
+    void destroy(GameObject& object, float delay);
+    void destroy(Component& component);
+    void keepAcrossLoads(GameObject& object);
+    std::size_t objectCount() const { return m_objects.size(); }
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+
+    // Finds walk active objects in scene order and skip those being destroyed.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template<class T>
+    T* findObjectOfType() const
+    {
+        T* found = nullptr;
+        visitActive([&](GameObject& o) {
+            found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template<class T>
+    std::vector<T*> findObjectsOfType() const
+    {
+        std::vector<T*> result;
+        visitActive([&](GameObject& o) {
+            for (T* c : o.getComponents<T>())
+                result.push_back(c);
+            return true;
+        });
+        return result;
+    }
+    // Calls visit(object) depth first over active objects until it returns false.
+    void visitActive(const std::function<bool(GameObject&)>& visit) const;
+    // Every object, active or not, in scene order.
+    void visitAll(const std::function<void(GameObject&)>& visit) const;
+
+    // Scenes.
+    void loadScene(std::string_view name);
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name, bool allowActivation = true);
+    const std::string& activeScene() const { return m_scenes.activeScene(); }
+    // Runs a builder with awakening held back, as a scene load does; for tests and tools.
+    void build(const std::function<void()>& builder);
+
+    std::uint64_t fixedStepCount() const { return m_fixedSteps; }
+    std::size_t liveComponentCount() const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+
+    // Lifecycle, all in World.cpp.
+    void attachComponent(GameObject& object, std::unique_ptr<Component> component);
+    void componentEnabledChanged(Component& component);
+    void setObjectActive(GameObject& object, bool active);
+    void refreshHierarchyActive(GameObject& object);
+    void awaken(Component& component);
+    void enableComponent(Component& component);
+    void disableComponent(Component& component);
+    void teardown(Component& component);
+    void destroyNow(GameObject& object);
+    void eraseObject(GameObject& object);
+    void reparent(GameObject& object, Transform* parent);
+    std::size_t rootIndex(const GameObject& object) const;
+    void setRootIndex(GameObject& object, std::size_t index);
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void beginBuild() { ++m_buildDepth; }
+    void endBuild();
+
+    // Frame phases.
+    void activateBackgroundLoad();
+    void runStarts();
+    void runPhysicsSteps();
+    void runInput();
+    void runUpdates();
+    void runLateUpdates();
+    void runDestruction();
+    void runRequestedLoad();
+    void performLoad(const std::string& name);
+    void compactUpdateList();
+    template<class Fn>
+    void dispatch(Fn&& call)
+    {
+        for (std::size_t i = 0; i < m_updateList.size(); ++i) {
+            Component* c = m_updateList[i];
+            if (c && c->m_started)
+                call(*c);
+        }
+    }
+    void sendToObject(GameObject& object, const std::function<void(Component&)>& call);
+    void sendToAll(const std::function<void(Component&)>& call);
+
+    Time m_time;
+    Random m_random;
+    Scheduler m_scheduler;
+    RoutineRunner m_routines;
+    SceneManager m_scenes;
+    Input m_input;
+    std::unique_ptr<Physics> m_physics;
+    glm::vec2 m_screenSize;
+    std::vector<std::function<void()>> m_writeOutHooks;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<GameObject*> m_roots;
+    std::vector<Component*> m_updateList;
+    std::vector<Component*> m_startQueue;
+    std::vector<Component*> m_starting;
+    std::vector<Component*> m_awakeQueue;
+    std::vector<HandleId> m_destroyQueue;
+    std::vector<HandleId> m_destroying;
+    struct DelayedDestroy {
+        HandleId object;
+        double due;
+    };
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    std::uint64_t m_fixedSteps { 0 };
+    int m_buildDepth { 0 };
+    bool m_updateListHoles { false };
+    bool m_quitRequested { false };
+    bool m_shutDown { false };
+};
+
+}
