@@ -1,0 +1,46 @@
+// UiRect: the rectangle of a UI object relative to its parent's rectangle.
+//
+// Anchors (0..1 of the parent) give the corners a rectangle is pinned to; with both anchors at one point,
+// `position` is the pivot's offset from it and `size` the size, in reference pixels of the canvas.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct ScreenRect {
+    glm::vec2 min { 0 };
+    glm::vec2 max { 0 };
+    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+};
+
+class UiRect final : public Component {
+public:
+    glm::vec2 anchorMin { 0.5f };
+    glm::vec2 anchorMax { 0.5f };
+    glm::vec2 pivot { 0.5f };
+    glm::vec2 position { 0 };
+    glm::vec2 size { 100 };
+
+    void setAnchors(glm::vec2 min, glm::vec2 max)
+    {
+        anchorMin = min;
+        anchorMax = max;
+    }
+    // Stretch to the parent's rectangle with the given inset on every side.
+    void fillParent(float inset = 0)
+    {
+        anchorMin = { 0, 0 };
+        anchorMax = { 1, 1 };
+        position = { 0, 0 };
+        size = { -2 * inset, -2 * inset };
+    }
+    // The rectangle in screen pixels (origin bottom-left), following the parents up to the canvas.
+    ScreenRect screenRect() const;
+};
+
+}

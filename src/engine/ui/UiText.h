@@ -1,0 +1,23 @@
+// UiText: a text display in the UI, drawn from the front end's font atlas.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+class UiText final : public Component {
+public:
+    std::string text;
+    float fontSize { 48 }; // reference pixels
+    glm::vec4 color { 1 };
+    TextAlign align { TextAlign::Center };
+    bool wrap { true };
+    bool raycastTarget { false };
+};
+
+}
