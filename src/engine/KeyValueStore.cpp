@@ -1,0 +1,287 @@
+#include "KeyValueStore.h"
+
+#include "Log.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+std::string_view describe(ValueType type)
+{
+    switch (type) {
+    case ValueType::Int:
+        return "an integer";
+    case ValueType::Float:
+        return "a float";
+    case ValueType::Text:
+        return "a text";
+    }
+    return "an unknown value";
+}
+
+// The first free name of the form "<file>.broken-<n>", so an earlier broken file is never overwritten.
+std::filesystem::path asideName(const std::filesystem::path& file)
+{
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = file;
+        candidate += ".broken-" + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+            return candidate;
+    }
+}
+
+// SQLite's companions of a database file; they belong to the file they were made for and move with it.
+constexpr const char* Companions[] = { "-wal", "-shm" };
+
+std::error_code moveWithCompanions(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error)
+        return error;
+    for (const char* suffix : Companions) {
+        std::filesystem::path companion = from;
+        companion += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(std::filesystem::symlink_status(companion, ignored))) {
+            std::filesystem::path target = to;
+            target += suffix;
+            std::filesystem::rename(companion, target, error);
+            if (error)
+                return error;
+        }
+    }
+    return {};
+}
+
+}
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, StoreFileOptions options)
+    : m_path(std::move(file))
+    , m_options(options)
+{
+    openFile();
+}
+
+KeyValueStore::~KeyValueStore()
+{
+    writeOut();
+}
+
+template<class T>
+const T* KeyValueStore::find(std::string_view key, ValueType wanted) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        return nullptr;
+    if (const T* value = std::get_if<T>(&it->second))
+        return value;
+    if (m_warnedKeys.insert(std::string(key)).second) {
+        Log::warning("Preference \"{0}\" holds {1}, not {2}; using the default", key,
+            describe(engine::typeOf(it->second)), describe(wanted));
+    }
+    return nullptr;
+}
+
+std::int32_t KeyValueStore::getInt(std::string_view key, std::int32_t defaultValue) const
+{
+    const auto* value = find<std::int32_t>(key, ValueType::Int);
+    return value ? *value : defaultValue;
+}
+
+float KeyValueStore::getFloat(std::string_view key, float defaultValue) const
+{
+    const auto* value = find<float>(key, ValueType::Float);
+    return value ? *value : defaultValue;
+}
+
+std::string KeyValueStore::getText(std::string_view key, std::string_view defaultValue) const
+{
+    const auto* value = find<std::string>(key, ValueType::Text);
+    return std::string(value ? std::string_view(*value) : defaultValue);
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const
+{
+    return m_values.find(key) != m_values.end();
+}
+
+std::optional<ValueType> KeyValueStore::typeOf(std::string_view key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        return std::nullopt;
+    return engine::typeOf(it->second);
+}
+
+void KeyValueStore::setInt(std::string_view key, std::int32_t value)
+{
+    set(key, StoredValue(value));
+}
+
+void KeyValueStore::setFloat(std::string_view key, float value)
+{
+    set(key, StoredValue(value));
+}
+
+void KeyValueStore::setText(std::string_view key, std::string_view value)
+{
+    set(key, StoredValue(std::string(value)));
+}
+
+void KeyValueStore::set(std::string_view key, StoredValue value)
+{
+    const auto it = m_values.find(key);
+    if (it != m_values.end()) {
+        if (it->second == value)
+            return;
+        it->second = std::move(value);
+    } else {
+        m_values.emplace(std::string(key), std::move(value));
+    }
+    markPending(key);
+}
+
+void KeyValueStore::deleteKey(std::string_view key)
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        return;
+    m_values.erase(it);
+    markPending(key);
+}
+
+void KeyValueStore::markPending(std::string_view key)
+{
+    if (m_path && m_pending.find(key) == m_pending.end())
+        m_pending.emplace(key);
+}
+
+void KeyValueStore::flush()
+{
+    if (m_frameGate && m_wroteThisFrame) {
+        m_flushHeld = !m_pending.empty();
+        return;
+    }
+    writeOut();
+}
+
+void KeyValueStore::beginFrame()
+{
+    m_frameGate = true;
+    m_wroteThisFrame = false;
+    if (m_flushHeld)
+        writeOut();
+}
+
+bool KeyValueStore::writeOut()
+{
+    m_flushHeld = false;
+    if (m_pending.empty())
+        return true;
+    if (m_blocked)
+        return false;
+    m_wroteThisFrame = true;
+    if (!m_file && !openFile())
+        return false;
+    return writePending();
+}
+
+bool KeyValueStore::writePending()
+{
+    std::vector<StoreChange> changes;
+    changes.reserve(m_pending.size());
+    for (const std::string& key : m_pending) {
+        const auto it = m_values.find(key);
+        changes.push_back({ key, it == m_values.end() ? nullptr : &it->second });
+    }
+    if (auto error = m_file->write(changes)) {
+        reportWriteFailure(*error);
+        return false;
+    }
+    m_pending.clear();
+    if (m_failing) {
+        m_failing = false;
+        Log::info("Preferences written to {0} again", m_path->string());
+    }
+    return true;
+}
+
+void KeyValueStore::reportWriteFailure(std::string_view reason)
+{
+    if (m_failing)
+        return;
+    m_failing = true;
+    Log::warning("Could not write preferences to {0}: {1}; keeping the values in memory and trying again at the next write",
+        m_path->string(), reason);
+}
+
+bool KeyValueStore::openFile(bool mayMoveAside)
+{
+    KeyValueStoreFile::OpenResult result = KeyValueStoreFile::open(*m_path, m_options);
+    for (const std::string& key : result.skippedKeys)
+        Log::warning("Preferences file {0}: skipped key \"{1}\", whose value is of no known type", m_path->string(), key);
+    switch (result.failure) {
+    case StoreFileFailure::None:
+        // On a retry after a failed start, values the game has set since win over what the file holds.
+        for (StoreEntry& entry : result.entries) {
+            if (m_pending.find(entry.key) == m_pending.end())
+                m_values.try_emplace(std::move(entry.key), std::move(entry.value));
+        }
+        m_file = std::move(result.file);
+        return true;
+    case StoreFileFailure::CannotCreate:
+        reportWriteFailure(result.reason);
+        return false;
+    case StoreFileFailure::Busy:
+        m_blocked = true;
+        Log::warning("Preferences file {0} is locked by another process ({1}); keeping values in memory only for this run",
+            m_path->string(), result.reason);
+        return false;
+    case StoreFileFailure::CannotOpen:
+    case StoreFileFailure::Corrupt:
+        if (!mayMoveAside) {
+            reportWriteFailure(result.reason);
+            return false;
+        }
+        setAside(result);
+        return m_file != nullptr;
+    }
+    return false;
+}
+
+void KeyValueStore::setAside(const KeyValueStoreFile::OpenResult& result)
+{
+    const std::string file = m_path->string();
+    const std::string_view problem = result.failure == StoreFileFailure::Corrupt ? "is corrupt" : "cannot be opened";
+    const std::filesystem::path aside = asideName(*m_path);
+    if (const std::error_code error = moveWithCompanions(*m_path, aside)) {
+        m_blocked = true;
+        Log::warning("Preferences file {0} {1} ({2}) and could not be moved aside ({3}); keeping values in memory only for this run",
+            file, problem, result.reason, error.message());
+        return;
+    }
+    m_movedAsideTo = aside;
+    Log::warning("Preferences file {0} {1} ({2}); moved it to {3} and starting with default values", file, problem,
+        result.reason, aside.string());
+    // A file made just now that fails again points at the disk, not at old data: no second move.
+    openFile(false);
+}
+
+std::vector<StoreEntry> KeyValueStore::entries() const
+{
+    std::vector<StoreEntry> all;
+    all.reserve(m_values.size());
+    for (const auto& [key, value] : m_values)
+        all.push_back({ key, value });
+    std::sort(all.begin(), all.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+    return all;
+}
+
+}

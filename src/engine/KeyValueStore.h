@@ -1,0 +1,107 @@
+// KeyValueStore: the player's persistent integers, floats and texts by key, cached in memory, kept in SQLite.
+//
+// Every key lives in memory from the start; reads never touch the disk. Sets mark keys as changed; a write-out
+// puts every changed and deleted key into the file in one transaction, so the file always holds one whole
+// written state, even after the process is killed. The engine calls writeOut() when the application is paused,
+// at every scene change and at quit; flush() is the game's "write now".
+//
+// Limits and choices:
+// - Values are typed. A getter for another type than the one stored returns its default and warns once per key.
+// - Without a loop calling beginFrame() every flush writes at once. With one, a frame spends at most one
+//   transaction on flushes: a second flush in the same frame is written at the start of the next frame.
+// - The file is trusted only if it reads whole: one that cannot be opened or is corrupt is moved aside (never
+//   deleted) and the store starts empty. If it cannot even be moved, the store keeps values in memory only for
+//   this run rather than write over data it could not read.
+// - A failed write (read-only or full disk) keeps the changes pending and is tried again at the next write-out.
+// - Another process writing the same file at the same time is not merged in; the last writer of a key wins.
+// - One thread.
+#pragma once
+
+#include "KeyValueStoreFile.h"
+#include "StoredValue.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // In memory only: for tests and for worlds that keep nothing.
+    KeyValueStore();
+    // Loads the file, or starts empty if it is missing (it is created at the first write-out).
+    explicit KeyValueStore(std::filesystem::path file, StoreFileOptions options = {});
+    // Writes out pending changes, so a store that goes away loses nothing.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getText(std::string_view key, std::string_view defaultValue = {}) const;
+    bool hasKey(std::string_view key) const;
+    std::optional<ValueType> typeOf(std::string_view key) const;
+
+    void setInt(std::string_view key, std::int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setText(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+
+    // The game's "write now"; see the frame rule above.
+    void flush();
+    // Writes every pending change at once. False when the file could not be written; the changes stay pending.
+    bool writeOut();
+    // Called by the loop at the start of each frame; writes a flush that was held back from the frame before.
+    void beginFrame();
+
+    // Every key with its value, sorted by key.
+    std::vector<StoreEntry> entries() const;
+    std::size_t size() const { return m_values.size(); }
+    std::size_t pendingCount() const { return m_pending.size(); }
+    // Empty for a store in memory only.
+    const std::optional<std::filesystem::path>& file() const { return m_path; }
+    // Where an unreadable file was moved at start, if it was.
+    const std::optional<std::filesystem::path>& movedAsideTo() const { return m_movedAsideTo; }
+    // False when the store is in memory only, by choice or because its file could not be used.
+    bool isPersistent() const { return m_path.has_value() && !m_blocked; }
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view> {}(key); }
+    };
+    using ValueMap = std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>>;
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+    template<class T>
+    const T* find(std::string_view key, ValueType wanted) const;
+    void set(std::string_view key, StoredValue value);
+    void markPending(std::string_view key);
+    bool openFile(bool mayMoveAside = true);
+    void setAside(const KeyValueStoreFile::OpenResult& result);
+    void reportWriteFailure(std::string_view reason);
+    bool writePending();
+
+    ValueMap m_values;
+    KeySet m_pending; // changed or deleted since the last successful write-out
+    mutable KeySet m_warnedKeys;
+    std::optional<std::filesystem::path> m_path;
+    std::optional<std::filesystem::path> m_movedAsideTo;
+    StoreFileOptions m_options;
+    std::unique_ptr<KeyValueStoreFile> m_file;
+    bool m_blocked { false }; // the file could not be read and could not be moved: never write over it
+    bool m_failing { false }; // the last write-out failed (warned once until one succeeds)
+    bool m_frameGate { false };
+    bool m_wroteThisFrame { false };
+    bool m_flushHeld { false };
+};
+
+}

@@ -1,0 +1,271 @@
+#include "KeyValueStoreFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fmt/format.h>
+#include <fstream>
+#include <limits>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+// WITHOUT ROWID keeps the rows in the key's own b-tree, so loading every row also reads every page that holds
+// data, and damage shows up at start rather than in the middle of a game. The value column has no declared
+// type, so SQLite keeps each value in the storage class it was bound with; the type column says what the game
+// meant it to be.
+constexpr const char* CreateTable
+    = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* SelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* Upsert = "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                               "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* Delete = "DELETE FROM prefs WHERE key = ?1";
+
+// A write from the game may wait this long for another process (the prefs command, say) to finish its own.
+constexpr int BusyTimeoutMs = 100;
+
+StoreFileFailure classify(int code, bool existed)
+{
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return StoreFileFailure::Corrupt;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreFileFailure::Busy;
+    default:
+        return existed ? StoreFileFailure::CannotOpen : StoreFileFailure::CannotCreate;
+    }
+}
+
+std::string_view columnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string_view();
+}
+
+std::optional<StoredValue> readValue(sqlite3_stmt* row)
+{
+    const auto type = valueTypeFromString(columnText(row, 1));
+    const int storage = sqlite3_column_type(row, 2);
+    if (type == ValueType::Int && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return StoredValue(static_cast<std::int32_t>(value));
+    }
+    if (type == ValueType::Float && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER))
+        return StoredValue(static_cast<float>(sqlite3_column_double(row, 2)));
+    if (type == ValueType::Text && storage == SQLITE_TEXT)
+        return StoredValue(std::string(columnText(row, 2)));
+    return std::nullopt;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { m_code = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int code() const { return m_code; }
+    sqlite3_stmt* get() const { return m_statement; }
+    int step() { return m_code = sqlite3_step(m_statement); }
+
+private:
+    sqlite3_stmt* m_statement { nullptr };
+    int m_code { SQLITE_OK };
+};
+
+using OpenResult = KeyValueStoreFile::OpenResult;
+
+OpenResult failed(StoreFileFailure failure, std::string reason)
+{
+    OpenResult result;
+    result.failure = failure;
+    result.reason = std::move(reason);
+    return result;
+}
+
+std::string errorText(sqlite3* db)
+{
+    return fmt::format("{} (SQLite code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+}
+
+// Returns the failure found by SQLite's own structural check, if any.
+std::optional<OpenResult> checkIntegrity(sqlite3* db, bool existed)
+{
+    Statement check(db, "PRAGMA quick_check");
+    if (check.code() != SQLITE_OK || check.step() != SQLITE_ROW)
+        return failed(classify(sqlite3_extended_errcode(db), existed), errorText(db));
+    const std::string_view verdict = columnText(check.get(), 0);
+    if (verdict != "ok")
+        return failed(StoreFileFailure::Corrupt, fmt::format("integrity check: {}", verdict));
+    return std::nullopt;
+}
+
+// Write-ahead log with synchronous=NORMAL: a commit appends to the log and returns without waiting for the
+// disk; the log is synced only when it is copied back into the main file. A process that dies at any moment
+// (crash, kill -9) loses nothing that was committed, since the committed frames are already in the kernel's
+// page cache, and a half-written transaction is ignored on the next open. Only a power cut or kernel crash
+// can lose the last few commits, and even then the file holds an earlier state whole. FULL would add a
+// disk sync to every commit, several milliseconds on ordinary disks, for protection the game does not need.
+void applySettings(sqlite3* db, const StoreFileOptions& options)
+{
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (options.maxPageCount > 0) {
+        const std::string limit = fmt::format("PRAGMA max_page_count = {}", options.maxPageCount);
+        sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
+// Looks at the file before SQLite does: SQLite treats a stranger's file as a database it may tidy up (it
+// deletes a write-ahead log it does not recognise as its own), and that log may be the very thing someone
+// needs to recover a broken file.
+std::optional<OpenResult> checkHeader(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return failed(StoreFileFailure::CannotOpen, error ? error.message() : "not a regular file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return failed(StoreFileFailure::CannotOpen, std::strerror(errno));
+    static constexpr std::string_view magic("SQLite format 3\0", 16);
+    char header[16] {};
+    in.read(header, sizeof header);
+    const auto length = static_cast<std::size_t>(in.gcount());
+    if (length == 0)
+        return std::nullopt; // an empty file is an empty database
+    if (std::string_view(header, length) != magic)
+        return failed(StoreFileFailure::Corrupt, "file is not a database");
+    return std::nullopt;
+}
+
+bool loadRows(sqlite3* db, OpenResult& result)
+{
+    Statement select(db, SelectAll);
+    if (select.code() != SQLITE_OK)
+        return false;
+    while (select.step() == SQLITE_ROW) {
+        std::string key(columnText(select.get(), 0));
+        if (auto value = readValue(select.get()))
+            result.entries.push_back({ std::move(key), std::move(*value) });
+        else
+            result.skippedKeys.push_back(std::move(key));
+    }
+    return select.code() == SQLITE_DONE;
+}
+
+}
+
+OpenResult KeyValueStoreFile::open(const std::filesystem::path& path, const StoreFileOptions& options)
+{
+    std::error_code error;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    if (!existed && path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    if (existed) {
+        if (auto failure = checkHeader(path))
+            return std::move(*failure);
+    }
+
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    std::unique_ptr<KeyValueStoreFile> file(new KeyValueStoreFile(raw));
+    if (code != SQLITE_OK)
+        return failed(classify(code, existed), errorText(raw));
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+
+    if (auto failure = checkIntegrity(raw, existed))
+        return std::move(*failure);
+    applySettings(raw, options);
+    if (sqlite3_exec(raw, CreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed(classify(sqlite3_extended_errcode(raw), false), errorText(raw));
+
+    OpenResult result;
+    if (!loadRows(raw, result) || !file->prepare(result.reason))
+        return failed(classify(sqlite3_extended_errcode(raw), existed), errorText(raw));
+    result.file = std::move(file);
+    return result;
+}
+
+KeyValueStoreFile::KeyValueStoreFile(sqlite3* db)
+    : m_db(db)
+{
+}
+
+KeyValueStoreFile::~KeyValueStoreFile()
+{
+    sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_delete);
+    // Closing the last connection folds the write-ahead log back into the main file and removes it.
+    sqlite3_close(m_db);
+}
+
+bool KeyValueStoreFile::prepare(std::string& error)
+{
+    if (sqlite3_prepare_v3(m_db, Upsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v3(m_db, Delete, -1, SQLITE_PREPARE_PERSISTENT, &m_delete, nullptr) != SQLITE_OK) {
+        error = errorText(m_db);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> KeyValueStoreFile::write(const std::vector<StoreChange>& changes)
+{
+    if (!execute("BEGIN IMMEDIATE"))
+        return lastError();
+    std::optional<std::string> error = writeRows(changes);
+    if (!error && !execute("COMMIT"))
+        error = lastError();
+    if (error && !sqlite3_get_autocommit(m_db))
+        execute("ROLLBACK");
+    return error;
+}
+
+std::optional<std::string> KeyValueStoreFile::writeRows(const std::vector<StoreChange>& changes)
+{
+    for (const StoreChange& change : changes) {
+        sqlite3_stmt* statement = change.value ? m_upsert : m_delete;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+        if (change.value) {
+            const std::string_view type = toString(typeOf(*change.value));
+            sqlite3_bind_text(statement, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+            if (const auto* integer = std::get_if<std::int32_t>(change.value))
+                sqlite3_bind_int(statement, 3, *integer);
+            else if (const auto* real = std::get_if<float>(change.value))
+                sqlite3_bind_double(statement, 3, static_cast<double>(*real));
+            else {
+                const std::string& text = std::get<std::string>(*change.value);
+                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            std::string error = lastError();
+            sqlite3_reset(statement);
+            return error;
+        }
+        sqlite3_reset(statement);
+    }
+    return std::nullopt;
+}
+
+bool KeyValueStoreFile::execute(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string KeyValueStoreFile::lastError() const
+{
+    return errorText(m_db);
+}
+
+}

@@ -1,0 +1,74 @@
+// KeyValueStoreFile: the SQLite file behind a KeyValueStore: opening, loading every row, and writing a batch
+// of changes as one transaction.
+//
+// It knows nothing of caching or retries; the store decides what to do when opening or writing fails. Keys and
+// texts always travel as bound parameters. One connection, used from one thread.
+#pragma once
+
+#include "StoredValue.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+enum class StoreFileFailure {
+    None,
+    CannotOpen, // the file is there but cannot be read: permissions, not a regular file, I/O error
+    Corrupt, // the file is not a database, or its pages are damaged
+    Busy, // another process holds it locked; its contents are fine but unknown to us
+    CannotCreate, // no file yet and none could be made (read-only or full disk, missing permission)
+};
+
+struct StoreFileOptions {
+    // Caps the file at this many pages when above zero: lets tests run into a full disk on demand.
+    int maxPageCount { 0 };
+};
+
+// A change to write: a key with its new value, or a key without one to delete.
+struct StoreChange {
+    std::string_view key;
+    const StoredValue* value { nullptr };
+};
+
+class KeyValueStoreFile {
+public:
+    struct OpenResult {
+        std::unique_ptr<KeyValueStoreFile> file;
+        std::vector<StoreEntry> entries;
+        // Keys whose rows hold a value of no known type or out of range; they stay in the file untouched.
+        std::vector<std::string> skippedKeys;
+        StoreFileFailure failure { StoreFileFailure::None };
+        std::string reason;
+    };
+
+    // Opens the file, creating it (and its table) when missing, and reads every row.
+    static OpenResult open(const std::filesystem::path& path, const StoreFileOptions& options);
+
+    ~KeyValueStoreFile();
+    KeyValueStoreFile(const KeyValueStoreFile&) = delete;
+    KeyValueStoreFile& operator=(const KeyValueStoreFile&) = delete;
+
+    // All changes in one transaction: either every one of them reaches the file or none does. On failure the
+    // returned text says why.
+    std::optional<std::string> write(const std::vector<StoreChange>& changes);
+
+private:
+    explicit KeyValueStoreFile(sqlite3* db);
+    bool prepare(std::string& error);
+    std::optional<std::string> writeRows(const std::vector<StoreChange>& changes);
+    bool execute(const char* sql);
+    std::string lastError() const;
+
+    sqlite3* m_db { nullptr };
+    sqlite3_stmt* m_upsert { nullptr };
+    sqlite3_stmt* m_delete { nullptr };
+};
+
+}
