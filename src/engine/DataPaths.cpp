@@ -1,0 +1,99 @@
+#include "DataPaths.h"
+
+#include "Log.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view AppDirName = "coilix";
+
+std::optional<std::filesystem::path> absoluteFromEnvironment(const DataPaths::Environment& environment, std::string_view name)
+{
+    const std::optional<std::string> value = environment(name);
+    if (!value || value->empty())
+        return std::nullopt;
+    std::filesystem::path path(*value);
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<std::filesystem::path> homeDir(const DataPaths::Environment& environment)
+{
+    if (auto home = absoluteFromEnvironment(environment, "HOME"))
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return std::filesystem::path(entry->pw_dir);
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> xdgDir(const DataPaths::Environment& environment, std::string_view variable,
+    const std::filesystem::path& fallbackUnderHome)
+{
+    if (auto base = absoluteFromEnvironment(environment, variable))
+        return *base / AppDirName;
+    if (auto home = homeDir(environment))
+        return *home / fallbackUnderHome / AppDirName;
+    Log::error("Cannot find a place for game files: neither {0} nor HOME is set to an absolute path", variable);
+    return std::nullopt;
+}
+
+bool ensureDirectory(const std::filesystem::path& dir, std::string_view purpose)
+{
+    std::error_code error;
+    if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
+        Log::error("Cannot use {0} as the {1} directory: it exists and is not a directory", dir.string(), purpose);
+        return false;
+    }
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        Log::error("Cannot use {0} as the {1} directory: {2}", dir.string(), purpose, error.message());
+        return false;
+    }
+    return true;
+}
+
+}
+
+DataPaths::DataPaths(std::filesystem::path dataDir, std::filesystem::path stateDir)
+    : m_dataDir(std::move(dataDir))
+    , m_stateDir(std::move(stateDir))
+{
+}
+
+std::optional<std::string> DataPaths::processEnvironment(std::string_view name)
+{
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::optional<DataPaths> DataPaths::resolve(const std::optional<std::filesystem::path>& dataDirOverride, const Environment& environment)
+{
+    std::optional<std::filesystem::path> dataDir;
+    if (dataDirOverride) {
+        std::error_code error;
+        if (dataDirOverride->empty()) {
+            Log::error("The data directory given is empty");
+            return std::nullopt;
+        }
+        dataDir = std::filesystem::absolute(*dataDirOverride, error).lexically_normal();
+        if (error) {
+            Log::error("Cannot use {0} as the data directory: {1}", dataDirOverride->string(), error.message());
+            return std::nullopt;
+        }
+    } else {
+        dataDir = xdgDir(environment, "XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+    }
+    const auto stateDir = xdgDir(environment, "XDG_STATE_HOME", std::filesystem::path(".local") / "state");
+    if (!dataDir || !stateDir || !ensureDirectory(*dataDir, "data") || !ensureDirectory(*stateDir, "state"))
+        return std::nullopt;
+    return DataPaths(std::move(*dataDir), std::move(*stateDir));
+}
+
+}

@@ -1,0 +1,79 @@
+#include "engine/DataPaths.h"
+#include "engine/Log.h"
+#include "support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+using namespace engine;
+
+namespace {
+
+class DataPathsTest : public ::testing::Test {
+protected:
+    DataPaths::Environment environment() const
+    {
+        return [this](std::string_view name) -> std::optional<std::string> {
+            const auto it = m_variables.find(std::string(name));
+            return it == m_variables.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+    }
+
+    testsupport::ScratchDirectory m_dir;
+    std::map<std::string, std::string> m_variables;
+    CapturingLog m_log;
+};
+
+}
+
+TEST_F(DataPathsTest, XdgVariablesWinOverHome)
+{
+    m_variables = { { "HOME", (m_dir / "home").string() }, { "XDG_DATA_HOME", (m_dir / "data").string() },
+        { "XDG_STATE_HOME", (m_dir / "state").string() } };
+    const auto paths = DataPaths::resolve(std::nullopt, environment());
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(paths->dataDir(), m_dir / "data" / "coilix");
+    EXPECT_EQ(paths->stateDir(), m_dir / "state" / "coilix");
+    EXPECT_EQ(paths->prefsFile(), m_dir / "data" / "coilix" / "prefs.sqlite");
+    EXPECT_TRUE(std::filesystem::is_directory(paths->dataDir()));
+    EXPECT_TRUE(std::filesystem::is_directory(paths->stateDir()));
+}
+
+TEST_F(DataPathsTest, HomeFallbacksWhenXdgIsUnsetEmptyOrRelative)
+{
+    m_variables = { { "HOME", (m_dir / "home").string() }, { "XDG_DATA_HOME", "" }, { "XDG_STATE_HOME", "relative/state" } };
+    const auto paths = DataPaths::resolve(std::nullopt, environment());
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(paths->dataDir(), m_dir / "home" / ".local" / "share" / "coilix");
+    EXPECT_EQ(paths->stateDir(), m_dir / "home" / ".local" / "state" / "coilix");
+}
+
+TEST_F(DataPathsTest, OverrideReplacesTheDataDirOnlyAndIsMadeAbsolute)
+{
+    m_variables = { { "XDG_DATA_HOME", (m_dir / "data").string() }, { "XDG_STATE_HOME", (m_dir / "state").string() } };
+    const auto paths = DataPaths::resolve(m_dir / "qa" / ".." / "qa-run", environment());
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(paths->dataDir(), m_dir / "qa-run");
+    EXPECT_EQ(paths->stateDir(), m_dir / "state" / "coilix");
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "qa-run"));
+
+    const auto relative = DataPaths::resolve(std::filesystem::path("some-dir"), environment());
+    ASSERT_TRUE(relative);
+    EXPECT_TRUE(relative->dataDir().is_absolute());
+    std::filesystem::remove(relative->dataDir());
+}
+
+TEST_F(DataPathsTest, UnusableDirectoriesAreRefusedWithAnError)
+{
+    m_variables = { { "XDG_STATE_HOME", (m_dir / "state").string() } };
+    const std::filesystem::path file = m_dir / "plain-file";
+    std::ofstream(file) << "x";
+    EXPECT_FALSE(DataPaths::resolve(file, environment()));
+    EXPECT_TRUE(m_log.contains(LogLevel::Error,
+        "Cannot use " + file.string() + " as the data directory: it exists and is not a directory"));
+    EXPECT_FALSE(DataPaths::resolve(std::filesystem::path(), environment()));
+    EXPECT_TRUE(m_log.contains(LogLevel::Error, "The data directory given is empty"));
+    EXPECT_FALSE(DataPaths::resolve(file / "below", environment()));
+}
