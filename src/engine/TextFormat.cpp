@@ -7,8 +7,11 @@ namespace engine {
 
 namespace {
 
+// The width counts digits only, so a minus sign comes on top ("D3" of -7 is "-007").
 std::string formatInteger(std::int64_t value, std::size_t width)
 {
+    if (value < 0)
+        return "-" + fmt::format("{:0{}}", -static_cast<std::uint64_t>(value), width);
     return fmt::format("{:0{}}", value, width);
 }
 

@@ -1,0 +1,113 @@
+// Scene loading: immediate loads after the frame, background loads held at 0.9, kept objects, unknown names.
+#include "support/Recorder.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/MathUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::Journal;
+using testing_support::Recorder;
+
+namespace {
+
+struct SceneLoadTest : ::testing::Test {
+    SceneLoadTest()
+    {
+        world.scenes().registerScene("First", [this](World& w) { w.createObject("FirstThing").addComponent<Recorder>(journal); });
+        world.scenes().registerScene("Second", [this](World& w) { w.createObject("SecondThing").addComponent<Recorder>(journal); });
+        world.addWriteOutHook([this] { ++writeOuts; });
+    }
+    Journal journal;
+    World world;
+    HeadlessRunner runner { world, 0.02f };
+    int writeOuts { 0 };
+};
+
+TEST_F(SceneLoadTest, ImmediateLoadTakesEffectAfterTheFrame)
+{
+    world.loadScene("First");
+    EXPECT_EQ(world.find("FirstThing"), nullptr);
+    runner.step(1);
+    ASSERT_NE(world.find("FirstThing"), nullptr);
+    EXPECT_EQ(world.activeScene(), "First");
+
+    auto& thing = *world.find("FirstThing")->getComponent<Recorder>();
+    thing.recordFixed = false;
+    thing.onceIn("update", [this](Recorder&) { world.loadScene("Second"); });
+    journal.clear();
+    runner.step(1);
+    // The whole frame of the old scene runs before it is torn down and the new one built.
+    EXPECT_EQ(journal, (Journal { { "FirstThing", "start" }, { "FirstThing", "update" }, { "FirstThing", "lateUpdate" },
+                           { "FirstThing", "onDisable" }, { "FirstThing", "onDestroy" }, { "SecondThing", "awake" },
+                           { "SecondThing", "onEnable" } }))
+        << testing_support::describe(journal);
+    EXPECT_EQ(writeOuts, 2) << "every scene change writes out";
+}
+
+TEST_F(SceneLoadTest, BackgroundLoadWaitsAtNineTenthsUntilAllowed)
+{
+    auto load = world.loadSceneAsync("Second", false);
+    ASSERT_TRUE(load);
+    runner.step(10);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(world.find("SecondThing"), nullptr);
+    load->setAllowActivation(true);
+    runner.step(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_NE(world.find("SecondThing"), nullptr);
+}
+
+TEST_F(SceneLoadTest, KeptObjectsSurviveAndTheRestIsTornDown)
+{
+    world.loadScene("First");
+    runner.step(1);
+    auto& keeper = world.createObject("Keeper");
+    auto& keptChild = world.createObject("KeptChild", keeper);
+    world.keepAcrossLoads(keptChild); // keeps its whole root
+    Ref<GameObject> first(world.find("FirstThing"));
+    world.loadScene("Second");
+    runner.step(1);
+    EXPECT_FALSE(first);
+    EXPECT_NE(world.find("Keeper/KeptChild"), nullptr);
+    EXPECT_NE(world.find("SecondThing"), nullptr);
+}
+
+TEST_F(SceneLoadTest, UnknownSceneIsAnErrorAndChangesNothing)
+{
+    world.loadScene("First");
+    runner.step(1);
+    CapturingLog log;
+    world.loadScene("Nowhere");
+    EXPECT_EQ(world.loadSceneAsync("Nowhere"), nullptr);
+    runner.step(2);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Scene \"Nowhere\" is not registered; nothing was loaded"));
+    EXPECT_EQ(world.activeScene(), "First");
+    EXPECT_NE(world.find("FirstThing"), nullptr);
+}
+
+TEST(Templates, CopiesAreAwakenedOnceTheirTreeIsWired)
+{
+    struct Needy : Component {
+        Ref<GameObject> partner;
+        bool sawPartner { false };
+        void awake() override { sawPartner = static_cast<bool>(partner); }
+    };
+    World world;
+    Template pair { "Pair", [](GameObject& root) {
+                       auto& needy = root.addComponent<Needy>();
+                       auto& partner = root.world().createObject("Partner", root);
+                       needy.partner = Ref<GameObject>(partner);
+                   } };
+    auto& copy = world.instantiate(pair, { 1, 2, 3 }, eulerDegrees(0, 90, 0));
+    EXPECT_EQ(copy.name(), "Pair(Clone)");
+    EXPECT_TRUE(copy.getComponent<Needy>()->sawPartner);
+    EXPECT_NEAR(copy.transform().position().y, 2.0f, 1e-6);
+    EXPECT_NE(copy.transform().find("Partner"), nullptr);
+}
+
+}

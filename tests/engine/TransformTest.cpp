@@ -1,0 +1,123 @@
+// Transform math: world poses from local ones through rotated and scaled parents, and re-parenting.
+#include "engine/MathUtil.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(Transform, WorldPoseComposesRotationThenScaleOfTheParent)
+{
+    World world;
+    auto& parent = world.createObject("P");
+    auto& child = world.createObject("C", parent);
+    parent.transform().setLocalPosition({ 1, 2, 3 });
+    parent.transform().setLocalEulerAngles({ 0, 90, 0 }); // +Z turns to +X
+    parent.transform().setLocalScale({ 2, 2, 2 });
+    child.transform().setLocalPosition({ 0, 0, 1 });
+    expectNear(child.transform().position(), { 3, 2, 3 });
+    expectNear(child.transform().forward(), { 1, 0, 0 });
+    expectNear(child.transform().lossyScale(), { 2, 2, 2 });
+    expectNear(parent.transform().inverseTransformPoint({ 3, 2, 3 }), { 0, 0, 1 });
+
+    // Changing the parent later moves the cached world matrix of the child too.
+    parent.transform().setLocalPosition({ 0, 0, 0 });
+    expectNear(child.transform().position(), { 2, 0, 0 });
+}
+
+TEST(Transform, SettingWorldPositionUnderAParentSolvesForLocal)
+{
+    World world;
+    auto& parent = world.createObject("P");
+    auto& child = world.createObject("C", parent);
+    parent.transform().setLocalEulerAngles({ 0, 0, 90 });
+    parent.transform().setLocalScale({ 1, 3, 1 });
+    child.transform().setPosition({ 5, 1, 0 });
+    expectNear(child.transform().position(), { 5, 1, 0 });
+}
+
+TEST(Transform, ReparentKeepsWorldPoseOrLocalValuesAsAsked)
+{
+    World world;
+    auto& a = world.createObject("A");
+    auto& b = world.createObject("B");
+    auto& c = world.createObject("C");
+    a.transform().setLocalPosition({ 10, 0, 0 });
+    a.transform().setLocalEulerAngles({ 0, 180, 0 });
+    b.transform().setLocalPosition({ 1, 1, 1 });
+    c.transform().setLocalPosition({ 1, 1, 1 });
+
+    b.transform().setParent(&a.transform(), true);
+    expectNear(b.transform().position(), { 1, 1, 1 });
+    expectNear(b.transform().localPosition(), { 9, 1, -1 });
+
+    c.transform().setParent(&a.transform(), false);
+    expectNear(c.transform().localPosition(), { 1, 1, 1 });
+    expectNear(c.transform().position(), { 9, 1, -1 });
+
+    EXPECT_EQ(a.transform().childCount(), 2u);
+    EXPECT_EQ(a.transform().child(1), &c.transform());
+    EXPECT_EQ(world.roots().size(), 1u);
+    b.transform().setParent(nullptr);
+    expectNear(b.transform().position(), { 1, 1, 1 });
+    EXPECT_EQ(world.roots().size(), 2u);
+}
+
+TEST(Transform, ReparentingUnderAnInactiveParentDeactivates)
+{
+    World world;
+    auto& parent = world.createObject("P");
+    auto& child = world.createObject("C");
+    parent.setActive(false);
+    child.transform().setParent(&parent.transform());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+}
+
+TEST(Transform, ACycleIsRefused)
+{
+    World world;
+    auto& a = world.createObject("A");
+    auto& b = world.createObject("B", a);
+    a.transform().setParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_EQ(b.transform().parent(), &a.transform());
+}
+
+struct EulerCase {
+    glm::vec3 degrees;
+};
+
+class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> { };
+
+TEST_P(EulerRoundTrip, GivesBackTheSameRotation)
+{
+    glm::quat q = eulerDegrees(GetParam().degrees);
+    glm::quat back = eulerDegrees(toEulerDegrees(q));
+    EXPECT_LT(angleDegrees(q, back), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
+    ::testing::Values(EulerCase { { 0, 0, 0 } }, EulerCase { { 30, 45, 60 } }, EulerCase { { -80, 10, 170 } },
+        EulerCase { { 90, 0, 0 } }, EulerCase { { 0, 270, 0 } }, EulerCase { { 12, 359, 181 } }));
+
+TEST(Euler, ComposesRollThenPitchThenYaw)
+{
+    // Pitch 90 about X turns +Z to -Y; a following yaw about Y leaves -Y alone.
+    glm::vec3 forward = eulerDegrees({ 90, 45, 0 }) * glm::vec3(0, 0, 1);
+    expectNear(forward, { 0, -1, 0 });
+    // Roll about Z first: +X goes to +Y, then yaw 90 leaves +Y alone.
+    glm::vec3 right = eulerDegrees({ 0, 90, 90 }) * glm::vec3(1, 0, 0);
+    expectNear(right, { 0, 1, 0 });
+}
+
+}
