@@ -1,18 +1,48 @@
 // coilix: the program. Parses the command line, builds the World with its scenes and runs the loop.
 #include "CommandLine.h"
+#include "PrefsCommand.h"
 
 #include "content/DemoScene.h"
+#include "engine/DataPaths.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/SystemClock.h"
 #include "engine/World.h"
 
 #include <cstdio>
 
 namespace {
 
-int runHeadlessDemo(const app::Options& options)
+std::optional<std::filesystem::path> dataDirOverride(const app::Options& options)
 {
-    engine::World world({ .seed = options.seed });
+    if (options.dataDir.empty())
+        return std::nullopt;
+    return std::filesystem::path(options.dataDir);
+}
+
+int runPrefs(const app::Options& options)
+{
+    return app::runPrefsCommand({ dataDirOverride(options), options.prefs, options.prefsSet, options.prefsDelete });
+}
+
+// The World's services as the command line asks for them: the store in the data directory, the clock shifted
+// for QA, the seed.
+std::optional<engine::WorldSettings> worldSettings(const app::Options& options)
+{
+    auto paths = engine::DataPaths::resolve(dataDirOverride(options));
+    if (!paths)
+        return std::nullopt;
+    engine::WorldSettings settings;
+    settings.seed = options.seed;
+    settings.store = std::make_shared<engine::KeyValueStore>(paths->prefsFile());
+    settings.clock = std::make_shared<engine::SystemClock>(engine::TimeSpan::fromSeconds(options.clockOffset.value_or(0)));
+    return settings;
+}
+
+int runHeadlessDemo(const app::Options& options, engine::WorldSettings settings)
+{
+    engine::World world(std::move(settings));
     content::registerDemoScene(world);
     world.loadScene(content::kDemoScene);
     engine::HeadlessRunner runner(world);
@@ -40,5 +70,10 @@ int main(int argc, char** argv)
         std::printf("coilix %s\n", COILIX_VERSION);
         return 0;
     }
-    return runHeadlessDemo(options);
+    if (options.prefs || !options.prefsSet.empty() || !options.prefsDelete.empty())
+        return runPrefs(options);
+    auto settings = worldSettings(options);
+    if (!settings)
+        return 1;
+    return runHeadlessDemo(options, std::move(*settings));
 }

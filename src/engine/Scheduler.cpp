@@ -38,6 +38,9 @@ bool Scheduler::isScheduled(const Component& owner) const
 void Scheduler::runDue(double now, std::uint64_t frame)
 {
     auto isDue = [&](const Call& c) { return c.frame < frame && c.due <= now + 1e-9; };
+    // Most frames have nothing due; stable_partition would take a buffer from the heap for nothing.
+    if (std::none_of(m_calls.begin(), m_calls.end(), isDue))
+        return;
     auto firstDue = std::stable_partition(m_calls.begin(), m_calls.end(), [&](const Call& c) { return !isDue(c); });
     if (firstDue == m_calls.end())
         return;

@@ -1,6 +1,8 @@
 #include "World.h"
 
+#include "KeyValueStore.h"
 #include "Log.h"
+#include "SystemClock.h"
 #include "Physics.h"
 
 #include <algorithm>
@@ -10,6 +12,8 @@ namespace engine {
 World::World(WorldSettings settings)
     : m_random(settings.seed)
     , m_physics(std::make_unique<Physics>(*this))
+    , m_store(settings.store ? std::move(settings.store) : std::make_shared<KeyValueStore>())
+    , m_clock(settings.clock ? std::move(settings.clock) : std::make_shared<SystemClock>())
     , m_screenSize(settings.screenSize)
 {
     m_input.setWorldPicker([this](glm::vec2 point) { return m_physics->pick(point); });
@@ -24,6 +28,7 @@ World::~World()
 
 void World::step(float realDelta)
 {
+    m_store->beginFrame();
     activateBackgroundLoad();
     m_time.beginFrame(realDelta);
     runStarts();
@@ -218,6 +223,7 @@ void World::setApplicationFocused(bool focused)
 
 void World::writeOut()
 {
+    m_store->writeOut();
     for (auto& hook : m_writeOutHooks)
         hook();
 }

@@ -25,11 +25,18 @@
 
 namespace engine {
 
+class Clock;
+class KeyValueStore;
 class Physics;
 
 struct WorldSettings {
     std::uint64_t seed { 1 };
     glm::vec2 screenSize { 1080, 1920 };
+    // The player's store; an in-memory one when not given. Shared so that a test or tool can keep it
+    // across worlds, as a restart keeps the file.
+    std::shared_ptr<KeyValueStore> store;
+    // The wall clock for timers that outlive a run; the system clock when not given.
+    std::shared_ptr<Clock> clock;
 };
 
 class World {
@@ -57,9 +64,11 @@ public:
     SceneManager& scenes() { return m_scenes; }
     Input& input() { return m_input; }
     Physics& physics() { return *m_physics; }
+    KeyValueStore& store() { return *m_store; }
+    const Clock& clock() const { return *m_clock; }
     glm::vec2 screenSize() const { return m_screenSize; }
     void setScreenSize(glm::vec2 size) { m_screenSize = size; }
-    // Called at pause, at every scene change and at quit, so that the store writes out what changed.
+    // Called at pause, at every scene change and at quit, after the store has written out what changed.
     void addWriteOutHook(std::function<void()> hook) { m_writeOutHooks.push_back(std::move(hook)); }
     void writeOut();
 
@@ -168,6 +177,8 @@ private:
     SceneManager m_scenes;
     Input m_input;
     std::unique_ptr<Physics> m_physics;
+    std::shared_ptr<KeyValueStore> m_store;
+    std::shared_ptr<Clock> m_clock;
     glm::vec2 m_screenSize;
     std::vector<std::function<void()>> m_writeOutHooks;
 
