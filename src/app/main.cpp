@@ -7,6 +7,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/LogFile.h"
 #include "engine/SystemClock.h"
 #include "engine/World.h"
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv)
     }
     if (options.prefs || !options.prefsSet.empty() || !options.prefsDelete.empty())
         return runPrefs(options);
+    std::unique_ptr<engine::LogFile> logFile;
+    if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
+        logFile = std::make_unique<engine::LogFile>(paths->stateDir() / "coilix.log");
     auto settings = worldSettings(options);
     if (!settings)
         return 1;
