@@ -1,0 +1,41 @@
+// SpringColor: carries a spring's colour name and paints every skin of every body part in its material.
+//
+// Lives on the spring's moving end "B". Painting is idempotent and does nothing for an unknown or empty
+// name, so the spawner may call it before and after it has assigned the colour.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Material.h"
+
+#include <string>
+#include <string_view>
+
+class SpringMesh;
+
+class SpringColor final : public engine::Component {
+public:
+    SpringColor();
+
+    std::string colorName;
+    engine::MaterialRef Green;
+    engine::MaterialRef Blue;
+    engine::MaterialRef DarkBlue;
+    engine::MaterialRef Purple;
+    engine::MaterialRef Orange;
+    engine::MaterialRef Red;
+    engine::MaterialRef Yellow;
+    engine::MaterialRef Pink;
+    // Found on the sibling "A/Spring" when created.
+    engine::Ref<SpringMesh> springMesh;
+
+    void CheckColor();
+    // The material for a colour name (exact match), or null.
+    engine::MaterialRef materialFor(std::string_view name) const;
+
+    void awake() override;
+    void start() override;
+
+private:
+    void findSpringMesh();
+};

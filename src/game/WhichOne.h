@@ -1,0 +1,41 @@
+// WhichOne: the skin selector of one spring part: shows the skin the player picked in the shop.
+//
+// The skin number comes from the key-value store ("CoilixSkin", 0 when absent) through `store`, which the
+// scene sets; without a store the first skin is shown. Every skin keeps the spring's colour, shown or not.
+// A number outside `skins` shows nothing (the shop only stores valid numbers).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+#include <vector>
+
+namespace engine {
+class KeyValueStore;
+}
+
+class WhichOne final : public engine::Component {
+public:
+    WhichOne();
+
+    std::vector<engine::Ref<engine::GameObject>> skins;
+    int which { 0 };
+    bool Menu { false };
+    // Not owned; may be null (menu previews, tests without player state).
+    const engine::KeyValueStore* store { nullptr };
+
+    // Shows skins[which] without reading the store again.
+    void Recheck();
+    // Reads the store again and shows that skin, unless in a menu.
+    void Rechecking();
+    // Hides every skin, unless in a menu.
+    void DisableMain();
+
+    void start() override;
+
+private:
+    int storedSkin() const;
+    void hideAll();
+    void show(int index);
+};
