@@ -5,13 +5,21 @@
 // collider they overlap; plain colliders only block rays and are picked. There are no rigid bodies.
 // Disabling a collider, deactivating or destroying its object drops its pairs without an exit; moving it away
 // sends the exit on the next physics step.
+//
+// Which pairs: any two colliders on different objects, one of them a trigger, whatever their places in the
+// hierarchy. A spring's own volumes must see its own parts (its overlap checker sorts parts by spring, its
+// merge detector sees its parent "B" and skips it), so parent-child and sibling pairs are reported like any
+// other. Two colliders on the same object are one body and never form a pair.
 #pragma once
 
 #include "Component.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace engine {
+
+class Physics;
 
 struct OrientedBox {
     glm::vec3 center { 0 };
@@ -32,9 +40,17 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // The object's layer; queries and picking filter by it.
+    int layer() const;
+
 protected:
     glm::vec3 m_center { 0 };
     bool m_isTrigger { false };
+
+private:
+    friend class Physics;
+    static constexpr std::uint32_t NotRegistered = ~0u;
+    std::uint32_t m_physicsSlot { NotRegistered };
 };
 
 class BoxCollider final : public Collider {

@@ -1,5 +1,8 @@
 #include "HeadlessRunner.h"
 
+#include "Camera.h"
+#include "Collider.h"
+#include "Physics.h"
 #include "World.h"
 
 namespace engine {
@@ -49,10 +52,45 @@ void HeadlessRunner::tapAt(glm::vec2 screenPoint)
     releaseAt(screenPoint);
 }
 
+bool HeadlessRunner::locate(GameObject& object, glm::vec2& screenPoint)
+{
+    return m_locator ? m_locator(object, screenPoint) : locateThroughCamera(object, screenPoint);
+}
+
+bool HeadlessRunner::locateThroughCamera(GameObject& object, glm::vec2& screenPoint)
+{
+    Camera* camera = Camera::main(m_world);
+    if (!camera || !object.activeInHierarchy())
+        return false;
+    glm::vec2 screen = m_world.screenSize();
+    for (Collider* collider : object.getComponents<Collider>()) {
+        if (!collider->enabled())
+            continue;
+        OrientedBox box = collider->worldBox();
+        // The centre first; a covered centre may leave a face of the box visible.
+        glm::vec3 candidates[7] = { box.center };
+        for (int axis = 0; axis < 3; ++axis) {
+            glm::vec3 inward = box.axes[axis] * box.halfExtents[axis] * 0.8f;
+            candidates[1 + 2 * axis] = box.center + inward;
+            candidates[2 + 2 * axis] = box.center - inward;
+        }
+        for (const glm::vec3& candidate : candidates) {
+            glm::vec3 p = camera->worldToScreenPoint(candidate);
+            if (p.z <= camera->nearClip() || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
+                continue;
+            if (m_world.physics().pick(glm::vec2(p)) == &object) {
+                screenPoint = glm::vec2(p);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void HeadlessRunner::pressObject(GameObject& object)
 {
     glm::vec2 point;
-    if (m_locator && m_locator(object, point))
+    if (locate(object, point))
         m_world.input().pushPointerDown(point);
     else
         m_world.input().pushPointerDownOn(object);
@@ -62,7 +100,7 @@ void HeadlessRunner::pressObject(GameObject& object)
 void HeadlessRunner::releaseObject(GameObject& object)
 {
     glm::vec2 point;
-    if (m_locator && m_locator(object, point))
+    if (locate(object, point))
         m_world.input().pushPointerUp(point);
     else
         m_world.input().pushPointerUpOn(object);
@@ -71,6 +109,12 @@ void HeadlessRunner::releaseObject(GameObject& object)
 
 void HeadlessRunner::tapObject(GameObject& object)
 {
+    // A finger lifts where it pressed, even when the press moved the object's colliders away.
+    glm::vec2 point;
+    if (locate(object, point)) {
+        tapAt(point);
+        return;
+    }
     Ref<GameObject> target(object);
     pressObject(object);
     if (target) {

@@ -38,10 +38,15 @@ public:
     void pressObject(GameObject& object);
     void releaseObject(GameObject& object);
     // Where the object's tap would land on screen, if a picker and camera can tell; used by tapObject.
+    // Without one set, the runner looks through the main camera: a point of one of the object's enabled
+    // colliders, in front of the camera and on screen, where picking finds this object.
     using ScreenLocator = std::function<bool(GameObject&, glm::vec2& screenPoint)>;
     void setScreenLocator(ScreenLocator locator) { m_locator = std::move(locator); }
 
 private:
+    bool locate(GameObject& object, glm::vec2& screenPoint);
+    bool locateThroughCamera(GameObject& object, glm::vec2& screenPoint);
+
     World& m_world;
     float m_frameDelta;
     ScreenLocator m_locator;

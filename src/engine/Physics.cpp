@@ -1,23 +1,368 @@
-// Temporary: replaced by the trigger pass, queries and picking.
 #include "Physics.h"
+
+#include "Camera.h"
+#include "Collider.h"
+#include "GameObject.h"
+#include "OrientedBoxMath.h"
+#include "TriggerPairFinder.h"
+#include "World.h"
+
+#include <algorithm>
 
 namespace engine {
 
-struct Physics::State { };
+namespace {
+
+    enum class Contact : std::uint8_t { Enter, Stay, Exit };
+
+    struct Entry {
+        Collider* collider;
+        std::uint32_t id; // registration order: the tie-breaker that makes every order deterministic
+        bool removedInPass;
+    };
+
+    // A pair is keyed by its two ids, lower first, so sorted keys give a fixed order.
+    struct TrackedPair {
+        std::uint64_t key;
+        Collider* first;
+        Collider* second;
+    };
+
+    struct ContactEvent {
+        Contact kind;
+        Collider* first;
+        Collider* second;
+    };
+
+    struct PendingChange {
+        Collider* collider;
+        bool add;
+    };
+
+    std::uint64_t pairKey(std::uint32_t a, std::uint32_t b)
+    {
+        return a < b ? (std::uint64_t { a } << 32) | b : (std::uint64_t { b } << 32) | a;
+    }
+
+    std::uint32_t lowId(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
+    std::uint32_t highId(std::uint64_t key) { return static_cast<std::uint32_t>(key & 0xffffffffu); }
+
+    bool inMask(int layer, std::uint32_t mask)
+    {
+        if (mask == LayerMask::All)
+            return true;
+        return layer >= 0 && layer < 32 && (mask & LayerMask::of(layer)) != 0;
+    }
+
+    // Destruction is deferred to the end of the frame; until then a collider marked for it takes no part.
+    bool beingDestroyed(const Collider& collider)
+    {
+        return collider.isDestroying() || collider.gameObject().isDestroying();
+    }
+
+    void deliver(Contact kind, Collider& self, Collider& other)
+    {
+        GameObject& object = self.gameObject();
+        const auto& components = object.components();
+        // Index loop: a callback may add components to its own object.
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (!object.activeInHierarchy())
+                return;
+            Component& c = *components[i];
+            if (c.isDestroying())
+                continue;
+            switch (kind) {
+            case Contact::Enter: c.onTriggerEnter(other); break;
+            case Contact::Stay: c.onTriggerStay(other); break;
+            case Contact::Exit: c.onTriggerExit(other); break;
+            }
+        }
+    }
+
+}
+
+struct Physics::State {
+    std::vector<Entry> entries;
+    std::uint32_t nextId { 1 };
+    // Ids removed since the last step; their pairs end without an exit.
+    std::vector<std::uint32_t> removedIds;
+    std::vector<PhysicsBody> bodies;
+    std::vector<Collider*> bodyColliders;
+    TriggerPairFinder finder;
+    std::vector<BodyPair> found;
+    std::vector<TrackedPair> current;
+    std::vector<TrackedPair> previous;
+    std::vector<ContactEvent> events;
+    std::vector<PendingChange> pending;
+    bool inPass { false };
+
+    std::uint32_t idOf(const Collider& c) const { return entries[c.m_physicsSlot].id; }
+    bool gone(const Collider& c) const
+    {
+        return c.m_physicsSlot == Collider::NotRegistered || entries[c.m_physicsSlot].removedInPass || beingDestroyed(c);
+    }
+};
 
 Physics::Physics(World& world)
     : m_world(world)
     , m_state(new State)
 {
 }
+
 Physics::~Physics() { delete m_state; }
-void Physics::step() { }
-GameObject* Physics::pick(glm::vec2) { return nullptr; }
-bool Physics::raycast(const Ray&, float, RaycastHit&, std::uint32_t, bool) { return false; }
-std::vector<Collider*> Physics::overlapSphere(const glm::vec3&, float, std::uint32_t, bool) { return {}; }
-void Physics::addCollider(Collider&) { }
-void Physics::removeCollider(Collider&) { }
-std::size_t Physics::colliderCount() const { return 0; }
-std::size_t Physics::pairCount() const { return 0; }
+
+// ---- Registration ------------------------------------------------------------------------------------
+
+void Physics::addCollider(Collider& collider)
+{
+    State& s = *m_state;
+    if (s.inPass) {
+        s.pending.push_back({ &collider, true });
+        return;
+    }
+    if (collider.m_physicsSlot != Collider::NotRegistered)
+        return;
+    collider.m_physicsSlot = static_cast<std::uint32_t>(s.entries.size());
+    s.entries.push_back({ &collider, s.nextId++, false });
+}
+
+void Physics::removeCollider(Collider& collider)
+{
+    State& s = *m_state;
+    if (s.inPass) {
+        // Callbacks still to come this pass skip it; the entry itself goes once the pass is over.
+        if (collider.m_physicsSlot != Collider::NotRegistered)
+            s.entries[collider.m_physicsSlot].removedInPass = true;
+        s.pending.push_back({ &collider, false });
+        return;
+    }
+    std::uint32_t slot = collider.m_physicsSlot;
+    if (slot == Collider::NotRegistered)
+        return;
+    s.removedIds.push_back(s.entries[slot].id);
+    s.entries[slot] = s.entries.back();
+    s.entries[slot].collider->m_physicsSlot = slot;
+    s.entries.pop_back();
+    collider.m_physicsSlot = Collider::NotRegistered;
+}
+
+std::size_t Physics::colliderCount() const
+{
+    return m_state->entries.size();
+}
+
+std::size_t Physics::pairCount() const
+{
+    const State& s = *m_state;
+    return static_cast<std::size_t>(std::count_if(s.previous.begin(), s.previous.end(), [&](const TrackedPair& p) {
+        return std::find(s.removedIds.begin(), s.removedIds.end(), lowId(p.key)) == s.removedIds.end()
+            && std::find(s.removedIds.begin(), s.removedIds.end(), highId(p.key)) == s.removedIds.end();
+    }));
+}
+
+// ---- The overlap pass ----------------------------------------------------------------------------------
+
+namespace {
+
+    void dropRemovedPairs(std::vector<TrackedPair>& pairs, std::vector<std::uint32_t>& removed)
+    {
+        if (removed.empty())
+            return;
+        std::sort(removed.begin(), removed.end());
+        std::erase_if(pairs, [&](const TrackedPair& p) {
+            return std::binary_search(removed.begin(), removed.end(), lowId(p.key))
+                || std::binary_search(removed.begin(), removed.end(), highId(p.key));
+        });
+        removed.clear();
+    }
+
+    void fillBody(PhysicsBody& body, const Collider& collider)
+    {
+        body.trigger = collider.isTrigger();
+        body.owner = &collider.gameObject();
+        if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+            body.sphere = true;
+            body.sphereCenter = sphere->worldCenter();
+            body.sphereRadius = sphere->worldRadius();
+            body.box = sphere->worldBox();
+            body.bounds = boundsOfSphere(body.sphereCenter, body.sphereRadius);
+        } else {
+            body.sphere = false;
+            body.box = collider.worldBox();
+            body.bounds = boundsOf(body.box);
+        }
+    }
+
+}
+
+void Physics::step()
+{
+    State& s = *m_state;
+    dropRemovedPairs(s.previous, s.removedIds);
+
+    s.bodies.resize(s.entries.size());
+    s.bodyColliders.clear();
+    std::size_t used = 0;
+    for (const Entry& entry : s.entries) {
+        if (beingDestroyed(*entry.collider))
+            continue;
+        fillBody(s.bodies[used++], *entry.collider);
+        s.bodyColliders.push_back(entry.collider);
+    }
+    s.bodies.resize(used);
+    s.finder.find(s.bodies, s.found);
+
+    s.current.clear();
+    for (const BodyPair& pair : s.found) {
+        Collider* a = s.bodyColliders[pair.first];
+        Collider* b = s.bodyColliders[pair.second];
+        if (s.idOf(*b) < s.idOf(*a))
+            std::swap(a, b);
+        s.current.push_back({ pairKey(s.idOf(*a), s.idOf(*b)), a, b });
+    }
+    std::sort(s.current.begin(), s.current.end(), [](const TrackedPair& x, const TrackedPair& y) { return x.key < y.key; });
+
+    collectEvents();
+    dispatchEvents();
+    std::swap(s.previous, s.current);
+    applyPending();
+}
+
+void Physics::collectEvents()
+{
+    State& s = *m_state;
+    s.events.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < s.previous.size() || j < s.current.size()) {
+        if (j == s.current.size() || (i < s.previous.size() && s.previous[i].key < s.current[j].key)) {
+            const TrackedPair& ended = s.previous[i++];
+            // A side that is being destroyed ends the pair silently; only a real separation sends the exit.
+            if (!beingDestroyed(*ended.first) && !beingDestroyed(*ended.second))
+                s.events.push_back({ Contact::Exit, ended.first, ended.second });
+        } else if (i == s.previous.size() || s.current[j].key < s.previous[i].key) {
+            const TrackedPair& began = s.current[j++];
+            s.events.push_back({ Contact::Enter, began.first, began.second });
+        } else {
+            const TrackedPair& kept = s.current[j++];
+            ++i;
+            s.events.push_back({ Contact::Stay, kept.first, kept.second });
+        }
+    }
+}
+
+void Physics::dispatchEvents()
+{
+    State& s = *m_state;
+    s.inPass = true;
+    // Exits first, then enters, then stays: a handler that tracks what is inside ends the step with the
+    // present contents even when one object leaves as another arrives.
+    for (Contact kind : { Contact::Exit, Contact::Enter, Contact::Stay }) {
+        for (const ContactEvent& event : s.events) {
+            if (event.kind != kind)
+                continue;
+            // Checked per event: an earlier callback of this pass may have disabled, deactivated or
+            // destroyed one side, which ends the pair without further callbacks.
+            if (s.gone(*event.first) || s.gone(*event.second))
+                continue;
+            deliver(kind, *event.first, *event.second);
+            deliver(kind, *event.second, *event.first);
+        }
+    }
+    s.inPass = false;
+}
+
+void Physics::applyPending()
+{
+    State& s = *m_state;
+    if (s.pending.empty())
+        return;
+    for (const PendingChange& change : s.pending) {
+        Collider& collider = *change.collider;
+        if (change.add)
+            addCollider(collider);
+        else
+            removeCollider(collider);
+    }
+    s.pending.clear();
+    dropRemovedPairs(s.previous, s.removedIds);
+}
+
+// ---- Queries -------------------------------------------------------------------------------------------
+
+namespace {
+
+    bool queryable(const Entry& entry, std::uint32_t layerMask, bool hitTriggers)
+    {
+        const Collider& c = *entry.collider;
+        return !entry.removedInPass && !beingDestroyed(c) && (hitTriggers || !c.isTrigger()) && inMask(c.layer(), layerMask);
+    }
+
+}
+
+bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::uint32_t layerMask, bool hitTriggers)
+{
+    float length = glm::length(ray.direction);
+    if (!(length > 0) || !(maxDistance >= 0))
+        return false;
+    Ray unit { ray.origin, ray.direction / length };
+    const Entry* best = nullptr;
+    float bestDistance = 0;
+    for (const Entry& entry : m_state->entries) {
+        if (!queryable(entry, layerMask, hitTriggers))
+            continue;
+        float distance = 0;
+        bool hits = false;
+        if (const auto* sphere = dynamic_cast<const SphereCollider*>(entry.collider))
+            hits = rayHitsSphere(unit, sphere->worldCenter(), sphere->worldRadius(), maxDistance, distance);
+        else
+            hits = rayHitsBox(unit, entry.collider->worldBox(), maxDistance, distance);
+        if (hits && (!best || distance < bestDistance || (distance == bestDistance && entry.id < best->id))) {
+            best = &entry;
+            bestDistance = distance;
+        }
+    }
+    if (!best)
+        return false;
+    hit.collider = best->collider;
+    hit.distance = bestDistance;
+    hit.point = unit.origin + unit.direction * bestDistance;
+    return true;
+}
+
+std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask, bool hitTriggers)
+{
+    std::vector<std::pair<std::uint32_t, Collider*>> found;
+    for (const Entry& entry : m_state->entries) {
+        if (!queryable(entry, layerMask, hitTriggers))
+            continue;
+        bool touches = false;
+        if (const auto* sphere = dynamic_cast<const SphereCollider*>(entry.collider))
+            touches = spheresOverlap(center, radius, sphere->worldCenter(), sphere->worldRadius());
+        else
+            touches = sphereOverlapsBox(center, radius, entry.collider->worldBox());
+        if (touches)
+            found.emplace_back(entry.id, entry.collider);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Collider*> result;
+    result.reserve(found.size());
+    for (const auto& item : found)
+        result.push_back(item.second);
+    return result;
+}
+
+GameObject* Physics::pick(glm::vec2 screenPoint)
+{
+    Camera* camera = Camera::main(m_world);
+    if (!camera)
+        return nullptr;
+    Ray ray = camera->screenPointToRay(screenPoint);
+    RaycastHit hit;
+    std::uint32_t mask = LayerMask::All & ~LayerMask::of(Layers::IgnoreRaycast);
+    if (!raycast(ray, camera->farClip(), hit, mask, true))
+        return nullptr;
+    return &hit.collider->gameObject();
+}
 
 }

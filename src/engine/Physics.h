@@ -1,9 +1,18 @@
 // Physics: the World's trigger pass, overlap queries, raycasts and pointer picking.
 //
 // Only trigger pairs are tracked: every enabled collider on an active object takes part, and a pair is
-// reported when at least one side is a trigger. The pass runs once per physics step after fixedUpdate;
-// callbacks go to every component on both objects (disabled ones too, not inactive objects) in a fixed
-// order, and changes they make to colliders are applied after the pass.
+// reported when at least one side is a trigger (which pairs count: see Collider.h). The pass runs once per
+// physics step after fixedUpdate, on the world boxes as they stand then. Enter comes on the first step of
+// overlap, stay on each later one, exit on the first step without it; a pair that ends because a side was
+// disabled, deactivated or destroyed ends silently.
+//
+// Callback order within a step: all exits, then all enters, then all stays; within each, pairs in the order
+// their colliders were registered (the earlier-registered collider's pairs first). Each event goes to every
+// component of the earlier-registered side's object, in component order, then to the other side's, each
+// with the other collider as argument. Disabled components get them too, inactive objects do not.
+// Enabling or disabling colliders inside a callback takes effect after the pass (a side disabled, deactivated
+// or destroyed by an earlier callback gets no further callbacks in it); moving a collider counts from the
+// next step. Queries are exact and walk every collider: they are for taps and occasional checks.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +47,11 @@ public:
     // The overlap pass of one physics step.
     void step();
     // The object whose collider the main camera's ray through the point hits first, skipping the
-    // ignore-raycast layer and disabled colliders; nullptr when nothing is hit.
+    // ignore-raycast layer and disabled colliders (triggers count); nullptr when nothing is hit.
     GameObject* pick(glm::vec2 screenPoint);
+    // The nearest collider the ray enters within maxDistance; a collider the ray starts inside is not hit.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::uint32_t layerMask = LayerMask::All, bool hitTriggers = true);
+    // Every collider touching the sphere, in registration order.
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = LayerMask::All, bool hitTriggers = true);
 
     void addCollider(Collider& collider);
@@ -50,6 +61,10 @@ public:
 
 private:
     struct State;
+    void collectEvents();
+    void dispatchEvents();
+    void applyPending();
+
     World& m_world;
     State* m_state;
 };

@@ -1,0 +1,183 @@
+#include "OrientedBoxMath.h"
+
+#include "Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+    // A degenerate column (zero scale) still needs a unit axis at right angles to the others.
+    glm::vec3 perpendicularTo(const glm::vec3& v)
+    {
+        glm::vec3 other = std::abs(v.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        return glm::normalize(glm::cross(v, other));
+    }
+
+    glm::vec3 unitOr(const glm::vec3& v, const glm::vec3& fallback)
+    {
+        float length = glm::length(v);
+        return length > 1e-12f ? v / length : fallback;
+    }
+
+}
+
+OrientedBox orientedBoxFromMatrix(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size)
+{
+    glm::vec3 c0(localToWorld[0]);
+    glm::vec3 c1(localToWorld[1]);
+    glm::vec3 c2(localToWorld[2]);
+    OrientedBox box;
+    box.center = glm::vec3(localToWorld * glm::vec4(center, 1));
+    glm::vec3 a0 = unitOr(c0, glm::vec3(1, 0, 0));
+    glm::vec3 a1 = unitOr(c1 - glm::dot(c1, a0) * a0, perpendicularTo(a0));
+    glm::vec3 a2 = glm::cross(a0, a1);
+    box.axes[0] = a0;
+    box.axes[1] = a1;
+    box.axes[2] = a2;
+    // Extents measured along the squared-up axes: exact when the columns were orthogonal already.
+    box.halfExtents = 0.5f * glm::abs(size) * glm::vec3(std::abs(glm::dot(c0, a0)), std::abs(glm::dot(c1, a1)), std::abs(glm::dot(c2, a2)));
+    return box;
+}
+
+Aabb boundsOf(const OrientedBox& box)
+{
+    glm::vec3 reach(0);
+    for (int i = 0; i < 3; ++i)
+        reach += glm::abs(box.axes[i]) * box.halfExtents[i];
+    return { box.center - reach, box.center + reach };
+}
+
+Aabb boundsOfSphere(const glm::vec3& center, float radius)
+{
+    return { center - glm::vec3(radius), center + glm::vec3(radius) };
+}
+
+bool boundsOverlap(const Aabb& a, const Aabb& b)
+{
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z
+        && b.min.z <= a.max.z;
+}
+
+bool boxesOverlap(const OrientedBox& a, const OrientedBox& b)
+{
+    // The epsilon keeps near-parallel edge pairs, whose cross product is almost zero, from inventing a
+    // separating axis out of rounding noise.
+    constexpr float epsilon = 1e-6f;
+    float r[3][3];
+    float absR[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+            absR[i][j] = std::abs(r[i][j]) + epsilon;
+        }
+    }
+    glm::vec3 d = b.center - a.center;
+    float t[3] = { glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2]) };
+    const glm::vec3& ea = a.halfExtents;
+    const glm::vec3& eb = b.halfExtents;
+
+    for (int i = 0; i < 3; ++i) {
+        float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+        if (std::abs(t[i]) > ea[i] + rb)
+            return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+        float tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::abs(tj) > ra + eb[j])
+            return false;
+    }
+    // Axis a_i x b_j.
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3;
+        int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3;
+            int j2 = (j + 2) % 3;
+            float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            float tl = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            if (std::abs(tl) > ra + rb)
+                return false;
+        }
+    }
+    return true;
+}
+
+glm::vec3 closestPointInBox(const OrientedBox& box, const glm::vec3& point)
+{
+    glm::vec3 d = point - box.center;
+    glm::vec3 result = box.center;
+    for (int i = 0; i < 3; ++i) {
+        float along = std::clamp(glm::dot(d, box.axes[i]), -box.halfExtents[i], box.halfExtents[i]);
+        result += along * box.axes[i];
+    }
+    return result;
+}
+
+bool sphereOverlapsBox(const glm::vec3& center, float radius, const OrientedBox& box)
+{
+    glm::vec3 offset = closestPointInBox(box, center) - center;
+    return glm::dot(offset, offset) <= radius * radius;
+}
+
+bool spheresOverlap(const glm::vec3& centerA, float radiusA, const glm::vec3& centerB, float radiusB)
+{
+    glm::vec3 d = centerB - centerA;
+    float reach = radiusA + radiusB;
+    return glm::dot(d, d) <= reach * reach;
+}
+
+bool rayHitsBox(const Ray& ray, const OrientedBox& box, float maxDistance, float& distance)
+{
+    glm::vec3 d = ray.origin - box.center;
+    float enter = -std::numeric_limits<float>::infinity();
+    float leave = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        float origin = glm::dot(d, box.axes[i]);
+        float direction = glm::dot(ray.direction, box.axes[i]);
+        float half = box.halfExtents[i];
+        if (std::abs(direction) < 1e-12f) {
+            if (origin < -half || origin > half)
+                return false;
+            continue;
+        }
+        float t0 = (-half - origin) / direction;
+        float t1 = (half - origin) / direction;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    if (enter < 0 || enter > maxDistance)
+        return false;
+    distance = enter;
+    return true;
+}
+
+bool rayHitsSphere(const Ray& ray, const glm::vec3& center, float radius, float maxDistance, float& distance)
+{
+    glm::vec3 m = ray.origin - center;
+    float c = glm::dot(m, m) - radius * radius;
+    if (c < 0)
+        return false; // starts inside
+    float b = glm::dot(m, ray.direction);
+    if (b > 0)
+        return false;
+    float discriminant = b * b - c;
+    if (discriminant < 0)
+        return false;
+    float t = -b - std::sqrt(discriminant);
+    if (t < 0 || t > maxDistance)
+        return false;
+    distance = t;
+    return true;
+}
+
+}
