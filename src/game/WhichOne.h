@@ -1,7 +1,7 @@
 // WhichOne: the skin selector of one spring part: shows the skin the player picked in the shop.
 //
-// The skin number comes from the key-value store ("CoilixSkin", 0 when absent) through `store`, which the
-// scene sets; without a store the first skin is shown. Every skin keeps the spring's colour, shown or not.
+// The skin number comes from the player's store ("CoilixSkin", 0 when absent). Every skin keeps the spring's
+// colour, shown or not.
 // A number outside `skins` shows nothing (the shop only stores valid numbers).
 #pragma once
 
@@ -11,10 +11,6 @@
 
 #include <vector>
 
-namespace engine {
-class KeyValueStore;
-}
-
 class WhichOne final : public engine::Component {
 public:
     WhichOne();
@@ -22,8 +18,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> skins;
     int which { 0 };
     bool Menu { false };
-    // Not owned; may be null (menu previews, tests without player state).
-    const engine::KeyValueStore* store { nullptr };
 
     // Shows skins[which] without reading the store again.
     void Recheck();
