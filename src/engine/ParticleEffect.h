@@ -1,7 +1,8 @@
 // ParticleEffect: a burst of coloured quads thrown from the object, simulated in game time.
 //
 // play() emits `count` particles at once in random directions at `speed`, with `gravity` pulling them and
-// each fading over `lifetime`. The effect is playing while any particle lives.
+// each fading over `lifetime`. The effect is playing while any particle lives; play() during a burst starts
+// a fresh one. Particles live in world space, so moving the object does not drag a burst along.
 #pragma once
 
 #include "Component.h"
@@ -32,6 +33,8 @@ public:
     bool isPlaying() const { return !m_particles.empty(); }
     const std::vector<Particle>& particles() const { return m_particles; }
     std::uint64_t playCount() const { return m_plays; }
+    // The particle's colour alpha: the effect's alpha fading to 0 over the lifetime.
+    float alphaOf(const Particle& particle) const;
 
     void start() override;
     void update() override;

@@ -2,6 +2,9 @@
 //
 // Anchors (0..1 of the parent) give the corners a rectangle is pinned to; with both anchors at one point,
 // `position` is the pivot's offset from it and `size` the size, in reference pixels of the canvas.
+// The object's local position (x, y) adds to `position` and its local scale (x, y) scales the rectangle and
+// its children about the pivot, so animations of position and scale move UI too; rotation is not applied.
+// An object with a Canvas is the whole screen; objects between without a UiRect pass their parent's through.
 #pragma once
 
 #include "engine/Component.h"
@@ -9,6 +12,8 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+
+class GameObject;
 
 struct ScreenRect {
     glm::vec2 min { 0 };
@@ -41,6 +46,15 @@ public:
     }
     // The rectangle in screen pixels (origin bottom-left), following the parents up to the canvas.
     ScreenRect screenRect() const;
+    // Screen pixels per reference pixel inside this rectangle (canvas scale times the local scales).
+    float screenScale() const;
 };
+
+struct UiLayout {
+    ScreenRect rect;
+    float scale { 1 };
+};
+// The layout of any object under a canvas: the rectangle its UiRect gives, or its parent's when it has none.
+UiLayout uiLayoutOf(const GameObject& object);
 
 }

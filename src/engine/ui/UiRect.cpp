@@ -1,0 +1,72 @@
+#include "UiRect.h"
+
+#include "Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+glm::vec2 planarScale(const Transform& t)
+{
+    return { t.localScale().x, t.localScale().y };
+}
+
+UiLayout parentLayout(const GameObject& object);
+
+UiLayout ownLayout(const GameObject& object, const UiRect& r)
+{
+    UiLayout parent = parentLayout(object);
+    glm::vec2 pmin = parent.rect.min;
+    glm::vec2 psize = parent.rect.size();
+    glm::vec2 a0 = pmin + psize * r.anchorMin;
+    glm::vec2 a1 = pmin + psize * r.anchorMax;
+    glm::vec2 offset = r.position + glm::vec2(object.transform().localPosition());
+    glm::vec2 pivotPoint = a0 + (a1 - a0) * r.pivot + offset * parent.scale;
+    glm::vec2 own = planarScale(object.transform());
+    glm::vec2 size = ((a1 - a0) + r.size * parent.scale) * own;
+    UiLayout out;
+    out.rect.min = pivotPoint - size * r.pivot;
+    out.rect.max = out.rect.min + size;
+    // Children follow the mean of the two axis scales; UI is scaled uniformly in practice.
+    out.scale = parent.scale * 0.5f * (own.x + own.y);
+    return out;
+}
+
+UiLayout screenLayout(const GameObject& object, const Canvas* canvas)
+{
+    glm::vec2 screen = object.world().screenSize();
+    return { ScreenRect { { 0, 0 }, screen }, canvas ? canvas->scaleFactor(screen) : 1.0f };
+}
+
+UiLayout parentLayout(const GameObject& object)
+{
+    const Transform* parent = object.transform().parent();
+    if (!parent)
+        return screenLayout(object, nullptr);
+    return uiLayoutOf(parent->gameObject());
+}
+
+}
+
+UiLayout uiLayoutOf(const GameObject& object)
+{
+    if (const Canvas* canvas = object.getComponent<Canvas>())
+        return screenLayout(object, canvas);
+    if (const UiRect* rect = object.getComponent<UiRect>())
+        return ownLayout(object, *rect);
+    return parentLayout(object);
+}
+
+ScreenRect UiRect::screenRect() const
+{
+    return uiLayoutOf(gameObject()).rect;
+}
+
+float UiRect::screenScale() const
+{
+    return uiLayoutOf(gameObject()).scale;
+}
+
+}

@@ -1,0 +1,80 @@
+#include "engine/AudioSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+float peak(const AudioClip& clip)
+{
+    float p = 0;
+    for (float s : clip.samples)
+        p = std::max(p, std::abs(s));
+    return p;
+}
+
+// Counts upward zero crossings: one per period of a clean tone.
+int risingCrossings(const std::vector<float>& s, std::size_t from, std::size_t to)
+{
+    int n = 0;
+    for (std::size_t i = from + 1; i < to; ++i)
+        n += s[i - 1] < 0 && s[i] >= 0;
+    return n;
+}
+
+}
+
+TEST(AudioSynthTest, ToneHasItsLengthPitchAndLevelAndStartsAndEndsSilent)
+{
+    auto clip = AudioSynth::tone("a", 441, 0.5f, 0.5f, Waveform::Sine, 0, 44100);
+    ASSERT_EQ(clip->samples.size(), 22050u);
+    EXPECT_DOUBLE_EQ(clip->length(), 0.5);
+    EXPECT_NEAR(peak(*clip), 0.5f, 1e-3f);
+    // 441 Hz over 0.1 s is 44 periods (give or take the window edges).
+    EXPECT_NEAR(risingCrossings(clip->samples, 4410, 8820), 44, 1);
+    EXPECT_EQ(clip->samples.front(), 0.0f);
+    EXPECT_NEAR(clip->samples.back(), 0.0f, 1e-3f);
+}
+
+TEST(AudioSynthTest, ChirpRisesAndNoiseRepeatsWithItsSeed)
+{
+    auto up = AudioSynth::chirp("up", 200, 2000, 1.0f);
+    std::size_t n = up->samples.size();
+    EXPECT_LT(risingCrossings(up->samples, 0, n / 4), risingCrossings(up->samples, 3 * n / 4, n));
+    auto a = AudioSynth::noiseBurst("n", 0.1f, 0.4f, 5);
+    auto b = AudioSynth::noiseBurst("n", 0.1f, 0.4f, 5);
+    auto c = AudioSynth::noiseBurst("n", 0.1f, 0.4f, 6);
+    EXPECT_EQ(a->samples, b->samples);
+    EXPECT_NE(a->samples, c->samples);
+    EXPECT_LE(peak(*a), 0.4f);
+    EXPECT_GT(peak(*a), 0.1f);
+}
+
+TEST(AudioSynthTest, MusicLoopIsWholeBeatsWithRestsSilent)
+{
+    auto loop = AudioSynth::musicLoop("m", { 0, -100, 7 }, 120, 0.25f, 8000);
+    ASSERT_EQ(loop->samples.size(), 3u * 4000u);
+    float restPeak = 0;
+    for (std::size_t i = 4000; i < 8000; ++i)
+        restPeak = std::max(restPeak, std::abs(loop->samples[i]));
+    EXPECT_EQ(restPeak, 0.0f);
+    EXPECT_GT(peak(*loop), 0.05f);
+    EXPECT_LE(peak(*loop), 0.25f);
+}
+
+TEST(AudioSynthTest, StandardSetKnowsItsNames)
+{
+    for (const char* name : { "click", "pop", "merge", "refuse", "coin", "win", "lose", "whoosh", "music" }) {
+        SCOPED_TRACE(name);
+        auto clip = AudioSynth::standardClip(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, name);
+        EXPECT_GT(clip->length(), 0.01);
+        EXPECT_LE(peak(*clip), 1.0f);
+    }
+    EXPECT_EQ(AudioSynth::standardClip("nothing"), nullptr);
+}
