@@ -83,8 +83,10 @@ private:
         float arcTime;
         float height;
     };
-    engine::Routine travel(engine::Ref<engine::GameObject> object, glm::vec3 target, Travel shape, bool followRealTarget);
+    enum class TravelKind { Main, Pull, Follow };
+    engine::Routine travel(engine::Ref<engine::GameObject> object, glm::vec3 target, Travel shape, TravelKind kind);
     void arrive();
+    void endTravel(TravelKind kind, const glm::vec3& target);
     void removeColliders();
     void punchTo(float delay);
     void repositionSlots();

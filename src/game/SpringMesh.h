@@ -60,6 +60,7 @@ public:
 
     void start() override;
     void lateUpdate() override;
+    void onDisable() override;
 
 private:
     void buildParts();
