@@ -27,19 +27,21 @@ namespace {
 
 OrientedBox orientedBoxFromMatrix(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size)
 {
-    glm::vec3 c0(localToWorld[0]);
-    glm::vec3 c1(localToWorld[1]);
-    glm::vec3 c2(localToWorld[2]);
+    const glm::vec3 column[3] = { glm::vec3(localToWorld[0]), glm::vec3(localToWorld[1]), glm::vec3(localToWorld[2]) };
+    // Square up the longest columns first, so that a flattened axis (zero scale) takes its direction from
+    // the other two instead of spoiling them.
+    int order[3] = { 0, 1, 2 };
+    std::sort(order, order + 3, [&](int a, int b) { return glm::length(column[a]) > glm::length(column[b]); });
     OrientedBox box;
     box.center = glm::vec3(localToWorld * glm::vec4(center, 1));
-    glm::vec3 a0 = unitOr(c0, glm::vec3(1, 0, 0));
-    glm::vec3 a1 = unitOr(c1 - glm::dot(c1, a0) * a0, perpendicularTo(a0));
-    glm::vec3 a2 = glm::cross(a0, a1);
-    box.axes[0] = a0;
-    box.axes[1] = a1;
-    box.axes[2] = a2;
+    glm::vec3 first = unitOr(column[order[0]], glm::vec3(1, 0, 0));
+    glm::vec3 second = column[order[1]] - glm::dot(column[order[1]], first) * first;
+    box.axes[order[0]] = first;
+    box.axes[order[1]] = unitOr(second, perpendicularTo(first));
+    box.axes[order[2]] = glm::cross(box.axes[order[0]], box.axes[order[1]]);
     // Extents measured along the squared-up axes: exact when the columns were orthogonal already.
-    box.halfExtents = 0.5f * glm::abs(size) * glm::vec3(std::abs(glm::dot(c0, a0)), std::abs(glm::dot(c1, a1)), std::abs(glm::dot(c2, a2)));
+    for (int i = 0; i < 3; ++i)
+        box.halfExtents[i] = 0.5f * std::abs(size[i]) * std::abs(glm::dot(column[i], box.axes[i]));
     return box;
 }
 
