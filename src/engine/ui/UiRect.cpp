@@ -15,9 +15,11 @@ glm::vec2 planarScale(const Transform& t)
 
 UiLayout parentLayout(const GameObject& object);
 
-UiLayout ownLayout(const GameObject& object, const UiRect& r)
+}
+
+UiLayout layoutWithin(const UiLayout& parent, const UiRect& r)
 {
-    UiLayout parent = parentLayout(object);
+    const GameObject& object = r.gameObject();
     glm::vec2 pmin = parent.rect.min;
     glm::vec2 psize = parent.rect.size();
     glm::vec2 a0 = pmin + psize * r.anchorMin;
@@ -33,6 +35,8 @@ UiLayout ownLayout(const GameObject& object, const UiRect& r)
     out.scale = parent.scale * 0.5f * (own.x + own.y);
     return out;
 }
+
+namespace {
 
 UiLayout screenLayout(const GameObject& object, const Canvas* canvas)
 {
@@ -55,7 +59,7 @@ UiLayout uiLayoutOf(const GameObject& object)
     if (const Canvas* canvas = object.getComponent<Canvas>())
         return screenLayout(object, canvas);
     if (const UiRect* rect = object.getComponent<UiRect>())
-        return ownLayout(object, *rect);
+        return layoutWithin(parentLayout(object), *rect);
     return parentLayout(object);
 }
 

@@ -23,6 +23,8 @@ struct ScreenRect {
     glm::vec2 center() const { return (min + max) * 0.5f; }
 };
 
+struct UiLayout;
+
 class UiRect final : public Component {
 public:
     glm::vec2 anchorMin { 0.5f };
@@ -54,6 +56,8 @@ struct UiLayout {
     ScreenRect rect;
     float scale { 1 };
 };
+// The layout of a rectangle inside a known parent layout (walks that lay out a whole tree use this).
+UiLayout layoutWithin(const UiLayout& parent, const UiRect& rect);
 // The layout of any object under a canvas: the rectangle its UiRect gives, or its parent's when it has none.
 UiLayout uiLayoutOf(const GameObject& object);
 

@@ -1,0 +1,132 @@
+#include "FontAtlas.h"
+
+#include "engine/Log.h"
+
+#include <fstream>
+#include <iterator>
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+namespace frontend {
+
+namespace {
+
+constexpr int kAtlasSize = 2048;
+constexpr int kGlyphCount = FontAtlas::kLastLatin1 - FontAtlas::kFirstAscii + 1;
+
+bool isPrintable(std::uint32_t c)
+{
+    return (c >= 32 && c < 127) || (c >= 160 && c <= 255);
+}
+
+}
+
+std::uint32_t nextCodepoint(std::string_view text, std::size_t& i)
+{
+    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+    std::uint8_t lead = byte(i++);
+    if (lead < 0x80)
+        return lead;
+    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0)
+        return '?';
+    std::uint32_t code = lead & (0x3Fu >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80)
+            return '?';
+        code = (code << 6) | (byte(i++) & 0x3Fu);
+    }
+    return code;
+}
+
+bool FontAtlas::load(const std::string& path, float bakedPixelHeight)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        engine::Log::warning("Font {0} could not be read; text is not drawn", path);
+        return false;
+    }
+    m_baked = bakedPixelHeight;
+    std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(kAtlasSize * kAtlasSize));
+    std::vector<stbtt_packedchar> packed(kGlyphCount);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, bitmap.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+        engine::Log::warning("Font {0} could not be packed", path);
+        return false;
+    }
+    stbtt_PackSetOversampling(&pack, 2, 2);
+    int ok = stbtt_PackFontRange(&pack, ttf.data(), 0, bakedPixelHeight, kFirstAscii, kGlyphCount, packed.data());
+    stbtt_PackEnd(&pack);
+    if (!ok) {
+        engine::Log::warning("Font {0} did not fit its atlas", path);
+        return false;
+    }
+    float scale = stbtt_ScaleForPixelHeight(&info, bakedPixelHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    m_ascent = static_cast<float>(ascent) * scale;
+    m_lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+    m_glyphs.clear();
+    float inv = 1.0f / static_cast<float>(kAtlasSize);
+    for (const stbtt_packedchar& p : packed) {
+        m_glyphs.push_back({ p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance });
+    }
+    m_bitmap = std::move(bitmap);
+    m_width = m_height = kAtlasSize;
+    return true;
+}
+
+const GlyphQuad& FontAtlas::glyph(std::uint32_t codepoint) const
+{
+    static const GlyphQuad none {};
+    if (m_glyphs.empty())
+        return none;
+    std::uint32_t c = isPrintable(codepoint) ? codepoint : '?';
+    return m_glyphs[c - kFirstAscii];
+}
+
+float FontAtlas::measure(std::string_view text, float size) const
+{
+    float width = 0;
+    for (std::size_t i = 0; i < text.size();)
+        width += advance(nextCodepoint(text, i), size);
+    return width;
+}
+
+void FontAtlas::layout(std::string_view text, float size, float maxWidth, bool wrap, std::vector<TextLine>& lines) const
+{
+    lines.clear();
+    std::size_t lineStart = 0;
+    std::size_t lastBreak = std::string_view::npos; // byte index of the space that ends the last word that fits
+    float width = 0;
+    float widthAtBreak = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t at = i;
+        std::uint32_t c = nextCodepoint(text, i);
+        if (c == '\n') {
+            lines.push_back({ lineStart, at, width });
+            lineStart = i;
+            width = 0;
+            lastBreak = std::string_view::npos;
+            continue;
+        }
+        float w = advance(c, size);
+        if (c == ' ') {
+            lastBreak = at;
+            widthAtBreak = width;
+        } else if (wrap && width + w > maxWidth && lastBreak != std::string_view::npos) {
+            lines.push_back({ lineStart, lastBreak, widthAtBreak });
+            lineStart = lastBreak + 1;
+            width = measure(text.substr(lineStart, i - lineStart), size);
+            lastBreak = std::string_view::npos;
+            continue;
+        }
+        width += w;
+    }
+    lines.push_back({ lineStart, text.size(), width });
+}
+
+}

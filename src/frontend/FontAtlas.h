@@ -1,0 +1,63 @@
+// FontAtlas: one TTF font rasterised once into a single-channel texture, with the metrics to lay out text.
+//
+// Glyphs cover printable ASCII and Latin-1; any other character draws as '?'. Glyphs are baked at one pixel
+// height and scaled when drawn, which keeps one texture for every size (large sizes soften a little).
+// Layout breaks lines at '\n' and, when wrapping, between words; a word longer than the width stays whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frontend {
+
+struct GlyphQuad {
+    // Texture coordinates, 0..1.
+    float u0, v0, u1, v1;
+    // Offsets from the pen at the baseline in baked pixels, y down as in the font.
+    float x0, y0, x1, y1;
+    float advance;
+};
+
+struct TextLine {
+    std::size_t begin;
+    std::size_t end;
+    float width; // at the requested size
+};
+
+class FontAtlas {
+public:
+    static constexpr int kFirstAscii = 32;
+    static constexpr int kLastLatin1 = 255;
+
+    // Reads and bakes the font; false (and a warning naming the file) when it cannot.
+    bool load(const std::string& path, float bakedPixelHeight = 64);
+    bool loaded() const { return !m_bitmap.empty(); }
+    const std::vector<std::uint8_t>& bitmap() const { return m_bitmap; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    float bakedHeight() const { return m_baked; }
+    float ascent() const { return m_ascent; }
+    float lineHeight() const { return m_lineHeight; }
+
+    const GlyphQuad& glyph(std::uint32_t codepoint) const;
+    float advance(std::uint32_t codepoint, float size) const { return glyph(codepoint).advance * size / m_baked; }
+    float measure(std::string_view text, float size) const;
+    // Fills lines (cleared first; its storage is reused) for text at `size` pixels within maxWidth.
+    void layout(std::string_view text, float size, float maxWidth, bool wrap, std::vector<TextLine>& lines) const;
+
+private:
+    std::vector<std::uint8_t> m_bitmap;
+    std::vector<GlyphQuad> m_glyphs;
+    int m_width { 0 };
+    int m_height { 0 };
+    float m_baked { 64 };
+    float m_ascent { 0 };
+    float m_lineHeight { 0 };
+};
+
+// Decodes one UTF-8 character at text[i] and moves i past it; malformed bytes read as '?'.
+std::uint32_t nextCodepoint(std::string_view text, std::size_t& i);
+
+}

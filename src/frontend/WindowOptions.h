@@ -1,0 +1,25 @@
+// WindowOptions: how the front end opens its window and how long it runs.
+#pragma once
+
+#include <string>
+
+namespace frontend {
+
+struct WindowOptions {
+    std::string title { "Coilix" };
+    // Portrait phone proportions by default; the size is in window points (high-DPI may give more pixels).
+    int width { 540 };
+    int height { 960 };
+    bool fullscreen { false };
+    bool resizable { true };
+    // Vertical sync unless the World asks for a fixed frame rate (Time::targetFrameRate).
+    bool vsync { true };
+    // With a screenshot path: run `frames` frames and write the last one as a PNG, then quit.
+    std::string screenshotPath;
+    // Frames to run before quitting; negative runs until the window closes or the World quits.
+    int frames { -1 };
+    // Start with the developer overlay shown (F12 toggles it).
+    bool overlay { false };
+};
+
+}
