@@ -1,0 +1,23 @@
+// AddpLUSoNE: puts the extra (seventh) holder slot into the row once the key booster has revealed it.
+//
+// The next layout pass, at most 5 physics steps later, lays out seven places.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+class Slot;
+class SlotControl;
+
+class AddpLUSoNE final : public engine::Component {
+public:
+    AddpLUSoNE();
+
+    engine::Ref<SlotControl> slotControl;
+    engine::Ref<engine::GameObject> Position7;
+    engine::Ref<Slot> slot7;
+
+    // Warns "Slot7 or Position7 is not assigned." and changes nothing when either is missing.
+    void addToIT();
+};

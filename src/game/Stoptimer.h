@@ -1,0 +1,17 @@
+// Stoptimer: pauses and resumes the level's countdown; bound to panels that pause play.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+class TimerSystem;
+
+class Stoptimer final : public engine::Component {
+public:
+    Stoptimer();
+
+    engine::Ref<TimerSystem> timerSystem;
+
+    void stopTimer();
+    void Release();
+};
