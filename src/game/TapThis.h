@@ -58,6 +58,7 @@ public:
     void onPointerUp() override;
 
 private:
+    void linkToSpring();
     void tap();
     void punch();
     bool rowIsFull() const;

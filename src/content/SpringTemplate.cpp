@@ -1,0 +1,180 @@
+#include "SpringTemplate.h"
+
+#include "Theme.h"
+
+#include "game/CheckHeight.h"
+#include "game/CheckSpring.h"
+#include "game/CenterBetweenPoints.h"
+#include "game/DetectWhatIsThat.h"
+#include "game/SamePosition.h"
+#include "game/SpawnSpring.h"
+#include "game/SpringColor.h"
+#include "game/SpringController.h"
+#include "game/SpringMesh.h"
+#include "game/TapThis.h"
+#include "game/WhatIsNextColor.h"
+#include "game/WhichOne.h"
+#include "game/onmouseclick.h"
+
+#include "engine/Animation.h"
+#include "engine/Collider.h"
+#include "engine/MathUtil.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kEndSize = 0.6f;
+
+void setSpringMaterials(SpringColor& color)
+{
+    color.Green = springMaterial(ColorOption::Green);
+    color.Blue = springMaterial(ColorOption::Blue);
+    color.DarkBlue = springMaterial(ColorOption::DarkBlue);
+    color.Purple = springMaterial(ColorOption::Purple);
+    color.Orange = springMaterial(ColorOption::Orange);
+    color.Red = springMaterial(ColorOption::Red);
+    color.Yellow = springMaterial(ColorOption::Yellow);
+    color.Pink = springMaterial(ColorOption::Pink);
+}
+
+engine::GameObject& buildEnd(engine::GameObject& root, const char* name, const glm::vec3& local)
+{
+    auto& end = root.world().createObject(name, root);
+    end.transform().setLocalPosition(local);
+    end.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Sphere), neutralMaterial());
+    end.transform().setLocalScale(glm::vec3(1));
+    return end;
+}
+
+void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
+{
+    engine::World& world = root.world();
+    auto& controller = root.addComponent<SpringController>();
+
+    auto& a = buildEnd(root, "A", glm::vec3(0));
+    auto& bodyObject = world.createObject("Spring", a);
+    auto& body = bodyObject.addComponent<SpringMesh>();
+
+    auto& b = buildEnd(root, "B", glm::vec3(0, 0, options.startSpan));
+    b.setTag("Spring");
+    auto& endCollider = b.addComponent<engine::BoxCollider>();
+    endCollider.setSize(glm::vec3(kEndSize));
+    // Switched on by the spawner 0.5 s after the spring is shown.
+    endCollider.setEnabled(false);
+    auto& color = b.addComponent<SpringColor>();
+    setSpringMaterials(color);
+
+    auto& detection = world.createObject("Detection", b);
+    detection.setLayer(engine::Layers::IgnoreRaycast);
+    auto& detector = detection.addComponent<DetectWhatIsThat>();
+    detector.springController = controller;
+    auto& reach = detection.addComponent<engine::BoxCollider>();
+    reach.setTrigger(true);
+    // Reaches past the next two markers on either side, and not as far as the third.
+    reach.setSize({ 5.0f * kRowMarkerSpacing, 1.0f, 1.0f });
+    detection.setActive(false);
+
+    auto& column = world.createObject("CheckingHeight", root);
+    column.setLayer(engine::Layers::IgnoreRaycast);
+    auto& volume = column.addComponent<engine::BoxCollider>();
+    volume.setTrigger(true);
+    auto& checkHeight = column.addComponent<CheckHeight>();
+    checkHeight.springMesh = body;
+    auto& fitter = column.addComponent<CenterBetweenPoints>();
+    fitter.pointA = a;
+    fitter.pointB = b;
+    fitter.myTransform = column;
+    fitter.checkHeight = checkHeight;
+
+    body.springPart = makeSpringPartTemplate();
+    body.pointA = a;
+    body.pointB = b;
+    body.numberOfParts = options.parts;
+    body.angleOfSpring = options.nearAngle;
+    body.angleOfSpringForOtherSide = options.farAngle;
+    color.springMesh = body;
+
+    controller.springmesh = body;
+    controller.trasformB = b;
+    controller.springColor = color;
+    controller.Detector = detection;
+}
+
+}
+
+engine::Template makeSpringTemplate(const SpringTemplateOptions& options)
+{
+    return { "Spring", [options](engine::GameObject& root) { buildSpring(root, options); } };
+}
+
+engine::GameObject& buildSpawner(engine::World& world, const SpawnerSettings& settings, int index)
+{
+    auto& spawnerObject = world.createObject("SpringSpawner" + std::to_string(index));
+    spawnerObject.transform().setPosition(settings.position);
+    spawnerObject.transform().setRotation(engine::eulerDegrees(0, settings.yaw, 0));
+
+    auto& rest = world.createObject("RestPoint", spawnerObject);
+    rest.transform().setPosition(settings.restPoint);
+    auto& anchor = world.createObject("Start", spawnerObject);
+    anchor.transform().setLocalPosition({ 0, 1.5f, 0 });
+
+    auto& spawner = spawnerObject.addComponent<SpawnSpring>();
+    spawner.Spring = makeSpringTemplate();
+    spawner.MySpringPointB = rest;
+    spawner.UInextColor = makeNextColorMarkerTemplate();
+    spawner.setColors(settings.colors);
+
+    // The release trigger covers the spot where the shown spring lies, between the spawner and its rest
+    // point, so the next spring comes out once every part of the shown one has left it.
+    auto& spot = world.createObject("SpawnPoint", spawnerObject);
+    spot.setLayer(engine::Layers::IgnoreRaycast);
+    glm::vec3 local = spawnerObject.transform().inverseTransformPoint(settings.restPoint);
+    spot.transform().setLocalPosition(local * 0.5f);
+    auto& trigger = spot.addComponent<engine::BoxCollider>();
+    trigger.setTrigger(true);
+    trigger.setSize({ 1.2f, 2.0f, glm::length(local) + 1.2f });
+    auto& release = spot.addComponent<CheckSpring>();
+    release.spawnSpring = spawner;
+    return spawnerObject;
+}
+
+engine::GameObject& buildPunchGloveCursor(engine::World& world, engine::GameObject& canvas)
+{
+    auto& cursor = world.createObject("PunchSkill", canvas);
+    auto& rect = cursor.addComponent<engine::UiRect>();
+    rect.size = { 220, 220 };
+    auto& image = cursor.addComponent<engine::UiImage>();
+    image.shape = engine::UiShape::Sprite;
+    image.sprite = "glove";
+    // The cursor rides over the board; presses must still reach the springs under it.
+    image.raycastTarget = false;
+    auto& hit = cursor.addComponent<engine::Animation>();
+    hit.addClip({ "Hit",
+        { { "", engine::AnimatedProperty::Scale, { { 0.0f, { 1, 1, 1, 0 } }, { 0.08f, { 0.75f, 0.75f, 1, 0 } }, { 0.2f, { 1, 1, 1, 0 } } } } } });
+    auto& glove = cursor.addComponent<onmouseclick>();
+    glove.animation = hit;
+    cursor.setActive(false);
+    return cursor;
+}
+
+engine::Template makeNextColorMarkerTemplate()
+{
+    return { "NextColor", [](engine::GameObject& root) {
+                auto& rect = root.addComponent<engine::UiRect>();
+                rect.size = { 70, 70 };
+                auto& image = root.addComponent<engine::UiImage>();
+                image.shape = engine::UiShape::Circle;
+                image.raycastTarget = false;
+                auto& marker = root.addComponent<WhatIsNextColor>();
+                marker.image = image;
+                root.addComponent<SamePosition>();
+            } };
+}
+
+}
