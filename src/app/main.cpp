@@ -10,6 +10,7 @@
 #include "engine/LogFile.h"
 #include "engine/SystemClock.h"
 #include "engine/World.h"
+#include "frontend/FrontEnd.h"
 
 #include <cstdio>
 
@@ -53,6 +54,23 @@ int runHeadlessDemo(const app::Options& options, engine::WorldSettings settings)
     return 0;
 }
 
+// The window path: the demo scene on screen, or offscreen into a PNG with --screenshot.
+int runWindowedDemo(const app::Options& options, engine::WorldSettings settings)
+{
+    engine::World world(std::move(settings));
+    content::registerDemoScene(world);
+    world.loadScene(content::kDemoScene);
+    frontend::WindowOptions window;
+    if (options.resolution) {
+        window.width = options.resolution->first;
+        window.height = options.resolution->second;
+    }
+    window.fullscreen = options.fullscreen && !options.windowed;
+    window.screenshotPath = options.screenshot;
+    window.frames = options.frames;
+    return frontend::runWindowed(world, window);
+}
+
 }
 
 int main(int argc, char** argv)
@@ -79,5 +97,10 @@ int main(int argc, char** argv)
     auto settings = worldSettings(options);
     if (!settings)
         return 1;
+    bool window = !options.headless && (!options.screenshot.empty() || frontend::displayAvailable());
+    if (!options.headless && !window)
+        std::fprintf(stderr, "coilix: no display available; running headless (--headless)\n");
+    if (window)
+        return runWindowedDemo(options, std::move(*settings));
     return runHeadlessDemo(options, std::move(*settings));
 }

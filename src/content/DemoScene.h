@@ -1,4 +1,6 @@
-// DemoScene: a small scene that shows the runtime working: a spinning object, a routine and a scheduled call.
+// DemoScene: a small scene that shows the runtime working: a spinning object, a routine and a scheduled call,
+// springs drawn as ring parts on arcs under the main camera, and a UI panel whose button plays a sound, an
+// animation and a particle burst.
 #pragma once
 
 #include <string>

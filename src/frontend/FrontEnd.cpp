@@ -1,0 +1,123 @@
+#include "FrontEnd.h"
+
+#include "AudioMixer.h"
+#include "AudioOutput.h"
+#include "DevOverlay.h"
+#include "InputBridge.h"
+#include "Renderer.h"
+#include "Screenshot.h"
+#include "Window.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/UiInput.h"
+
+#include <SDL.h>
+#include <thread>
+
+namespace frontend {
+
+namespace {
+
+double steadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr float kScreenshotFrame = 1.0f / 60.0f;
+
+}
+
+FrontEnd::FrontEnd(engine::World& world, WindowOptions options)
+    : clock(steadySeconds)
+    , m_world(world)
+    , m_options(std::move(options))
+{
+}
+
+int FrontEnd::run()
+{
+    bool capture = !m_options.screenshotPath.empty();
+    bool offscreen = !displayAvailable();
+    if (offscreen && !capture) {
+        engine::Log::error("No display available; use --headless to run without a window");
+        return 1;
+    }
+    std::string error;
+    auto window = Window::open(m_options, offscreen, error);
+    if (!window) {
+        engine::Log::error("Cannot open the window: {0}", error);
+        return 1;
+    }
+    if (window->offscreen())
+        engine::Log::info("No display: rendering offscreen");
+    Renderer renderer;
+    AudioMixer mixer;
+    AudioOutput audio(mixer);
+    audio.open();
+    auto ui = engine::UiInput::install(m_world);
+    InputBridge input(m_world);
+    DevOverlay overlay(window->sdlWindow(), window->glContext());
+    overlay.setVisible(m_options.overlay);
+
+    int frames = capture && m_options.frames < 0 ? 1 : m_options.frames;
+    int targetFps = -2;
+    double last = clock();
+    int exitCode = 0;
+    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
+                overlay.toggle();
+                continue;
+            }
+            if (overlay.handle(event))
+                continue;
+            input.setSizes(window->pointSize(), window->pixelSize());
+            input.handle(event);
+        }
+        if (m_world.quitRequested())
+            break;
+        int fps = m_world.time().targetFrameRate();
+        if (fps != targetFps) {
+            targetFps = fps;
+            window->setVsync(m_options.vsync && fps <= 0);
+        }
+        double now = clock();
+        auto dt = capture ? kScreenshotFrame : static_cast<float>(now - last);
+        last = now;
+        glm::ivec2 pixels = window->pixelSize();
+        m_world.setScreenSize(glm::vec2(pixels));
+        m_world.step(dt);
+        mixer.sync(m_world);
+        renderer.render(m_world, pixels);
+        overlay.frameTime(dt);
+        overlay.draw(m_world, renderer.stats());
+        bool lastFrame = frames >= 0 && frame == frames - 1;
+        if (capture && lastFrame) {
+            std::vector<std::uint8_t> rgba;
+            Renderer::readPixels(pixels, rgba);
+            if (!writePng(m_options.screenshotPath, pixels.x, pixels.y, rgba))
+                exitCode = 1;
+        }
+        window->swap();
+        if (fps > 0 && !capture) {
+            double due = now + 1.0 / fps;
+            double wait = due - clock();
+            if (wait > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    audio.close();
+    m_world.shutdown();
+    return exitCode;
+}
+
+int runWindowed(engine::World& world, const WindowOptions& options)
+{
+    FrontEnd frontEnd(world, options);
+    return frontEnd.run();
+}
+
+}

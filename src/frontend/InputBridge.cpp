@@ -1,0 +1,118 @@
+#include "InputBridge.h"
+
+#include "engine/World.h"
+
+#include <SDL_keycode.h>
+#include <SDL_touch.h>
+
+namespace frontend {
+
+glm::vec2 InputBridge::toScreen(float xPoints, float yPoints) const
+{
+    float sx = m_points.x > 0 ? static_cast<float>(m_pixels.x) / static_cast<float>(m_points.x) : 1.0f;
+    float sy = m_points.y > 0 ? static_cast<float>(m_pixels.y) / static_cast<float>(m_points.y) : 1.0f;
+    return { xPoints * sx, static_cast<float>(m_pixels.y) - yPoints * sy };
+}
+
+bool InputBridge::handle(const SDL_Event& event)
+{
+    engine::Input& input = m_world.input();
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || m_fingerHeld)
+            return false;
+        m_mouseHeld = true;
+        input.pushPointerDown(toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !m_mouseHeld)
+            return false;
+        m_mouseHeld = false;
+        input.pushPointerUp(toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        return true;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseHeld)
+            return false;
+        input.pushPointerMove(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        return handleFinger(event.tfinger);
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            input.pushBackKey();
+            return true;
+        }
+        return false;
+    case SDL_WINDOWEVENT:
+        return handleWindow(event.window);
+    case SDL_APP_WILLENTERBACKGROUND:
+        m_paused = true;
+        m_world.setApplicationPaused(true);
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        m_paused = false;
+        m_world.setApplicationPaused(false);
+        return true;
+    case SDL_QUIT:
+        m_world.requestQuit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool InputBridge::handleFinger(const SDL_TouchFingerEvent& event)
+{
+    engine::Input& input = m_world.input();
+    // Finger positions are 0..1 of the window, y down.
+    glm::vec2 point(event.x * static_cast<float>(m_pixels.x), (1.0f - event.y) * static_cast<float>(m_pixels.y));
+    if (event.type == SDL_FINGERDOWN) {
+        if (m_fingerHeld || m_mouseHeld)
+            return false;
+        m_fingerHeld = true;
+        m_finger = event.fingerId;
+        input.pushPointerDown(point);
+        return true;
+    }
+    if (!m_fingerHeld || event.fingerId != m_finger)
+        return false;
+    if (event.type == SDL_FINGERMOTION) {
+        input.pushPointerMove(point);
+    } else {
+        m_fingerHeld = false;
+        input.pushPointerUp(point);
+    }
+    return true;
+}
+
+bool InputBridge::handleWindow(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_world.setApplicationFocused(true);
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_world.setApplicationFocused(false);
+        return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (!m_paused) {
+            m_paused = true;
+            m_world.setApplicationPaused(true);
+        }
+        return true;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (m_paused) {
+            m_paused = false;
+            m_world.setApplicationPaused(false);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+}
