@@ -112,9 +112,54 @@ TEST_F(RenderTest, ObjectBackgroundAndUiLandWhereTheyShould)
 TEST_F(RenderTest, HiddenRendererAndInactivePanelAreNotDrawn)
 {
     world.find("Box")->getComponent<MeshRenderer>()->setVisible(false);
-    world.find("Canvas/Panel") ? world.find("Canvas/Panel")->setActive(false) : world.find("Panel")->setActive(false);
+    world.find("Canvas")->transform().find("Panel")->gameObject().setActive(false);
     render();
     expectNear(at(kWidth / 2, kHeight / 2), { 0, 0, 255 }, "background where the box was");
     expectNear(at(3, 3), { 0, 0, 255 }, "background where the panel was");
     EXPECT_EQ(renderer->stats().instances, 0u);
 }
+
+namespace {
+
+struct WindowSize {
+    int width, height;
+    int panelHalf; // a 400 x 400 reference panel in pixels / 2 at this size
+};
+
+class UiSizeTest : public ::testing::TestWithParam<WindowSize> { };
+
+}
+
+// The canvas scales with the window: a centred 400-pixel panel is 100 pixels at 270 x 480 (scale 0.25) and
+// 133 at 480 x 480 (scale 1/3), always centred.
+TEST_P(UiSizeTest, PanelScalesWithTheWindow)
+{
+    const WindowSize size = GetParam();
+    frontend::WindowOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    std::string error;
+    auto window = frontend::Window::open(options, true, error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_EQ(window->pixelSize(), glm::ivec2(size.width, size.height));
+    frontend::Renderer renderer;
+    World world({ .screenSize = { static_cast<float>(size.width), static_cast<float>(size.height) } });
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    auto& panel = world.createObject("Panel", canvas);
+    panel.addComponent<UiRect>().size = { 400, 400 };
+    panel.addComponent<UiImage>().color = { 1, 1, 0, 1 };
+    world.step(1.0f / 60);
+    renderer.render(world, { size.width, size.height });
+    std::vector<std::uint8_t> pixels;
+    frontend::Renderer::readPixels({ size.width, size.height }, pixels);
+    auto red = [&](int x, int y) { return pixels[(static_cast<std::size_t>(size.height - 1 - y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)) * 4]; };
+    int cx = size.width / 2;
+    int cy = size.height / 2;
+    EXPECT_GT(red(cx, cy), 240);
+    EXPECT_GT(red(cx + size.panelHalf - 3, cy + size.panelHalf - 3), 240);
+    EXPECT_LT(red(cx + size.panelHalf + 3, cy), 60);
+    EXPECT_LT(red(cx, cy - size.panelHalf - 3), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoSizes, UiSizeTest, ::testing::Values(WindowSize { 270, 480, 50 }, WindowSize { 480, 480, 67 }));
