@@ -1,0 +1,50 @@
+// AdsSystem: the game's rewarded-video placement of a scene: a reward control sets the reward identifier
+// (`ID`) and starts the watch; a finished video pays the grant the identifier names.
+//
+// The ad network is not wired in yet. Until it is, `grantVideosAtOnce` (a developer setting, logged as such
+// at every use) pays a requested video at once; without it a request fails as a video that cannot be shown
+// (the no-internet panel, the level timer held). A ticket is spent instead of a video when the player has one.
+#pragma once
+
+#include "engine/AudioSource.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+#include <functional>
+#include <string>
+
+class BuyGamePlaySystem;
+class LevelSystemGamePlay;
+class Stoptimer;
+class SuperPowers;
+class TicketSystem;
+
+class AdsSystem final : public engine::Component {
+public:
+    AdsSystem();
+
+    std::string ID;
+    bool AdsAlradyWatchedInTheScene { false };
+    engine::Ref<BuyGamePlaySystem> buyGamePlaySystem;
+    engine::Ref<LevelSystemGamePlay> levelSystemGamePlay;
+    engine::Ref<TicketSystem> ticketSystem;
+    engine::Ref<SuperPowers> superPowerSystem;
+    engine::Ref<engine::GameObject> plusOneButton;
+    engine::Ref<engine::AudioSource> ADDMoneyAD;
+    engine::Ref<engine::GameObject> NoInternet;
+    engine::Ref<Stoptimer> stopTimer;
+    // Developer setting: grant a requested rewarded video at once, as if it had been watched.
+    bool grantVideosAtOnce { false };
+    // The "ad_rewarded_show" analytics event with its placement; empty until analytics exist.
+    std::function<void(const std::string& placement)> sendRewardedShow;
+
+    void SetID(std::string id) { ID = std::move(id); }
+    void StartAdWatch();
+    void TheAdIsWatched();
+    void OnApplovinShowRewardVideoBtn();
+    void RewardVideoError(const std::string& error);
+
+private:
+    void granted(const char* placement);
+};

@@ -1,0 +1,19 @@
+// Cheats: the debug panel's level input: a whole number from 1 to 100 becomes "MyLevel" and the scene
+// reloads; text that is no number logs "Invalid level input"; a number out of range shows `wronglvl`.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/UiText.h"
+
+class Cheats final : public engine::Component {
+public:
+    Cheats();
+
+    // The text the input field holds.
+    engine::Ref<engine::UiText> tmpInputField;
+    engine::Ref<engine::GameObject> wronglvl;
+
+    void LoadThisLevel();
+};
