@@ -160,15 +160,17 @@ void SpawnSpring::SpawnSpringObj()
     }
     counts += 1;
     engine::GameObject& body = world().instantiate(Spring, transform().position(), transform().rotation());
-    spring = body;
-    springColor = componentOnChild<SpringColor>(body, "B");
-    boxCollider = componentOnChild<engine::BoxCollider>(body, "B");
-    if (springColor)
-        springColor->CheckColor();
+    if (auto* color = componentOnChild<SpringColor>(body, "B"))
+        color->CheckColor();
     SpawnedSprings.emplace_back(body);
     if (counts > 1) {
+        // A waiting body must not take over the shown spring's links: the draw, the release for tapping
+        // and the end collider switched on 0.5 s later all belong to the spring on the field.
         body.setActive(false);
     } else {
+        spring = body;
+        springColor = componentOnChild<SpringColor>(body, "B");
+        boxCollider = componentOnChild<engine::BoxCollider>(body, "B");
         invoke("ActiveMovenment", 0.5f);
         takeNextColor();
         body.transform().setPosition(transform().position());
