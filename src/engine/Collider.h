@@ -29,6 +29,9 @@ struct OrientedBox {
 
 class Collider : public Component {
 public:
+    enum class Shape { Box, Sphere };
+    // Lets the physics pass tell the shapes apart without a cast per collider per step.
+    Shape shape() const { return m_shape; }
     bool isTrigger() const { return m_isTrigger; }
     void setTrigger(bool trigger) { m_isTrigger = trigger; }
     const glm::vec3& center() const { return m_center; }
@@ -44,17 +47,26 @@ public:
     int layer() const;
 
 protected:
+    explicit Collider(Shape shape)
+        : m_shape(shape)
+    {
+    }
     glm::vec3 m_center { 0 };
     bool m_isTrigger { false };
 
 private:
     friend class Physics;
+    Shape m_shape;
     static constexpr std::uint32_t NotRegistered = ~0u;
     std::uint32_t m_physicsSlot { NotRegistered };
 };
 
 class BoxCollider final : public Collider {
 public:
+    BoxCollider()
+        : Collider(Shape::Box)
+    {
+    }
     const glm::vec3& size() const { return m_size; }
     void setSize(const glm::vec3& size) { m_size = size; }
     OrientedBox worldBox() const override;
@@ -65,6 +77,10 @@ private:
 
 class SphereCollider final : public Collider {
 public:
+    SphereCollider()
+        : Collider(Shape::Sphere)
+    {
+    }
     float radius() const { return m_radius; }
     void setRadius(float radius) { m_radius = radius; }
     glm::vec3 worldCenter() const;

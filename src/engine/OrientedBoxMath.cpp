@@ -28,6 +28,23 @@ namespace {
 OrientedBox orientedBoxFromMatrix(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size)
 {
     const glm::vec3 column[3] = { glm::vec3(localToWorld[0]), glm::vec3(localToWorld[1]), glm::vec3(localToWorld[2]) };
+    // The common case, rotation and scale without shear, needs no squaring up.
+    glm::vec3 lengths(glm::length(column[0]), glm::length(column[1]), glm::length(column[2]));
+    if (lengths.x > 1e-12f && lengths.y > 1e-12f && lengths.z > 1e-12f) {
+        glm::vec3 u0 = column[0] / lengths.x;
+        glm::vec3 u1 = column[1] / lengths.y;
+        glm::vec3 u2 = column[2] / lengths.z;
+        constexpr float square = 1e-5f;
+        if (std::abs(glm::dot(u0, u1)) < square && std::abs(glm::dot(u0, u2)) < square && std::abs(glm::dot(u1, u2)) < square) {
+            OrientedBox box;
+            box.center = glm::vec3(localToWorld * glm::vec4(center, 1));
+            box.axes[0] = u0;
+            box.axes[1] = u1;
+            box.axes[2] = u2;
+            box.halfExtents = 0.5f * glm::abs(size) * lengths;
+            return box;
+        }
+    }
     // Square up the longest columns first, so that a flattened axis (zero scale) takes its direction from
     // the other two instead of spoiling them.
     int order[3] = { 0, 1, 2 };
@@ -69,6 +86,15 @@ bool boxesOverlap(const OrientedBox& a, const OrientedBox& b)
     // The epsilon keeps near-parallel edge pairs, whose cross product is almost zero, from inventing a
     // separating axis out of rounding noise.
     constexpr float epsilon = 1e-6f;
+    glm::vec3 d = b.center - a.center;
+    float t[3] = { glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2]) };
+    const glm::vec3& ea = a.halfExtents;
+    const glm::vec3& eb = b.halfExtents;
+    // Quick accept for the usual trigger case, a small box wholly inside a large one: b's bounding sphere
+    // inside a. Only the reverse containment is left to the axes below.
+    float reachB = glm::length(eb);
+    if (std::abs(t[0]) + reachB <= ea[0] && std::abs(t[1]) + reachB <= ea[1] && std::abs(t[2]) + reachB <= ea[2])
+        return true;
     float r[3][3];
     float absR[3][3];
     for (int i = 0; i < 3; ++i) {
@@ -77,10 +103,6 @@ bool boxesOverlap(const OrientedBox& a, const OrientedBox& b)
             absR[i][j] = std::abs(r[i][j]) + epsilon;
         }
     }
-    glm::vec3 d = b.center - a.center;
-    float t[3] = { glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2]) };
-    const glm::vec3& ea = a.halfExtents;
-    const glm::vec3& eb = b.halfExtents;
 
     for (int i = 0; i < 3; ++i) {
         float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];

@@ -8,6 +8,7 @@
 #include "World.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -88,15 +89,17 @@ struct Physics::State {
     std::vector<std::uint32_t> removedIds;
     std::vector<PhysicsBody> bodies;
     std::vector<Collider*> bodyColliders;
+    std::vector<std::uint32_t> bodyIds;
     TriggerPairFinder finder;
     std::vector<BodyPair> found;
     std::vector<TrackedPair> current;
     std::vector<TrackedPair> previous;
+    std::vector<TrackedPair> sortScratch;
+    std::vector<std::uint32_t> digitCounts;
     std::vector<ContactEvent> events;
     std::vector<PendingChange> pending;
     bool inPass { false };
 
-    std::uint32_t idOf(const Collider& c) const { return entries[c.m_physicsSlot].id; }
     bool gone(const Collider& c) const
     {
         return c.m_physicsSlot == Collider::NotRegistered || entries[c.m_physicsSlot].removedInPass || beingDestroyed(c);
@@ -176,11 +179,37 @@ namespace {
         removed.clear();
     }
 
+    // Least-significant-digit radix sort on the pair keys, using only the bits that ids so far can have:
+    // a few linear passes instead of a comparison sort of a few thousand pairs every step.
+    void sortByKey(std::vector<TrackedPair>& pairs, std::vector<TrackedPair>& scratch, std::vector<std::uint32_t>& counts, std::uint32_t idLimit)
+    {
+        constexpr unsigned digitBits = 11;
+        constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
+        unsigned idBits = 1;
+        while (idBits < 32 && (std::uint64_t { 1 } << idBits) < idLimit)
+            ++idBits;
+        auto packed = [idBits](std::uint64_t key) { return (key >> 32 << idBits) | (key & 0xffffffffu); };
+        scratch.resize(pairs.size());
+        counts.resize(std::size_t { 1 } << digitBits);
+        for (unsigned shift = 0; shift < 2 * idBits; shift += digitBits) {
+            std::fill(counts.begin(), counts.end(), 0u);
+            for (const TrackedPair& p : pairs)
+                ++counts[packed(p.key) >> shift & digitMask];
+            std::uint32_t total = 0;
+            for (std::uint32_t& c : counts)
+                total += std::exchange(c, total);
+            for (const TrackedPair& p : pairs)
+                scratch[counts[packed(p.key) >> shift & digitMask]++] = p;
+            pairs.swap(scratch);
+        }
+    }
+
     void fillBody(PhysicsBody& body, const Collider& collider)
     {
         body.trigger = collider.isTrigger();
         body.owner = &collider.gameObject();
-        if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        if (collider.shape() == Collider::Shape::Sphere) {
+            const auto* sphere = static_cast<const SphereCollider*>(&collider);
             body.sphere = true;
             body.sphereCenter = sphere->worldCenter();
             body.sphereRadius = sphere->worldRadius();
@@ -202,25 +231,27 @@ void Physics::step()
 
     s.bodies.resize(s.entries.size());
     s.bodyColliders.clear();
+    s.bodyIds.clear();
     std::size_t used = 0;
     for (const Entry& entry : s.entries) {
         if (beingDestroyed(*entry.collider))
             continue;
         fillBody(s.bodies[used++], *entry.collider);
         s.bodyColliders.push_back(entry.collider);
+        s.bodyIds.push_back(entry.id);
     }
     s.bodies.resize(used);
     s.finder.find(s.bodies, s.found);
 
     s.current.clear();
     for (const BodyPair& pair : s.found) {
-        Collider* a = s.bodyColliders[pair.first];
-        Collider* b = s.bodyColliders[pair.second];
-        if (s.idOf(*b) < s.idOf(*a))
-            std::swap(a, b);
-        s.current.push_back({ pairKey(s.idOf(*a), s.idOf(*b)), a, b });
+        std::uint32_t first = pair.first;
+        std::uint32_t second = pair.second;
+        if (s.bodyIds[second] < s.bodyIds[first])
+            std::swap(first, second);
+        s.current.push_back({ pairKey(s.bodyIds[first], s.bodyIds[second]), s.bodyColliders[first], s.bodyColliders[second] });
     }
-    std::sort(s.current.begin(), s.current.end(), [](const TrackedPair& x, const TrackedPair& y) { return x.key < y.key; });
+    sortByKey(s.current, s.sortScratch, s.digitCounts, s.nextId);
 
     collectEvents();
     dispatchEvents();
@@ -313,8 +344,9 @@ bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::u
             continue;
         float distance = 0;
         bool hits = false;
-        if (const auto* sphere = dynamic_cast<const SphereCollider*>(entry.collider))
-            hits = rayHitsSphere(unit, sphere->worldCenter(), sphere->worldRadius(), maxDistance, distance);
+        if (entry.collider->shape() == Collider::Shape::Sphere)
+            hits = rayHitsSphere(unit, static_cast<const SphereCollider*>(entry.collider)->worldCenter(),
+                static_cast<const SphereCollider*>(entry.collider)->worldRadius(), maxDistance, distance);
         else
             hits = rayHitsBox(unit, entry.collider->worldBox(), maxDistance, distance);
         if (hits && (!best || distance < bestDistance || (distance == bestDistance && entry.id < best->id))) {
@@ -337,8 +369,10 @@ std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float rad
         if (!queryable(entry, layerMask, hitTriggers))
             continue;
         bool touches = false;
-        if (const auto* sphere = dynamic_cast<const SphereCollider*>(entry.collider))
+        if (entry.collider->shape() == Collider::Shape::Sphere) {
+            const auto* sphere = static_cast<const SphereCollider*>(entry.collider);
             touches = spheresOverlap(center, radius, sphere->worldCenter(), sphere->worldRadius());
+        }
         else
             touches = sphereOverlapsBox(center, radius, entry.collider->worldBox());
         if (touches)

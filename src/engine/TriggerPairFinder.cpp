@@ -103,6 +103,9 @@ void TriggerPairFinder::sortPlain(const std::vector<PhysicsBody>& bodies)
     }
     if (moves > budget)
         std::sort(m_plainKeys.begin(), m_plainKeys.end());
+    m_sortedBounds.resize(m_plainKeys.size());
+    for (std::size_t i = 0; i < m_plainKeys.size(); ++i)
+        m_sortedBounds[i] = bodies[m_plainKeys[i].second].bounds;
 }
 
 void TriggerPairFinder::triggersAgainstPlain(const std::vector<PhysicsBody>& bodies, std::vector<BodyPair>& pairs)
@@ -112,10 +115,15 @@ void TriggerPairFinder::triggersAgainstPlain(const std::vector<PhysicsBody>& bod
         const Aabb& bounds = bodies[t].bounds;
         // A plain box starting before this lower bound ends before the trigger starts.
         Key from { bounds.min[axis] - m_plainReach, 0 };
-        auto it = std::lower_bound(m_plainKeys.begin(), m_plainKeys.end(), from);
-        for (; it != m_plainKeys.end() && it->first <= bounds.max[axis]; ++it) {
-            if (boundsOverlap(bounds, bodies[it->second].bounds))
-                testPair(bodies, t, it->second, pairs);
+        auto first = static_cast<std::size_t>(std::lower_bound(m_plainKeys.begin(), m_plainKeys.end(), from) - m_plainKeys.begin());
+        const float end = bounds.max[axis];
+        for (std::size_t i = first; i < m_plainKeys.size() && m_plainKeys[i].first <= end; ++i) {
+            const Aabb& other = m_sortedBounds[i];
+            // Non-short-circuit: one branch instead of six on a test that mostly fails.
+            bool meets = (bounds.min.x <= other.max.x) & (other.min.x <= bounds.max.x) & (bounds.min.y <= other.max.y)
+                & (other.min.y <= bounds.max.y) & (bounds.min.z <= other.max.z) & (other.min.z <= bounds.max.z);
+            if (meets)
+                testPair(bodies, t, m_plainKeys[i].second, pairs);
         }
     }
 }

@@ -56,6 +56,8 @@ private:
     std::vector<std::uint32_t> m_triggers;
     std::vector<Key> m_plainKeys;
     std::vector<Key> m_triggerKeys;
+    // The plain bounds copied into sorted order, so the scan reads memory front to back.
+    std::vector<Aabb> m_sortedBounds;
     std::size_t m_plainCount { 0 };
     float m_plainReach { 0 }; // the largest plain extent along the axis
     int m_axis { 0 };
