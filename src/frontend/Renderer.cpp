@@ -29,10 +29,34 @@ Renderer::Renderer(const std::string& fontPath)
 
 Renderer::~Renderer() = default;
 
+namespace {
+
+// The same camera Camera::main() picks (first active object tagged "MainCamera" with an enabled Camera),
+// found without the list that getComponents() would allocate every frame.
+const engine::Camera* mainCamera(const engine::World& world)
+{
+    const engine::Camera* found = nullptr;
+    world.visitActive([&found](engine::GameObject& object) {
+        if (!object.compareTag("MainCamera"))
+            return true;
+        for (const auto& owned : object.components()) {
+            auto* camera = dynamic_cast<const engine::Camera*>(owned.get());
+            if (camera && !camera->isDestroying() && camera->enabled()) {
+                found = camera;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+}
+
 void Renderer::prepare(const engine::World& world)
 {
     m_stats = {};
-    const engine::Camera* camera = engine::Camera::main(world);
+    const engine::Camera* camera = mainCamera(world);
     m_hasCamera = camera != nullptr;
     if (camera) {
         m_viewProjection = camera->projectionMatrix() * camera->viewMatrix();

@@ -185,8 +185,11 @@ std::size_t UiRenderer::build(const engine::World& world)
             m_canvases.push_back(canvas);
         return true;
     });
-    std::stable_sort(m_canvases.begin(), m_canvases.end(),
-        [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    // An insertion sort: stable like the pick order, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < m_canvases.size(); ++i) {
+        for (std::size_t j = i; j > 0 && m_canvases[j - 1]->sortOrder() > m_canvases[j]->sortOrder(); --j)
+            std::swap(m_canvases[j - 1], m_canvases[j]);
+    }
     for (engine::Canvas* canvas : m_canvases)
         walk(canvas->gameObject(), engine::uiLayoutOf(canvas->gameObject()), true);
     return quadCount();
