@@ -24,8 +24,10 @@ Camera* Camera::main(const World& world)
     world.visitActive([&](GameObject& object) {
         if (!object.compareTag("MainCamera"))
             return true;
-        for (Camera* camera : object.getComponents<Camera>()) {
-            if (camera->enabled()) {
+        // A plain walk over the components: this runs for every pick and frame, so it must not allocate.
+        for (const auto& component : object.components()) {
+            auto* camera = dynamic_cast<Camera*>(component.get());
+            if (camera && camera->enabled() && !camera->isDestroying()) {
                 found = camera;
                 return false;
             }

@@ -3,6 +3,7 @@
 #include "KeyValueStore.h"
 #include "Log.h"
 #include "SystemClock.h"
+#include "ui/UiInput.h"
 #include "Physics.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ World::World(WorldSettings settings)
     , m_screenSize(settings.screenSize)
 {
     m_input.setWorldPicker([this](glm::vec2 point) { return m_physics->pick(point); });
+    // The UI takes its share of the pointer in every world, windowed or not, so headless runs click buttons.
+    UiInput::install(*this);
 }
 
 World::~World()
