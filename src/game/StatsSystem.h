@@ -1,0 +1,35 @@
+// StatsSystem: the hearts of the gameplay scene and the level's replay controls.
+//
+// Replay() restarts a lost level without spending (it is the spending exit's follow-up), ReplayInGame()
+// spends a heart first; with too few hearts both write 0 and show the out-of-hearts panel instead. During an
+// infinite-hearts period neither spends. Before a restart the level-failed interstitial is asked for.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/UiText.h"
+
+class AdsSystem;
+class gameSceneSystem;
+
+class StatsSystem final : public engine::Component {
+public:
+    StatsSystem();
+
+    int Hearts { 0 };
+    engine::Ref<engine::UiText> hearts_text;
+    engine::Ref<engine::GameObject> NoMoreHearts;
+    engine::Ref<gameSceneSystem> GameSceneSystem;
+    engine::Ref<AdsSystem> adsSystem;
+
+    void Replay();
+    void ReplayInGame();
+
+    void start() override;
+    void update() override;
+
+private:
+    void outOfHearts();
+    void restartLevel();
+};
