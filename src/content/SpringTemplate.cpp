@@ -1,5 +1,6 @@
 #include "SpringTemplate.h"
 
+#include "MergeEffect.h"
 #include "Theme.h"
 
 #include "game/CheckHeight.h"
@@ -74,6 +75,7 @@ void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
     detection.setLayer(engine::Layers::IgnoreRaycast);
     auto& detector = detection.addComponent<DetectWhatIsThat>();
     detector.springController = controller;
+    detector.mergeEffect = makeMergeEffectTemplate();
     auto& reach = detection.addComponent<engine::BoxCollider>();
     reach.setTrigger(true);
     // Reaches past the next two markers on either side, and not as far as the third.

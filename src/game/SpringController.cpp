@@ -77,9 +77,21 @@ void SpringController::Clicked()
     if (!mainPosition1)
         return;
     removeColliders();
+    enableEndCollider();
     myPos = mainPosition1;
     repositionSlots();
     gogogo();
+}
+
+// The spawner switches the end's collider on 0.5 s after showing a spring, but a spring tapped sooner (and
+// the next one shown in its place) would leave it off for good: then no merge detector and no punch slot
+// could ever see this spring.
+void SpringController::enableEndCollider()
+{
+    if (!trasformB)
+        return;
+    if (auto* collider = trasformB->getComponent<engine::BoxCollider>())
+        collider->setEnabled(true);
 }
 
 void SpringController::ClickedWithoutCheck()
@@ -153,13 +165,9 @@ void SpringController::punchTo(float delay)
     mainPosition1 = destination;
     myPos = destination;
     // A spring already resting in a slot would otherwise fly back to that slot (the main travel aims at
-    // its resting place), and a freshly shown spring whose end collider is still off would never be
-    // taken by the punch slot.
+    // its resting place); and the punch slot only takes springs whose end collider is on.
     realTarget.reset();
-    if (trasformB) {
-        if (auto* collider = trasformB->getComponent<engine::BoxCollider>())
-            collider->setEnabled(true);
-    }
+    enableEndCollider();
     glm::vec3 target = positionOf(*destination);
     startRoutine(MoveToPosition(trasformB, target));
     startRoutine(MoveToPositionWithDelay(trasformB, target, delay));

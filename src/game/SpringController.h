@@ -88,6 +88,7 @@ private:
     void arrive();
     void endTravel(TravelKind kind, const glm::vec3& target);
     void removeColliders();
+    void enableEndCollider();
     void punchTo(float delay);
     void repositionSlots();
     void foldSteps();

@@ -153,7 +153,8 @@ TEST_F(Tapping, ATappedSpringCanNoLongerBeTappedNorCounted)
     // Where the player would put a finger on it now: nothing there can be picked any more.
     auto* camera = engine::Camera::main(world);
     glm::vec3 screen = camera->worldToScreenPoint(tapTarget(*spring).transform().position());
-    EXPECT_EQ(world.physics().pick(glm::vec2(screen)), nullptr);
+    engine::GameObject* picked = world.physics().pick(glm::vec2(screen));
+    EXPECT_TRUE(picked == nullptr || !picked->compareTag("check")) << "no tap target under the finger";
     runner.tapAt(glm::vec2(screen));
     int claimed = 0;
     for (int k = 1; k <= 6; ++k)
@@ -513,6 +514,38 @@ TEST(GloveCursor, FollowsThePointerAndHitsOnPress)
     runner.pressAt(centre);
     EXPECT_TRUE(glove->getComponent<engine::Animation>()->isPlaying());
     EXPECT_NEAR(glove->transform().localPosition().x, 0.0f, 1e-3f);
+}
+
+}
+
+namespace {
+
+TEST_F(Tapping, ThreeOfAColourLandInTheRowAndMerge)
+{
+    std::vector<SpringController*> reds;
+    SpringController* blue = nullptr;
+    build([&] {
+        for (float x : { -3.0f, -1.0f, 1.0f })
+            reds.push_back(&fieldSpring(ColorOption::Red, x));
+        blue = &fieldSpring(ColorOption::Blue, 3.0f);
+    });
+    land(*reds[0]);
+    land(*blue);
+    land(*reds[1]);
+    int mergedBefore = board->gameManager->Merged;
+    std::vector<engine::Ref<engine::GameObject>> roots;
+    for (auto* red : reds)
+        roots.emplace_back(red->gameObject());
+    runner.tapObject(tapTarget(*reds[2]));
+    ASSERT_TRUE(runner.stepUntil([&] { return !roots[0] && !roots[1] && !roots[2]; }, 240)) << "the three reds merge";
+    EXPECT_EQ(board->gameManager->Merged, mergedBefore + 3);
+    runner.stepSeconds(0.5);
+    EXPECT_EQ(board->slot(2).usedByColor, "Blue") << "the blue spring keeps its slot";
+    EXPECT_NEAR(glm::length(blue->trasformB->transform().position() - board->slotObject(2).transform().position()), 0.0f, 1e-4f);
+    for (int k : { 1, 3 })
+        EXPECT_FALSE(board->slot(k).used);
+    EXPECT_NEAR(board->slotObject(2).transform().position().x, SpringTestBoard::markerPoint(1).x, 1e-4f)
+        << "the row closes up";
 }
 
 }
