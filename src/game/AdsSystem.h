@@ -4,6 +4,8 @@
 // The ad network is not wired in yet. Until it is, `grantVideosAtOnce` (a developer setting, logged as such
 // at every use) pays a requested video at once; without it a request fails as a video that cannot be shown
 // (the no-internet panel, the level timer held). A ticket is spent instead of a video when the player has one.
+// Interstitials after a level go through the gate `IntersitialAdController`; from level 5 on and only in a
+// scene without a requested rewarded video.
 #pragma once
 
 #include "engine/AudioSource.h"
@@ -44,6 +46,13 @@ public:
     void TheAdIsWatched();
     void OnApplovinShowRewardVideoBtn();
     void RewardVideoError(const std::string& error);
+    // Asks for an interstitial after a level (win: after a won level), behind the interstitial gate.
+    void OnApplovinShowInterstitialBtn(bool win);
+    // The ad service's interstitial show, given the error handler; empty until the ads work lands, which
+    // counts as an interstitial that could not be shown.
+    std::function<void(bool win, std::function<void(const std::string&)> onError)> showInterstitial;
+    // The "ad_interstitial_show" analytics event with its placement; empty until analytics exist.
+    std::function<void(const std::string& placement)> sendInterstitialShow;
 
 private:
     void granted(const char* placement);

@@ -7,6 +7,8 @@
 // install-day senders do not exist yet: they are reached through the optional hooks below.
 #pragma once
 
+#include "FirstRunValues.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -50,7 +52,7 @@ public:
     engine::Ref<EnergySystem> energySystem;
     engine::Ref<MoneySpawner> moneySpawner;
     engine::Ref<engine::GameObject> moneyADButton;
-    int MyLevel { 1 };
+    int MyLevel { FirstRunValues::MyLevel };
     float howMuchToGiveAfterWin { 0 };
     // The level-complete analytics event (coins earned, attempts count); empty until analytics exist.
     std::function<void(int coinsEarned, int attemptsCount)> sendAnalytics;

@@ -7,6 +7,8 @@
 // use buttons only while the count is above 0. The counts are loaded and saved by the gameplay saver.
 #pragma once
 
+#include "FirstRunValues.h"
+
 #include "engine/Animation.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -25,9 +27,9 @@ class SuperPowers final : public engine::Component {
 public:
     SuperPowers();
 
-    int PunchPowerCounts { 0 };
-    int KeyCounts { 0 };
-    int WatchCounts { 0 };
+    int PunchPowerCounts { FirstRunValues::PunchPowerCounts };
+    int KeyCounts { FirstRunValues::KeyCounts };
+    int WatchCounts { FirstRunValues::WatchCounts };
     std::vector<engine::Ref<engine::UiText>> textsOfPowerPunchCount;
     std::vector<engine::Ref<engine::UiText>> textsOfKeysCount;
     std::vector<engine::Ref<engine::UiText>> textsOfWatchCount;
