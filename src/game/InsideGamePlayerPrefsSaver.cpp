@@ -1,0 +1,82 @@
+#include "InsideGamePlayerPrefsSaver.h"
+
+#include "FirstRunValues.h"
+#include "LevelSystemGamePlay.h"
+#include "MoneySystem.h"
+#include "SuperPowers.h"
+#include "TicketSystem.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace {
+constexpr const char* FirstRunKey = "PlayingFirstTime";
+}
+
+InsideGamePlayerPrefsSaver::InsideGamePlayerPrefsSaver()
+{
+    expose("Save", &InsideGamePlayerPrefsSaver::Save);
+    expose("Load", &InsideGamePlayerPrefsSaver::Load);
+}
+
+void InsideGamePlayerPrefsSaver::awake()
+{
+    engine::KeyValueStore& store = world().store();
+    if (store.getInt(FirstRunKey) != 0) {
+        Load();
+        return;
+    }
+    Save();
+    store.setInt(FirstRunKey, 1);
+}
+
+void InsideGamePlayerPrefsSaver::onApplicationFocus(bool)
+{
+    Save();
+}
+
+void InsideGamePlayerPrefsSaver::onApplicationPause(bool)
+{
+    Save();
+}
+
+bool InsideGamePlayerPrefsSaver::present(bool set, const char* what) const
+{
+    if (!set)
+        engine::Log::warning("InsideGamePlayerPrefsSaver: no {0} set in the scene; its keys are left as stored", what);
+    return set;
+}
+
+void InsideGamePlayerPrefsSaver::Save()
+{
+    engine::KeyValueStore& store = world().store();
+    if (present(static_cast<bool>(moneySystem), "MoneySystem"))
+        store.setFloat("Money", moneySystem->Money);
+    if (present(static_cast<bool>(superPowers), "SuperPowers")) {
+        store.setInt("PunchPowerCounts", superPowers->PunchPowerCounts);
+        store.setInt("KeyCounts", superPowers->KeyCounts);
+        store.setInt("WatchCounts", superPowers->WatchCounts);
+    }
+    if (present(static_cast<bool>(levelSystemGamePlay), "LevelSystemGamePlay"))
+        store.setInt("MyLevel", levelSystemGamePlay->MyLevel);
+    if (present(static_cast<bool>(ticketSystem), "TicketSystem"))
+        store.setInt("Tickets", ticketSystem->Tickets);
+}
+
+void InsideGamePlayerPrefsSaver::Load()
+{
+    engine::KeyValueStore& store = world().store();
+    if (present(static_cast<bool>(moneySystem), "MoneySystem"))
+        moneySystem->Money = store.getFloat("Money");
+    if (present(static_cast<bool>(superPowers), "SuperPowers")) {
+        superPowers->PunchPowerCounts = store.getInt("PunchPowerCounts");
+        superPowers->KeyCounts = store.getInt("KeyCounts");
+        superPowers->WatchCounts = store.getInt("WatchCounts");
+    }
+    // Missing only when the menu saver made the first run; a level 0 would place no board at all.
+    if (present(static_cast<bool>(levelSystemGamePlay), "LevelSystemGamePlay"))
+        levelSystemGamePlay->MyLevel = store.getInt("MyLevel", FirstRunValues::MyLevel);
+    if (present(static_cast<bool>(ticketSystem), "TicketSystem"))
+        ticketSystem->Tickets = store.getInt("Tickets");
+}
