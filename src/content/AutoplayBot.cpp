@@ -1,0 +1,108 @@
+#include "AutoplayBot.h"
+
+#include "game/CheckHeight.h"
+#include "game/GameManager.h"
+#include "game/Slot.h"
+#include "game/SlotManager.h"
+#include "game/SpringColor.h"
+#include "game/SpringController.h"
+#include "game/SpringMesh.h"
+#include "game/TapThis.h"
+
+#include "engine/Collider.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/World.h"
+
+#include <map>
+#include <string>
+
+namespace content {
+
+namespace {
+
+struct RowState {
+    std::map<std::string, int> waiting;
+    int claimed { 0 };
+    int capacity { 0 };
+};
+
+RowState readRow(engine::World& world)
+{
+    RowState row;
+    for (int k = 1; k <= 7; ++k) {
+        engine::GameObject* object = world.find("MainPosition" + std::to_string(k));
+        Slot* slot = object ? object->getComponent<Slot>() : nullptr;
+        if (!slot)
+            continue;
+        if (slot->locked)
+            continue;
+        row.capacity += 1;
+        if (slot->used) {
+            row.claimed += 1;
+            row.waiting[slot->usedByColor] += 1;
+        }
+    }
+    return row;
+}
+
+// The highest tap target of a spring that can take a tap now, or nullptr.
+engine::GameObject* tapTargetOf(SpringController& spring)
+{
+    if (spring.mainPosition1 || !spring.springmesh || spring.springmesh->shaking)
+        return nullptr;
+    engine::Transform* column = spring.transform().find("CheckingHeight");
+    CheckHeight* cover = column ? column->gameObject().getComponent<CheckHeight>() : nullptr;
+    if (!cover || cover->CantMove || cover->tapped)
+        return nullptr;
+    engine::GameObject* best = nullptr;
+    float bestY = 0;
+    for (const auto& part : spring.springmesh->springParts) {
+        engine::Transform* target = part ? part->transform().find("spring") : nullptr;
+        TapThis* tap = target ? target->gameObject().getComponent<TapThis>() : nullptr;
+        if (!tap || tap->canttouch || !target->gameObject().activeInHierarchy())
+            return nullptr;
+        const float y = target->position().y;
+        if (!best || y > bestY) {
+            best = &target->gameObject();
+            bestY = y;
+        }
+    }
+    return best;
+}
+
+}
+
+engine::GameObject* AutoplayBot::chooseTarget() const
+{
+    engine::World& world = m_runner.world();
+    const RowState row = readRow(world);
+    if (row.claimed >= row.capacity)
+        return nullptr;
+
+    engine::GameObject* choice = nullptr;
+    int choiceScore = -1;
+    for (SpringController* spring : world.findObjectsOfType<SpringController>()) {
+        engine::GameObject* target = tapTargetOf(*spring);
+        if (!target || !spring->springColor)
+            continue;
+        auto waiting = row.waiting.find(spring->springColor->colorName);
+        const int score = waiting == row.waiting.end() ? 0 : waiting->second;
+        if (score > choiceScore) {
+            choice = target;
+            choiceScore = score;
+        }
+    }
+    return choice;
+}
+
+bool AutoplayBot::act()
+{
+    engine::GameObject* target = chooseTarget();
+    if (!target)
+        return false;
+    m_runner.tapObject(*target);
+    ++m_taps;
+    return true;
+}
+
+}

@@ -1,0 +1,377 @@
+#include "LevelLayout.h"
+
+#include "engine/Log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace content {
+
+namespace {
+
+using json = nlohmann::json;
+
+class Checker {
+public:
+    explicit Checker(std::string file)
+        : m_file(std::move(file))
+    {
+    }
+
+    void fail(std::string field, std::string message) { m_errors.push_back({ m_file, std::move(field), std::move(message) }); }
+    std::vector<LevelLoadError> take() { return std::move(m_errors); }
+    bool clean() const { return m_errors.empty(); }
+
+    void onlyKnownFields(const json& object, const std::string& path, const std::set<std::string>& known)
+    {
+        for (const auto& [key, value] : object.items()) {
+            if (!known.contains(key))
+                fail(join(path, key), "unknown field");
+        }
+    }
+
+    const json* require(const json& object, const std::string& path, const char* key)
+    {
+        auto it = object.find(key);
+        if (it == object.end()) {
+            fail(join(path, key), "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    std::optional<int> integer(const json& value, const std::string& field, int min, int max)
+    {
+        if (!value.is_number_integer()) {
+            fail(field, "expected a whole number");
+            return std::nullopt;
+        }
+        const auto number = value.get<long long>();
+        if (number < min || number > max) {
+            fail(field, "must be between " + std::to_string(min) + " and " + std::to_string(max) + ", is " + std::to_string(number));
+            return std::nullopt;
+        }
+        return static_cast<int>(number);
+    }
+
+    std::optional<float> number(const json& value, const std::string& field, float min, float max)
+    {
+        if (!value.is_number()) {
+            fail(field, "expected a number");
+            return std::nullopt;
+        }
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || number < min || number > max) {
+            fail(field, "must be between " + text(min) + " and " + text(max) + ", is " + text(number));
+            return std::nullopt;
+        }
+        return static_cast<float>(number);
+    }
+
+    std::optional<glm::vec3> point(const json& value, const std::string& field)
+    {
+        if (!value.is_array() || value.size() != 3) {
+            fail(field, "expected [x, y, z]");
+            return std::nullopt;
+        }
+        glm::vec3 p;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
+                fail(field, "expected [x, y, z] of numbers");
+                return std::nullopt;
+            }
+            p[static_cast<glm::length_t>(i)] = value[i].get<float>();
+        }
+        if (p.x < kFieldMinX || p.x > kFieldMaxX || p.z < kFieldMinZ || p.z > kFieldMaxZ || p.y < 0 || p.y > kFieldMaxY) {
+            fail(field, "outside the play field (x " + text(kFieldMinX) + ".." + text(kFieldMaxX) + ", y 0.." + text(kFieldMaxY)
+                    + ", z " + text(kFieldMinZ) + ".." + text(kFieldMaxZ) + ")");
+            return std::nullopt;
+        }
+        return p;
+    }
+
+    static std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+    static std::string text(double value)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", value);
+        return buffer;
+    }
+
+private:
+    std::string m_file;
+    std::vector<LevelLoadError> m_errors;
+};
+
+std::optional<SpawnerLayout> readSpawner(Checker& check, const json& value, const std::string& path)
+{
+    if (!value.is_object()) {
+        check.fail(path, "expected an object");
+        return std::nullopt;
+    }
+    std::set<std::string> known { "position", "yaw", "restPoint", "HowMuchSprings" };
+    for (int k = 1; k <= kMaxSpringsPerSpawner; ++k)
+        known.insert("SpringColors" + std::to_string(k));
+    check.onlyKnownFields(value, path, known);
+
+    SpawnerLayout spawner;
+    bool good = true;
+    auto take = [&](auto parsed, auto& into) {
+        if (parsed)
+            into = *parsed;
+        else
+            good = false;
+    };
+    if (const json* p = check.require(value, path, "position"))
+        take(check.point(*p, path + ".position"), spawner.position);
+    else
+        good = false;
+    if (const json* y = check.require(value, path, "yaw"))
+        take(check.number(*y, path + ".yaw", -360, 360), spawner.yaw);
+    else
+        good = false;
+    if (const json* r = check.require(value, path, "restPoint"))
+        take(check.point(*r, path + ".restPoint"), spawner.restPoint);
+    else
+        good = false;
+    if (good) {
+        const glm::vec3 span = spawner.restPoint - spawner.position;
+        const float horizontal = std::sqrt(span.x * span.x + span.z * span.z);
+        if (horizontal < 1.0f || horizontal > 8.0f) {
+            check.fail(path + ".restPoint", "must lie 1 to 8 units from the position across the field, is " + Checker::text(horizontal));
+            good = false;
+        }
+    }
+
+    int count = 0;
+    if (const json* n = check.require(value, path, "HowMuchSprings")) {
+        if (auto parsed = check.integer(*n, path + ".HowMuchSprings", 1, kMaxSpringsPerSpawner))
+            count = *parsed;
+        else
+            good = false;
+    } else {
+        good = false;
+    }
+    for (int k = 1; k <= kMaxSpringsPerSpawner; ++k) {
+        const std::string key = "SpringColors" + std::to_string(k);
+        auto it = value.find(key);
+        if (k > count) {
+            if (it != value.end() && count > 0) {
+                check.fail(path + "." + key, "set, but HowMuchSprings is " + std::to_string(count));
+                good = false;
+            }
+            continue;
+        }
+        if (it == value.end()) {
+            check.fail(path + "." + key, "missing (HowMuchSprings is " + std::to_string(count) + ")");
+            good = false;
+            continue;
+        }
+        std::optional<ColorOption> color;
+        if (it->is_string())
+            color = colorOptionFromName(it->get<std::string>());
+        if (!color) {
+            check.fail(path + "." + key, "expected a colour name (Green, Purple, Red, Blue, DarkBlue, Orange, Yellow, Pink), is " + it->dump());
+            good = false;
+            continue;
+        }
+        spawner.colors.push_back(*color);
+    }
+    if (!good)
+        return std::nullopt;
+    return spawner;
+}
+
+void readTimer(Checker& check, const json& root, LevelLayout& layout)
+{
+    const json* timer = check.require(root, "", "timer");
+    if (!timer)
+        return;
+    if (!timer->is_object()) {
+        check.fail("timer", "expected an object");
+        return;
+    }
+    check.onlyKnownFields(*timer, "timer", { "tableSeconds", "sceneSeconds" });
+    // From level 6 on the table entry is the countdown, so it cannot be zero there.
+    const float tableMin = layout.level >= 6 ? 1.0f : 0.0f;
+    if (const json* table = check.require(*timer, "timer", "tableSeconds")) {
+        if (auto seconds = check.number(*table, "timer.tableSeconds", tableMin, 3600))
+            layout.timerTableSeconds = *seconds;
+    }
+    auto scene = timer->find("sceneSeconds");
+    if (layout.level >= 1 && layout.level <= 5) {
+        if (scene == timer->end())
+            check.fail("timer.sceneSeconds", "missing (levels 1 to 5 take their countdown from the scene; 0 for none)");
+        else if (auto seconds = check.number(*scene, "timer.sceneSeconds", 0, 3600))
+            layout.sceneTimerSeconds = *seconds;
+    } else if (scene != timer->end() && layout.level > 5) {
+        check.fail("timer.sceneSeconds", "only levels 1 to 5 use the scene's countdown");
+    }
+}
+
+void readLocks(Checker& check, const json& root, LevelLayout& layout)
+{
+    auto locks = root.find("locks");
+    if (locks == root.end())
+        return;
+    if (!locks->is_array()) {
+        check.fail("locks", "expected an array");
+        return;
+    }
+    // Three places must stay open, or no three springs could ever meet in the row.
+    if (locks->size() > 3)
+        check.fail("locks", "at most 3 locks, has " + std::to_string(locks->size()));
+    for (std::size_t i = 0; i < locks->size(); ++i) {
+        const std::string path = "locks[" + std::to_string(i) + "]";
+        const json& lock = (*locks)[i];
+        if (!lock.is_object()) {
+            check.fail(path, "expected an object");
+            continue;
+        }
+        check.onlyKnownFields(lock, path, { "slot" });
+        const json* slot = check.require(lock, path, "slot");
+        if (!slot)
+            continue;
+        auto number = check.integer(*slot, path + ".slot", 1, 6);
+        if (!number)
+            continue;
+        if (std::find(layout.locks.begin(), layout.locks.end(), *number) != layout.locks.end()) {
+            check.fail(path + ".slot", "slot " + std::to_string(*number) + " is locked twice");
+            continue;
+        }
+        layout.locks.push_back(*number);
+    }
+}
+
+void checkColourTotals(Checker& check, const LevelLayout& layout)
+{
+    std::map<ColorOption, int> totals;
+    for (const auto& spawner : layout.spawners) {
+        for (ColorOption color : spawner.colors)
+            totals[color] += 1;
+    }
+    for (const auto& [color, total] : totals) {
+        if (total % 3 != 0)
+            check.fail("spawners", std::string(colorName(color)) + " has " + std::to_string(total)
+                    + " springs; springs merge in threes, so each colour needs a multiple of 3");
+    }
+}
+
+}
+
+int LevelLayout::springCount() const
+{
+    int total = 0;
+    for (const auto& spawner : spawners)
+        total += static_cast<int>(spawner.colors.size());
+    return total;
+}
+
+std::filesystem::path levelFilePath(const std::filesystem::path& dataDir, int level)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%03d.json", level);
+    return dataDir / "levels" / name;
+}
+
+LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileName, int expectedLevel)
+{
+    Checker check(fileName);
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& error) {
+        check.fail("", std::string("not valid JSON: ") + error.what());
+        return { std::nullopt, check.take() };
+    }
+    if (!root.is_object()) {
+        check.fail("", "expected an object at the top");
+        return { std::nullopt, check.take() };
+    }
+    check.onlyKnownFields(root, "", { "version", "level", "timer", "spawners", "locks" });
+
+    LevelLayout layout;
+    if (const json* version = check.require(root, "", "version")) {
+        if (!version->is_number_integer() || version->get<long long>() != kLevelFormatVersion)
+            check.fail("version", "this game reads version " + std::to_string(kLevelFormatVersion) + ", the file says " + version->dump());
+    }
+    if (const json* level = check.require(root, "", "level")) {
+        if (auto number = check.integer(*level, "level", 1, 100000)) {
+            layout.level = *number;
+            if (expectedLevel > 0 && *number != expectedLevel)
+                check.fail("level", "the file is for level " + std::to_string(expectedLevel) + ", says " + std::to_string(*number));
+        }
+    }
+    readTimer(check, root, layout);
+
+    if (const json* spawners = check.require(root, "", "spawners")) {
+        if (!spawners->is_array() || spawners->empty() || spawners->size() > static_cast<std::size_t>(kMaxSpawners)) {
+            check.fail("spawners", "expected 1 to " + std::to_string(kMaxSpawners) + " spawners");
+        } else {
+            for (std::size_t i = 0; i < spawners->size(); ++i) {
+                if (auto spawner = readSpawner(check, (*spawners)[i], "spawners[" + std::to_string(i) + "]"))
+                    layout.spawners.push_back(std::move(*spawner));
+            }
+        }
+    }
+    readLocks(check, root, layout);
+    if (check.clean())
+        checkColourTotals(check, layout);
+
+    if (!check.clean())
+        return { std::nullopt, check.take() };
+    return { std::move(layout), {} };
+}
+
+LevelLoadResult loadLevelLayout(const std::filesystem::path& dataDir, int level)
+{
+    const std::filesystem::path path = levelFilePath(dataDir, level);
+    LevelLoadResult result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.errors.push_back({ path.string(), "", "cannot be opened (missing or unreadable)" });
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        result = parseLevelLayout(text.str(), path.string(), level);
+    }
+    for (const auto& error : result.errors)
+        engine::Log::error("Level file {0}: {1}: {2}", error.file, error.field.empty() ? std::string("(file)") : error.field, error.message);
+    return result;
+}
+
+std::string writeLevelLayout(const LevelLayout& layout)
+{
+    nlohmann::ordered_json root;
+    root["version"] = kLevelFormatVersion;
+    root["level"] = layout.level;
+    nlohmann::ordered_json timer;
+    timer["tableSeconds"] = layout.timerTableSeconds;
+    if (layout.sceneTimerSeconds)
+        timer["sceneSeconds"] = *layout.sceneTimerSeconds;
+    root["timer"] = timer;
+    root["spawners"] = nlohmann::ordered_json::array();
+    for (const auto& spawner : layout.spawners) {
+        nlohmann::ordered_json s;
+        s["position"] = { spawner.position.x, spawner.position.y, spawner.position.z };
+        s["yaw"] = spawner.yaw;
+        s["restPoint"] = { spawner.restPoint.x, spawner.restPoint.y, spawner.restPoint.z };
+        s["HowMuchSprings"] = spawner.colors.size();
+        for (std::size_t k = 0; k < spawner.colors.size(); ++k)
+            s["SpringColors" + std::to_string(k + 1)] = std::string(colorName(spawner.colors[k]));
+        root["spawners"].push_back(s);
+    }
+    if (!layout.locks.empty()) {
+        root["locks"] = nlohmann::ordered_json::array();
+        for (int slot : layout.locks)
+            root["locks"].push_back({ { "slot", slot } });
+    }
+    return root.dump(2) + "\n";
+}
+
+}

@@ -1,0 +1,101 @@
+#include "GameFixture.h"
+
+#include "game/GameManager.h"
+#include "game/Slot.h"
+#include "game/SlotControl.h"
+#include "game/SlotManager.h"
+#include "game/TimerSystem.h"
+
+#include "engine/KeyValueStore.h"
+
+GameFixture::GameFixture()
+{
+    engine::WorldSettings settings;
+    settings.seed = 7;
+    world = std::make_unique<engine::World>(std::move(settings));
+    runner = std::make_unique<engine::HeadlessRunner>(*world, 1.0f / 60.0f);
+}
+
+GameFixture::~GameFixture()
+{
+    runner.reset();
+    world->shutdown();
+}
+
+std::filesystem::path GameFixture::repositoryData()
+{
+    return std::filesystem::path(COILIX_SOURCE_DIR) / "data";
+}
+
+void GameFixture::buildBoard(const std::function<void()>& more)
+{
+    world->build([&] {
+        board = content::buildBoard(*world);
+        if (more)
+            more();
+    });
+}
+
+void GameFixture::buildLevel(const content::LevelLayout& layout)
+{
+    buildBoard([&] { content::placeLevel(*world, board, layout); });
+}
+
+void GameFixture::loadLevel(int level, const std::filesystem::path& dataDir)
+{
+    world->store().setInt("MyLevel", level);
+    content::registerMainGamePlayScene(*world, { dataDir });
+    world->loadScene(content::kMainGamePlayScene);
+    step();
+    board = {};
+    if (engine::GameObject* object = world->find("GameManager"))
+        board.gameManager = object->getComponent<GameManager>();
+    if (engine::GameObject* arena = world->find("PartOfArena")) {
+        board.arena = arena;
+        board.slotControl = arena->getComponent<SlotControl>();
+        board.slotManager = arena->getComponent<SlotManager>();
+        for (int n = 1; n <= 7; ++n) {
+            if (engine::Transform* t = arena->transform().find("MainPosition" + std::to_string(n)))
+                board.slots[static_cast<std::size_t>(n - 1)] = t->gameObject().getComponent<Slot>();
+            if (engine::Transform* t = arena->transform().find("Pos" + std::to_string(n)))
+                board.markers[static_cast<std::size_t>(n - 1)] = t->gameObject();
+        }
+    }
+    if (engine::GameObject* object = world->find("Timer"))
+        board.timer = object->getComponent<TimerSystem>();
+    board.winPanel = nullptr;
+    board.failedPanel = nullptr;
+}
+
+Slot& GameFixture::slot(int number) const
+{
+    return *board.slots.at(static_cast<std::size_t>(number - 1));
+}
+
+glm::vec3 GameFixture::marker(int number) const
+{
+    return content::rowMarkerPoint(number);
+}
+
+int GameFixture::markerOf(int slotNumber) const
+{
+    const glm::vec3 at = slot(slotNumber).transform().position();
+    for (int n = 1; n <= 7; ++n) {
+        if (glm::length(at - marker(n)) < 1e-4f)
+            return n;
+    }
+    return 0;
+}
+
+GameManager& GameFixture::manager() const { return *board.gameManager; }
+SlotManager& GameFixture::slotManager() const { return *board.slotManager; }
+SlotControl& GameFixture::slotControl() const { return *board.slotControl; }
+TimerSystem& GameFixture::timer() const { return *board.timer; }
+
+void GameFixture::occupy(int number, const std::string& color)
+{
+    Slot& s = slot(number);
+    s.used = true;
+    s.usedByColor = color;
+    s.placed = true;
+}
