@@ -41,6 +41,13 @@ void InsideGamePlayerPrefsSaver::onApplicationPause(bool)
     Save();
 }
 
+// A desktop window can be closed without a focus or pause change first; what was bought since the last
+// scene change must not be lost with it.
+void InsideGamePlayerPrefsSaver::onApplicationQuit()
+{
+    Save();
+}
+
 bool InsideGamePlayerPrefsSaver::present(bool set, const char* what) const
 {
     if (!set)

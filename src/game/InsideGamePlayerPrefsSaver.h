@@ -4,8 +4,9 @@
 // Owned keys, overwritten at every Save(): "Money", "PunchPowerCounts", "KeyCounts", "WatchCounts", "MyLevel",
 // "Tickets". When created it loads, or on a fresh install (no "PlayingFirstTime") writes the scene's values and
 // sets that flag; the components that read these values in their own awake() must be created after it. It
-// saves on every focus and pause change and never flushes. A missing "MyLevel" loads as level 1 (levels count
-// from 1; level 0 would place no board). A reference the scene left empty is skipped with a warning.
+// saves on every focus and pause change and at quit, and never flushes. A missing "MyLevel" loads as level 1
+// (levels count from 1; level 0 would place no board). A reference the scene left empty is skipped with a
+// warning.
 #pragma once
 
 #include "engine/Component.h"
@@ -31,6 +32,7 @@ public:
     void awake() override;
     void onApplicationFocus(bool focused) override;
     void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
 
 private:
     bool present(bool set, const char* what) const;

@@ -42,6 +42,13 @@ void PlayerPrefsSaver::onApplicationPause(bool)
     Save();
 }
 
+// A desktop window can be closed without a focus or pause change first; what was bought since the last
+// scene change must not be lost with it.
+void PlayerPrefsSaver::onApplicationQuit()
+{
+    Save();
+}
+
 bool PlayerPrefsSaver::present(bool set, const char* what) const
 {
     if (!set)
