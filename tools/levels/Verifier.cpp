@@ -1,0 +1,98 @@
+#include "Verifier.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace levels {
+
+bool LevelReport::winnable() const
+{
+    return metrics.verdict == Verdict::Solvable || (hasCertificate && certificate.wins);
+}
+
+bool LevelReport::passed() const
+{
+    return loaded() && probe.ok() && winnable() && (!hasCertificate || certificate.wins);
+}
+
+std::string LevelReport::line() const
+{
+    const std::string name = level > 0 ? fmt::format("level {}", level) : path;
+    if (!loaded()) {
+        std::string text = fmt::format("{}: not loaded", name);
+        for (const auto& error : errors)
+            text += "\n  " + describeError(error);
+        return text;
+    }
+    if (!probe.ok())
+        return fmt::format("{}: board did not settle: {}", name, probe.problem);
+    LevelMetrics shown = metrics;
+    if (winnable() && shown.verdict != Verdict::Solvable) {
+        shown.verdict = Verdict::Solvable;
+        shown.minimumTaps = shown.springs;
+    }
+    std::string text = fmt::format("{}: {}", name, describeMetrics(shown));
+    if (hasCertificate)
+        text += certificate.wins ? " certificate=ok" : " certificate=FAILS (" + certificate.problem + ")";
+    else
+        text += " certificate=none";
+    return text;
+}
+
+LevelReport verifyLevel(const LevelFile& file, const RatingOptions& options)
+{
+    LevelReport report;
+    report.path = file.path;
+    report.level = file.layout.level;
+    report.probe = probeLayout(file.layout);
+    if (!report.probe.ok())
+        return report;
+    const Puzzle puzzle = puzzleFromLayout(file.layout, report.probe);
+    RatingOptions rating = options;
+    const auto level = static_cast<std::uint64_t>(std::max(file.layout.level, 0));
+    rating.seed = options.seed ^ (level * std::uint64_t { 0x9E3779B97F4A7C15 });
+    report.metrics = rateLevel(puzzle, rating);
+    report.hasCertificate = file.extras.hasCertificate;
+    if (report.hasCertificate)
+        report.certificate = checkCertificate(puzzle, file.extras.certificate);
+    return report;
+}
+
+LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptions& options)
+{
+    LevelFileResult read = readLevelFile(path);
+    if (!read.ok()) {
+        LevelReport report;
+        report.path = path.string();
+        report.level = levelNumberFromName(path);
+        report.errors = read.errors;
+        if (report.errors.empty())
+            report.errors.push_back({ path.string(), "", "could not be read" });
+        return report;
+    }
+    return verifyLevel(*read.file, options);
+}
+
+std::vector<std::filesystem::path> collectLevelFiles(const std::vector<std::string>& arguments, std::vector<std::string>& missing)
+{
+    std::vector<std::filesystem::path> files;
+    for (const std::string& argument : arguments) {
+        const std::filesystem::path path(argument);
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            std::vector<std::filesystem::path> found;
+            for (const auto& entry : std::filesystem::directory_iterator(path, error))
+                if (entry.is_regular_file() && levelNumberFromName(entry.path()) > 0)
+                    found.push_back(entry.path());
+            std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return levelNumberFromName(a) < levelNumberFromName(b); });
+            files.insert(files.end(), found.begin(), found.end());
+        } else if (std::filesystem::is_regular_file(path, error)) {
+            files.push_back(path);
+        } else {
+            missing.push_back(argument);
+        }
+    }
+    return files;
+}
+
+}

@@ -1,0 +1,41 @@
+// Verifier: proves each level file winnable in the game as built — loads it, probes the real board for who
+// covers whom, solves it, replays its certificate — and reports one line per level.
+//
+// A level passes when its file is sound, the board settles, and it is shown winnable (a certificate that
+// replays to a win proves it even when the search gives up; without one the search must find a win).
+#pragma once
+
+#include "CertificateCheck.h"
+#include "LevelFile.h"
+#include "LevelRating.h"
+#include "SceneProbe.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+struct LevelReport {
+    std::string path;
+    int level { 0 };
+    std::vector<content::LevelLoadError> errors;
+    ProbeResult probe;
+    LevelMetrics metrics;
+    bool hasCertificate { false };
+    CertificateReport certificate;
+
+    bool loaded() const { return errors.empty(); }
+    bool winnable() const;
+    bool passed() const;
+    // "level 7: solvable taps=... difficulty=18 certificate=ok" and the reasons when it fails.
+    std::string line() const;
+};
+
+LevelReport verifyLevel(const LevelFile& file, const RatingOptions& options = {});
+LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptions& options = {});
+// The level files named by the arguments: files as given, directories' NNN.json files in level order.
+// Arguments that are neither are reported in `missing`.
+std::vector<std::filesystem::path> collectLevelFiles(const std::vector<std::string>& arguments, std::vector<std::string>& missing);
+
+}
