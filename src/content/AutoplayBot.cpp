@@ -3,6 +3,7 @@
 #include "game/CheckHeight.h"
 #include "game/GameManager.h"
 #include "game/Slot.h"
+#include "game/SpawnSpring.h"
 #include "game/SlotManager.h"
 #include "game/SpringColor.h"
 #include "game/SpringController.h"
@@ -52,7 +53,8 @@ engine::GameObject* tapTargetOf(SpringController& spring)
         return nullptr;
     engine::Transform* column = spring.transform().find("CheckingHeight");
     CheckHeight* cover = column ? column->gameObject().getComponent<CheckHeight>() : nullptr;
-    if (!cover || cover->CantMove || cover->tapped)
+    // Until the checker has seen the spring's own parts it cannot tell whether another lies on top.
+    if (!cover || cover->CantMove || cover->tapped || cover->sameIdObjects.empty())
         return nullptr;
     engine::GameObject* best = nullptr;
     float bestY = 0;
@@ -72,7 +74,31 @@ engine::GameObject* tapTargetOf(SpringController& spring)
 
 }
 
-engine::GameObject* AutoplayBot::chooseTarget() const
+namespace {
+
+constexpr int kTurnsBeforeANewColour = 6;
+
+bool anySpawnerDrawingIn(engine::World& world)
+{
+    for (SpawnSpring* spawner : world.findObjectsOfType<SpawnSpring>()) {
+        if (spawner->spawned)
+            return true;
+    }
+    return false;
+}
+
+// Places left once every colour waiting in the row has been completed to three.
+int spareAfterWaitingTrios(const RowState& row)
+{
+    int needed = 0;
+    for (const auto& [color, count] : row.waiting)
+        needed += 3 - count % 3;
+    return row.capacity - row.claimed - needed;
+}
+
+}
+
+engine::GameObject* AutoplayBot::chooseTarget()
 {
     engine::World& world = m_runner.world();
     const RowState row = readRow(world);
@@ -92,7 +118,17 @@ engine::GameObject* AutoplayBot::chooseTarget() const
             choiceScore = score;
         }
     }
-    return choice;
+    if (!choice || choiceScore > 0) {
+        m_patience = 0;
+        return choice;
+    }
+    // Only new colours can be tapped: start one when there is room for its trio, or when waiting got nowhere.
+    const bool roomForTrio = spareAfterWaitingTrios(row) >= 3;
+    if (roomForTrio || (!anySpawnerDrawingIn(world) && ++m_patience > kTurnsBeforeANewColour)) {
+        m_patience = 0;
+        return choice;
+    }
+    return nullptr;
 }
 
 bool AutoplayBot::act()

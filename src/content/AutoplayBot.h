@@ -2,8 +2,9 @@
 //
 // Each turn it taps one spring that can be tapped (shown, released by its spawner, not covered, not already
 // sent to the row): one whose colour already waits in the holder row, the most of that colour first, else
-// any. It taps through the runner, so the tap takes the real pointer path (camera pick, tap target). It waits
-// while the row is full or a tap's spring has not yet claimed its slot.
+// any. A new colour is only started when three places are free, or after a few turns without a better move,
+// and not while a spawner is still drawing a spring in (it may bring a waiting colour). It taps through the
+// runner, so the tap takes the real pointer path (camera pick, tap target).
 #pragma once
 
 #include <string>
@@ -24,7 +25,7 @@ public:
     }
 
     // The tap target the bot would press now, or nullptr when it would wait.
-    engine::GameObject* chooseTarget() const;
+    engine::GameObject* chooseTarget();
     // Taps the chosen target; false when there was none.
     bool act();
     int taps() const { return m_taps; }
@@ -32,6 +33,7 @@ public:
 private:
     engine::HeadlessRunner& m_runner;
     int m_taps { 0 };
+    int m_patience { 0 };
 };
 
 }

@@ -145,6 +145,14 @@ std::optional<SpawnerLayout> readSpawner(Checker& check, const json& value, cons
         if (horizontal < 1.0f || horizontal > 8.0f) {
             check.fail(path + ".restPoint", "must lie 1 to 8 units from the position across the field, is " + Checker::text(horizontal));
             good = false;
+        } else {
+            // The spring's overlap column is fitted along the spawner's +Z, so the spawner must face its rest point.
+            const double facing = std::atan2(span.x, span.z) * 180.0 / 3.14159265358979323846;
+            const double off = std::remainder(static_cast<double>(spawner.yaw) - facing, 360.0);
+            if (std::abs(off) > 1.0) {
+                check.fail(path + ".yaw", "must face the rest point: " + Checker::text(std::round(facing * 100) / 100) + " degrees");
+                good = false;
+            }
         }
     }
 

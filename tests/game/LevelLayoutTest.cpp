@@ -50,6 +50,7 @@ const ErrorCase kErrorCases[] = {
     { "PositionOffTheField", [](json& j) { j["spawners"][0]["position"] = { 0, 0, -5.5 }; }, "spawners[0].position", "outside the play field" },
     { "PositionNotAPoint", [](json& j) { j["spawners"][0]["position"] = { 0, 0 }; }, "spawners[0].position", "[x, y, z]" },
     { "RestPointOnTheSpawner", [](json& j) { j["spawners"][0]["restPoint"] = { 0.2, 0, 0.2 }; }, "spawners[0].restPoint", "1 to 8 units" },
+    { "YawNotFacingTheRestPoint", [](json& j) { j["spawners"][0]["yaw"] = 90; }, "spawners[0].yaw", "must face the rest point: 0 degrees" },
     { "MissingYaw", [](json& j) { j["spawners"][0].erase("yaw"); }, "spawners[0].yaw", "missing" },
     { "ColourNotInThrees", [](json& j) { j["spawners"][0]["HowMuchSprings"] = 4; j["spawners"][0]["SpringColors4"] = "Red"; }, "spawners", "multiple of 3" },
     { "LockOnSeventhSlot", [](json& j) { j["locks"][0]["slot"] = 7; }, "locks[0].slot", "between 1 and 6" },

@@ -1,0 +1,109 @@
+// The heaviest level a layout may hold (12 spawners of 10 springs, 50 parts each): one whole frame of bot play
+// (every component, the physics step with its trigger pass, the row layout passes), and building the level
+// with every spring body. Goals: a frame within 1 ms, the build within 30 ms.
+#include "content/AutoplayBot.h"
+#include "content/LevelLayout.h"
+#include "content/MainGamePlayScene.h"
+#include "game/GameManager.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+content::LevelLayout heaviestLayout()
+{
+    content::LevelLayout layout;
+    layout.level = 7;
+    layout.timerTableSeconds = 600;
+    int colour = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            content::SpawnerLayout spawner;
+            spawner.position = { -4.5f + 3.0f * static_cast<float>(column), 0, -2.5f + 4.0f * static_cast<float>(row) };
+            spawner.restPoint = spawner.position + glm::vec3(0, 0, 2.5f);
+            for (int k = 0; k < content::kMaxSpringsPerSpawner; ++k)
+                spawner.colors.push_back(static_cast<ColorOption>((colour++ / 3) % 8));
+            layout.spawners.push_back(spawner);
+        }
+    }
+    return layout;
+}
+
+class Level {
+public:
+    explicit Level(const content::LevelLayout& layout)
+        : m_world(std::make_unique<engine::World>())
+        , m_runner(*m_world)
+        , m_bot(m_runner)
+    {
+        m_world->build([&] {
+            m_board = content::buildBoard(*m_world);
+            content::placeLevel(*m_world, m_board, layout);
+        });
+        // The first frame builds every body.
+        m_runner.step();
+    }
+    ~Level() { m_world->shutdown(); }
+    bool over() const { return m_board.gameManager->won() || m_board.gameManager->failedOnce; }
+    void frame()
+    {
+        m_runner.step();
+        if (++m_frames % 10 == 0)
+            m_bot.act();
+    }
+    int frames() const { return m_frames; }
+
+private:
+    std::unique_ptr<engine::World> m_world;
+    engine::HeadlessRunner m_runner;
+    content::AutoplayBot m_bot;
+    content::Board m_board;
+    int m_frames { 0 };
+};
+
+struct QuietLog final : engine::LogSink {
+    void write(engine::LogLevel, std::string_view) override { }
+};
+
+void BM_LevelFrame(benchmark::State& state)
+{
+    QuietLog quiet;
+    engine::Log::setSink(&quiet);
+    const auto layout = heaviestLayout();
+    auto level = std::make_unique<Level>(layout);
+    for (auto _ : state) {
+        if (level->over() || level->frames() >= 1000) {
+            state.PauseTiming();
+            level = std::make_unique<Level>(layout);
+            state.ResumeTiming();
+        }
+        level->frame();
+    }
+    level.reset();
+    engine::Log::setSink(nullptr);
+}
+BENCHMARK(BM_LevelFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelBuild(benchmark::State& state)
+{
+    QuietLog quiet;
+    engine::Log::setSink(&quiet);
+    const auto layout = heaviestLayout();
+    for (auto _ : state) {
+        auto level = std::make_unique<Level>(layout);
+        state.PauseTiming();
+        level.reset();
+        state.ResumeTiming();
+    }
+    engine::Log::setSink(nullptr);
+}
+BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();
