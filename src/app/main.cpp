@@ -1,5 +1,6 @@
 // coilix: the program. Parses the command line, builds the World with its scenes and runs the loop.
 #include "CommandLine.h"
+#include "LevelRun.h"
 #include "PrefsCommand.h"
 
 #include "content/DemoScene.h"
@@ -13,6 +14,7 @@
 #include "frontend/FrontEnd.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +28,14 @@ std::optional<std::filesystem::path> dataDirOverride(const app::Options& options
 int runPrefs(const app::Options& options)
 {
     return app::runPrefsCommand({ dataDirOverride(options), options.prefs, options.prefsSet, options.prefsDelete });
+}
+
+// The game's own data (level layouts, configuration): $COILIX_GAME_DATA when set, else the tree it was built from.
+std::string gameDataDir()
+{
+    if (const char* fromEnvironment = std::getenv("COILIX_GAME_DATA"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return COILIX_DATA_DIR;
 }
 
 // The World's services as the command line asks for them: the store in the data directory, the clock shifted
@@ -97,6 +107,9 @@ int main(int argc, char** argv)
     auto settings = worldSettings(options);
     if (!settings)
         return 1;
+    if (options.headless && options.level)
+        return app::runLevelHeadless(*options.level, options.autoplay, options.seed, gameDataDir(),
+            options.frames < 0 ? 60 * 60 * 10 : options.frames);
     bool window = !options.headless && (!options.screenshot.empty() || frontend::displayAvailable());
     if (!options.headless && !window)
         std::fprintf(stderr, "coilix: no display available; running headless (--headless)\n");
