@@ -1,0 +1,30 @@
+// HeartsContent: the heart displays and controls of the two scenes, and the menu's energy ladder panel.
+//
+// Menu: the heart counter with its infinite-period and refill texts, the out-of-hearts panel with the
+// refill countdown, the free-heart wait and the one-heart controls. Gameplay: the level's heart counter and
+// replay controls. Call the builders while a scene is being built; references to other parts' components
+// (scene flow, ads, scene switch) are passed in and may be null where the scene has none.
+#pragma once
+
+namespace engine {
+class GameObject;
+class World;
+}
+
+class AdsSystem;
+class CollectThingsSystem;
+class HeartSystem;
+class MoneySystem;
+class SceneManage;
+class StatsSystem;
+class gameSceneSystem;
+
+namespace content {
+
+inline constexpr float kHeartCost = 100;
+
+HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, MoneySystem& money, SceneManage* sceneManage);
+StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, gameSceneSystem* flow, AdsSystem* ads);
+CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject& canvas, MoneySystem& money);
+
+}

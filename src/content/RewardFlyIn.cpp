@@ -1,0 +1,109 @@
+#include "RewardFlyIn.h"
+
+#include "game/DestroyCoinsCollided.h"
+#include "game/EnergySystem.h"
+#include "game/MoneySpawner.h"
+#include "game/MoneySystem.h"
+#include "game/SamePosition.h"
+
+#include "engine/Animation.h"
+#include "engine/Collider.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+
+namespace content {
+
+namespace {
+
+engine::MaterialRef coinMaterial()
+{
+    static engine::MaterialRef material = engine::makeMaterial("Coin", { 1.0f, 0.78f, 0.2f, 1 });
+    return material;
+}
+
+engine::GameObject& ensureObject(engine::World& world, const char* name)
+{
+    if (engine::GameObject* found = world.find(name))
+        return *found;
+    return world.createObject(name);
+}
+
+}
+
+engine::Template makeCoinTemplate()
+{
+    return { "WinCoin", [](engine::GameObject& root) {
+                root.setTag("Coin");
+                root.setLayer(engine::Layers::IgnoreRaycast);
+                root.addComponent<engine::BoxCollider>().setSize({ 0.6f, 0.6f, 0.6f });
+                auto& face = root.world().createObject("Face", root);
+                face.transform().setLocalScale({ 0.6f, 0.12f, 0.6f });
+                face.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Cylinder), coinMaterial());
+            } };
+}
+
+DestroyCoinsCollided& buildCoinCollector(engine::World& world, const glm::vec3& where, MoneySystem& money)
+{
+    auto& object = world.createObject("CoinCollector");
+    object.setLayer(engine::Layers::IgnoreRaycast);
+    object.transform().setPosition(where);
+    auto& volume = object.addComponent<engine::BoxCollider>();
+    volume.setTrigger(true);
+    volume.setSize({ 1.2f, 1.2f, 1.2f });
+    auto& collector = object.addComponent<DestroyCoinsCollided>();
+    // Arrived coins disappear into the counter and count once each.
+    collector.thistag = "Coin";
+    collector.moneySystem = money;
+    return collector;
+}
+
+MoneySpawner& buildCoinSpawner(engine::World& world, engine::GameObject& panel, engine::GameObject& collector)
+{
+    ensureObject(world, "AllFlyingObjs");
+    auto& centre = ensureObject(world, "CoinBurstCentre");
+    centre.transform().setPosition(kCoinBurstCentre);
+    auto& object = world.createObject("CoinSpawner", panel);
+    auto& spawner = object.addComponent<MoneySpawner>();
+    spawner.coinTemplate = makeCoinTemplate();
+    spawner.coinSize = 0.6f;
+    spawner.minDistance = 1.0f;
+    spawner.maxDistance = 3.5f;
+    spawner.mainObject = centre;
+    spawner.target = collector;
+    return spawner;
+}
+
+engine::Template makeEnergyPopupTemplate()
+{
+    return { "PlusEnergy", [](engine::GameObject& root) {
+                auto& rect = root.addComponent<engine::UiRect>();
+                rect.size = { 220, 90 };
+                root.addComponent<SamePosition>();
+                auto& label = root.world().createObject("HowMuch", root);
+                label.addComponent<engine::UiRect>().fillParent();
+                auto& text = label.addComponent<engine::UiText>();
+                text.fontSize = 64;
+                text.color = { 0.55f, 0.85f, 1.0f, 1 };
+                auto& animation = root.addComponent<engine::Animation>();
+                animation.addClip({ "Rise",
+                    { { "", engine::AnimatedProperty::Scale, { { 0.0f, { 0.6f, 0.6f, 1, 0 } }, { 0.2f, { 1.1f, 1.1f, 1, 0 } }, { 0.4f, { 1, 1, 1, 0 } } } },
+                        { "HowMuch", engine::AnimatedProperty::Position, { { 0.0f, { 0, 0, 0, 0 } }, { 0.8f, { 0, 120, 0, 0 } } } } } });
+            } };
+}
+
+EnergySystem& buildEnergySystem(engine::World& world, engine::GameObject& canvas, engine::GameObject* gemsPanel,
+    engine::GameObject* heartsPanel)
+{
+    auto& place = world.createObject("PlaceForGems", canvas);
+    place.addComponent<engine::UiRect>().fillParent();
+    auto& energy = ensureObject(world, "GemsSystem").addComponent<EnergySystem>();
+    energy.plusEnergy = makeEnergyPopupTemplate();
+    energy.GemsPanel = gemsPanel;
+    energy.HeartsPanel = heartsPanel;
+    return energy;
+}
+
+}
