@@ -1,0 +1,351 @@
+#include "LevelFlowUi.h"
+
+#include "RewardFlyIn.h"
+
+#include "game/AdsSystem.h"
+#include "game/BuyGamePlaySystem.h"
+#include "game/EnergySystem.h"
+#include "game/GameManager.h"
+#include "game/LevelSystemGamePlay.h"
+#include "game/MoneySpawner.h"
+#include "game/MoneySystem.h"
+#include "game/StatsSystem.h"
+#include "game/SuperPowers.h"
+#include "game/gameSceneSystem.h"
+
+#include "engine/AudioSource.h"
+#include "engine/AudioSynth.h"
+#include "engine/Collider.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+
+#include <string>
+
+namespace content {
+
+namespace {
+
+constexpr glm::vec4 kGreen { 0.25f, 0.72f, 0.35f, 1 };
+constexpr glm::vec4 kBlue { 0.2f, 0.45f, 0.9f, 1 };
+constexpr glm::vec4 kOrange { 0.95f, 0.55f, 0.15f, 1 };
+constexpr glm::vec4 kGrey { 0.35f, 0.35f, 0.4f, 1 };
+constexpr glm::vec4 kDim { 0.05f, 0.05f, 0.12f, 0.85f };
+
+engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
+    glm::vec2 position, glm::vec2 size)
+{
+    auto& object = world.createObject(name, parent);
+    auto& rect = object.addComponent<engine::UiRect>();
+    rect.setAnchors(anchor, anchor);
+    rect.position = position;
+    rect.size = size;
+    return object;
+}
+
+engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text,
+    float fontSize, glm::vec2 position = { 0, 0 })
+{
+    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, { 900, fontSize * 1.6f });
+    auto& label = object.addComponent<engine::UiText>();
+    label.text = text;
+    label.fontSize = fontSize;
+    return label;
+}
+
+engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text,
+    glm::vec2 position, glm::vec4 color = kGreen, glm::vec2 size = { 620, 150 })
+{
+    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, size);
+    auto& image = object.addComponent<engine::UiImage>();
+    image.shape = engine::UiShape::RoundedRectangle;
+    image.color = color;
+    auto& button = object.addComponent<engine::UiButton>();
+    addText(world, "Label", object, text, 56);
+    return button;
+}
+
+engine::GameObject& panel(engine::World& world, const char* name, engine::GameObject& canvas)
+{
+    auto& object = world.createObject(name, canvas);
+    object.addComponent<engine::UiRect>().fillParent();
+    object.addComponent<engine::UiImage>().color = kDim;
+    return object;
+}
+
+// A rewarded-video control: the reward identifier first, then the watch.
+void bindVideo(engine::UiButton& button, const engine::Ref<AdsSystem>& ads, std::string id)
+{
+    button.addListener([ads, id = std::move(id)] {
+        if (!ads)
+            return;
+        ads->SetID(id);
+        ads->StartAdWatch();
+    });
+}
+
+void bindOperation(engine::UiButton& button, engine::Component* target, const char* operation)
+{
+    if (target)
+        button.bind(*target, operation);
+}
+
+engine::GameObject& hiddenText(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text, glm::vec2 at)
+{
+    engine::UiText& label = addText(world, name, parent, text, 64, at);
+    label.gameObject().setActive(false);
+    return label.gameObject();
+}
+
+void addSound(engine::World& world, const char* name, const char* clip)
+{
+    if (world.find(name))
+        return;
+    world.createObject(name).addComponent<engine::AudioSource>().setClip(engine::AudioSynth::standardClip(clip));
+}
+
+struct BoosterCell {
+    engine::Ref<engine::GameObject> have;
+    engine::Ref<engine::GameObject> none;
+    engine::Ref<engine::UiButton> use;
+    engine::Ref<engine::UiText> count;
+    engine::Ref<engine::UiText> price;
+    engine::Ref<engine::GameObject> lock;
+};
+
+// One booster of the bar: the use button with its count while the player has some, the buy button with its
+// price when none are left, and the lock overlay until the booster unlocks.
+BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const char* name, float x, engine::Component* superPowers,
+    const char* useOperation, engine::Component* shop, const char* buyOperation)
+{
+    BoosterCell cell;
+    auto& root = uiObject(world, name, bar, { 0.5f, 0.5f }, { x, 0 }, { 260, 220 });
+    auto& have = uiObject(world, (std::string(name) + "Have").c_str(), root, { 0.5f, 0.5f }, { 0, 0 }, { 260, 220 });
+    engine::UiButton& use = addButton(world, "Use", have, name, { 0, 20 }, kBlue, { 240, 170 });
+    bindOperation(use, superPowers, useOperation);
+    cell.count = addText(world, "Count", have, "0", 48, { 80, -80 });
+    auto& none = uiObject(world, (std::string(name) + "None").c_str(), root, { 0.5f, 0.5f }, { 0, 0 }, { 260, 220 });
+    engine::UiButton& buy = addButton(world, "Buy", none, std::string("Buy ") + name, { 0, 20 }, kOrange, { 240, 170 });
+    bindOperation(buy, shop, buyOperation);
+    cell.price = addText(world, "Price", none, "", 44, { 0, -80 });
+    none.setActive(false);
+    auto& lock = uiObject(world, (std::string(name) + "Lock").c_str(), root, { 0.5f, 0.5f }, { 0, 0 }, { 260, 220 });
+    auto& lockImage = lock.addComponent<engine::UiImage>();
+    lockImage.shape = engine::UiShape::RoundedRectangle;
+    lockImage.color = kGrey;
+    addText(world, "Locked", lock, "Locked", 44);
+    cell.have = have;
+    cell.none = none;
+    cell.use = use;
+    cell.lock = lock;
+    return cell;
+}
+
+
+}
+
+void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
+    auto& level = uiObject(world, "LevelLabel", canvas, { 0, 1 }, { 200, -120 }, { 360, 100 });
+    auto& levelText = level.addComponent<engine::UiText>();
+    levelText.fontSize = 60;
+    auto& counter = uiObject(world, "CoinCounter", canvas, { 1, 1 }, { -200, -120 }, { 320, 100 });
+    auto& counterImage = counter.addComponent<engine::UiImage>();
+    counterImage.shape = engine::UiShape::RoundedRectangle;
+    counterImage.color = { 0.15f, 0.15f, 0.2f, 0.8f };
+    engine::UiText& coinsText = addText(world, "Coins", counter, "0", 56);
+
+    // The collector the reward coins fly into, in the world beneath the counter's corner.
+    if (MoneySystem* money = links.money.get())
+        buildCoinCollector(world, kCoinCounterPoint, *money);
+
+    auto& bar = uiObject(world, "SkillsBar", canvas, { 0.5f, 0 }, { 0, 170 }, { 900, 240 });
+    bar.setActive(false);
+    SuperPowers* powers = links.superPowers.get();
+    BuyGamePlaySystem* shop = links.shop.get();
+    BoosterCell punch = boosterCell(world, bar, "Punch", -300, powers, "StartToPunch", shop, "BuyPunchPack");
+    BoosterCell key = boosterCell(world, bar, "Key", 0, powers, "OpenPlusOnePlace", shop, "BuyKeyPack");
+    BoosterCell watch = boosterCell(world, bar, "Timer", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
+    engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "+1 slot (video)", { 330, -560 }, kOrange, { 380, 120 });
+    bindVideo(plusOne, links.ads, "PlusOne");
+
+    auto& glove = uiObject(world, "PunchPng", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 160, 160 });
+    auto& gloveImage = glove.addComponent<engine::UiImage>();
+    gloveImage.shape = engine::UiShape::Sprite;
+    gloveImage.sprite = "glove";
+    gloveImage.raycastTarget = false;
+    glove.setActive(false);
+
+    addSound(world, "UnlockedSomething", "win");
+    addSound(world, "KeySoundFx", "click");
+    addSound(world, "TimerSoundFx", "click");
+
+    if (powers) {
+        powers->textsOfPowerPunchCount = { punch.count };
+        powers->textsOfKeysCount = { key.count };
+        powers->textsOfWatchCount = { watch.count };
+        powers->IhavePunchs = punch.have;
+        powers->NoPunchLeft = punch.none;
+        powers->IhaveKeys = key.have;
+        powers->NoKeysLeft = key.none;
+        powers->IhaveWatchs = watch.have;
+        powers->NoWatchsLeft = watch.none;
+        powers->PunchButton = punch.use;
+        powers->KeyButton = key.use;
+        powers->PunchPng = glove;
+        powers->Locks = { punch.lock, key.lock, watch.lock };
+        powers->SkillsBar = bar;
+        powers->PlusOnAD_Button = plusOne.gameObject();
+        powers->MoneyStats = counter;
+        powers->MiniAnnounce1 = hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", { 0, 420 });
+        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", { 0, 420 });
+        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", { 0, 420 });
+        powers->UnlockedPunch = hiddenText(world, "UnlockedPunch", bar, "NEW", { -300, 130 });
+        powers->UnlockedKey = hiddenText(world, "UnlockedKey", bar, "NEW", { 0, 130 });
+        powers->UnlockedTimer = hiddenText(world, "UnlockedTimer", bar, "NEW", { 300, 130 });
+    }
+    if (shop) {
+        shop->PunchPrice_text = punch.price;
+        shop->KeyPackPrice_text = key.price;
+        shop->WatchPrice_text = watch.price;
+        shop->DisplayMoney = counter;
+    }
+    if (LevelSystemGamePlay* flow = links.levelSystem.get())
+        flow->LevelTextMainScreen = levelText;
+    if (MoneySystem* money = links.money.get())
+        money->money_Text = coinsText;
+}
+
+WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
+    WinPanel win;
+    auto& object = panel(world, "Win", canvas);
+    addText(world, "Title", object, "Level complete!", 110, { 0, 420 });
+    engine::UiText& reward = addText(world, "Reward", object, "", 90, { 0, 220 });
+    engine::UiButton& next = addButton(world, "NextLevelButton", object, "Next level", { 0, -120 });
+    bindOperation(next, links.levelSystem.get(), "NextLevel");
+    engine::UiButton& doubled = addButton(world, "DoubleRewardButton", object, "Double it (video)", { 0, -320 }, kOrange);
+    engine::UiText& bonus = addText(world, "Bonus", doubled.gameObject(), "", 44, { 0, -100 });
+    bindVideo(doubled, links.ads, "GetDoubleSumOfMoneyAD");
+    engine::UiText& plus = addText(world, "PlusHowMuch", object, "", 72, { 0, 80 });
+
+    MoneySpawner* spawner = nullptr;
+    if (engine::GameObject* collector = world.find("CoinCollector")) {
+        spawner = &buildCoinSpawner(world, object, *collector);
+        spawner->plusHowMuch = plus;
+    }
+    object.setActive(false);
+
+    if (LevelSystemGamePlay* flow = links.levelSystem.get()) {
+        flow->howmuchgetText = reward;
+        flow->howmuchgetReward = bonus;
+        flow->moneyADButton = doubled.gameObject();
+        flow->moneySpawner = spawner;
+    }
+    win.panel = object;
+    win.nextLevel = next;
+    win.doubleReward = doubled;
+    win.coins = spawner;
+    return win;
+}
+
+LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
+    LossPanels loss;
+    auto& failed = panel(world, "Failed", canvas);
+    auto& first = world.createObject("FailedFirstTime", failed);
+    addText(world, "Title", first, "Out of room!", 110, { 0, 500 });
+    auto& second = world.createObject("FailedSecondTime", failed);
+    addText(world, "Title", second, "Failed again", 110, { 0, 500 });
+    second.setActive(false);
+
+    auto& main = world.createObject("MainFailPanel", failed);
+    engine::UiButton& coins = addButton(world, "ContinueCoinsButton", main, "Continue +20 s", { 0, 200 });
+    engine::UiText& price = addText(world, "Price", coins.gameObject(), "", 44, { 0, -100 });
+    bindOperation(coins, links.shop.get(), "BuyContinue");
+    engine::UiButton& video = addButton(world, "ContinueVideoButton", main, "Continue +15 s (video)", { 0, -20 }, kOrange);
+    bindVideo(video, links.ads, "RevivePlus15Sec");
+    engine::UiButton& again = addButton(world, "TryAgainButton", main, "Try again", { 0, -240 }, kBlue);
+    bindOperation(again, links.stats.get(), "ReplayInGame");
+    engine::UiButton& leave = addButton(world, "LeaveButton", main, "Leave level", { 0, -460 }, kGrey);
+    bindOperation(leave, links.sceneSystem.get(), "BackMainMenu");
+
+    // The offer under the buttons: gems about to be lost, or a heart to take.
+    auto& gems = world.createObject("GemsPanel", failed);
+    auto& gemsLabel = uiObject(world, "GemsText", gems, { 0.5f, 0.5f }, { 0, -680 }, { 900, 90 });
+    gemsLabel.addComponent<engine::UiText>().text = "Leave now and your gems are lost";
+    engine::UiText& gemsCount = addText(world, "Gems", gems, "0", 56, { 0, -760 });
+    gems.setActive(false);
+    auto& hearts = world.createObject("HeartsPanel", failed);
+    engine::UiButton& freeHeart = addButton(world, "FreeHeartButton", hearts, "Free heart (video)", { -280, -700 }, kOrange, { 480, 130 });
+    bindVideo(freeHeart, links.ads, "GetFreeHeartInsideGame");
+    engine::UiButton& buyHearts = addButton(world, "BuyHeartsButton", hearts, "5 hearts", { 280, -700 }, kGreen, { 480, 130 });
+    bindOperation(buyHearts, links.shop.get(), "BuyHearts");
+    engine::UiText& heartsPrice = addText(world, "Price", buyHearts.gameObject(), "", 40, { 0, -90 });
+    hearts.setActive(false);
+    failed.setActive(false);
+
+    if (BuyGamePlaySystem* shop = links.shop.get()) {
+        shop->GameOverScreen = failed;
+        shop->continuePrice_text = price;
+        shop->HeartsPrice_text = heartsPrice;
+    }
+    if (EnergySystem* energy = links.energy.get()) {
+        energy->GemsPanel = gems;
+        energy->HeartsPanel = hearts;
+        energy->howmuch = gemsCount;
+    }
+    loss.failed = failed;
+    loss.firstTime = first;
+    loss.secondTime = second;
+    loss.mainFail = main;
+    loss.gems = gems;
+    loss.hearts = hearts;
+    loss.continueForCoins = coins;
+    loss.continueForVideo = video;
+    loss.tryAgain = again;
+    loss.leave = leave;
+    return loss;
+}
+
+engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
+    auto& object = panel(world, "MoneyPanel", canvas);
+    addText(world, "Title", object, "Not enough coins", 96, { 0, 200 });
+    engine::UiButton& close = addButton(world, "CloseButton", object, "OK", { 0, -100 });
+    engine::Ref<engine::GameObject> self(object);
+    close.addListener([self] {
+        if (self)
+            self->setActive(false);
+    });
+    object.setActive(false);
+    if (BuyGamePlaySystem* shop = links.shop.get())
+        shop->MoneyPanel = object;
+    return object;
+}
+
+void linkResultPanels(GameManager& manager, const WinPanel& win, const LossPanels& loss, engine::GameObject& coinCounter)
+{
+    manager.Win = win.panel;
+    manager.Failed = loss.failed;
+    manager.FailedFirstTime = loss.firstTime;
+    manager.FailedSecondTime = loss.secondTime;
+    manager.MainFailPanel = loss.mainFail;
+    manager.GemsPanel = loss.gems;
+    manager.Money = coinCounter;
+}
+
+bool screenPointOf(const engine::GameObject& object, glm::vec2& point)
+{
+    const auto* rect = object.getComponent<engine::UiRect>();
+    if (!rect || !object.activeInHierarchy())
+        return false;
+    point = rect->screenRect().center();
+    return true;
+}
+
+}
