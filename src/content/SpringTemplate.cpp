@@ -78,8 +78,9 @@ void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
     detector.mergeEffect = makeMergeEffectTemplate();
     auto& reach = detection.addComponent<engine::BoxCollider>();
     reach.setTrigger(true);
-    // Reaches past the next two markers on either side, and not as far as the third.
-    reach.setSize({ 5.0f * kRowMarkerSpacing, 1.0f, 1.0f });
+    // Reaches the end colliders three markers away on either side but not four: a lock takes a marker out of
+    // the row, so the next two springs of a group may stand three markers apart.
+    reach.setSize({ 6.5f * kRowMarkerSpacing, 1.0f, 1.0f });
     detection.setActive(false);
 
     auto& column = world.createObject("CheckingHeight", root);
