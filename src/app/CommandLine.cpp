@@ -41,6 +41,7 @@ enum Option {
     Prefs,
     PrefsSet,
     PrefsDelete,
+    Demo,
 };
 
 const option kOptions[] = {
@@ -61,6 +62,7 @@ const option kOptions[] = {
     { "prefs", no_argument, nullptr, Prefs },
     { "prefs-set", required_argument, nullptr, PrefsSet },
     { "prefs-delete", required_argument, nullptr, PrefsDelete },
+    { "demo", no_argument, nullptr, Demo },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -73,7 +75,9 @@ std::string usageText()
            "\n"
            "  -h, --help               show this text and exit\n"
            "  -V, --version            show the version and exit\n"
-           "      --headless           run without a window (fixed 1/60 s frames)\n"
+           "      --headless           run without a window (fixed 1/60 s frames); alone, runs the\n"
+           "                           runtime demo scene and prints a summary\n"
+           "      --demo               show the runtime demo scene instead of the game\n"
            "      --frames N           stop after N frames\n"
            "      --seed S             seed of the game's random numbers (default 1)\n"
            "      --data-dir DIR       keep saves in DIR instead of $XDG_DATA_HOME/coilix\n"
@@ -136,6 +140,7 @@ ParseResult parseCommandLine(int argc, char** argv)
         case Prefs: o.prefs = true; break;
         case PrefsSet: o.prefsSet.emplace_back(arg); break;
         case PrefsDelete: o.prefsDelete.emplace_back(arg); break;
+        case Demo: o.demo = true; break;
         default:
             result.error = std::string("unknown option '") + argv[optind - 1] + "'";
             break;

@@ -16,6 +16,7 @@ struct Options {
     bool windowed { false };
     bool autoplay { false };
     bool prefs { false };
+    bool demo { false };
     int frames { -1 };
     std::uint64_t seed { 1 };
     std::optional<int> level;

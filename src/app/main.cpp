@@ -1,9 +1,11 @@
 // coilix: the program. Parses the command line, builds the World with its scenes and runs the loop.
 #include "CommandLine.h"
 #include "LevelRun.h"
+#include "LevelsRun.h"
 #include "PrefsCommand.h"
 
 #include "content/DemoScene.h"
+#include "content/LevelFlowScenes.h"
 #include "engine/DataPaths.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -64,12 +66,8 @@ int runHeadlessDemo(const app::Options& options, engine::WorldSettings settings)
     return 0;
 }
 
-// The window path: the demo scene on screen, or offscreen into a PNG with --screenshot.
-int runWindowedDemo(const app::Options& options, engine::WorldSettings settings)
+frontend::WindowOptions windowOptions(const app::Options& options)
 {
-    engine::World world(std::move(settings));
-    content::registerDemoScene(world);
-    world.loadScene(content::kDemoScene);
     frontend::WindowOptions window;
     if (options.resolution) {
         window.width = options.resolution->first;
@@ -78,7 +76,30 @@ int runWindowedDemo(const app::Options& options, engine::WorldSettings settings)
     window.fullscreen = options.fullscreen && !options.windowed;
     window.screenshotPath = options.screenshot;
     window.frames = options.frames;
-    return frontend::runWindowed(world, window);
+    return window;
+}
+
+// The game's scenes, entered as at an application start: "LoadingScene" goes on to play or to the menu.
+void registerGame(engine::World& world)
+{
+    content::registerLevelFlowGameplayScene(world, { gameDataDir(), true });
+    content::registerMenuAndLoadingScenes(world);
+}
+
+// The window path: the game (or the runtime demo) on screen, or offscreen into a PNG with --screenshot.
+int runWindowed(const app::Options& options, engine::WorldSettings settings)
+{
+    engine::World world(std::move(settings));
+    if (options.demo) {
+        content::registerDemoScene(world);
+        world.loadScene(content::kDemoScene);
+    } else {
+        registerGame(world);
+        if (options.level)
+            world.store().setInt("MyLevel", *options.level);
+        world.loadScene(content::kLoadingScene);
+    }
+    return frontend::runWindowed(world, windowOptions(options));
 }
 
 }
@@ -107,6 +128,9 @@ int main(int argc, char** argv)
     auto settings = worldSettings(options);
     if (!settings)
         return 1;
+    if (options.headless && options.levels)
+        return app::runLevelsHeadless({ .first = options.levels->first, .last = options.levels->second,
+            .seed = options.seed, .dataDir = gameDataDir() });
     if (options.headless && options.level)
         return app::runLevelHeadless(*options.level, options.autoplay, options.seed, gameDataDir(),
             options.frames < 0 ? 60 * 60 * 10 : options.frames);
@@ -114,6 +138,6 @@ int main(int argc, char** argv)
     if (!options.headless && !window)
         std::fprintf(stderr, "coilix: no display available; running headless (--headless)\n");
     if (window)
-        return runWindowedDemo(options, std::move(*settings));
+        return runWindowed(options, std::move(*settings));
     return runHeadlessDemo(options, std::move(*settings));
 }

@@ -70,6 +70,7 @@ engine::GameObject& heartBadge(engine::World& world, const char* name, engine::G
     auto& image = object.addComponent<engine::UiImage>();
     image.shape = engine::UiShape::Sprite;
     image.sprite = "heart";
+    image.color = { 0.95f, 0.3f, 0.4f, 1 };
     return object;
 }
 
@@ -121,7 +122,10 @@ HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, M
 StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, gameSceneSystem* flow, AdsSystem* ads)
 {
     auto& bar = box(world, "LevelHearts", canvas, { 0, 1 }, { 160, -120 }, { 260, 110 });
-    bar.addComponent<engine::UiImage>().shape = engine::UiShape::RoundedRectangle;
+    auto& backdrop = bar.addComponent<engine::UiImage>();
+    backdrop.shape = engine::UiShape::RoundedRectangle;
+    // Dark like the coin counter, so the white count reads on it.
+    backdrop.color = { 0.15f, 0.15f, 0.2f, 0.8f };
     heartBadge(world, "Heart", bar);
     auto& stats = bar.addComponent<StatsSystem>();
     stats.hearts_text = label(world, "HeartsText", bar, { 40, 0 });

@@ -120,6 +120,8 @@ void buildMainMenu(engine::World& world)
     auto& sceneManage = world.createObject("SceneManage").addComponent<SceneManage>();
     sceneManage.playerPrefsSaver = saver;
     menuButton(world, canvas, "PlayButton", "Play", { 0, -100 }, { 620, 180 }).bind(sceneManage, "StartMainGameplay");
+    buildMenuHearts(world, canvas, money, &sceneManage);
+    buildEnergyLadder(world, canvas, money);
 
     auto& modes = world.createObject("ModeSystem");
     auto& mode = modes.addComponent<ModeSystem>();

@@ -150,7 +150,8 @@ BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const cha
 
 void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
-    auto& level = uiObject(world, "LevelLabel", canvas, { 0, 1 }, { 200, -120 }, { 360, 100 });
+    // Under the timer: the top-left corner belongs to the hearts.
+    auto& level = uiObject(world, "LevelLabel", canvas, { 0.5f, 1 }, { 0, -250 }, { 600, 90 });
     auto& levelText = level.addComponent<engine::UiText>();
     levelText.fontSize = 60;
     auto& counter = uiObject(world, "CoinCounter", canvas, { 1, 1 }, { -200, -120 }, { 320, 100 });
@@ -170,7 +171,7 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     BoosterCell punch = boosterCell(world, bar, "Punch", -300, powers, "StartToPunch", shop, "BuyPunchPack");
     BoosterCell key = boosterCell(world, bar, "Key", 0, powers, "OpenPlusOnePlace", shop, "BuyKeyPack");
     BoosterCell watch = boosterCell(world, bar, "Timer", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
-    engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "+1 slot (video)", { 330, -560 }, kOrange, { 380, 120 });
+    engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "+1 slot (video)", { 280, -560 }, kOrange, { 480, 120 });
     bindVideo(plusOne, links.ads, "PlusOne");
 
     auto& glove = uiObject(world, "PunchPng", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 160, 160 });
