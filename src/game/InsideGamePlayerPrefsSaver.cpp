@@ -10,51 +10,6 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
-namespace {
-constexpr const char* FirstRunKey = "PlayingFirstTime";
-}
-
-InsideGamePlayerPrefsSaver::InsideGamePlayerPrefsSaver()
-{
-    expose("Save", &InsideGamePlayerPrefsSaver::Save);
-    expose("Load", &InsideGamePlayerPrefsSaver::Load);
-}
-
-void InsideGamePlayerPrefsSaver::awake()
-{
-    engine::KeyValueStore& store = world().store();
-    if (store.getInt(FirstRunKey) != 0) {
-        Load();
-        return;
-    }
-    Save();
-    store.setInt(FirstRunKey, 1);
-}
-
-void InsideGamePlayerPrefsSaver::onApplicationFocus(bool)
-{
-    Save();
-}
-
-void InsideGamePlayerPrefsSaver::onApplicationPause(bool)
-{
-    Save();
-}
-
-// A desktop window can be closed without a focus or pause change first; what was bought since the last
-// scene change must not be lost with it.
-void InsideGamePlayerPrefsSaver::onApplicationQuit()
-{
-    Save();
-}
-
-bool InsideGamePlayerPrefsSaver::present(bool set, const char* what) const
-{
-    if (!set)
-        engine::Log::warning("InsideGamePlayerPrefsSaver: no {0} set in the scene; its keys are left as stored", what);
-    return set;
-}
-
 void InsideGamePlayerPrefsSaver::Save()
 {
     engine::KeyValueStore& store = world().store();

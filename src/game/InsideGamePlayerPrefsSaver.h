@@ -9,7 +9,8 @@
 // warning.
 #pragma once
 
-#include "engine/Component.h"
+#include "PrefsSaver.h"
+
 #include "engine/Handle.h"
 
 class LevelSystemGamePlay;
@@ -17,23 +18,18 @@ class MoneySystem;
 class SuperPowers;
 class TicketSystem;
 
-class InsideGamePlayerPrefsSaver final : public engine::Component {
+class InsideGamePlayerPrefsSaver final : public PrefsSaver {
 public:
-    InsideGamePlayerPrefsSaver();
+    InsideGamePlayerPrefsSaver()
+        : PrefsSaver("InsideGamePlayerPrefsSaver")
+    {
+    }
 
     engine::Ref<MoneySystem> moneySystem;
     engine::Ref<SuperPowers> superPowers;
     engine::Ref<LevelSystemGamePlay> levelSystemGamePlay;
     engine::Ref<TicketSystem> ticketSystem;
 
-    void Save();
-    void Load();
-
-    void awake() override;
-    void onApplicationFocus(bool focused) override;
-    void onApplicationPause(bool paused) override;
-    void onApplicationQuit() override;
-
-private:
-    bool present(bool set, const char* what) const;
+    void Save() override;
+    void Load() override;
 };

@@ -10,52 +10,6 @@
 
 #include <string>
 
-namespace {
-constexpr const char* FirstRunKey = "PlayingFirstTime";
-}
-
-PlayerPrefsSaver::PlayerPrefsSaver()
-{
-    expose("Save", &PlayerPrefsSaver::Save);
-    expose("Load", &PlayerPrefsSaver::Load);
-}
-
-void PlayerPrefsSaver::awake()
-{
-    engine::KeyValueStore& store = world().store();
-    if (store.getInt(FirstRunKey) != 0) {
-        Load();
-        return;
-    }
-    Save();
-    store.setInt(FirstRunKey, 1);
-}
-
-// Either direction of a focus or pause change may be the last moment before the process is gone.
-void PlayerPrefsSaver::onApplicationFocus(bool)
-{
-    Save();
-}
-
-void PlayerPrefsSaver::onApplicationPause(bool)
-{
-    Save();
-}
-
-// A desktop window can be closed without a focus or pause change first; what was bought since the last
-// scene change must not be lost with it.
-void PlayerPrefsSaver::onApplicationQuit()
-{
-    Save();
-}
-
-bool PlayerPrefsSaver::present(bool set, const char* what) const
-{
-    if (!set)
-        engine::Log::warning("PlayerPrefsSaver: no {0} set in the scene; its keys are left as stored", what);
-    return set;
-}
-
 void PlayerPrefsSaver::Save()
 {
     engine::KeyValueStore& store = world().store();

@@ -9,31 +9,29 @@
 // A reference the scene left empty is skipped with a warning, so its keys keep their stored values.
 #pragma once
 
-#include "engine/Component.h"
+#include "PrefsSaver.h"
+
 #include "engine/Handle.h"
 
 class MoneySystem;
 class ShopSysten;
 class TicketSystem;
 
-class PlayerPrefsSaver final : public engine::Component {
+class PlayerPrefsSaver final : public PrefsSaver {
 public:
-    PlayerPrefsSaver();
+    PlayerPrefsSaver()
+        : PrefsSaver("PlayerPrefsSaver")
+    {
+    }
 
     engine::Ref<MoneySystem> moneySystem;
     engine::Ref<ShopSysten> shopSysten;
     engine::Ref<TicketSystem> ticketSystem;
 
-    void Save();
-    void Load();
-
-    void awake() override;
-    void onApplicationFocus(bool focused) override;
-    void onApplicationPause(bool paused) override;
-    void onApplicationQuit() override;
+    void Save() override;
+    void Load() override;
 
 private:
     void saveShop(ShopSysten& shop);
     void loadShop(ShopSysten& shop);
-    bool present(bool set, const char* what) const;
 };
