@@ -1,5 +1,7 @@
 #include "LevelFlowScenes.h"
 
+#include "UiBuild.h"
+
 #include "HeartsContent.h"
 #include "LevelFlowUi.h"
 #include "LevelTemplates.h"
@@ -70,18 +72,7 @@ engine::UiRect& rectOf(engine::GameObject& object, glm::vec2 position, glm::vec2
 
 engine::UiButton& menuButton(engine::World& world, engine::GameObject& canvas, const char* name, const char* text, glm::vec2 at, glm::vec2 size)
 {
-    auto& object = world.createObject(name, canvas);
-    rectOf(object, at, size);
-    auto& image = object.addComponent<engine::UiImage>();
-    image.shape = engine::UiShape::RoundedRectangle;
-    image.color = { 0.25f, 0.72f, 0.35f, 1 };
-    auto& button = object.addComponent<engine::UiButton>();
-    auto& label = world.createObject("Label", object);
-    rectOf(label, { 0, 0 }, size);
-    auto& labelText = label.addComponent<engine::UiText>();
-    labelText.text = text;
-    labelText.fontSize = 56;
-    return button;
+    return addButton(world, name, canvas, text, at, kButtonGreen, size, 56);
 }
 
 void buildMainMenu(engine::World& world)

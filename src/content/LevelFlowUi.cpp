@@ -1,5 +1,7 @@
 #include "LevelFlowUi.h"
 
+#include "UiBuild.h"
+
 #include "RewardFlyIn.h"
 
 #include "game/AdsSystem.h"
@@ -30,52 +32,11 @@ namespace content {
 
 namespace {
 
-constexpr glm::vec4 kGreen { 0.25f, 0.72f, 0.35f, 1 };
+constexpr glm::vec4 kGreen = kButtonGreen;
 constexpr glm::vec4 kBlue { 0.2f, 0.45f, 0.9f, 1 };
 constexpr glm::vec4 kOrange { 0.95f, 0.55f, 0.15f, 1 };
 constexpr glm::vec4 kGrey { 0.35f, 0.35f, 0.4f, 1 };
 constexpr glm::vec4 kDim { 0.05f, 0.05f, 0.12f, 0.85f };
-
-engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
-    glm::vec2 position, glm::vec2 size)
-{
-    auto& object = world.createObject(name, parent);
-    auto& rect = object.addComponent<engine::UiRect>();
-    rect.setAnchors(anchor, anchor);
-    rect.position = position;
-    rect.size = size;
-    return object;
-}
-
-engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text,
-    float fontSize, glm::vec2 position = { 0, 0 })
-{
-    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, { 900, fontSize * 1.6f });
-    auto& label = object.addComponent<engine::UiText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    return label;
-}
-
-engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text,
-    glm::vec2 position, glm::vec4 color = kGreen, glm::vec2 size = { 620, 150 })
-{
-    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, size);
-    auto& image = object.addComponent<engine::UiImage>();
-    image.shape = engine::UiShape::RoundedRectangle;
-    image.color = color;
-    auto& button = object.addComponent<engine::UiButton>();
-    addText(world, "Label", object, text, 56);
-    return button;
-}
-
-engine::GameObject& panel(engine::World& world, const char* name, engine::GameObject& canvas)
-{
-    auto& object = world.createObject(name, canvas);
-    object.addComponent<engine::UiRect>().fillParent();
-    object.addComponent<engine::UiImage>().color = kDim;
-    return object;
-}
 
 // A rewarded-video control: the reward identifier first, then the watch.
 void bindVideo(engine::UiButton& button, const engine::Ref<AdsSystem>& ads, std::string id)
@@ -101,11 +62,11 @@ engine::GameObject& hiddenText(engine::World& world, const char* name, engine::G
     return label.gameObject();
 }
 
-void addSound(engine::World& world, const char* name, const char* clip)
+// The board may have made the sound already; one source per name.
+void addSoundOnce(engine::World& world, const char* name, const char* clip)
 {
-    if (world.find(name))
-        return;
-    world.createObject(name).addComponent<engine::AudioSource>().setClip(engine::AudioSynth::standardClip(clip));
+    if (!world.find(name))
+        addSound(world, name, clip);
 }
 
 struct BoosterCell {
@@ -181,9 +142,9 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     gloveImage.raycastTarget = false;
     glove.setActive(false);
 
-    addSound(world, "UnlockedSomething", "win");
-    addSound(world, "KeySoundFx", "click");
-    addSound(world, "TimerSoundFx", "click");
+    addSoundOnce(world, "UnlockedSomething", "win");
+    addSoundOnce(world, "KeySoundFx", "click");
+    addSoundOnce(world, "TimerSoundFx", "click");
 
     if (powers) {
         powers->textsOfPowerPunchCount = { punch.count };
@@ -224,7 +185,7 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
 WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
     WinPanel win;
-    auto& object = panel(world, "Win", canvas);
+    auto& object = addPanel(world, "Win", canvas, kDim);
     addText(world, "Title", object, "Level complete!", 110, { 0, 420 });
     engine::UiText& reward = addText(world, "Reward", object, "", 90, { 0, 220 });
     engine::UiButton& next = addButton(world, "NextLevelButton", object, "Next level", { 0, -120 });
@@ -257,7 +218,7 @@ WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const L
 LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
     LossPanels loss;
-    auto& failed = panel(world, "Failed", canvas);
+    auto& failed = addPanel(world, "Failed", canvas, kDim);
     auto& first = world.createObject("FailedFirstTime", failed);
     addText(world, "Title", first, "Out of room!", 110, { 0, 500 });
     auto& second = world.createObject("FailedSecondTime", failed);
@@ -315,7 +276,7 @@ LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, con
 
 engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
-    auto& object = panel(world, "MoneyPanel", canvas);
+    auto& object = addPanel(world, "MoneyPanel", canvas, kDim);
     addText(world, "Title", object, "Not enough coins", 96, { 0, 200 });
     engine::UiButton& close = addButton(world, "CloseButton", object, "OK", { 0, -100 });
     engine::Ref<engine::GameObject> self(object);

@@ -1,5 +1,7 @@
 #include "MainGamePlayScene.h"
 
+#include "UiBuild.h"
+
 #include "SpringTemplate.h"
 #include "Theme.h"
 
@@ -50,15 +52,6 @@ void addVisual(engine::GameObject& parent, const char* name, engine::MeshShape s
     visual.addComponent<engine::MeshRenderer>(engine::makeMesh(shape), material);
 }
 
-engine::AudioSource& addSound(engine::World& world, const char* name, const char* clip, bool loop = false)
-{
-    auto& object = world.createObject(name);
-    auto& source = object.addComponent<engine::AudioSource>();
-    source.setClip(engine::AudioSynth::standardClip(clip));
-    source.setLoop(loop);
-    return source;
-}
-
 void buildCamera(engine::World& world)
 {
     auto& object = world.createObject("Main Camera");
@@ -68,45 +61,6 @@ void buildCamera(engine::World& world)
     camera.setClipPlanes(0.3f, 100);
     object.transform().setPosition({ 0, 19.5f, -12.5f });
     object.transform().lookAt({ 0, 0, 0.5f });
-}
-
-engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size)
-{
-    auto& object = world.createObject(name, parent);
-    auto& rect = object.addComponent<engine::UiRect>();
-    rect.setAnchors(anchor, anchor);
-    rect.position = position;
-    rect.size = size;
-    return object;
-}
-
-engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, const char* text, float fontSize, glm::vec2 position = { 0, 0 })
-{
-    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, { 900, fontSize * 1.6f });
-    auto& label = object.addComponent<engine::UiText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    return label;
-}
-
-engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, const char* text, glm::vec2 position)
-{
-    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, { 520, 150 });
-    auto& image = object.addComponent<engine::UiImage>();
-    image.shape = engine::UiShape::RoundedRectangle;
-    image.color = { 0.25f, 0.72f, 0.35f, 1 };
-    auto& button = object.addComponent<engine::UiButton>();
-    addText(world, "Label", object, text, 64);
-    return button;
-}
-
-engine::GameObject& panel(engine::World& world, const char* name, engine::GameObject& canvas, glm::vec4 color)
-{
-    auto& object = world.createObject(name, canvas);
-    object.addComponent<engine::UiRect>().fillParent();
-    auto& dim = object.addComponent<engine::UiImage>();
-    dim.color = color;
-    return object;
 }
 
 engine::Animation& addWarningPulse(engine::GameObject& object)
@@ -149,9 +103,9 @@ void buildPanels(engine::World& world, Board& board, GameManager& manager)
     addText(world, "Coins", money, "Coins", 56).color = { 0.1f, 0.1f, 0.15f, 1 };
     money.setActive(false);
 
-    auto& win = panel(world, "Win", canvas, { 0.05f, 0.2f, 0.1f, 0.8f });
+    auto& win = addPanel(world, "Win", canvas, { 0.05f, 0.2f, 0.1f, 0.8f });
     addText(world, "Title", win, "Level complete!", 110, { 0, 250 });
-    auto& next = addButton(world, "NextButton", win, "Next", { 0, -150 });
+    auto& next = addButton(world, "NextButton", win, "Next", { 0, -150 }, kButtonGreen, { 520, 150 }, 64);
     next.addListener([&world] {
         // Until the level-progress part takes this button over, moving on means the next level number.
         world.store().setInt("MyLevel", currentLevel(world.store()) + 1);
@@ -159,18 +113,18 @@ void buildPanels(engine::World& world, Board& board, GameManager& manager)
     });
     win.setActive(false);
 
-    auto& failed = panel(world, "Failed", canvas, { 0.25f, 0.05f, 0.05f, 0.8f });
+    auto& failed = addPanel(world, "Failed", canvas, { 0.25f, 0.05f, 0.05f, 0.8f });
     auto& first = world.createObject("FailedFirstTime", failed);
     addText(world, "Title", first, "Level failed", 110, { 0, 250 });
     auto& second = world.createObject("FailedSecondTime", failed);
     addText(world, "Title", second, "Failed again", 110, { 0, 250 });
     second.setActive(false);
     auto& mainFail = world.createObject("MainFailPanel", failed);
-    auto& retry = addButton(world, "RetryButton", mainFail, "Try again", { 0, -150 });
+    auto& retry = addButton(world, "RetryButton", mainFail, "Try again", { 0, -150 }, kButtonGreen, { 520, 150 }, 64);
     retry.addListener([&world] { reloadScene(world); });
     failed.setActive(false);
 
-    auto& gems = panel(world, "GemsPanel", canvas, { 0.1f, 0.1f, 0.3f, 0.8f });
+    auto& gems = addPanel(world, "GemsPanel", canvas, { 0.1f, 0.1f, 0.3f, 0.8f });
     gems.setActive(false);
 
     // Any result panel pauses the countdown while it is up.

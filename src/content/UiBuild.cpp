@@ -1,0 +1,64 @@
+#include "UiBuild.h"
+
+#include "engine/AudioSource.h"
+#include "engine/AudioSynth.h"
+#include "engine/World.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+
+#include <string>
+
+namespace content {
+
+engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
+    glm::vec2 position, glm::vec2 size)
+{
+    auto& object = world.createObject(name, parent);
+    auto& rect = object.addComponent<engine::UiRect>();
+    rect.setAnchors(anchor, anchor);
+    rect.position = position;
+    rect.size = size;
+    return object;
+}
+
+engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
+    float fontSize, glm::vec2 position)
+{
+    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, { 900, fontSize * 1.6f });
+    auto& label = object.addComponent<engine::UiText>();
+    label.text = std::string(text);
+    label.fontSize = fontSize;
+    return label;
+}
+
+engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
+    glm::vec2 position, glm::vec4 color, glm::vec2 size, float fontSize)
+{
+    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, size);
+    auto& image = object.addComponent<engine::UiImage>();
+    image.shape = engine::UiShape::RoundedRectangle;
+    image.color = color;
+    auto& button = object.addComponent<engine::UiButton>();
+    addText(world, "Label", object, text, fontSize);
+    return button;
+}
+
+engine::GameObject& addPanel(engine::World& world, const char* name, engine::GameObject& canvas, glm::vec4 color)
+{
+    auto& object = world.createObject(name, canvas);
+    object.addComponent<engine::UiRect>().fillParent();
+    object.addComponent<engine::UiImage>().color = color;
+    return object;
+}
+
+engine::AudioSource& addSound(engine::World& world, const char* name, const char* clip, bool loop)
+{
+    auto& source = world.createObject(name).addComponent<engine::AudioSource>();
+    source.setClip(engine::AudioSynth::standardClip(clip));
+    source.setLoop(loop);
+    return source;
+}
+
+}

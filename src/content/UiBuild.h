@@ -1,0 +1,34 @@
+// UiBuild: the small steps every scene builder takes to lay out its UI and sounds, in one place.
+//
+// Positions and sizes are in reference pixels of the canvas (1080 x 1920); an anchor of (0.5, 0.5) centres
+// the object on its parent. A text gets a box wide enough for a line of its size.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string_view>
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class UiButton;
+class UiText;
+class World;
+}
+
+namespace content {
+
+inline constexpr glm::vec4 kButtonGreen { 0.25f, 0.72f, 0.35f, 1 };
+
+engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
+    glm::vec2 position, glm::vec2 size);
+engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
+    float fontSize, glm::vec2 position = { 0, 0 });
+// A rounded button with a centred label.
+engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
+    glm::vec2 position, glm::vec4 color = kButtonGreen, glm::vec2 size = { 620, 150 }, float fontSize = 56);
+// A full-canvas backdrop, shown and hidden by activation.
+engine::GameObject& addPanel(engine::World& world, const char* name, engine::GameObject& canvas, glm::vec4 color);
+// A root object with an AudioSource playing one of the synthesised standard clips.
+engine::AudioSource& addSound(engine::World& world, const char* name, const char* clip, bool loop = false);
+
+}
