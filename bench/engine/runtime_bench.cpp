@@ -1,28 +1,10 @@
 // The runtime's per-frame cost: dispatching many components, and making and destroying object trees.
 // Heap allocations are counted by a replaced global operator new and reported per frame.
+#include "support/AllocationCounter.h"
+
 #include "engine/World.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::uint64_t> g_allocations { 0 };
-}
-
-// The replacement pair below is matched (malloc / free); GCC cannot see that through the replaced new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,13 +26,13 @@ void BM_DispatchEmptyUpdates(benchmark::State& state)
     auto& ticker = world.createObject("Ticker").addComponent<Ticker>();
     for (int i = 0; i < 10; ++i)
         world.step(1.0f / 60.0f);
-    std::uint64_t before = g_allocations.load();
+    std::uint64_t before = bench::allocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         world.step(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
     state.counters["components"] = static_cast<double>(count);
     benchmark::DoNotOptimize(ticker.ticks);
 }

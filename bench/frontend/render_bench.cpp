@@ -2,6 +2,8 @@
 // our CPU work (scene walk and instance lists, UI batching), the time spent inside GL calls (uploads and
 // driver work), and the GPU/driver time that glFinish waits for. Counts heap allocations per frame after warm-up with a
 // replaced operator new.
+#include "support/AllocationCounter.h"
+
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
 
@@ -23,42 +25,6 @@
 #include <epoxy/gl.h>
 #include <new>
 
-namespace {
-
-std::atomic<std::uint64_t> g_allocations { 0 };
-
-}
-
-// The replacements below pair malloc with free on purpose; GCC cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -163,14 +129,14 @@ void BM_RenderRingsAndCanvas(benchmark::State& state)
     double prepareMs = 0, submitMs = 0, finishMs = 0;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        std::uint64_t before = g_allocations.load();
+        std::uint64_t before = bench::allocationCount();
         auto t0 = Clock::now();
         renderer.prepare(world);
         prepareMs += millisecondsSince(t0);
         auto t1 = Clock::now();
         renderer.submit({ kWidth, kHeight });
         submitMs += millisecondsSince(t1);
-        allocations += g_allocations.load() - before;
+        allocations += bench::allocationCount() - before;
         auto t2 = Clock::now();
         glFinish();
         finishMs += millisecondsSince(t2);
