@@ -1,4 +1,5 @@
 // The order of callbacks over objects that come and go mid-frame, checked against expected journals.
+#include "support/CaseName.h"
 #include "support/Recorder.h"
 
 #include "engine/HeadlessRunner.h"
@@ -116,14 +117,7 @@ TEST_P(LifecycleTest, FollowsTheExpectedJournal)
     EXPECT_EQ(journal, c.expected) << "got:\n" << testing_support::describe(journal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Journals, LifecycleTest, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<LifecycleCase>& param) {
-        std::string name = param.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Journals, LifecycleTest, ::testing::ValuesIn(kCases), testing_support::ByName());
 
 TEST(FrameOrder, PhysicsThenInputThenUpdateThenCallsThenRoutinesThenLate)
 {

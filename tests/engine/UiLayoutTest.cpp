@@ -2,6 +2,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -64,13 +66,7 @@ TEST_P(UiLayoutTest, FollowsAnchorsAtTwoWindowSizes)
     EXPECT_FLOAT_EQ(element.getComponent<UiRect>()->screenScale(), 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, UiLayoutTest, ::testing::ValuesIn(kCases), [](const auto& param) {
-    std::string name = param.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Anchors, UiLayoutTest, ::testing::ValuesIn(kCases), testing_support::ByName());
 
 TEST(CanvasScaleTest, MatchesWidthAndHeightHalfway)
 {
