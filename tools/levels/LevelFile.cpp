@@ -1,6 +1,7 @@
 #include "LevelFile.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -71,12 +72,20 @@ bool isSmallObject(const json& value)
     return value.is_object() && value.size() <= 2 && std::none_of(value.begin(), value.end(), [](const json& v) { return v.is_structured(); });
 }
 
+// Coordinates are floats in the game; print the shortest text that reads back as the same float.
+std::string scalarText(const json& value)
+{
+    if (value.is_number_float())
+        return fmt::format("{}", static_cast<float>(value.get<double>()));
+    return value.dump();
+}
+
 void print(std::ostringstream& out, const json& value, int indent)
 {
     const std::string pad(static_cast<std::size_t>(indent), ' ');
     const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
     if (!value.is_structured()) {
-        out << value.dump();
+        out << scalarText(value);
         return;
     }
     if (isScalarArray(value) || isSmallObject(value)) {
@@ -89,7 +98,7 @@ void print(std::ostringstream& out, const json& value, int indent)
                 out << ", ";
             if (small)
                 out << json(it.key()).dump() << ": ";
-            out << it->dump();
+            out << scalarText(*it);
         }
         out << (small ? " }" : "]");
         return;

@@ -8,12 +8,12 @@
 
 namespace levels {
 
-int difficultyScore(const Puzzle& puzzle, double randomLossShare)
+int difficultyScore(const Puzzle& puzzle, double randomLossShare, double hastyLossShare)
 {
     const double colours = std::clamp((puzzle.colourCount() - 1) / 7.0, 0.0, 1.0);
     const double cover = puzzle.spawnerCount() > 0 ? std::min(1.0, static_cast<double>(puzzle.coverPairs()) / puzzle.spawnerCount()) : 0.0;
     const double locks = std::clamp((kRowSlots - puzzle.capacity) / 2.0, 0.0, 1.0);
-    const double score = 60.0 * randomLossShare + 15.0 * colours + 15.0 * cover + 10.0 * locks;
+    const double score = 30.0 * randomLossShare + 40.0 * hastyLossShare + 10.0 * colours + 10.0 * cover + 10.0 * locks;
     return static_cast<int>(std::lround(std::clamp(score, 0.0, 100.0)));
 }
 
@@ -33,16 +33,17 @@ LevelMetrics rateLevel(const Puzzle& input, const RatingOptions& options)
     metrics.coverPairs = puzzle.coverPairs();
     metrics.lockedSlots = kRowSlots - puzzle.capacity;
     metrics.randomLossShare = playRandomly(puzzle, options.randomPlays, options.seed).lossShare();
-    metrics.difficulty = difficultyScore(puzzle, metrics.randomLossShare);
+    metrics.hastyLossShare = playHastily(puzzle, options.randomPlays, options.seed + 1).lossShare();
+    metrics.difficulty = difficultyScore(puzzle, metrics.randomLossShare, metrics.hastyLossShare);
     return metrics;
 }
 
 std::string describeMetrics(const LevelMetrics& m)
 {
     const char* verdict = m.verdict == Verdict::Solvable ? "solvable" : verdictName(m.verdict);
-    return fmt::format("{} taps={} colours={} springs={} spawners={} cover={} locks={} random-loss={:.2f} difficulty={}",
+    return fmt::format("{} taps={} colours={} springs={} spawners={} cover={} locks={} random-loss={:.2f} hasty-loss={:.2f} difficulty={}",
         verdict, m.minimumTaps, m.colours, m.springs, m.spawners, m.coverPairs, m.lockedSlots, m.randomLossShare,
-        m.difficulty);
+        m.hastyLossShare, m.difficulty);
 }
 
 }

@@ -1,5 +1,7 @@
 #include "LevelsCommand.h"
 
+#include "LevelGenerator.h"
+#include "LevelPlay.h"
 #include "Verifier.h"
 
 #include "engine/Log.h"
@@ -7,6 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace levels {
 
@@ -55,6 +60,137 @@ int rate(const std::vector<std::string>& paths)
     return report.passed() ? 0 : 1;
 }
 
+std::optional<long long> wholeNumber(const std::string& text)
+{
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used == text.size())
+            return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+struct GenerateOptions {
+    int from { 0 };
+    int to { 0 };
+    std::uint64_t seed { 0 };
+    std::string out { "data/levels" };
+};
+
+std::optional<GenerateOptions> parseGenerate(const std::vector<std::string>& arguments, std::string& problem)
+{
+    GenerateOptions options;
+    bool haveFrom = false, haveTo = false, haveSeed = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (i + 1 >= arguments.size()) {
+            problem = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        if (name == "--out") {
+            options.out = value;
+            continue;
+        }
+        const auto number = wholeNumber(value);
+        if (!number || *number < 0) {
+            problem = name + ": expected a whole number, got \"" + value + "\"";
+            return std::nullopt;
+        }
+        if (name == "--from") {
+            options.from = static_cast<int>(*number);
+            haveFrom = true;
+        } else if (name == "--to") {
+            options.to = static_cast<int>(*number);
+            haveTo = true;
+        } else if (name == "--seed") {
+            options.seed = static_cast<std::uint64_t>(*number);
+            haveSeed = true;
+        } else {
+            problem = "unknown option " + name;
+            return std::nullopt;
+        }
+    }
+    if (!haveFrom || !haveTo || !haveSeed) {
+        problem = "generate needs --from, --to and --seed";
+        return std::nullopt;
+    }
+    if (options.from < 1 || options.to < options.from || options.to > 999) {
+        problem = "levels must run from 1 up to 999, --from no later than --to";
+        return std::nullopt;
+    }
+    return options;
+}
+
+// "7" or "1-100".
+bool parseRange(const std::string& text, int& from, int& to)
+{
+    const auto dash = text.find('-');
+    const auto first = wholeNumber(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : wholeNumber(text.substr(dash + 1));
+    if (!first || !last || *first < 1 || *last < *first || *last > 9999)
+        return false;
+    from = static_cast<int>(*first);
+    to = static_cast<int>(*last);
+    return true;
+}
+
+int play(const std::vector<std::string>& arguments)
+{
+    PlayOptions options;
+    int from = 0, to = 0;
+    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+        if (i + 1 >= arguments.size())
+            return usage(arguments[i] + " needs a value");
+        const std::string& value = arguments[i + 1];
+        if (arguments[i] == "--levels" || arguments[i] == "--level") {
+            if (!parseRange(value, from, to))
+                return usage("--levels: expected N or A-B (1 <= A <= B), got \"" + value + "\"");
+        } else if (arguments[i] == "--data-dir") {
+            options.dataDir = value;
+        } else {
+            return usage("unknown option " + arguments[i]);
+        }
+    }
+    if (from == 0)
+        return usage("play needs --levels A-B");
+    // The game warns about ordinary moments of play (a spring that is not the leftmost of a trio, ...).
+    engine::Log::setMinimumLevel(engine::LogLevel::Error);
+    return playLevels(from, to, options, stdout);
+}
+
+int generate(const std::vector<std::string>& arguments)
+{
+    std::string problem;
+    const auto options = parseGenerate(arguments, problem);
+    if (!options)
+        return usage(problem);
+    std::error_code error;
+    std::filesystem::create_directories(options->out, error);
+    int failed = 0;
+    for (int level = options->from; level <= options->to; ++level) {
+        GenerateResult result = generateLevel(level, options->seed);
+        if (!result.level) {
+            std::printf("level %d: not generated: %s\n", level, result.problem.c_str());
+            ++failed;
+            continue;
+        }
+        const std::filesystem::path path = std::filesystem::path(options->out) / fmt::format("{:03}.json", level);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << writeLevelFile(result.level->file);
+        out.close();
+        if (!out) {
+            std::printf("level %d: cannot write %s\n", level, path.string().c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%s -> %s\n", result.level->report.line().c_str(), path.string().c_str());
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 }
 
 int runLevelsCommand(const std::vector<std::string>& arguments)
@@ -69,6 +205,10 @@ int runLevelsCommand(const std::vector<std::string>& arguments)
         return verify(rest);
     if (command == "rate")
         return rate(rest);
+    if (command == "generate")
+        return generate(rest);
+    if (command == "play")
+        return play(rest);
     return usage("unknown command \"" + command + "\"");
 }
 

@@ -1,28 +1,40 @@
 #include "RandomPlays.h"
 
 #include "PuzzleRules.h"
+#include "SplitMix.h"
+
+#include <vector>
 
 namespace levels {
 
 namespace {
 
-// SplitMix64: small, fast and the same on every platform, so a level's share never changes under us.
-std::uint64_t nextRandom(std::uint64_t& state)
+std::vector<int> joiningTaps(const PuzzleRules& rules, const PuzzleState& state, const std::vector<int>& taps)
 {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    int best = 0;
+    std::vector<int> chosen;
+    for (int j : taps) {
+        const int waiting = state.row[static_cast<std::size_t>(rules.shownColour(state, j))];
+        if (waiting > best) {
+            best = waiting;
+            chosen.clear();
+        }
+        if (waiting == best && waiting > 0)
+            chosen.push_back(j);
+    }
+    return chosen.empty() ? taps : chosen;
 }
 
-bool playOnce(const PuzzleRules& rules, std::uint64_t& random)
+bool playOnce(const PuzzleRules& rules, SplitMix& random, bool hasty)
 {
     PuzzleState state = rules.start();
     for (;;) {
-        const auto taps = rules.allowedTaps(state);
+        auto taps = rules.allowedTaps(state);
         if (taps.empty())
             return false;
-        const int pick = taps[static_cast<std::size_t>(nextRandom(random) % taps.size())];
+        if (hasty)
+            taps = joiningTaps(rules, state, taps);
+        const int pick = taps[static_cast<std::size_t>(random.below(static_cast<int>(taps.size())))];
         const TapResult result = rules.tap(state, pick);
         if (result.outcome != TapOutcome::Continue)
             return result.outcome == TapOutcome::Won;
@@ -30,9 +42,7 @@ bool playOnce(const PuzzleRules& rules, std::uint64_t& random)
     }
 }
 
-}
-
-RandomPlayStats playRandomly(const Puzzle& input, int plays, std::uint64_t seed)
+RandomPlayStats play(const Puzzle& input, int plays, std::uint64_t seed, bool hasty)
 {
     Puzzle puzzle = input;
     puzzle.normalise();
@@ -43,13 +53,25 @@ RandomPlayStats playRandomly(const Puzzle& input, int plays, std::uint64_t seed)
         return stats;
     }
     PuzzleRules rules(puzzle);
-    std::uint64_t random = seed;
+    SplitMix random(seed);
     for (int i = 0; i < plays; ++i) {
         ++stats.plays;
-        if (!playOnce(rules, random))
+        if (!playOnce(rules, random, hasty))
             ++stats.losses;
     }
     return stats;
+}
+
+}
+
+RandomPlayStats playRandomly(const Puzzle& puzzle, int plays, std::uint64_t seed)
+{
+    return play(puzzle, plays, seed, false);
+}
+
+RandomPlayStats playHastily(const Puzzle& puzzle, int plays, std::uint64_t seed)
+{
+    return play(puzzle, plays, seed, true);
 }
 
 }

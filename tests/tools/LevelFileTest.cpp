@@ -1,0 +1,108 @@
+// Level files with the tools' added fields: bad input is rejected with file, field and reason; good files
+// survive a write and a read unchanged.
+#include "levels/LevelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json validFile()
+{
+    return json::parse(R"({
+        "version": 1, "level": 7, "difficulty": "easy", "seed": 42,
+        "timer": { "tableSeconds": 60 },
+        "spawners": [
+            { "position": [-2, 0, 0], "yaw": 0, "restPoint": [-2, 0, 3], "HowMuchSprings": 3,
+              "SpringColors1": "Red", "SpringColors2": "Red", "SpringColors3": "Red" },
+            { "position": [2, 0, 0], "yaw": 0, "restPoint": [2, 0, 3], "HowMuchSprings": 3,
+              "SpringColors1": "Blue", "SpringColors2": "Blue", "SpringColors3": "Blue" }
+        ],
+        "certificate": [1, 1, 1, 2, 2, 2]
+    })");
+}
+
+struct CorruptCase {
+    const char* what;
+    std::function<void(json&)> damage;
+    std::string field;
+    std::string messageStart;
+};
+
+class CorruptLevelFile : public testing::TestWithParam<CorruptCase> { };
+
+TEST_P(CorruptLevelFile, IsRejectedNamingFileFieldAndReason)
+{
+    json file = validFile();
+    GetParam().damage(file);
+    const auto result = levels::parseLevelFile(file.dump(), "data/levels/007.json", 7);
+    ASSERT_FALSE(result.ok());
+    bool found = false;
+    for (const auto& error : result.errors) {
+        EXPECT_EQ(error.file, "data/levels/007.json");
+        if (error.field == GetParam().field && error.message.rfind(GetParam().messageStart, 0) == 0)
+            found = true;
+    }
+    EXPECT_TRUE(found) << "first error: " << levels::describeError(result.errors.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, CorruptLevelFile,
+    testing::Values(
+        CorruptCase { "unknown label", [](json& f) { f["difficulty"] = "brutal"; }, "difficulty", "expected one of \"intro\"" },
+        CorruptCase { "label not text", [](json& f) { f["difficulty"] = 3; }, "difficulty", "expected one of" },
+        CorruptCase { "negative seed", [](json& f) { f["seed"] = -5; }, "seed", "expected a whole number from 0" },
+        CorruptCase { "seed too large for JSON numbers", [](json& f) { f["seed"] = 1ull << 60; }, "seed", "expected a whole number" },
+        CorruptCase { "certificate not a list", [](json& f) { f["certificate"] = "1,2"; }, "certificate", "expected an array" },
+        CorruptCase { "certificate names spawner 3 of 2", [](json& f) { f["certificate"][4] = 3; }, "certificate[4]",
+            "expected a spawner number from 1 to 2, is 3" },
+        CorruptCase { "certificate counts from 1", [](json& f) { f["certificate"][0] = 0; }, "certificate[0]", "expected a spawner number" },
+        // The layout itself is the game's loader's business; its errors come through unchanged.
+        CorruptCase { "colour totals", [](json& f) { f["spawners"][1]["SpringColors3"] = "Red"; }, "spawners", "Red has 4 springs" },
+        CorruptCase { "wrong level", [](json& f) { f["level"] = 8; }, "level", "the file is for level 7" },
+        CorruptCase { "typo in a field", [](json& f) { f["sead"] = 1; }, "sead", "unknown field" }),
+    [](const auto& param) {
+        std::string name = param.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(LevelFile, BrokenJsonIsRejectedWithItsFile)
+{
+    const auto result = levels::parseLevelFile("{ \"version\": 1, ", "levels/009.json", 9);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.errors.front().file, "levels/009.json");
+    EXPECT_EQ(result.errors.front().message.rfind("not valid JSON", 0), 0u);
+}
+
+TEST(LevelFile, WriteThenReadKeepsEverything)
+{
+    const auto first = levels::parseLevelFile(validFile().dump(), "a.json");
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first.file->extras.difficulty, "easy");
+    EXPECT_EQ(first.file->extras.seed, 42u);
+    EXPECT_EQ(first.file->extras.certificate, (std::vector<int> { 0, 0, 0, 1, 1, 1 }));
+
+    const std::string text = levels::writeLevelFile(*first.file);
+    const auto second = levels::parseLevelFile(text, "a.json");
+    ASSERT_TRUE(second.ok()) << text;
+    EXPECT_EQ(levels::writeLevelFile(*second.file), text);
+    EXPECT_EQ(second.file->extras.certificate, first.file->extras.certificate);
+    EXPECT_EQ(second.file->layout.spawners.size(), 2u);
+    // Floats print as the shortest text that reads back the same.
+    EXPECT_NE(text.find("\"restPoint\": [-2, 0, 3]"), std::string::npos) << text;
+}
+
+TEST(LevelFile, LevelNumberComesFromTheFileName)
+{
+    EXPECT_EQ(levels::levelNumberFromName("data/levels/042.json"), 42);
+    EXPECT_EQ(levels::levelNumberFromName("data/levels/1000.json"), 1000);
+    EXPECT_EQ(levels::levelNumberFromName("data/levels/notes.json"), 0);
+    EXPECT_EQ(levels::levelNumberFromName("data/levels/042.txt"), 0);
+}
+
+}

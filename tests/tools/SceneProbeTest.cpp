@@ -1,0 +1,80 @@
+// The board probe reads who covers whom and whose spring lies on whose spot from the game's own components.
+#include "levels/BoardSpots.h"
+#include "levels/LevelFile.h"
+#include "levels/SceneProbe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using levels::bit;
+
+content::LevelLayout fixture(const char* name)
+{
+    const auto read = levels::readLevelFile(std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures/levels" / name);
+    EXPECT_TRUE(read.ok()) << (read.errors.empty() ? "" : levels::describeError(read.errors.front()));
+    return read.ok() ? read.file->layout : content::LevelLayout {};
+}
+
+content::LevelLayout onBoard(std::vector<content::SpawnerLayout> spawners)
+{
+    content::LevelLayout layout;
+    layout.level = 20;
+    layout.timerTableSeconds = 60;
+    for (auto& spawner : spawners)
+        spawner.colors = { ColorOption::Red, ColorOption::Red, ColorOption::Red };
+    layout.spawners = std::move(spawners);
+    return layout;
+}
+
+// Fixture level 2: a long spring across the field lies over a short one, and the short one lies on the long
+// one's spot (so the long spawner's next spring waits for it).
+TEST(SceneProbe, LongSpringOverAShortOne)
+{
+    const auto probe = levels::probeLayout(fixture("002.json"));
+    ASSERT_TRUE(probe.ok()) << probe.problem;
+    EXPECT_EQ(probe.coveredBy, (std::vector<std::uint32_t> { 0, bit(0), 0 }));
+    EXPECT_EQ(probe.spotBlockedBy, (std::vector<std::uint32_t> { bit(1), 0, 0 }));
+}
+
+TEST(SceneProbe, SpringsApartTouchNothing)
+{
+    const auto probe = levels::probeLayout(fixture("001.json"));
+    ASSERT_TRUE(probe.ok()) << probe.problem;
+    EXPECT_EQ(probe.coveredBy, std::vector<std::uint32_t>(3, 0));
+    EXPECT_EQ(probe.spotBlockedBy, std::vector<std::uint32_t>(3, 0));
+}
+
+// The generator's bridges cover exactly the two short springs under them and hold nobody's spot.
+TEST(SceneProbe, BridgeCoversTheTwoShortSpringsUnderIt)
+{
+    for (levels::BridgeKind kind : levels::kBridgeKinds) {
+        std::vector<content::SpawnerLayout> spawners;
+        for (int column = 0; column < levels::kShortColumns; ++column)
+            spawners.push_back(levels::shortSpot(0, column));
+        spawners.push_back(levels::bridgeSpot(0, kind));
+        const auto probe = levels::probeLayout(onBoard(spawners));
+        ASSERT_TRUE(probe.ok()) << probe.problem;
+        const int bridge = levels::kShortColumns;
+        for (int column = 0; column < levels::kShortColumns; ++column) {
+            const auto under = levels::columnsUnder(kind);
+            const bool covered = std::find(under.begin(), under.end(), column) != under.end();
+            EXPECT_EQ(probe.coveredBy[static_cast<std::size_t>(column)], covered ? bit(bridge) : 0u) << "column " << column;
+        }
+        EXPECT_EQ(probe.coveredBy[static_cast<std::size_t>(bridge)], 0u);
+        EXPECT_EQ(probe.spotBlockedBy, std::vector<std::uint32_t>(spawners.size(), 0));
+    }
+}
+
+TEST(SceneProbe, PuzzleTakesSpringsInDeliveryOrderAndLocksFromTheRow)
+{
+    content::LevelLayout layout = fixture("003.json");
+    const auto probe = levels::probeLayout(layout);
+    ASSERT_TRUE(probe.ok()) << probe.problem;
+    const levels::Puzzle puzzle = levels::puzzleFromLayout(layout, probe);
+    EXPECT_EQ(puzzle.capacity, 5);
+    // SpringColors3 comes out first: Red, Red, then Blue (SpringColors1).
+    EXPECT_EQ(puzzle.springs[0], (std::vector<int> { 2, 2, 3 }));
+}
+
+}

@@ -1,0 +1,37 @@
+// LevelGenerator: builds level layouts along the difficulty curve, each one winnable by construction and then
+// verified on the real board before it is returned.
+//
+// A candidate picks spots (short springs, bridges over them), probes the board for who covers whom, and then
+// plays the level forward while choosing each tapped spring's colour, so that the row never runs into a
+// dead end: the order it played is the certificate. Of several candidates the one nearest the curve's target
+// difficulty is kept. The same level number and seed always give the same file.
+#pragma once
+
+#include "DifficultyCurve.h"
+#include "LevelFile.h"
+#include "Verifier.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace levels {
+
+struct GeneratedLevel {
+    LevelFile file;
+    LevelReport report;
+    int candidatesTried { 0 };
+};
+
+struct GenerateResult {
+    std::optional<GeneratedLevel> level;
+    std::string problem;
+};
+
+// The seed of one level within a generator run (below 2^53, so it survives JSON).
+std::uint64_t levelSeed(std::uint64_t runSeed, int level);
+// One candidate, fully determined by the level and its seed; nullopt when that seed gives no layout.
+std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t seed);
+GenerateResult generateLevel(int level, std::uint64_t runSeed, int candidates = 12);
+
+}

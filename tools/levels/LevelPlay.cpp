@@ -1,0 +1,162 @@
+#include "LevelPlay.h"
+
+#include "CertificateBot.h"
+#include "LevelFile.h"
+#include "SceneProbe.h"
+#include "Solver.h"
+
+#include "content/MainGamePlayScene.h"
+#include "game/GameManager.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+
+#include <chrono>
+#include <fmt/format.h>
+
+namespace levels {
+
+namespace {
+
+const char* outcomeName(PlayOutcome outcome)
+{
+    switch (outcome) {
+    case PlayOutcome::Won:
+        return "won";
+    case PlayOutcome::Lost:
+        return "lost";
+    case PlayOutcome::Stuck:
+        return "stuck";
+    case PlayOutcome::NotLoaded:
+        return "not loaded";
+    case PlayOutcome::Undecided:
+        return "undecided";
+    }
+    return "?";
+}
+
+// The certificate of the file, or one the solver finds on the probed board.
+bool certificateFor(const LevelFile& file, std::vector<int>& taps, bool& fromFile, std::string& problem)
+{
+    fromFile = file.extras.hasCertificate;
+    if (fromFile) {
+        taps = file.extras.certificate;
+        return true;
+    }
+    const ProbeResult probe = probeLayout(file.layout);
+    if (!probe.ok()) {
+        problem = probe.problem;
+        return false;
+    }
+    const SolveResult solved = Solver().solve(puzzleFromLayout(file.layout, probe));
+    if (solved.verdict != Verdict::Solvable) {
+        problem = std::string("no certificate and the solver says: ") + verdictName(solved.verdict);
+        return false;
+    }
+    taps = solved.certificate;
+    return true;
+}
+
+GameManager* arbiterOf(engine::World& world)
+{
+    engine::GameObject* object = world.find("GameManager");
+    return object ? object->getComponent<GameManager>() : nullptr;
+}
+
+}
+
+std::string PlayResult::line() const
+{
+    std::string text = fmt::format("level {} {} after {} frames ({:.1f} s game time, {} taps, {})", level, outcomeName(outcome),
+        frames, gameSeconds, taps, followedCertificate ? "certificate" : "solver's order");
+    if (!problem.empty())
+        text += ": " + problem;
+    return text;
+}
+
+PlayResult playLevel(int level, const PlayOptions& options)
+{
+    const auto started = std::chrono::steady_clock::now();
+    LevelFileResult read = readLevelFile(content::levelFilePath(options.dataDir, level));
+    PlayResult result;
+    result.level = level;
+    std::vector<int> taps;
+    if (!read.ok()) {
+        result.outcome = PlayOutcome::NotLoaded;
+        result.problem = read.errors.empty() ? "unreadable" : describeError(read.errors.front());
+        return result;
+    }
+    bool fromFile = false;
+    if (!certificateFor(*read.file, taps, fromFile, result.problem)) {
+        result.outcome = PlayOutcome::NotLoaded;
+        return result;
+    }
+    result = playLevelWith(level, taps, options);
+    result.followedCertificate = fromFile;
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOptions& options)
+{
+    PlayResult result;
+    result.level = level;
+    const auto started = std::chrono::steady_clock::now();
+    engine::WorldSettings settings;
+    settings.seed = options.seed;
+    engine::World world(std::move(settings));
+    world.store().setInt("MyLevel", level);
+    content::registerMainGamePlayScene(world, { options.dataDir });
+    world.loadScene(content::kMainGamePlayScene);
+    engine::HeadlessRunner runner(world);
+    CertificateBot bot(runner, taps);
+
+    while (world.time().frameCount() < static_cast<std::uint64_t>(options.maxFrames)) {
+        runner.step();
+        GameManager* arbiter = arbiterOf(world);
+        if (!arbiter) {
+            result.outcome = PlayOutcome::NotLoaded;
+            result.problem = "the scene has no \"GameManager\" (the layout was refused)";
+            break;
+        }
+        if (arbiter->won()) {
+            result.outcome = PlayOutcome::Won;
+            break;
+        }
+        if (arbiter->failedOnce) {
+            result.outcome = PlayOutcome::Lost;
+            break;
+        }
+        if (bot.act() == BotStep::Stuck) {
+            result.outcome = PlayOutcome::Stuck;
+            result.problem = bot.problem();
+            break;
+        }
+    }
+    result.frames = world.time().frameCount();
+    result.gameSeconds = world.time().time();
+    result.taps = bot.taps();
+    world.shutdown();
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+int playLevels(int from, int to, const PlayOptions& options, std::FILE* out)
+{
+    int won = 0, other = 0;
+    double game = 0, wall = 0;
+    for (int level = from; level <= to; ++level) {
+        const PlayResult result = playLevel(level, options);
+        std::fprintf(out, "%s\n", result.line().c_str());
+        std::fflush(out);
+        (result.outcome == PlayOutcome::Won ? won : other) += 1;
+        game += result.gameSeconds;
+        wall += result.wallSeconds;
+    }
+    std::fprintf(out, "played levels %d-%d: %d won, %d not won; %.1f s of game time in %.2f s (%.0fx real time)\n", from, to, won,
+        other, game, wall, wall > 0 ? game / wall : 0.0);
+    return other == 0 ? 0 : 1;
+}
+
+}

@@ -1,0 +1,47 @@
+// LevelPlay: plays levels of the real gameplay scene headless with the certificate bot, for QA, CI and the
+// command line.
+//
+// Each level gets a fresh World with an in-memory store holding "MyLevel", so a run never touches the
+// player's saves. The bot follows the level file's certificate; a file without one is probed and solved
+// first. A level ends won, lost (the game's loss: row full or time out), stuck (the bot could not make a tap
+// the certificate asks for), not loaded, or undecided after the frame limit.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+struct PlayOptions {
+    // Holds levels/NNN.json.
+    std::filesystem::path dataDir { "data" };
+    std::uint64_t seed { 1 };
+    // Ten minutes of game time at 60 frames a second.
+    int maxFrames { 36000 };
+};
+
+enum class PlayOutcome { Won, Lost, Stuck, NotLoaded, Undecided };
+
+struct PlayResult {
+    int level { 0 };
+    PlayOutcome outcome { PlayOutcome::Undecided };
+    std::uint64_t frames { 0 };
+    double gameSeconds { 0 };
+    double wallSeconds { 0 };
+    int taps { 0 };
+    bool followedCertificate { false };
+    std::string problem;
+    // "level 7 won after 1234 frames (20.6 s game time, 12 taps, certificate)".
+    std::string line() const;
+};
+
+PlayResult playLevel(int level, const PlayOptions& options);
+// Plays the level's file by the given order of taps (0-based spawner indices) instead of its certificate.
+PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOptions& options);
+// Plays from..to, prints one line per level and a summary line; 0 when every level was won.
+int playLevels(int from, int to, const PlayOptions& options, std::FILE* out);
+
+}
