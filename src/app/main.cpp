@@ -128,6 +128,9 @@ int main(int argc, char** argv)
     auto settings = worldSettings(options);
     if (!settings)
         return 1;
+    // Level runs print one line per outcome; the game's own warnings go to the log file only.
+    if (options.headless && (options.levels || options.level))
+        engine::Log::setMinimumLevel(engine::LogLevel::Error);
     if (options.headless && options.levels)
         return app::runLevelsHeadless({ .first = options.levels->first, .last = options.levels->second,
             .seed = options.seed, .dataDir = gameDataDir() });
