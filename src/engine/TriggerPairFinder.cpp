@@ -1,9 +1,22 @@
 #include "TriggerPairFinder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
+
+namespace {
+
+    // About this many plain boxes share a cell: fewer makes the grid mostly empty cells to walk, more makes
+    // each trigger test boxes beside it.
+    constexpr float boxesPerCell = 3.0f;
+    constexpr std::uint32_t maxCellsPerAxis = 512;
+    // Widens a search by a hundredth of a cell, so a box whose corner lies on a cell edge is not lost to
+    // the rounding of the subtraction that placed it.
+    constexpr float edgeMargin = 0.01f;
+
+}
 
 bool bodiesOverlap(const PhysicsBody& a, const PhysicsBody& b)
 {
@@ -23,8 +36,8 @@ void TriggerPairFinder::find(const std::vector<PhysicsBody>& bodies, std::vector
     split(bodies);
     if (m_triggers.empty())
         return;
-    chooseAxis(bodies);
-    sortPlain(bodies);
+    chooseGrid(bodies);
+    fillGrid(bodies);
     triggersAgainstPlain(bodies, pairs);
     triggersAgainstTriggers(bodies, pairs);
 }
@@ -32,105 +45,122 @@ void TriggerPairFinder::find(const std::vector<PhysicsBody>& bodies, std::vector
 void TriggerPairFinder::split(const std::vector<PhysicsBody>& bodies)
 {
     m_triggers.clear();
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (bodies[i].trigger)
-            m_triggers.push_back(static_cast<std::uint32_t>(i));
-    }
-    m_plainCount = bodies.size() - m_triggers.size();
+    m_plain.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        (bodies[i].trigger ? m_triggers : m_plain).push_back(static_cast<std::uint32_t>(i));
 }
 
-void TriggerPairFinder::chooseAxis(const std::vector<PhysicsBody>& bodies)
+void TriggerPairFinder::chooseGrid(const std::vector<PhysicsBody>& bodies)
 {
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
-    for (const PhysicsBody& body : bodies) {
-        if (body.trigger)
-            continue;
-        glm::vec3 centre = 0.5f * (body.bounds.min + body.bounds.max);
-        low = glm::min(low, centre);
-        high = glm::max(high, centre);
+    glm::vec3 reach(0);
+    for (std::uint32_t i : m_plain) {
+        const Aabb& bounds = bodies[i].bounds;
+        low = glm::min(low, bounds.min);
+        high = glm::max(high, bounds.min);
+        reach = glm::max(reach, bounds.max - bounds.min);
     }
-    glm::vec3 spread = high - low;
-    int widest = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    // Only a clearly better axis is worth a full re-sort.
-    if (widest != m_axis && spread[widest] > 1.5f * spread[m_axis]) {
-        m_axis = widest;
-        m_plainKeys.clear();
+    glm::vec3 spread = glm::max(high - low, glm::vec3(0));
+    // The grid lies across the two widest spreads; the third axis is left to the bounds test.
+    int thinnest = spread.x <= spread.y && spread.x <= spread.z ? 0 : (spread.y <= spread.z ? 1 : 2);
+    m_gridAxis[0] = thinnest == 0 ? 1 : 0;
+    m_gridAxis[1] = thinnest == 2 ? 1 : 2;
+    const float su = spread[m_gridAxis[0]];
+    const float sv = spread[m_gridAxis[1]];
+    const float cells = std::max(1.0f, static_cast<float>(m_plain.size()) / boxesPerCell);
+    // Square cells over the board; a board that is a line gets its cells along the line.
+    float side = std::max(std::sqrt(su * sv / cells), std::max(su, sv) / cells);
+    for (int k = 0; k < 2; ++k) {
+        const int axis = m_gridAxis[k];
+        m_origin[k] = low[axis];
+        m_plainReach[k] = reach[axis];
+        float count = side > 0 ? std::floor(spread[axis] / side) + 1 : 1;
+        // Also catches an infinite or undefined spread, which leaves one cell.
+        if (!(count >= 1 && count <= static_cast<float>(maxCellsPerAxis)))
+            count = count > 1 ? static_cast<float>(maxCellsPerAxis) : 1;
+        m_cellCount[k] = static_cast<std::uint32_t>(count);
+        m_cellsPerUnit[k] = m_cellCount[k] > 1 ? static_cast<float>(m_cellCount[k] - 1) / spread[axis] : 0;
+        if (!std::isfinite(m_cellsPerUnit[k]))
+            m_cellsPerUnit[k] = 0;
     }
 }
 
-bool TriggerPairFinder::keysStillValid(const std::vector<PhysicsBody>& bodies) const
+std::uint32_t TriggerPairFinder::cellOf(float coordinate, int axisSlot) const
 {
-    // The old keys were a permutation of the old plain set; same size and every index still plain means the
-    // same set.
-    if (m_plainKeys.size() != m_plainCount)
-        return false;
-    for (const Key& key : m_plainKeys) {
-        if (key.second >= bodies.size() || bodies[key.second].trigger)
-            return false;
-    }
-    return true;
+    float cell = (coordinate - m_origin[axisSlot]) * m_cellsPerUnit[axisSlot];
+    if (!(cell >= 1)) // below the grid, or undefined
+        return 0;
+    const std::uint32_t last = m_cellCount[axisSlot] - 1;
+    if (cell >= static_cast<float>(last))
+        return last;
+    return static_cast<std::uint32_t>(cell);
 }
 
-void TriggerPairFinder::sortPlain(const std::vector<PhysicsBody>& bodies)
+TriggerPairFinder::CellRange TriggerPairFinder::cellsReaching(const Aabb& bounds, int axisSlot) const
 {
-    const int axis = m_axis;
-    m_plainReach = 0;
-    if (!keysStillValid(bodies)) {
-        m_plainKeys.clear();
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            if (!bodies[i].trigger)
-                m_plainKeys.emplace_back(0.0f, static_cast<std::uint32_t>(i));
-        }
+    const int axis = m_gridAxis[axisSlot];
+    // A box is binned by its lower corner, so one that reaches the range may start up to the largest plain
+    // extent below it.
+    const float margin = m_cellsPerUnit[axisSlot] > 0 ? edgeMargin / m_cellsPerUnit[axisSlot] : 0;
+    std::uint32_t first = cellOf(bounds.min[axis] - m_plainReach[axisSlot] - margin, axisSlot);
+    std::uint32_t last = cellOf(bounds.max[axis], axisSlot);
+    return { first, std::max(first, last) };
+}
+
+void TriggerPairFinder::fillGrid(const std::vector<PhysicsBody>& bodies)
+{
+    const std::size_t cellTotal = std::size_t { m_cellCount[0] } * m_cellCount[1];
+    m_cellStart.assign(cellTotal + 1, 0);
+    m_plainCell.resize(m_plain.size());
+    const int u = m_gridAxis[0];
+    const int v = m_gridAxis[1];
+    for (std::size_t i = 0; i < m_plain.size(); ++i) {
+        const Aabb& bounds = bodies[m_plain[i]].bounds;
+        std::uint32_t cell = cellOf(bounds.min[v], 1) * m_cellCount[0] + cellOf(bounds.min[u], 0);
+        m_plainCell[i] = cell;
+        ++m_cellStart[cell + 1];
     }
-    for (Key& key : m_plainKeys) {
-        const Aabb& bounds = bodies[key.second].bounds;
-        key.first = bounds.min[axis];
-        m_plainReach = std::max(m_plainReach, bounds.max[axis] - bounds.min[axis]);
+    for (std::size_t c = 0; c < cellTotal; ++c)
+        m_cellStart[c + 1] += m_cellStart[c];
+    m_cellBodies.resize(m_plain.size());
+    m_cellBounds.resize(m_plain.size());
+    // m_cellStart[c] serves as the write position of cell c - 1 while filling, so it ends as the start of c.
+    for (std::size_t i = 0; i < m_plain.size(); ++i) {
+        std::uint32_t slot = m_cellStart[m_plainCell[i]]++;
+        m_cellBodies[slot] = m_plain[i];
+        m_cellBounds[slot] = bodies[m_plain[i]].bounds;
     }
-    // Insertion sort: last step's order is nearly right. It gives up when the scene was shuffled.
-    const std::size_t budget = 8 * m_plainKeys.size() + 64;
-    std::size_t moves = 0;
-    for (std::size_t i = 1; i < m_plainKeys.size() && moves <= budget; ++i) {
-        Key moving = m_plainKeys[i];
-        std::size_t j = i;
-        while (j > 0 && moving < m_plainKeys[j - 1] && moves <= budget) {
-            m_plainKeys[j] = m_plainKeys[j - 1];
-            --j;
-            ++moves;
-        }
-        m_plainKeys[j] = moving;
-    }
-    if (moves > budget)
-        std::sort(m_plainKeys.begin(), m_plainKeys.end());
-    m_sortedBounds.resize(m_plainKeys.size());
-    for (std::size_t i = 0; i < m_plainKeys.size(); ++i)
-        m_sortedBounds[i] = bodies[m_plainKeys[i].second].bounds;
+    for (std::size_t c = cellTotal; c > 0; --c)
+        m_cellStart[c] = m_cellStart[c - 1];
+    m_cellStart[0] = 0;
 }
 
 void TriggerPairFinder::triggersAgainstPlain(const std::vector<PhysicsBody>& bodies, std::vector<BodyPair>& pairs)
 {
-    const int axis = m_axis;
     for (std::uint32_t t : m_triggers) {
         const Aabb& bounds = bodies[t].bounds;
-        // A plain box starting before this lower bound ends before the trigger starts.
-        Key from { bounds.min[axis] - m_plainReach, 0 };
-        auto first = static_cast<std::size_t>(std::lower_bound(m_plainKeys.begin(), m_plainKeys.end(), from) - m_plainKeys.begin());
-        const float end = bounds.max[axis];
-        for (std::size_t i = first; i < m_plainKeys.size() && m_plainKeys[i].first <= end; ++i) {
-            const Aabb& other = m_sortedBounds[i];
-            // Non-short-circuit: one branch instead of six on a test that mostly fails.
-            bool meets = (bounds.min.x <= other.max.x) & (other.min.x <= bounds.max.x) & (bounds.min.y <= other.max.y)
-                & (other.min.y <= bounds.max.y) & (bounds.min.z <= other.max.z) & (other.min.z <= bounds.max.z);
-            if (meets)
-                testPair(bodies, t, m_plainKeys[i].second, pairs);
+        const CellRange across = cellsReaching(bounds, 0);
+        const CellRange rows = cellsReaching(bounds, 1);
+        for (std::uint32_t row = rows.first; row <= rows.last; ++row) {
+            const std::size_t rowStart = std::size_t { row } * m_cellCount[0];
+            const std::uint32_t from = m_cellStart[rowStart + across.first];
+            const std::uint32_t to = m_cellStart[rowStart + across.last + 1];
+            for (std::uint32_t i = from; i < to; ++i) {
+                const Aabb& other = m_cellBounds[i];
+                // Non-short-circuit: one branch instead of six on a test that mostly fails.
+                bool meets = (bounds.min.x <= other.max.x) & (other.min.x <= bounds.max.x) & (bounds.min.y <= other.max.y)
+                    & (other.min.y <= bounds.max.y) & (bounds.min.z <= other.max.z) & (other.min.z <= bounds.max.z);
+                if (meets)
+                    testPair(bodies, t, m_cellBodies[i], pairs);
+            }
         }
     }
 }
 
 void TriggerPairFinder::triggersAgainstTriggers(const std::vector<PhysicsBody>& bodies, std::vector<BodyPair>& pairs)
 {
-    const int axis = m_axis;
+    const int axis = m_gridAxis[0];
     m_triggerKeys.clear();
     for (std::uint32_t t : m_triggers)
         m_triggerKeys.emplace_back(bodies[t].bounds.min[axis], t);

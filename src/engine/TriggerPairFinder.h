@@ -1,11 +1,12 @@
 // TriggerPairFinder: the broadphase and exact test of the trigger pass; finds every overlapping pair of bodies
 // in which at least one side is a trigger.
 //
-// Built for a level's shape: a few dozen triggers among a thousand or more small plain boxes. The plain boxes
-// are kept sorted along one axis (the axis their centres spread most along); each trigger binary-searches that
-// list for its slab and tests only what lies inside it. Plain-plain pairs are never looked at. The sorted order
-// is reused between calls, so a scene that moves a little each step is re-sorted in about linear time. After
-// the first calls with a given scene size it allocates nothing.
+// Built for a level's shape: a few dozen triggers among a thousand or more small plain boxes spread over a
+// board. The plain boxes are binned each call into a uniform grid over the two axes their corners spread
+// most along, by the cell of their lower corner; a trigger visits only the cells whose boxes can reach it.
+// Plain-plain pairs are never looked at. A scene of a few huge plain boxes among small ones still works but
+// visits more cells, as every trigger's search widens by the largest plain box. After the first calls with a
+// given scene size it allocates nothing.
 #pragma once
 
 #include "OrientedBoxMath.h"
@@ -43,24 +44,36 @@ public:
     std::size_t exactTests() const { return m_exactTests; }
 
 private:
-    using Key = std::pair<float, std::uint32_t>; // lower bound on the axis, body index
+    using Key = std::pair<float, std::uint32_t>; // lower bound on the sweep axis, body index
+
+    struct CellRange {
+        std::uint32_t first;
+        std::uint32_t last; // inclusive
+    };
 
     void split(const std::vector<PhysicsBody>& bodies);
-    void chooseAxis(const std::vector<PhysicsBody>& bodies);
-    void sortPlain(const std::vector<PhysicsBody>& bodies);
-    bool keysStillValid(const std::vector<PhysicsBody>& bodies) const;
+    void chooseGrid(const std::vector<PhysicsBody>& bodies);
+    void fillGrid(const std::vector<PhysicsBody>& bodies);
+    std::uint32_t cellOf(float coordinate, int axisSlot) const;
+    CellRange cellsReaching(const Aabb& bounds, int axisSlot) const;
     void triggersAgainstPlain(const std::vector<PhysicsBody>& bodies, std::vector<BodyPair>& pairs);
     void triggersAgainstTriggers(const std::vector<PhysicsBody>& bodies, std::vector<BodyPair>& pairs);
     void testPair(const std::vector<PhysicsBody>& bodies, std::uint32_t a, std::uint32_t b, std::vector<BodyPair>& pairs);
 
     std::vector<std::uint32_t> m_triggers;
-    std::vector<Key> m_plainKeys;
+    std::vector<std::uint32_t> m_plain;
+    std::vector<std::uint32_t> m_plainCell; // per entry of m_plain
     std::vector<Key> m_triggerKeys;
-    // The plain bounds copied into sorted order, so the scan reads memory front to back.
-    std::vector<Aabb> m_sortedBounds;
-    std::size_t m_plainCount { 0 };
-    float m_plainReach { 0 }; // the largest plain extent along the axis
-    int m_axis { 0 };
+    // Cell c holds m_cellBodies[m_cellStart[c] .. m_cellStart[c + 1]); cells run along the first grid axis,
+    // rows along the second, so a row's stretch of cells is one run of memory.
+    std::vector<std::uint32_t> m_cellStart;
+    std::vector<std::uint32_t> m_cellBodies;
+    std::vector<Aabb> m_cellBounds; // the bounds of m_cellBodies, copied so the scan reads front to back
+    int m_gridAxis[2] { 0, 2 };
+    float m_origin[2] { 0, 0 };
+    float m_cellsPerUnit[2] { 1, 1 };
+    std::uint32_t m_cellCount[2] { 1, 1 };
+    float m_plainReach[2] { 0, 0 }; // the largest plain extent along each grid axis
     std::size_t m_exactTests { 0 };
 };
 
