@@ -20,6 +20,11 @@ struct SeedAndLevel {
     int level;
 };
 
+void PrintTo(const SeedAndLevel& value, std::ostream* out)
+{
+    *out << "seed " << value.seed << " level " << value.level;
+}
+
 class GeneratedLevels : public testing::TestWithParam<SeedAndLevel> { };
 
 TEST_P(GeneratedLevels, PassVerificationAndKeepTheCurvesPromises)
@@ -52,7 +57,8 @@ TEST_P(GeneratedLevels, PassVerificationAndKeepTheCurvesPromises)
 
 INSTANTIATE_TEST_SUITE_P(Tools, GeneratedLevels,
     testing::Values(SeedAndLevel { 1, 1 }, SeedAndLevel { 1, 6 }, SeedAndLevel { 1, 20 }, SeedAndLevel { 7, 3 },
-        SeedAndLevel { 7, 35 }, SeedAndLevel { 7, 70 }, SeedAndLevel { 99, 10 }, SeedAndLevel { 99, 100 }));
+        SeedAndLevel { 7, 35 }, SeedAndLevel { 7, 70 }, SeedAndLevel { 99, 10 }, SeedAndLevel { 99, 100 }),
+    [](const auto& param) { return "seed" + std::to_string(param.param.seed) + "_level" + std::to_string(param.param.level); });
 
 TEST(DifficultyCurve, HardLevelsAimHigherThanTheirNeighbours)
 {

@@ -2,6 +2,8 @@
 // survive a write and a read unchanged.
 #include "levels/LevelFile.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -26,11 +28,16 @@ json validFile()
 }
 
 struct CorruptCase {
-    const char* what;
+    const char* name;
     std::function<void(json&)> damage;
     std::string field;
     std::string messageStart;
 };
+
+void PrintTo(const CorruptCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class CorruptLevelFile : public testing::TestWithParam<CorruptCase> { };
 
@@ -63,13 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, CorruptLevelFile,
         CorruptCase { "colour totals", [](json& f) { f["spawners"][1]["SpringColors3"] = "Red"; }, "spawners", "Red has 4 springs" },
         CorruptCase { "wrong level", [](json& f) { f["level"] = 8; }, "level", "the file is for level 7" },
         CorruptCase { "typo in a field", [](json& f) { f["sead"] = 1; }, "sead", "unknown field" }),
-    [](const auto& param) {
-        std::string name = param.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    testing_support::ByName {});
 
 TEST(LevelFile, BrokenJsonIsRejectedWithItsFile)
 {

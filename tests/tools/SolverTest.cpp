@@ -5,6 +5,8 @@
 #include "levels/RandomPlays.h"
 #include "levels/Solver.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,6 +81,11 @@ std::vector<KnownLevel> knownLevels()
     };
 }
 
+void PrintTo(const KnownLevel& level, std::ostream* out)
+{
+    *out << level.name;
+}
+
 class KnownLevels : public testing::TestWithParam<KnownLevel> { };
 
 TEST_P(KnownLevels, SolverAgreesWithTryingEveryOrder)
@@ -103,13 +110,7 @@ TEST_P(KnownLevels, SolverAgreesWithTryingEveryOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, KnownLevels, testing::ValuesIn(knownLevels()), [](const auto& param) {
-    std::string name = param.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Tools, KnownLevels, testing::ValuesIn(knownLevels()), testing_support::ByName {});
 
 TEST(CertificateCheck, NamesTheTapThatBreaks)
 {

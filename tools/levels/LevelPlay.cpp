@@ -36,8 +36,15 @@ const char* outcomeName(PlayOutcome outcome)
     return "?";
 }
 
-// The certificate of the file, or one the solver finds on the probed board.
-bool certificateFor(const LevelFile& file, std::vector<int>& taps, bool& fromFile, std::string& problem)
+GameManager* arbiterOf(engine::World& world)
+{
+    engine::GameObject* object = world.find("GameManager");
+    return object ? object->getComponent<GameManager>() : nullptr;
+}
+
+}
+
+bool tapsForLevel(const LevelFile& file, std::vector<int>& taps, bool& fromFile, std::string& problem)
 {
     fromFile = file.extras.hasCertificate;
     if (fromFile) {
@@ -56,14 +63,6 @@ bool certificateFor(const LevelFile& file, std::vector<int>& taps, bool& fromFil
     }
     taps = solved.certificate;
     return true;
-}
-
-GameManager* arbiterOf(engine::World& world)
-{
-    engine::GameObject* object = world.find("GameManager");
-    return object ? object->getComponent<GameManager>() : nullptr;
-}
-
 }
 
 std::string PlayResult::line() const
@@ -88,7 +87,7 @@ PlayResult playLevel(int level, const PlayOptions& options)
         return result;
     }
     bool fromFile = false;
-    if (!certificateFor(*read.file, taps, fromFile, result.problem)) {
+    if (!tapsForLevel(*read.file, taps, fromFile, result.problem)) {
         result.outcome = PlayOutcome::NotLoaded;
         return result;
     }

@@ -15,6 +15,8 @@
 
 namespace levels {
 
+struct LevelFile;
+
 struct PlayOptions {
     // Holds levels/NNN.json.
     std::filesystem::path dataDir { "data" };
@@ -38,6 +40,9 @@ struct PlayResult {
     std::string line() const;
 };
 
+// The order of taps for a level: its certificate, or (without one) the solver's answer on the probed board.
+// False with the reason when there is neither.
+bool tapsForLevel(const LevelFile& file, std::vector<int>& taps, bool& fromCertificate, std::string& problem);
 PlayResult playLevel(int level, const PlayOptions& options);
 // Plays the level's file by the given order of taps (0-based spawner indices) instead of its certificate.
 PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOptions& options);
