@@ -70,6 +70,52 @@ Aabb boundsOf(const OrientedBox& box)
     return { box.center - reach, box.center + reach };
 }
 
+namespace {
+
+    float lengthOf(const float* v) { return std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]); }
+    float dotOf(const float* a, const float* b) { return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2]; }
+
+}
+
+// Written out by hand in the order glm evaluates orientedBoxFromMatrix and boundsOf, so both paths give the same
+// boxes; the temporaries glm builds there cost more than the arithmetic on a thousand boxes a step.
+void placeBox(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size, OrientedBox& box, Aabb& bounds)
+{
+    const float* column[4] = { &localToWorld[0][0], &localToWorld[1][0], &localToWorld[2][0], &localToWorld[3][0] };
+    const float lengths[3] = { lengthOf(column[0]), lengthOf(column[1]), lengthOf(column[2]) };
+    if (!(lengths[0] > 1e-12f && lengths[1] > 1e-12f && lengths[2] > 1e-12f)) {
+        box = orientedBoxFromMatrix(localToWorld, center, size);
+        bounds = boundsOf(box);
+        return;
+    }
+    float unit[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 3; ++k)
+            unit[i][k] = column[i][k] / lengths[i];
+    }
+    constexpr float square = 1e-5f;
+    if (!(std::abs(dotOf(unit[0], unit[1])) < square && std::abs(dotOf(unit[0], unit[2])) < square
+            && std::abs(dotOf(unit[1], unit[2])) < square)) {
+        box = orientedBoxFromMatrix(localToWorld, center, size);
+        bounds = boundsOf(box);
+        return;
+    }
+    float half[3];
+    for (int i = 0; i < 3; ++i)
+        half[i] = 0.5f * std::abs(size[i]) * lengths[i];
+    for (int k = 0; k < 3; ++k) {
+        float placed = (column[0][k] * center.x + column[1][k] * center.y) + (column[2][k] * center.z + column[3][k]);
+        float reach = (std::abs(unit[0][k]) * half[0] + std::abs(unit[1][k]) * half[1]) + std::abs(unit[2][k]) * half[2];
+        box.center[k] = placed;
+        bounds.min[k] = placed - reach;
+        bounds.max[k] = placed + reach;
+    }
+    for (int i = 0; i < 3; ++i) {
+        box.axes[i] = glm::vec3(unit[i][0], unit[i][1], unit[i][2]);
+        box.halfExtents[i] = half[i];
+    }
+}
+
 Aabb boundsOfSphere(const glm::vec3& center, float radius)
 {
     return { center - glm::vec3(radius), center + glm::vec3(radius) };
@@ -90,10 +136,9 @@ bool boxesOverlap(const OrientedBox& a, const OrientedBox& b)
     float t[3] = { glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2]) };
     const glm::vec3& ea = a.halfExtents;
     const glm::vec3& eb = b.halfExtents;
-    // Quick accept for the usual trigger case, a small box wholly inside a large one: b's bounding sphere
-    // inside a. Only the reverse containment is left to the axes below.
-    float reachB = glm::length(eb);
-    if (std::abs(t[0]) + reachB <= ea[0] && std::abs(t[1]) + reachB <= ea[1] && std::abs(t[2]) + reachB <= ea[2])
+    // Quick accept: b's centre inside a means the boxes share that point. It covers the usual trigger case, a
+    // small box wholly inside a large one; the reverse is left to the axes below.
+    if (std::abs(t[0]) <= ea[0] && std::abs(t[1]) <= ea[1] && std::abs(t[2]) <= ea[2])
         return true;
     float r[3][3];
     float absR[3][3];

@@ -22,10 +22,13 @@ struct Aabb {
 // The box of local centre and size placed by a local-to-world matrix.
 OrientedBox orientedBoxFromMatrix(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size);
 Aabb boundsOf(const OrientedBox& box);
+// orientedBoxFromMatrix and boundsOf in one go, to the same bits: the trigger pass places every box every step.
+void placeBox(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size, OrientedBox& box, Aabb& bounds);
 Aabb boundsOfSphere(const glm::vec3& center, float radius);
 bool boundsOverlap(const Aabb& a, const Aabb& b);
 
-// Separating axis test over the 15 axes: three face normals of each box and the nine edge cross products.
+// Separating axis test over the 15 axes: three face normals of each box and the nine edge cross products,
+// after a quick accept when b's centre lies in a (the usual trigger case: a small box inside a volume).
 bool boxesOverlap(const OrientedBox& a, const OrientedBox& b);
 glm::vec3 closestPointInBox(const OrientedBox& box, const glm::vec3& point);
 bool sphereOverlapsBox(const glm::vec3& center, float radius, const OrientedBox& box);

@@ -216,9 +216,10 @@ namespace {
             body.box = sphere->worldBox();
             body.bounds = boundsOfSphere(body.sphereCenter, body.sphereRadius);
         } else {
+            // BoxCollider::worldBox without the virtual call, and the bounds from the same numbers.
+            const auto& box = static_cast<const BoxCollider&>(collider);
             body.sphere = false;
-            body.box = collider.worldBox();
-            body.bounds = boundsOf(body.box);
+            placeBox(box.transform().localToWorld(), box.center(), box.size(), body.box, body.bounds);
         }
     }
 
