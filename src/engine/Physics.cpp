@@ -30,7 +30,6 @@ namespace {
     };
 
     struct ContactEvent {
-        Contact kind;
         Collider* first;
         Collider* second;
     };
@@ -96,7 +95,8 @@ struct Physics::State {
     std::vector<TrackedPair> previous;
     std::vector<TrackedPair> sortScratch;
     std::vector<std::uint32_t> digitCounts;
-    std::vector<ContactEvent> events;
+    // One list per kind, indexed by Contact, so dispatch walks each kind's events once.
+    std::vector<ContactEvent> events[3];
     std::vector<PendingChange> pending;
     bool inPass { false };
 
@@ -263,7 +263,11 @@ void Physics::step()
 void Physics::collectEvents()
 {
     State& s = *m_state;
-    s.events.clear();
+    for (auto& list : s.events)
+        list.clear();
+    auto& exits = s.events[static_cast<int>(Contact::Exit)];
+    auto& enters = s.events[static_cast<int>(Contact::Enter)];
+    auto& stays = s.events[static_cast<int>(Contact::Stay)];
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < s.previous.size() || j < s.current.size()) {
@@ -271,14 +275,14 @@ void Physics::collectEvents()
             const TrackedPair& ended = s.previous[i++];
             // A side that is being destroyed ends the pair silently; only a real separation sends the exit.
             if (!beingDestroyed(*ended.first) && !beingDestroyed(*ended.second))
-                s.events.push_back({ Contact::Exit, ended.first, ended.second });
+                exits.push_back({ ended.first, ended.second });
         } else if (i == s.previous.size() || s.current[j].key < s.previous[i].key) {
             const TrackedPair& began = s.current[j++];
-            s.events.push_back({ Contact::Enter, began.first, began.second });
+            enters.push_back({ began.first, began.second });
         } else {
             const TrackedPair& kept = s.current[j++];
             ++i;
-            s.events.push_back({ Contact::Stay, kept.first, kept.second });
+            stays.push_back({ kept.first, kept.second });
         }
     }
 }
@@ -290,9 +294,7 @@ void Physics::dispatchEvents()
     // Exits first, then enters, then stays: a handler that tracks what is inside ends the step with the
     // present contents even when one object leaves as another arrives.
     for (Contact kind : { Contact::Exit, Contact::Enter, Contact::Stay }) {
-        for (const ContactEvent& event : s.events) {
-            if (event.kind != kind)
-                continue;
+        for (const ContactEvent& event : s.events[static_cast<int>(kind)]) {
             // Checked per event: an earlier callback of this pass may have disabled, deactivated or
             // destroyed one side, which ends the pair without further callbacks.
             if (s.gone(*event.first) || s.gone(*event.second))
