@@ -16,10 +16,24 @@ namespace {
 
     enum class Contact : std::uint8_t { Enter, Stay, Exit };
 
+    // A collider's world shape as last placed, with what it was placed from: most colliders in a level stand
+    // still, and their boxes need not be rebuilt each step.
+    struct Placement {
+        std::uint64_t transformVersion { 0 };
+        glm::vec3 localCenter { 0 };
+        glm::vec3 localSize { 0 }; // a sphere keeps its radius in x
+        OrientedBox box;
+        Aabb bounds;
+        glm::vec3 sphereCenter { 0 };
+        float sphereRadius { 0 };
+        bool valid { false };
+    };
+
     struct Entry {
         Collider* collider;
         std::uint32_t id; // registration order: the tie-breaker that makes every order deterministic
         bool removedInPass;
+        Placement placement {};
     };
 
     // A pair is keyed by its two ids, lower first, so sorted keys give a fixed order.
@@ -126,7 +140,7 @@ void Physics::addCollider(Collider& collider)
     if (collider.m_physicsSlot != Collider::NotRegistered)
         return;
     collider.m_physicsSlot = static_cast<std::uint32_t>(s.entries.size());
-    s.entries.push_back({ &collider, s.nextId++, false });
+    s.entries.push_back({ &collider, s.nextId++, false, {} });
 }
 
 void Physics::removeCollider(Collider& collider)
@@ -204,23 +218,50 @@ namespace {
         }
     }
 
-    void fillBody(PhysicsBody& body, const Collider& collider)
+    void place(Placement& placement, const Collider& collider)
     {
-        body.trigger = collider.isTrigger();
-        body.owner = &collider.gameObject();
         if (collider.shape() == Collider::Shape::Sphere) {
-            const auto* sphere = static_cast<const SphereCollider*>(&collider);
-            body.sphere = true;
-            body.sphereCenter = sphere->worldCenter();
-            body.sphereRadius = sphere->worldRadius();
-            body.box = sphere->worldBox();
-            body.bounds = boundsOfSphere(body.sphereCenter, body.sphereRadius);
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            placement.localCenter = sphere.center();
+            placement.localSize = glm::vec3(sphere.radius(), 0, 0);
+            placement.sphereCenter = sphere.worldCenter();
+            placement.sphereRadius = sphere.worldRadius();
+            placement.box = sphere.worldBox();
+            placement.bounds = boundsOfSphere(placement.sphereCenter, placement.sphereRadius);
         } else {
             // BoxCollider::worldBox without the virtual call, and the bounds from the same numbers.
             const auto& box = static_cast<const BoxCollider&>(collider);
-            body.sphere = false;
-            placeBox(box.transform().localToWorld(), box.center(), box.size(), body.box, body.bounds);
+            placement.localCenter = box.center();
+            placement.localSize = box.size();
+            placeBox(box.transform().localToWorld(), box.center(), box.size(), placement.box, placement.bounds);
         }
+        placement.transformVersion = collider.transform().version();
+        placement.valid = true;
+    }
+
+    bool stillPlaced(const Placement& placement, const Collider& collider)
+    {
+        if (!placement.valid || placement.transformVersion != collider.transform().version()
+            || placement.localCenter != collider.center())
+            return false;
+        if (collider.shape() == Collider::Shape::Sphere)
+            return placement.localSize.x == static_cast<const SphereCollider&>(collider).radius();
+        return placement.localSize == static_cast<const BoxCollider&>(collider).size();
+    }
+
+    void fillBody(PhysicsBody& body, Entry& entry)
+    {
+        const Collider& collider = *entry.collider;
+        Placement& placement = entry.placement;
+        if (!stillPlaced(placement, collider))
+            place(placement, collider);
+        body.trigger = collider.isTrigger();
+        body.owner = &collider.gameObject();
+        body.sphere = collider.shape() == Collider::Shape::Sphere;
+        body.box = placement.box;
+        body.bounds = placement.bounds;
+        body.sphereCenter = placement.sphereCenter;
+        body.sphereRadius = placement.sphereRadius;
     }
 
 }
@@ -234,10 +275,10 @@ void Physics::step()
     s.bodyColliders.clear();
     s.bodyIds.clear();
     std::size_t used = 0;
-    for (const Entry& entry : s.entries) {
+    for (Entry& entry : s.entries) {
         if (beingDestroyed(*entry.collider))
             continue;
-        fillBody(s.bodies[used++], *entry.collider);
+        fillBody(s.bodies[used++], entry);
         s.bodyColliders.push_back(entry.collider);
         s.bodyIds.push_back(entry.id);
     }

@@ -110,9 +110,12 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp)
 
 void Transform::markDirty()
 {
+    // Only the clean-to-dirty step counts: a node already dirty has not been read since its last change, so
+    // nothing placed from it can be holding the old matrix.
     if (m_dirty)
         return;
     m_dirty = true;
+    ++m_version;
     for (Transform* c : m_children)
         c->markDirty();
 }

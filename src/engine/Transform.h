@@ -6,6 +6,7 @@
 // a Transform only links them.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
     const glm::mat4& localToWorld() const;
+    // Goes up whenever the world matrix may have changed (a change at this node or above it), so whatever
+    // was placed from the matrix can tell whether it is still current without rebuilding it.
+    std::uint64_t version() const { return m_version; }
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::vec3 transformPoint(const glm::vec3& local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const { return glm::vec3(worldToLocal() * glm::vec4(world, 1)); }
@@ -88,6 +92,7 @@ private:
     glm::vec3 m_localScale { 1 };
     mutable glm::mat4 m_localToWorld { 1 };
     mutable bool m_dirty { false };
+    std::uint64_t m_version { 0 };
 };
 
 }
