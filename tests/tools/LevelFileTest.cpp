@@ -1,11 +1,15 @@
 // Level files with the tools' added fields: bad input is rejected with file, field and reason; good files
 // survive a write and a read unchanged.
 #include "levels/LevelFile.h"
+#include "levels/Verifier.h"
+
+#include "support/ScratchDirectory.h"
 
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -104,6 +108,25 @@ TEST(LevelFile, LevelNumberComesFromTheFileName)
     EXPECT_EQ(levels::levelNumberFromName("data/levels/1000.json"), 1000);
     EXPECT_EQ(levels::levelNumberFromName("data/levels/notes.json"), 0);
     EXPECT_EQ(levels::levelNumberFromName("data/levels/042.txt"), 0);
+}
+
+}
+
+namespace {
+
+TEST(VerifyFile, ColourTotalsNotTriplesAreReportedAsUnwinnableWithoutBoosters)
+{
+    testsupport::ScratchDirectory dir;
+    json file = validFile();
+    file["spawners"][1]["SpringColors3"] = "Red";
+    std::ofstream(dir / "007.json") << file.dump();
+    const auto report = levels::verifyLevelFile(dir / "007.json");
+    EXPECT_FALSE(report.passed());
+    const std::string line = report.line();
+    EXPECT_EQ(line.substr(0, line.find('\n')),
+        "level 7: unwinnable without boosters (colour totals not multiples of three): Blue has 2 springs; Red has 4 springs");
+    // The game's own reasons follow, naming the file.
+    EXPECT_NE(line.find("007.json: spawners: Red has 4 springs; springs merge in threes"), std::string::npos) << line;
 }
 
 }

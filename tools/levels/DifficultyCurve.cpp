@@ -79,7 +79,7 @@ LevelPlan planFor(int level)
         plan.label = "easy";
     else
         plan.label = "medium";
-    plan.tableSeconds = static_cast<float>(std::max(30, roundToMultiple(25.0 + 2.5 * plan.springs, 5)));
+    plan.tableSeconds = static_cast<float>(std::max(30, roundToMultiple(30.0 + 3.0 * plan.springs, 5)));
     plan.sceneCountdown = level <= 5;
     return plan;
 }

@@ -3,7 +3,7 @@
 //
 // The first five levels have few colours and nothing lying over anything; bridges (cover) come in from level
 // 6, locks from level 20; hard levels (10, 15, 20, ...) get an extra colour, more springs, more mixing and a
-// higher target. The countdown allows about 2.5 s per spring plus 25 s, rounded to 5 s.
+// higher target. The countdown allows 3 s per spring plus 30 s, rounded to 5 s ("expert" leaves 2 s a spring).
 #pragma once
 
 #include <string>

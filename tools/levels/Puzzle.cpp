@@ -46,6 +46,16 @@ int Puzzle::coverPairs() const
     return pairs;
 }
 
+bool Puzzle::fitsStateKey() const
+{
+    if (spawnerCount() > kMaxSpawners)
+        return false;
+    for (const auto& queue : springs)
+        if (queue.size() > static_cast<std::size_t>(kMaxSpringsPerSpawner))
+            return false;
+    return true;
+}
+
 void Puzzle::normalise()
 {
     coveredBy.resize(springs.size(), 0);

@@ -38,6 +38,8 @@ struct Puzzle {
     bool totalsAreTriples() const;
     // Ordered pairs (i covers j) among the spawners.
     int coverPairs() const;
+    // At most kMaxSpawners spawners of kMaxSpringsPerSpawner springs, as the solver's state key holds.
+    bool fitsStateKey() const;
     // Sizes the relation vectors to the spawner count (missing entries: no relation).
     void normalise();
 };

@@ -1,5 +1,6 @@
 #include "PuzzleRules.h"
 
+#include <cassert>
 #include <fmt/format.h>
 #include <utility>
 
@@ -67,6 +68,7 @@ bool PuzzleRules::allCleared(const PuzzleState& state) const
 
 TapResult PuzzleRules::tap(const PuzzleState& state, int spawner) const
 {
+    assert(canTap(state, spawner) && "PuzzleRules::tap is only for an allowed tap");
     TapResult result { state, TapOutcome::Continue };
     PuzzleState& next = result.next;
     const int colour = shownColour(state, spawner);

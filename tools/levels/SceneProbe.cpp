@@ -29,12 +29,22 @@ struct ProbedSpawner {
     SpotOccupancy* spot { nullptr };
 };
 
+engine::GameObject* objectNamed(engine::World& world, const std::string& name)
+{
+    engine::GameObject* found = nullptr;
+    world.visitAll([&](engine::GameObject& object) {
+        if (!found && object.name() == name)
+            found = &object;
+    });
+    return found;
+}
+
 std::vector<ProbedSpawner> findSpawners(engine::World& world, std::size_t count)
 {
     std::vector<ProbedSpawner> found;
     for (std::size_t i = 0; i < count; ++i) {
         ProbedSpawner probed;
-        if (engine::GameObject* object = world.find(fmt::format("SpringSpawner{}", i + 1))) {
+        if (engine::GameObject* object = objectNamed(world, fmt::format("SpringSpawner{}", i + 1))) {
             probed.spawner = object->getComponent<SpawnSpring>();
             if (engine::Transform* point = object->transform().find("SpawnPoint"))
                 probed.spot = &point->gameObject().addComponent<SpotOccupancy>();
@@ -126,8 +136,8 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
     world.build([&] {
         content::Board board = content::buildBoard(world);
         content::placeLevel(world, board, layout);
-        spawners = findSpawners(world, count);
     });
+    spawners = findSpawners(world, count);
     for (std::size_t i = 0; i < count; ++i) {
         if (!spawners[i].spawner) {
             result.problem = fmt::format("spawner {} was not built", i + 1);

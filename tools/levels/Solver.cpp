@@ -116,6 +116,11 @@ SolveResult Solver::solve(const Puzzle& input) const
         result.verdict = Verdict::Unsolvable;
         return result;
     }
+    if (!puzzle.fitsStateKey()) {
+        // The packed state has room for 16 spawners of 15 springs; the game's files stay far below.
+        result.verdict = Verdict::Undecided;
+        return result;
+    }
     Search search(puzzle, m_limits);
     result.verdict = search.run(result.certificate);
     result.states = search.states();

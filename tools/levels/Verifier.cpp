@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 
 namespace levels {
 
@@ -20,6 +23,12 @@ std::string LevelReport::line() const
     const std::string name = level > 0 ? fmt::format("level {}", level) : path;
     if (!loaded()) {
         std::string text = fmt::format("{}: not loaded", name);
+        if (!untripledColours.empty()) {
+            text = fmt::format("{}: {}:", name, verdictName(Verdict::NotTriples));
+            for (const auto& colour : untripledColours)
+                text += " " + colour + ";";
+            text.pop_back();
+        }
         for (const auto& error : errors)
             text += "\n  " + describeError(error);
         return text;
@@ -58,6 +67,32 @@ LevelReport verifyLevel(const LevelFile& file, const RatingOptions& options)
     return report;
 }
 
+namespace {
+
+// Springs per colour name over every spawner's SpringColors fields, straight from the text.
+std::vector<std::string> untripledColours(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const auto root = nlohmann::json::parse(in, nullptr, false);
+    std::map<std::string, int> totals;
+    if (root.is_object() && root.contains("spawners") && root["spawners"].is_array()) {
+        for (const auto& spawner : root["spawners"]) {
+            if (!spawner.is_object())
+                continue;
+            for (const auto& [key, value] : spawner.items())
+                if (key.rfind("SpringColors", 0) == 0 && value.is_string())
+                    ++totals[value.get<std::string>()];
+        }
+    }
+    std::vector<std::string> untripled;
+    for (const auto& [colour, total] : totals)
+        if (total % 3 != 0)
+            untripled.push_back(fmt::format("{} has {} springs", colour, total));
+    return untripled;
+}
+
+}
+
 LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptions& options)
 {
     LevelFileResult read = readLevelFile(path);
@@ -66,6 +101,7 @@ LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptio
         report.path = path.string();
         report.level = levelNumberFromName(path);
         report.errors = read.errors;
+        report.untripledColours = untripledColours(path);
         if (report.errors.empty())
             report.errors.push_back({ path.string(), "", "could not be read" });
         return report;

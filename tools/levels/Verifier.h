@@ -24,6 +24,9 @@ struct LevelReport {
     LevelMetrics metrics;
     bool hasCertificate { false };
     CertificateReport certificate;
+    // Colours whose totals are not multiples of three ("Red has 4 springs"), read from the file's text even when
+    // the game refuses to load it for that reason.
+    std::vector<std::string> untripledColours;
 
     bool loaded() const { return errors.empty(); }
     bool winnable() const;
