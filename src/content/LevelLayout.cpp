@@ -301,7 +301,8 @@ LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileN
         check.fail("", "expected an object at the top");
         return { std::nullopt, check.take() };
     }
-    check.onlyKnownFields(root, "", { "version", "level", "timer", "spawners", "locks" });
+    // "difficulty", "seed" and "certificate" belong to the level tools, which check them (docs/level-tools.md).
+    check.onlyKnownFields(root, "", { "version", "level", "timer", "spawners", "locks", "difficulty", "seed", "certificate" });
 
     LevelLayout layout;
     if (const json* version = check.require(root, "", "version")) {
