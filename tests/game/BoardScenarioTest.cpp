@@ -69,9 +69,15 @@ protected:
     }
 };
 
+// The hand-made boards these scenarios describe; the shipped data/levels are generated.
+std::filesystem::path handMadeLevels()
+{
+    return std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures";
+}
+
 TEST_F(BoardScenario, RoadOfOneTapFromPressToMergeToWin)
 {
-    loadLevel(1);
+    loadLevel(1, handMadeLevels());
     SpringController& first = shownSpring(1);
     engine::GameObject* firstRoot = &first.gameObject();
     engine::Ref<engine::GameObject> firstSpring(firstRoot);
@@ -115,7 +121,7 @@ TEST_F(BoardScenario, RoadOfOneTapFromPressToMergeToWin)
 
 TEST_F(BoardScenario, CoveredSpringIsRefusedUntilTheOneOverItLeaves)
 {
-    loadLevel(2);
+    loadLevel(2, handMadeLevels());
     SpringController& over = shownSpring(1);
     SpringController& under = shownSpring(2);
     step(5);
@@ -137,7 +143,7 @@ TEST_F(BoardScenario, CoveredSpringIsRefusedUntilTheOneOverItLeaves)
 
 TEST_F(BoardScenario, LockedSlotShrinksTheRowAndTheLevelIsStillWon)
 {
-    loadLevel(3);
+    loadLevel(3, handMadeLevels());
     step(3);
     EXPECT_TRUE(slot(3).locked);
     EXPECT_EQ(slotManager().usedSlotCount, 1);
