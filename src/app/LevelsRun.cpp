@@ -3,17 +3,22 @@
 #include "content/AutoplayBot.h"
 #include "content/LevelFlowScenes.h"
 #include "content/LevelFlowUi.h"
+#include "content/LevelLayout.h"
 #include "game/FirstRunValues.h"
 #include "game/GameManager.h"
 #include "game/GamePlayLevels.h"
 #include "game/LevelSystemGamePlay.h"
 #include "game/MoneySystem.h"
+#include "levels/CertificateBot.h"
+#include "levels/LevelFile.h"
+#include "levels/LevelPlay.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -106,8 +111,24 @@ private:
 
     enum class Outcome { Won, Lost, Undecided };
 
-    Outcome playAttempt()
+    // The order of spawners that wins the layout on the board: the file's certificate, or the solver's answer.
+    // Empty (with a note) when there is neither, and the greedy bot plays instead.
+    std::optional<levels::CertificateBot> certificateBotFor(int layout)
     {
+        auto file = levels::readLevelFile(content::levelFilePath(m_options.dataDir, layout));
+        std::vector<int> taps;
+        bool fromCertificate = false;
+        std::string problem;
+        if (!file.file || !levels::tapsForLevel(*file.file, taps, fromCertificate, problem)) {
+            std::printf("layout %d: no winning order known (%s); the greedy player plays it\n", layout, problem.c_str());
+            return std::nullopt;
+        }
+        return std::make_optional<levels::CertificateBot>(m_runner, std::move(taps));
+    }
+
+    Outcome playAttempt(int layout)
+    {
+        auto certificateBot = certificateBotFor(layout);
         for (int frame = 0; frame < m_options.maxFramesPerAttempt; ++frame) {
             m_runner.step();
             GameManager* arbiter = findComponent<GameManager>(m_world, "GameManager");
@@ -117,8 +138,14 @@ private:
                 return Outcome::Won;
             if (arbiter->failedOnce)
                 return Outcome::Lost;
-            if (frame % kFramesBetweenTaps == 0)
+            if (certificateBot) {
+                if (certificateBot->act() == levels::BotStep::Stuck) {
+                    std::printf("layout %d: %s; the greedy player takes over\n", layout, certificateBot->problem().c_str());
+                    certificateBot.reset();
+                }
+            } else if (frame % kFramesBetweenTaps == 0) {
                 m_bot.act();
+            }
         }
         return Outcome::Undecided;
     }
@@ -135,7 +162,7 @@ private:
                 std::printf("level %d: no layout was placed (the log names the file and what is wrong)\n", level);
                 return false;
             }
-            Outcome outcome = playAttempt();
+            Outcome outcome = playAttempt(layouts->chosenLayout > 0 ? layouts->chosenLayout : level);
             if (outcome == Outcome::Won) {
                 m_runner.stepSeconds(kCoinLandingSeconds);
                 report(level, "won");

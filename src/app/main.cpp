@@ -13,6 +13,7 @@
 #include "engine/LogFile.h"
 #include "engine/SystemClock.h"
 #include "engine/World.h"
+#include "levels/LevelPlay.h"
 #include "frontend/FrontEnd.h"
 
 #include <cstdio>
@@ -134,6 +135,9 @@ int main(int argc, char** argv)
     if (options.headless && options.levels)
         return app::runLevelsHeadless({ .first = options.levels->first, .last = options.levels->second,
             .seed = options.seed, .dataDir = gameDataDir() });
+    // One level with the built-in player: the level's winning order (its certificate, or the solver's).
+    if (options.headless && options.level && options.autoplay)
+        return levels::playLevels(*options.level, *options.level, { .dataDir = gameDataDir(), .seed = options.seed }, stdout);
     if (options.headless && options.level)
         return app::runLevelHeadless(*options.level, options.autoplay, options.seed, gameDataDir(),
             options.frames < 0 ? 60 * 60 * 10 : options.frames);
