@@ -87,6 +87,20 @@ void registerGame(engine::World& world)
     content::registerMenuAndLoadingScenes(world);
 }
 
+// QA's --level: once the first gameplay scene is up (and a fresh install has written its first-run values),
+// store the level and play it from the start.
+void jumpToLevel(engine::World& world, int level)
+{
+    auto done = std::make_shared<bool>(false);
+    world.scenes().addLoadedListener([&world, level, done](const std::string& scene) {
+        if (*done || scene != content::kMainGamePlayScene)
+            return;
+        *done = true;
+        world.store().setInt("MyLevel", level);
+        world.loadScene(content::kMainGamePlayScene);
+    });
+}
+
 // The window path: the game (or the runtime demo) on screen, or offscreen into a PNG with --screenshot.
 int runWindowed(const app::Options& options, engine::WorldSettings settings)
 {
@@ -97,7 +111,7 @@ int runWindowed(const app::Options& options, engine::WorldSettings settings)
     } else {
         registerGame(world);
         if (options.level)
-            world.store().setInt("MyLevel", *options.level);
+            jumpToLevel(world, *options.level);
         world.loadScene(content::kLoadingScene);
     }
     return frontend::runWindowed(world, windowOptions(options));

@@ -217,9 +217,11 @@ void buildLevelFlowGameplay(engine::World& world, const LevelFlowOptions& option
     shop.ArenaBack = arenaBack;
 
     auto& label = world.createObject("LevelBanner", canvas);
-    rectOf(label, { 0, 700 }, { 900, 100 });
+    // Beside the extra-slot button, clear of the level label under the timer.
+    rectOf(label, { -270, -560 }, { 480, 100 });
     auto& banner = label.addComponent<engine::UiText>();
     banner.fontSize = 48;
+    banner.color = { 1, 1, 1, 0.7f };
     label.addComponent<DisplayTextTXT>().text = banner;
 }
 

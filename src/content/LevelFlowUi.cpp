@@ -164,8 +164,8 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
         powers->PlusOnAD_Button = plusOne.gameObject();
         powers->MoneyStats = counter;
         powers->MiniAnnounce1 = hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", { 0, 420 });
-        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", { 0, 420 });
-        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", { 0, 420 });
+        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", { 0, 330 });
+        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", { 0, 240 });
         powers->UnlockedPunch = hiddenText(world, "UnlockedPunch", bar, "NEW", { -300, 130 });
         powers->UnlockedKey = hiddenText(world, "UnlockedKey", bar, "NEW", { 0, 130 });
         powers->UnlockedTimer = hiddenText(world, "UnlockedTimer", bar, "NEW", { 300, 130 });
