@@ -28,18 +28,18 @@ bool allOf(std::string_view text, char c)
     return !text.empty() && text.find_first_not_of(c) == std::string_view::npos;
 }
 
-std::size_t digitsAfter(std::string_view spec)
+std::size_t digitsAfter(std::string_view style)
 {
     std::size_t count = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : style.substr(1)) {
         if (c < '0' || c > '9')
             return 0;
         count = count * 10 + static_cast<std::size_t>(c - '0');
     }
-    return spec.size() > 1 ? count : 2;
+    return style.size() > 1 ? count : 2;
 }
 
-std::string formatOne(const FormatArg& arg, std::string_view spec)
+std::string formatOne(const FormatArg& arg, std::string_view style)
 {
     if (const auto* text = std::get_if<std::string>(&arg))
         return *text;
@@ -47,17 +47,17 @@ std::string formatOne(const FormatArg& arg, std::string_view spec)
     double asDouble = isFloat ? std::get<double>(arg) : static_cast<double>(std::get<std::int64_t>(arg));
     auto asInteger = [&] { return isFloat ? static_cast<std::int64_t>(std::llround(asDouble)) : std::get<std::int64_t>(arg); };
 
-    if (spec.empty())
+    if (style.empty())
         return isFloat ? fmt::format("{}", asDouble) : fmt::format("{}", std::get<std::int64_t>(arg));
-    char kind = spec[0];
+    char kind = style[0];
     if (kind == 'D' || kind == 'd')
-        return formatInteger(asInteger(), spec.size() > 1 ? digitsAfter(spec) : 0);
+        return formatInteger(asInteger(), style.size() > 1 ? digitsAfter(style) : 0);
     if (kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n')
-        return formatFixed(asDouble, digitsAfter(spec), 0);
-    if (allOf(spec, '0'))
-        return formatInteger(asInteger(), spec.size());
-    if (auto dot = spec.find('.'); dot != std::string_view::npos && allOf(spec.substr(0, dot), '0')) {
-        auto fraction = spec.substr(dot + 1);
+        return formatFixed(asDouble, digitsAfter(style), 0);
+    if (allOf(style, '0'))
+        return formatInteger(asInteger(), style.size());
+    if (auto dot = style.find('.'); dot != std::string_view::npos && allOf(style.substr(0, dot), '0')) {
+        auto fraction = style.substr(dot + 1);
         if (fraction.empty() || allOf(fraction, '0') || allOf(fraction, '#'))
             return formatFixed(asDouble, fraction.size(), dot);
     }
@@ -101,8 +101,8 @@ std::string formatText(std::string_view pattern, const std::vector<FormatArg>& a
         if (!valid || index >= args.size()) {
             out += pattern.substr(i, close - i + 1);
         } else {
-            auto spec = colon == std::string_view::npos ? std::string_view {} : hole.substr(colon + 1);
-            out += formatOne(args[index], spec);
+            auto style = colon == std::string_view::npos ? std::string_view {} : hole.substr(colon + 1);
+            out += formatOne(args[index], style);
         }
         i = close;
     }
