@@ -77,14 +77,23 @@ bool CheckHeight::belongsToOwnSpring(const TapThis& target) const
     return root && target.transform().isChildOf(*root);
 }
 
+namespace {
+
+// Only spring parts' tap targets count in the column.
+TapThis* tapTargetOf(engine::Collider& collider)
+{
+    engine::GameObject& object = collider.gameObject();
+    return object.compareTag("check") ? object.getComponent<TapThis>() : nullptr;
+}
+
+}
+
 void CheckHeight::onTriggerEnter(engine::Collider& other)
 {
-    engine::GameObject& object = other.gameObject();
-    if (!object.compareTag("check"))
-        return;
-    TapThis* target = object.getComponent<TapThis>();
+    TapThis* target = tapTargetOf(other);
     if (!target)
         return;
+    engine::GameObject& object = other.gameObject();
     if (target->myID.empty() && belongsToOwnSpring(*target))
         target->myID = ID;
     if (target->myID == ID) {
@@ -105,12 +114,10 @@ void CheckHeight::onTriggerEnter(engine::Collider& other)
 
 void CheckHeight::onTriggerExit(engine::Collider& other)
 {
-    engine::GameObject& object = other.gameObject();
-    if (!object.compareTag("check"))
-        return;
-    TapThis* target = object.getComponent<TapThis>();
+    TapThis* target = tapTargetOf(other);
     if (!target)
         return;
+    engine::GameObject& object = other.gameObject();
     if (eraseRef(sameIdObjects, &object))
         eraseRef(sameIdObjectsTapThis, target);
     if (eraseRef(differentIdObjects, &object))
