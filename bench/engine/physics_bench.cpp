@@ -6,6 +6,8 @@
 // physics steps; the timed part is the pass alone (world boxes, broadphase, exact tests, pair tracking and
 // callbacks for ours; pose upload, broadphase, narrowphase and pair collection for Bullet). Heap
 // allocations inside the timed part are counted by the replaced global operator new.
+#include "support/AllocationCounter.h"
+
 #include "engine/Collider.h"
 #include "engine/MathUtil.h"
 #include "engine/OrientedBoxMath.h"
@@ -26,29 +28,6 @@
 #include <btBulletCollisionCommon.h>
 #define COILIX_HAVE_BULLET 1
 #endif
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-}
-
-// The replacements pair malloc with free; GCC cannot see that once it inlines them into each other.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -188,11 +167,11 @@ void BM_TriggerPass(benchmark::State& state)
     std::size_t pairs = 0;
     for (auto _ : state) {
         scene.place(step++);
-        std::size_t before = g_allocations;
+        std::uint64_t before = bench::allocationCount();
         auto start = Clock::now();
         physics.step();
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        allocations += g_allocations - before;
+        allocations += static_cast<std::size_t>(bench::allocationCount() - before);
         state.SetIterationTime(elapsed);
         seconds += elapsed;
         pairs += physics.pairCount();
@@ -272,11 +251,11 @@ void BM_BulletCollisionWorld(benchmark::State& state)
     std::size_t pairs = 0;
     for (auto _ : state) {
         scene.place(step++);
-        std::size_t before = g_allocations;
+        std::uint64_t before = bench::allocationCount();
         auto start = Clock::now();
         passOnce();
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        allocations += g_allocations - before;
+        allocations += static_cast<std::size_t>(bench::allocationCount() - before);
         state.SetIterationTime(elapsed);
         seconds += elapsed;
         pairs += found.size();
