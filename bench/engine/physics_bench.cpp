@@ -148,18 +148,19 @@ struct Figures {
     double pairs { 0 };
     double allocationsPerStep { 0 };
 };
+using Clock = std::chrono::steady_clock;
+
 Figures g_ours;
 Figures g_bullet;
 
-using Clock = std::chrono::steady_clock;
-
-void BM_TriggerPass(benchmark::State& state)
+// Warms up, then times `passOnce` on every benchmark iteration with the scene re-placed before it; the
+// engine's pass and Bullet's go through this one loop, so their figures compare like for like.
+template<class Pass, class PairCount>
+Figures measureSteps(benchmark::State& state, LevelScene& scene, Pass&& passOnce, PairCount&& pairCount)
 {
-    LevelScene scene;
-    Physics& physics = scene.world().physics();
     for (int warm = 0; warm < kWarmUp; ++warm) {
         scene.place(warm);
-        physics.step();
+        passOnce();
     }
     int step = kWarmUp;
     std::size_t allocations = 0;
@@ -169,18 +170,27 @@ void BM_TriggerPass(benchmark::State& state)
         scene.place(step++);
         std::uint64_t before = bench::allocationCount();
         auto start = Clock::now();
-        physics.step();
+        passOnce();
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         allocations += static_cast<std::size_t>(bench::allocationCount() - before);
         state.SetIterationTime(elapsed);
         seconds += elapsed;
-        pairs += physics.pairCount();
+        pairs += pairCount();
     }
     auto steps = static_cast<double>(state.iterations());
-    g_ours = { seconds * 1e6 / steps, static_cast<double>(pairs) / steps, static_cast<double>(allocations) / steps };
+    Figures figures { seconds * 1e6 / steps, static_cast<double>(pairs) / steps, static_cast<double>(allocations) / steps };
+    state.counters["pairs"] = figures.pairs;
+    state.counters["allocs_per_step"] = figures.allocationsPerStep;
+    return figures;
+}
+
+
+void BM_TriggerPass(benchmark::State& state)
+{
+    LevelScene scene;
+    Physics& physics = scene.world().physics();
+    g_ours = measureSteps(state, scene, [&] { physics.step(); }, [&] { return physics.pairCount(); });
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
-    state.counters["pairs"] = g_ours.pairs;
-    state.counters["allocs_per_step"] = g_ours.allocationsPerStep;
 }
 BENCHMARK(BM_TriggerPass)->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -241,31 +251,9 @@ void BM_BulletCollisionWorld(benchmark::State& state)
             }
         }
     };
-    for (int warm = 0; warm < kWarmUp; ++warm) {
-        scene.place(warm);
-        passOnce();
-    }
-    int step = kWarmUp;
-    std::size_t allocations = 0;
-    double seconds = 0;
-    std::size_t pairs = 0;
-    for (auto _ : state) {
-        scene.place(step++);
-        std::uint64_t before = bench::allocationCount();
-        auto start = Clock::now();
-        passOnce();
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        allocations += static_cast<std::size_t>(bench::allocationCount() - before);
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-        pairs += found.size();
-    }
+    g_bullet = measureSteps(state, scene, passOnce, [&] { return found.size(); });
     for (auto& object : objects)
         world.removeCollisionObject(object.get());
-    auto steps = static_cast<double>(state.iterations());
-    g_bullet = { seconds * 1e6 / steps, static_cast<double>(pairs) / steps, static_cast<double>(allocations) / steps };
-    state.counters["pairs"] = g_bullet.pairs;
-    state.counters["allocs_per_step"] = g_bullet.allocationsPerStep;
 }
 BENCHMARK(BM_BulletCollisionWorld)->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 #endif
