@@ -4,7 +4,7 @@
 #include "content/AutoplayBot.h"
 #include "content/LevelLayout.h"
 #include "content/MainGamePlayScene.h"
-#include "game/GameManager.h"
+#include "game/level/GameManager.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"

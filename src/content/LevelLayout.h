@@ -5,7 +5,7 @@
 // is never started from a half-understood file. The format is described in docs/levels.md.
 #pragma once
 
-#include "game/ColorOption.h"
+#include "game/springs/ColorOption.h"
 
 #include <filesystem>
 #include <optional>

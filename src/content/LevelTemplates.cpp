@@ -1,6 +1,6 @@
 #include "LevelTemplates.h"
 
-#include "game/GamePlayLevels.h"
+#include "game/level/GamePlayLevels.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"

@@ -1,10 +1,10 @@
 #include "RewardFlyIn.h"
 
-#include "game/DestroyCoinsCollided.h"
-#include "game/EnergySystem.h"
-#include "game/MoneySpawner.h"
-#include "game/MoneySystem.h"
-#include "game/SamePosition.h"
+#include "game/economy/DestroyCoinsCollided.h"
+#include "game/economy/EnergySystem.h"
+#include "game/economy/MoneySpawner.h"
+#include "game/economy/MoneySystem.h"
+#include "game/springs/SamePosition.h"
 
 #include "engine/Animation.h"
 #include "engine/Collider.h"

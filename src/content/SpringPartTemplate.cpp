@@ -2,8 +2,8 @@
 
 #include "Theme.h"
 
-#include "game/TapThis.h"
-#include "game/WhichOne.h"
+#include "game/springs/TapThis.h"
+#include "game/springs/WhichOne.h"
 
 #include "engine/Collider.h"
 #include "engine/MathUtil.h"

@@ -12,7 +12,7 @@
 // kRowMarkerSpacing), along world X.
 #pragma once
 
-#include "game/ColorOption.h"
+#include "game/springs/ColorOption.h"
 
 #include "engine/Template.h"
 

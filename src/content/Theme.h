@@ -4,7 +4,7 @@
 // Materials are made once and shared, so recolouring a spring only swaps references.
 #pragma once
 
-#include "game/ColorOption.h"
+#include "game/springs/ColorOption.h"
 
 #include "engine/Material.h"
 

@@ -4,10 +4,10 @@
 
 #include "content/LevelFlowScenes.h"
 #include "content/LevelFlowUi.h"
-#include "game/GameManager.h"
-#include "game/GamePlayLevels.h"
-#include "game/MoneySystem.h"
-#include "game/TimerSystem.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlayLevels.h"
+#include "game/economy/MoneySystem.h"
+#include "game/level/TimerSystem.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"

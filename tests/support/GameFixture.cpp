@@ -1,10 +1,10 @@
 #include "GameFixture.h"
 
-#include "game/GameManager.h"
-#include "game/Slot.h"
-#include "game/SlotControl.h"
-#include "game/SlotManager.h"
-#include "game/TimerSystem.h"
+#include "game/level/GameManager.h"
+#include "game/row/Slot.h"
+#include "game/row/SlotControl.h"
+#include "game/row/SlotManager.h"
+#include "game/level/TimerSystem.h"
 
 #include "engine/KeyValueStore.h"
 

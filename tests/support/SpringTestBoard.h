@@ -5,7 +5,7 @@
 // in steps of 1.2, z = -5.5). Springs come from the real spring template, through spawners or placed by hand.
 #pragma once
 
-#include "game/ColorOption.h"
+#include "game/springs/ColorOption.h"
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"

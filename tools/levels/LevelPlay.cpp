@@ -6,7 +6,7 @@
 #include "Solver.h"
 
 #include "content/MainGamePlayScene.h"
-#include "game/GameManager.h"
+#include "game/level/GameManager.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"

@@ -3,10 +3,10 @@
 #include "SpotOccupancy.h"
 
 #include "content/MainGamePlayScene.h"
-#include "game/CheckHeight.h"
-#include "game/SpawnSpring.h"
-#include "game/SpringController.h"
-#include "game/TapThis.h"
+#include "game/springs/CheckHeight.h"
+#include "game/springs/SpawnSpring.h"
+#include "game/springs/SpringController.h"
+#include "game/springs/TapThis.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/World.h"

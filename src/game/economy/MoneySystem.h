@@ -1,0 +1,19 @@
+// MoneySystem: the coin balance of a scene and its counter.
+//
+// Coins are whole numbers carried in a float. Every payment or charge changes `Money` here; only the savers
+// copy it to and from the store ("Money"). Each frame the counter shows the shortest text of the value.
+#pragma once
+
+#include "game/state/FirstRunValues.h"
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/ui/UiText.h"
+
+class MoneySystem final : public engine::Component {
+public:
+    float Money { FirstRunValues::Money };
+    engine::Ref<engine::UiText> money_Text;
+
+    void update() override;
+};

@@ -1,0 +1,23 @@
+// TicketSystem: the player's tickets (each replaces one rewarded video) and their counter.
+//
+// Only the savers copy `Tickets` to and from the store ("Tickets"). Each frame the counter shows the count,
+// and once the player has a ticket the ticket controls are shown (nothing hides them again).
+#pragma once
+
+#include "game/state/FirstRunValues.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/UiText.h"
+
+#include <vector>
+
+class TicketSystem final : public engine::Component {
+public:
+    int Tickets { FirstRunValues::Tickets };
+    engine::Ref<engine::UiText> tickets_text;
+    std::vector<engine::Ref<engine::GameObject>> TicketsButtons;
+
+    void update() override;
+};

@@ -1,0 +1,230 @@
+#include "game/level/BuyGamePlaySystem.h"
+
+#include "game/level/GameManager.h"
+#include "game/economy/MoneySystem.h"
+#include "game/row/Slot.h"
+#include "game/springs/SpringController.h"
+#include "game/lives/StatsSystem.h"
+#include "game/level/SuperPowers.h"
+#include "game/level/TimerSystem.h"
+
+#include "engine/Collider.h"
+#include "engine/KeyValueStore.h"
+#include "engine/TextFormat.h"
+#include "engine/World.h"
+
+namespace {
+
+// Where a cleared spring goes: off the row, onto the back area of the board.
+constexpr glm::vec3 kBackAreaShift { 0.1f, 0, -2.5f };
+// The merge detection of a spring lying on the back area.
+constexpr glm::vec3 kBackDetectionCenter { 0, 0, 0.31f };
+constexpr glm::vec3 kBackDetectionSize { 4, 1, 1.83f };
+constexpr float kCameraBack = 1.6f;
+constexpr float kContinueDelay = 0.1f;
+constexpr double kPriceRefresh = 0.2;
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown)
+{
+    if (object)
+        object->setActive(shown);
+}
+
+void writePrice(const engine::Ref<engine::UiText>& label, float price)
+{
+    if (label)
+        label->text = engine::format("{0}", price);
+}
+
+void moveToBackArea(engine::GameObject& springRoot)
+{
+    engine::Transform* b = springRoot.transform().find("B");
+    engine::Transform* a = springRoot.transform().find("A");
+    if (b)
+        b->translate(kBackAreaShift);
+    if (a)
+        a->translate(kBackAreaShift);
+    if (!b)
+        return;
+    if (engine::Transform* detection = b->find("Detection")) {
+        if (auto* box = detection->gameObject().getComponent<engine::BoxCollider>()) {
+            box->setCenter(kBackDetectionCenter);
+            box->setSize(kBackDetectionSize);
+        }
+    }
+}
+
+}
+
+BuyGamePlaySystem::BuyGamePlaySystem()
+{
+    expose("BuyPunchPack", &BuyGamePlaySystem::BuyPunchPack);
+    expose("BuyKeyPack", &BuyGamePlaySystem::BuyKeyPack);
+    expose("BuyWatchPack", &BuyGamePlaySystem::BuyWatchPack);
+    expose("BuyHearts", &BuyGamePlaySystem::BuyHearts);
+    expose("BuyContinue", &BuyGamePlaySystem::BuyContinue);
+    expose("ContinueWithAD", &BuyGamePlaySystem::ContinueWithAD);
+    expose("FreeHeartAD", &BuyGamePlaySystem::FreeHeartAD);
+    expose("removeSelected", &BuyGamePlaySystem::removeSelected);
+    expose("removeSelectedADS", &BuyGamePlaySystem::removeSelectedADS);
+    expose("Contuinuedz", &BuyGamePlaySystem::Contuinuedz);
+    expose("Contuinuedx", &BuyGamePlaySystem::Contuinuedx);
+    expose("UpdatePriceTexts", &BuyGamePlaySystem::UpdatePriceTexts);
+}
+
+void BuyGamePlaySystem::awake()
+{
+    startRoutine(priceLabels());
+}
+
+engine::Routine BuyGamePlaySystem::priceLabels()
+{
+    for (;;) {
+        UpdatePriceTexts();
+        co_await engine::WaitSeconds { kPriceRefresh };
+    }
+}
+
+void BuyGamePlaySystem::UpdatePriceTexts()
+{
+    writePrice(PunchPrice_text, PunchPackPrice);
+    writePrice(KeyPackPrice_text, KeyPackPrice);
+    writePrice(WatchPrice_text, WatchPrice);
+    writePrice(HeartsPrice_text, HeartsPrice);
+    writePrice(continuePrice_text, continuePrice);
+    writePrice(continuePrice_text2, continuePrice);
+}
+
+bool BuyGamePlaySystem::pay(float price)
+{
+    MoneySystem* money = moneySystem.get();
+    if (!money || money->Money < price) {
+        setShown(MoneyPanel, true);
+        return false;
+    }
+    money->Money -= price;
+    return true;
+}
+
+void BuyGamePlaySystem::buyPack(int& count, float price)
+{
+    if (pay(price))
+        count += kPackSize;
+}
+
+void BuyGamePlaySystem::BuyPunchPack()
+{
+    if (superPowers)
+        buyPack(superPowers->PunchPowerCounts, PunchPackPrice);
+}
+
+void BuyGamePlaySystem::BuyKeyPack()
+{
+    if (superPowers)
+        buyPack(superPowers->KeyCounts, KeyPackPrice);
+}
+
+void BuyGamePlaySystem::BuyWatchPack()
+{
+    if (superPowers)
+        buyPack(superPowers->WatchCounts, WatchPrice);
+}
+
+void BuyGamePlaySystem::BuyHearts()
+{
+    if (!pay(HeartsPrice))
+        return;
+    auto& store = world().store();
+    store.setInt("Hearts", store.getInt("Hearts") + kHeartsPack);
+    if (StatsSystem* stats = statsSystem.get()) {
+        stats->Hearts += kHeartsPack;
+        stats->Replay();
+    }
+}
+
+void BuyGamePlaySystem::FreeHeartAD()
+{
+    auto& store = world().store();
+    store.setInt("Hearts", store.getInt("Hearts") + 1);
+    if (StatsSystem* stats = statsSystem.get())
+        stats->Hearts += 1;
+}
+
+void BuyGamePlaySystem::BuyContinue()
+{
+    MoneySystem* money = moneySystem.get();
+    if (!money || money->Money < continuePrice) {
+        setShown(MoneyPanel, true);
+        return;
+    }
+    removeSelected();
+}
+
+void BuyGamePlaySystem::ContinueWithAD()
+{
+    removeSelectedADS();
+}
+
+void BuyGamePlaySystem::removeSelected()
+{
+    clearRow();
+    invoke("Contuinuedz", kContinueDelay);
+}
+
+void BuyGamePlaySystem::removeSelectedADS()
+{
+    clearRow();
+    invoke("Contuinuedx", kContinueDelay);
+}
+
+void BuyGamePlaySystem::clearRow()
+{
+    for (Slot* slot : world().findObjectsOfType<Slot>()) {
+        if (slot->locked || !slot->used || !slot->whoUsingIt)
+            continue;
+        moveToBackArea(*slot->whoUsingIt);
+        slot->used = false;
+        slot->placed = false;
+        slot->whoUsingIt.reset();
+        slot->usedByColor.clear();
+    }
+    for (SpringController* spring : world().findObjectsOfType<SpringController>()) {
+        spring->realTarget.reset();
+        spring->myPos.reset();
+    }
+    setShown(ArenaBack, true);
+}
+
+void BuyGamePlaySystem::Contuinuedz()
+{
+    if (MoneySystem* money = moneySystem.get())
+        money->Money -= continuePrice;
+    resume(kCoinContinueSeconds);
+}
+
+void BuyGamePlaySystem::Contuinuedx()
+{
+    resume(kVideoContinueSeconds);
+}
+
+void BuyGamePlaySystem::resume(float seconds)
+{
+    if (engine::GameObject* object = world().find("GameManager")) {
+        if (auto* arbiter = object->getComponent<GameManager>())
+            arbiter->failedOnce = false;
+    }
+    if (TimerSystem* timer = timerSystem.get()) {
+        timer->stoptimer = false;
+        timer->timer += seconds;
+        timer->clicked = true;
+        timer->TimesOver = false;
+    }
+    continuePrice *= 2;
+    setShown(GameOverScreen, false);
+    setShown(DisplayMoney, false);
+    cancelInvoke();
+    if (!cameraMoved && CameraT) {
+        CameraT->transform().translate({ 0, 0, -kCameraBack });
+        cameraMoved = true;
+    }
+}

@@ -1,0 +1,47 @@
+#include "game/level/Cheats.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::optional<int> wholeNumber(const std::string& text)
+{
+    int value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc {} || ptr != end || begin == end)
+        return std::nullopt;
+    return value;
+}
+
+}
+
+Cheats::Cheats()
+{
+    expose("LoadThisLevel", &Cheats::LoadThisLevel);
+}
+
+void Cheats::LoadThisLevel()
+{
+    std::optional<int> level = wholeNumber(tmpInputField ? tmpInputField->text : std::string());
+    if (!level) {
+        engine::Log::warning("Invalid level input");
+        return;
+    }
+    if (*level < 1 || *level > 100) {
+        if (wronglvl)
+            wronglvl->setActive(true);
+        return;
+    }
+    world().store().setInt("MyLevel", *level);
+    world().loadScene(world().activeScene());
+}

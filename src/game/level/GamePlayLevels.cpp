@@ -1,0 +1,104 @@
+#include "game/level/GamePlayLevels.h"
+
+#include "game/state/FirstRunValues.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSavedRandomLevel = "SavedRandomLevel";
+constexpr const char* kSavedHardLevel = "SavedHardLevel";
+constexpr int kOwnLayouts = 100;
+constexpr int kFirstRepeatedLevel = 105;
+
+}
+
+GamePlayLevels::GamePlayLevels()
+{
+    for (int layout = HardLevelStart; layout <= HardLevelEnd; layout += HardLevelInterval)
+        hardLevels.push_back(layout);
+    expose("ResetSavedLevel", &GamePlayLevels::ResetSavedLevel);
+}
+
+int GamePlayLevels::hardLayoutFor(int level)
+{
+    constexpr int count = (HardLevelEnd - HardLevelStart) / HardLevelInterval + 1;
+    int step = (level - kFirstRepeatedLevel) / HardLevelInterval;
+    // Levels above 100 start at 105, so the step is never negative there; the modulo keeps it in range anyway.
+    int index = ((step % count) + count) % count;
+    return HardLevelStart + index * HardLevelInterval;
+}
+
+void GamePlayLevels::ResetSavedLevel()
+{
+    auto& store = world().store();
+    store.deleteKey(kSavedHardLevel);
+    store.deleteKey(kSavedRandomLevel);
+    store.flush();
+}
+
+bool GamePlayLevels::isHardLayout(int layout) const
+{
+    return std::find(hardLevels.begin(), hardLevels.end(), layout) != hardLevels.end();
+}
+
+int GamePlayLevels::randomLayout()
+{
+    int layout = 0;
+    do
+        layout = world().random().range(HardLevelStart + 1, HardLevelEnd + 1);
+    while (isHardLayout(layout));
+    return layout;
+}
+
+int GamePlayLevels::chooseLayout(int level)
+{
+    if (level <= kOwnLayouts)
+        return level;
+    auto& store = world().store();
+    bool hard = level % HardLevelInterval == 0;
+    const char* key = hard ? kSavedHardLevel : kSavedRandomLevel;
+    int layout = store.getInt(key, -1);
+    if (layout != -1)
+        return layout;
+    layout = hard ? hardLayoutFor(level) : randomLayout();
+    store.setInt(key, layout);
+    store.flush();
+    return layout;
+}
+
+void GamePlayLevels::awake()
+{
+    // A store without "MyLevel" has not been through a first run yet; such a player is on level 1.
+    LEVELS = world().store().getInt("MyLevel", FirstRunValues::MyLevel);
+    if (LEVELS < 1)
+        return;
+    if (LEVELS > kOwnLayouts && PanelForLevelsafter100lvl)
+        PanelForLevelsafter100lvl->setActive(true);
+    int layout = chooseLayout(LEVELS);
+    place(LEVELS, layout);
+}
+
+void GamePlayLevels::place(int level, int layout)
+{
+    auto index = static_cast<std::size_t>(layout - 1);
+    if (layout < 1 || index >= Levels.size() || !Levels[index]) {
+        std::string why = index < LevelProblems.size() && !LevelProblems[index].empty()
+            ? LevelProblems[index]
+            : std::string("no layout template was given for it");
+        engine::Log::error("Level {0} has no layout {1}: {2}", level, layout, why);
+        return;
+    }
+    const engine::Template& layoutTemplate = Levels[index];
+    engine::GameObject& copy = world().instantiate(layoutTemplate);
+    // The template keeps its own rotation; only its place is set here.
+    copy.transform().setPosition(TransformPosition);
+    copy.setActive(true);
+    placedLayout = copy;
+    chosenLayout = layout;
+}

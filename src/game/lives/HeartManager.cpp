@@ -1,0 +1,147 @@
+#include "game/lives/HeartManager.h"
+
+#include "game/lives/HeartSystem.h"
+
+#include "engine/Clock.h"
+#include "engine/DateText.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/TextFormat.h"
+#include "engine/World.h"
+
+namespace {
+constexpr const char* EnabledKey = "EnabledFreeHeartsComing";
+}
+
+HeartManager::HeartManager()
+{
+    expose("EnableThisFeature", &HeartManager::EnableThisFeature);
+}
+
+void HeartManager::awake()
+{
+    engine::KeyValueStore& store = world().store();
+    if (!store.hasKey(Key))
+        return;
+    std::string text = store.getText(Key);
+    auto parsed = engine::parsePackedDateText(text, world().clock());
+    if (!parsed) {
+        engine::Log::warning("HeartManager: stored \"LastHeartTime\" is no packed date (\"{0}\")", text);
+        restartFromNow("it could not be read");
+        return;
+    }
+    lastHeartTime = *parsed;
+    if (lastHeartTime > world().clock().localNow())
+        restartFromNow("it lies in the future (clock set back?)");
+}
+
+void HeartManager::restartFromNow(const char* why)
+{
+    engine::Log::warning("HeartManager: refill countdown restarted from now: its start {0}", why);
+    lastHeartTime = world().clock().localNow();
+    storeStart();
+}
+
+void HeartManager::storeStart()
+{
+    engine::KeyValueStore& store = world().store();
+    store.setText(Key, engine::toPackedDateText(lastHeartTime, world().clock()));
+    store.flush();
+}
+
+void HeartManager::start()
+{
+    startRoutine(watch());
+}
+
+void HeartManager::EnableThisFeature()
+{
+    engine::KeyValueStore& store = world().store();
+    if (!store.hasKey(Key)) {
+        lastHeartTime = world().clock().localNow();
+        storeStart();
+    }
+    refreshText();
+    store.setInt(EnabledKey, 1);
+}
+
+// Storing at quit keeps the key in step with memory, but only while a countdown is in progress: after a
+// refill the missing key is what tells EnableThisFeature to start a fresh countdown.
+void HeartManager::onApplicationQuit()
+{
+    if (world().store().hasKey(Key))
+        storeStart();
+}
+
+engine::Routine HeartManager::watch()
+{
+    for (;;) {
+        if (world().store().getInt(EnabledKey) == 1) {
+            if (timerText && timerText2)
+                timerText2->text = timerText->text;
+            if (!timerRunning) {
+                timerRunning = true;
+                startRoutine(countdown());
+            }
+        }
+        co_await engine::WaitSeconds(0.2);
+    }
+}
+
+engine::Routine HeartManager::countdown()
+{
+    co_await engine::WaitSeconds(1);
+    for (;;) {
+        refreshText();
+        if (!timerRunning) {
+            timeToNextHeart = {};
+            if (timerText)
+                timerText->text.clear();
+            co_return;
+        }
+        if (timeToNextHeart <= engine::TimeSpan {} && world().store().getInt("Hearts") <= HeartsMax - 1)
+            refill();
+        co_await engine::WaitSeconds(1);
+    }
+}
+
+void HeartManager::refreshText()
+{
+    if (!timerRunning) {
+        if (timerText)
+            timerText->text.clear();
+        return;
+    }
+    timeToNextHeart = lastHeartTime.addSeconds(HeartsTimeDelaySeconds) - world().clock().localNow();
+    if (!timerText)
+        return;
+    if (timeToNextHeart <= engine::TimeSpan {}) {
+        timerText->text = "Hearts arrived!";
+        return;
+    }
+    timerText->text = engine::format("Get free 5 hearts in: {0:D2}:{1:D2}:{2:D2}", timeToNextHeart.wholeHours(),
+        timeToNextHeart.minutes(), timeToNextHeart.seconds());
+}
+
+void HeartManager::refill()
+{
+    engine::World& w = world();
+    engine::KeyValueStore& store = w.store();
+    if (GetFreeHearts) {
+        GetFreeHearts->setActive(true);
+        if (engine::GameObject* panel = w.find("NoMoreHearts"))
+            panel->setActive(false);
+    }
+    store.setInt("Hearts", HeartsMax);
+    if (heartSystem)
+        heartSystem->Hearts = HeartsMax;
+    store.flush();
+    lastHeartTime = w.clock().localNow();
+    timerRunning = false;
+    store.setInt(EnabledKey, 0);
+    store.setInt("HeartsRecovery", 0);
+    store.setInt("HeartsRestored", 0);
+    // No key means no countdown in progress; the next EnableThisFeature starts one from then.
+    store.deleteKey(Key);
+    store.flush();
+}

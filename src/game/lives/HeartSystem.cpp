@@ -1,0 +1,137 @@
+#include "game/lives/HeartSystem.h"
+
+#include "game/lives/FreeHeartTimer.h"
+#include "game/lives/HeartManager.h"
+#include "game/lives/HeartTimer.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/TextFormat.h"
+#include "engine/World.h"
+
+#include <cmath>
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& object, bool visible)
+{
+    if (object)
+        object->setActive(visible);
+}
+
+void showText(const engine::Ref<engine::UiText>& text, bool visible)
+{
+    if (text)
+        text->gameObject().setActive(visible);
+}
+
+void write(const engine::Ref<engine::UiText>& text, const std::string& value)
+{
+    if (text)
+        text->text = value;
+}
+}
+
+HeartSystem::HeartSystem()
+{
+    expose("StartGame", &HeartSystem::StartGame);
+    expose("SurenderObj", &HeartSystem::SurenderObj);
+    expose("GetFree15MinInvisivleHeart", &HeartSystem::GetFree15MinInvisivleHeart);
+}
+
+int HeartSystem::startingHearts(engine::World& world)
+{
+    engine::KeyValueStore& store = world.store();
+    if (store.getInt("FirstTimeHeartsPlaying") == 0) {
+        store.setInt("Hearts", HeartManager::HeartsMax);
+        store.setInt("FirstTimeHeartsPlaying", 1);
+        return HeartManager::HeartsMax;
+    }
+    return store.getInt("Hearts");
+}
+
+void HeartSystem::start()
+{
+    Hearts = startingHearts(world());
+    startRoutine(display());
+}
+
+engine::Routine HeartSystem::display()
+{
+    for (;;) {
+        refreshDisplays();
+        co_await engine::WaitSeconds(kDisplaySeconds);
+    }
+}
+
+void HeartSystem::refreshDisplays()
+{
+    if (Hearts < 0)
+        Hearts = 0;
+    std::string count = std::to_string(Hearts);
+    write(HowMuchHeartsYouHave, count);
+    write(HowMuchHeartsYouHave2, count);
+    engine::KeyValueStore& store = world().store();
+    StartedInvisibleHearts = store.getInt("InfinityHearts") == 1;
+    bool infinite = StartedInvisibleHearts && store.hasKey(HeartTimer::Key);
+    show(InfinityHearts, infinite);
+    show(InfinityHearts2, infinite);
+    showText(TimerShow, infinite);
+    showText(TimerShow2, infinite);
+    showText(TimerShow3, infinite);
+    show(NotInfinityHearts, !infinite);
+    show(NotInfinityHearts2, !infinite);
+    show(original15minshow, !infinite);
+    show(HeartCountTXT, !infinite);
+    if (infinite && heartTimer) {
+        std::string left = remainingText(heartTimer->remainingSeconds);
+        write(TimerShow, left);
+        write(TimerShow2, left);
+        write(TimerShow3, left);
+    }
+    write(hearts_text, count);
+    write(hearts_text2, count);
+}
+
+std::string HeartSystem::remainingText(float seconds)
+{
+    float t = seconds > 0 ? seconds : 0;
+    double minutes = std::floor(t / 60.0f);
+    double rest = std::floor(std::fmod(t, 60.0f));
+    return engine::format("{0:00}:{1:00}", minutes, rest);
+}
+
+void HeartSystem::StartGame()
+{
+    if (world().store().hasKey(HeartTimer::Key) || Hearts > 0) {
+        world().loadScene("LoadingScene");
+        return;
+    }
+    if (!NoMoreHearts)
+        return;
+    NoMoreHearts->setActive(true);
+    if (heartManager)
+        heartManager->EnableThisFeature();
+}
+
+void HeartSystem::SurenderObj()
+{
+    if (world().store().hasKey(HeartTimer::Key)) {
+        world().loadScene("MainMenu");
+        return;
+    }
+    show(Surender, true);
+}
+
+void HeartSystem::GetInvisibleHeart(float howMuchTime)
+{
+    world().store().setInt("InfinityHearts", 1);
+    StartedInvisibleHearts = true;
+    if (heartTimer)
+        heartTimer->StartEvent(howMuchTime);
+}
+
+void HeartSystem::GetFree15MinInvisivleHeart()
+{
+    if (freeHeartTimer)
+        freeHeartTimer->OnGetFreeHeartButtonPressed();
+    GetInvisibleHeart(kAdInfiniteSeconds);
+}

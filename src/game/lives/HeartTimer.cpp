@@ -1,0 +1,65 @@
+#include "game/lives/HeartTimer.h"
+
+#include "engine/Clock.h"
+#include "engine/DateText.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+void HeartTimer::start()
+{
+    engine::KeyValueStore& store = world().store();
+    if (!store.hasKey(Key))
+        return;
+    std::string text = store.getText(Key);
+    auto parsed = engine::parseDateText(text, engine::DateTimeKind::Utc);
+    if (!parsed) {
+        engine::Log::warning("HeartTimer: stored \"HeartInfinityTimer\" is no date text (\"{0}\"); the infinite-hearts period ends", text);
+        end();
+        return;
+    }
+    endTime = *parsed;
+    eventActive = true;
+    refresh();
+}
+
+void HeartTimer::update()
+{
+    if (eventActive)
+        refresh();
+}
+
+void HeartTimer::refresh()
+{
+    double left = engine::secondsBetween(world().clock().utcNow(), endTime);
+    remainingSeconds = static_cast<float>(left);
+    if (left <= 0)
+        end();
+}
+
+void HeartTimer::StartEvent(float timex)
+{
+    engine::DateTime from = eventActive ? endTime : world().clock().utcNow();
+    endTime = from.addSeconds(static_cast<double>(timex));
+    eventActive = true;
+    remainingSeconds = static_cast<float>(engine::secondsBetween(world().clock().utcNow(), endTime));
+    save();
+}
+
+void HeartTimer::onApplicationQuit()
+{
+    save();
+}
+
+void HeartTimer::save()
+{
+    if (eventActive)
+        world().store().setText(Key, engine::toDateText(endTime));
+}
+
+void HeartTimer::end()
+{
+    eventActive = false;
+    remainingSeconds = 0;
+    world().store().deleteKey(Key);
+}

@@ -1,0 +1,50 @@
+#include "game/menus/Loading.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+#include <memory>
+
+namespace {
+constexpr const char* kFirstLoadingKey = "PlayingFirstTimeLoading";
+}
+
+Loading::Loading()
+{
+    expose("StartLoading", &Loading::StartLoading);
+}
+
+void Loading::start()
+{
+    StartLoading();
+}
+
+void Loading::StartLoading()
+{
+    auto& store = world().store();
+    if (store.getInt(kFirstLoadingKey, 0) == 0) {
+        sceneName = "MainGamePlay";
+        store.setInt(kFirstLoadingKey, 1);
+    } else {
+        sceneName = firstLoadScreen ? "MainMenu" : "MainGamePlay";
+    }
+    if (sceneName.empty()) {
+        engine::Log::error("Scene name is invalid!");
+        return;
+    }
+    startRoutine(follow(sceneName));
+}
+
+engine::Routine Loading::follow(std::string scene)
+{
+    std::shared_ptr<engine::SceneLoad> load = world().loadSceneAsync(scene, false);
+    if (!load)
+        co_return;
+    while (!load->isDone()) {
+        if (load->progress() >= 0.9f)
+            load->setAllowActivation(true);
+        co_await engine::WaitFrame {};
+    }
+}

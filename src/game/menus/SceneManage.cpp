@@ -1,0 +1,20 @@
+#include "game/menus/SceneManage.h"
+
+#include "game/state/InsideGamePlayerPrefsSaver.h"
+#include "game/state/PlayerPrefsSaver.h"
+
+#include "engine/World.h"
+
+SceneManage::SceneManage()
+{
+    expose("StartMainGameplay", &SceneManage::StartMainGameplay);
+}
+
+void SceneManage::StartMainGameplay()
+{
+    if (insideGamePlayerPrefsSaver)
+        insideGamePlayerPrefsSaver->Save();
+    if (playerPrefsSaver)
+        playerPrefsSaver->Save();
+    world().loadScene("LoadingScene");
+}

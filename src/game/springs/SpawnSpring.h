@@ -1,0 +1,86 @@
+// SpawnSpring: a spot of the play field that delivers its springs one at a time from its colour queue.
+//
+// Before the first frame it builds every body (up to 10) at once, shows the first and hides the rest. The
+// queue is consumed from its end: springs come out in reverse order of SpringColors1..N. A shown spring is
+// drawn onto the rest point (a quarter of the remaining distance per frame) and is not tappable until its end
+// "B" is within `tolerance` of it. The release trigger of the spot calls ActiveNextSpring once it empties.
+#pragma once
+
+#include "game/springs/ColorOption.h"
+
+#include "engine/Collider.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Template.h"
+#include "engine/ui/UiText.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SpringColor;
+class TimerSystem;
+class WhatIsNextColor;
+
+class SpawnSpring final : public engine::Component {
+public:
+    SpawnSpring();
+
+    engine::Template Spring;
+    int HowMuchSprings { 0 };
+    ColorOption SpringColors1 { ColorOption::Green };
+    ColorOption SpringColors2 { ColorOption::Green };
+    ColorOption SpringColors3 { ColorOption::Green };
+    ColorOption SpringColors4 { ColorOption::Green };
+    ColorOption SpringColors5 { ColorOption::Green };
+    ColorOption SpringColors6 { ColorOption::Green };
+    ColorOption SpringColors7 { ColorOption::Green };
+    ColorOption SpringColors8 { ColorOption::Green };
+    ColorOption SpringColors9 { ColorOption::Green };
+    ColorOption SpringColors10 { ColorOption::Green };
+    std::vector<std::string> SpringColors;
+    int counts { 0 };
+
+    std::vector<engine::Ref<engine::GameObject>> SpawnedSprings;
+    engine::Ref<engine::GameObject> spring;
+    engine::Ref<SpringColor> springColor;
+    engine::Ref<engine::GameObject> SpringPointB;
+    engine::Ref<engine::BoxCollider> boxCollider;
+    engine::Ref<engine::GameObject> MySpringPointB;
+    float t { 0.1f };
+    float tolerance { 0 };
+    bool spawned { false };
+    engine::Ref<engine::UiText> springsText;
+    engine::Ref<TimerSystem> timerSystem;
+
+    engine::Template UInextColor;
+    engine::Ref<engine::GameObject> uiNextColor;
+    engine::Ref<WhatIsNextColor> whatisNextColor;
+    bool startDisplayColor { false };
+
+    // The field SpringColors<number>, number 1..10 (what a level loader fills in).
+    ColorOption& colorField(int number);
+    // Sets HowMuchSprings and SpringColors1.. from a list in designer order (first entry = SpringColors1).
+    void setColors(const std::vector<ColorOption>& colors);
+
+    void SpawnSpringObj();
+    void ActiveNextSpring();
+    void ActiveMovenment();
+    // Drops a colour (trimmed, any case) from the queue; the waiting bodies at the end are never shown.
+    void RemoveColors(std::string_view color);
+    void SpawnDisplayOfNextColor();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void buildQueue();
+    void takeNextColor();
+    void prepareBody(engine::GameObject& body);
+    void drawOntoRestPoint();
+    void setCantTouch(bool value);
+    void releaseForTapping();
+    void refreshIndicator();
+};

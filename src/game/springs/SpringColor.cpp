@@ -1,0 +1,81 @@
+#include "game/springs/SpringColor.h"
+
+#include "game/springs/SpringMesh.h"
+#include "game/springs/WhichOne.h"
+
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Transform.h"
+
+SpringColor::SpringColor()
+{
+    expose("CheckColor", &SpringColor::CheckColor);
+}
+
+void SpringColor::awake()
+{
+    findSpringMesh();
+    // "B" is only a carrier; the body shows the colour.
+    if (auto* renderer = getComponent<engine::MeshRenderer>())
+        renderer->setVisible(false);
+    CheckColor();
+}
+
+void SpringColor::start()
+{
+    CheckColor();
+    invoke("CheckColor", 0.1f);
+}
+
+void SpringColor::findSpringMesh()
+{
+    if (springMesh)
+        return;
+    engine::Transform* root = transform().parent();
+    if (!root)
+        return;
+    if (engine::Transform* body = root->find("A/Spring"))
+        springMesh = body->gameObject().getComponent<SpringMesh>();
+}
+
+engine::MaterialRef SpringColor::materialFor(std::string_view name) const
+{
+    if (name == "Green")
+        return Green;
+    if (name == "Blue")
+        return Blue;
+    if (name == "DarkBlue")
+        return DarkBlue;
+    if (name == "Purple")
+        return Purple;
+    if (name == "Orange")
+        return Orange;
+    if (name == "Red")
+        return Red;
+    if (name == "Yellow")
+        return Yellow;
+    if (name == "Pink")
+        return Pink;
+    return nullptr;
+}
+
+void SpringColor::CheckColor()
+{
+    engine::MaterialRef material = materialFor(colorName);
+    if (!material || !springMesh)
+        return;
+    for (const auto& part : springMesh->springParts) {
+        if (!part)
+            continue;
+        engine::Transform* selector = part->transform().find("spring/WhichOne");
+        WhichOne* skins = selector ? selector->gameObject().getComponent<WhichOne>() : nullptr;
+        if (!skins)
+            continue;
+        for (const auto& skin : skins->skins) {
+            if (!skin)
+                continue;
+            for (auto* renderer : skin->getComponentsInChildren<engine::MeshRenderer>(true))
+                renderer->setMaterial(material);
+        }
+    }
+}

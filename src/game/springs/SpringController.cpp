@@ -1,0 +1,421 @@
+#include "game/springs/SpringController.h"
+
+#include "game/level/GameManager.h"
+#include "game/row/Slot.h"
+#include "game/row/SlotControl.h"
+#include "game/springs/SpringColor.h"
+#include "game/springs/SpringMesh.h"
+
+#include "engine/Collider.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kSlotCount = 7;
+constexpr float kRiseHeight = 2.0f;
+// A placed spring follows its slot only when the slot has moved this far along the row.
+constexpr float kFollowDistance = 1.0f;
+
+glm::vec3 positionOf(const engine::GameObject& object)
+{
+    return object.transform().position();
+}
+
+glm::vec3 bezier(const glm::vec3& u, const glm::vec3& m, const glm::vec3& t, float s)
+{
+    glm::vec3 a = u + (m - u) * s;
+    glm::vec3 b = m + (t - m) * s;
+    return a + (b - a) * s;
+}
+
+}
+
+SpringController::SpringController()
+{
+    expose("Clicked", &SpringController::Clicked);
+    expose("ClickedWithoutCheck", &SpringController::ClickedWithoutCheck);
+    expose("Check", &SpringController::Check);
+    expose("gogogo", &SpringController::gogogo);
+    expose("disableitnow", &SpringController::disableitnow);
+}
+
+void SpringController::start()
+{
+    engine::World& w = world();
+    if (engine::GameObject* sound = w.find("BouncySoundFX"))
+        audioSource = sound->getComponent<engine::AudioSource>();
+    if (engine::GameObject* manager = w.find("GameManager")) {
+        gameManager = manager->getComponent<GameManager>();
+        // Every spring that comes into play is one more the level must clear.
+        if (gameManager)
+            gameManager->HowMuchToMerge += 1;
+    }
+    if (engine::GameObject* arena = w.find("PartOfArena"))
+        slotControl = arena->getComponent<SlotControl>();
+    if (engine::Transform* b = transform().find("B"))
+        springColor = b->gameObject().getComponent<SpringColor>();
+}
+
+// ---- Tap and slot claim ---------------------------------------------------------------------------------
+
+void SpringController::Clicked()
+{
+    if (PunchPower) {
+        engine::Log::info("Object was clicked!");
+        removeColliders();
+        punchTo(0.1f);
+        return;
+    }
+    Check();
+    repositionSlots();
+    if (!mainPosition1)
+        return;
+    removeColliders();
+    enableEndCollider();
+    myPos = mainPosition1;
+    repositionSlots();
+    gogogo();
+}
+
+// The spawner switches the end's collider on 0.5 s after showing a spring, but a spring tapped sooner (and
+// the next one shown in its place) would leave it off for good: then no merge detector and no punch slot
+// could ever see this spring.
+void SpringController::enableEndCollider()
+{
+    if (!trasformB)
+        return;
+    if (auto* collider = trasformB->getComponent<engine::BoxCollider>())
+        collider->setEnabled(true);
+}
+
+void SpringController::ClickedWithoutCheck()
+{
+    engine::Log::info("Object was clicked!");
+    removeColliders();
+    if (PunchPower) {
+        punchTo(0.001f);
+        return;
+    }
+    if (mainPosition1)
+        myPos = mainPosition1;
+    repositionSlots();
+    gogogo();
+}
+
+void SpringController::Check()
+{
+    for (int k = 1; k <= kSlotCount; ++k) {
+        engine::GameObject* candidate = world().find("MainPosition" + std::to_string(k));
+        Slot* slot = candidate ? candidate->getComponent<Slot>() : nullptr;
+        if (!slot || slot->used || slot->whoUsingIt)
+            continue;
+        slot->usedByColor = springColor ? springColor->colorName : std::string();
+        slot->whoUsingIt = &root();
+        slot->used = true;
+        mainPosition1 = candidate;
+        return;
+    }
+    engine::Log::warning("No available slots found.");
+}
+
+void SpringController::gogogo()
+{
+    if (!myPos) {
+        Clicked();
+        return;
+    }
+    if (SpringMesh* mesh = springmesh.get()) {
+        if (!alreadytaken) {
+            mesh->angleOfSpring = 360;
+        } else if (!Imove) {
+            mesh->angleOfSpring = 360;
+            mesh->angleOfSpringForOtherSide = 360;
+        }
+    }
+    if (audioSource) {
+        audioSource->setPitch(world().random().range(0.95f, 1.05f));
+        audioSource->play();
+    }
+    // The slot may have moved while the row regrouped: aim at where it stands now.
+    engine::GameObject* current = world().find(myPos->name());
+    glm::vec3 target = positionOf(current ? *current : *myPos);
+    if (!reverse) {
+        startRoutine(MoveToPosition(trasformB, target));
+        startRoutine(MoveToPositionWithDelay(trasformB, target, 0.01f));
+    } else {
+        startRoutine(MoveToPositionReverse(trasformB, target));
+        reverse = false;
+    }
+}
+
+void SpringController::punchTo(float delay)
+{
+    engine::GameObject* destination = world().find("PunchPosition");
+    PunchPower = false;
+    if (!destination) {
+        engine::Log::warning("PunchPosition not found: the punched spring stays where it is.");
+        return;
+    }
+    mainPosition1 = destination;
+    myPos = destination;
+    // A spring already resting in a slot would otherwise fly back to that slot (the main travel aims at
+    // its resting place); and the punch slot only takes springs whose end collider is on.
+    realTarget.reset();
+    enableEndCollider();
+    glm::vec3 target = positionOf(*destination);
+    startRoutine(MoveToPosition(trasformB, target));
+    startRoutine(MoveToPositionWithDelay(trasformB, target, delay));
+}
+
+void SpringController::removeColliders()
+{
+    if (springmesh)
+        springmesh->RemoveColliders();
+}
+
+void SpringController::repositionSlots()
+{
+    if (slotControl)
+        slotControl->RepositionSlots();
+}
+
+// ---- Travels --------------------------------------------------------------------------------------------
+
+engine::Routine SpringController::MoveToPosition(engine::Ref<engine::GameObject> object, glm::vec3 target)
+{
+    float height = alreadytaken ? 0.0f : kRiseHeight;
+    co_await travel(object, target, { 0.1f, 0.05f, height }, TravelKind::Main);
+}
+
+engine::Routine SpringController::MoveToPositionSecondTime(engine::Ref<engine::GameObject> object, glm::vec3 target)
+{
+    if (Imove)
+        co_return;
+    float rise = alreadytaken ? 0.1f : 0.25f;
+    float height = alreadytaken ? 0.0f : kRiseHeight;
+    co_await travel(object, target, { rise, -0.2f, height }, TravelKind::Pull);
+}
+
+engine::Routine SpringController::MoveToPositionLittle(engine::Ref<engine::GameObject> object, glm::vec3 target)
+{
+    isMoving = true;
+    engine::Log::info("LOOOOOOOOOOG");
+    engine::Log::info("Calling 3");
+    co_await travel(object, target, { 0.1f, 0.0f, 0.0f }, TravelKind::Follow);
+}
+
+engine::Routine SpringController::MoveToPositionReverse(engine::Ref<engine::GameObject> object, glm::vec3 target)
+{
+    isMoving = true;
+    co_await travel(object, target, { 0.0f, 0.1f, 0.0f }, TravelKind::Follow);
+}
+
+engine::Routine SpringController::MoveToPositionWithDelay(engine::Ref<engine::GameObject> object, glm::vec3 target, float delay)
+{
+    co_await engine::WaitSeconds(delay);
+    co_await MoveToPosition(object, target);
+}
+
+engine::Routine SpringController::travel(engine::Ref<engine::GameObject> object, glm::vec3 target, Travel shape, TravelKind kind)
+{
+    if (!object)
+        co_return;
+    bool main = kind == TravelKind::Main;
+    if (main && realTarget)
+        target = positionOf(*realTarget);
+    const glm::vec3 start = positionOf(*object);
+    const glm::vec3 lift = start + glm::vec3(0, shape.height, 0);
+    const glm::vec3 control = (lift + target) * 0.5f + glm::vec3(0, shape.height, 0);
+
+    float elapsed = 0;
+    while (elapsed < shape.riseTime) {
+        object->transform().setPosition(start + (lift - start) * std::clamp(elapsed / shape.riseTime, 0.0f, 1.0f));
+        movespring = true;
+        elapsed += time().deltaTime();
+        co_await engine::WaitFrame {};
+        if (!object)
+            co_return;
+    }
+    // A spring that rests somewhere already aims at where that place stands now.
+    if (main && realTarget)
+        target = positionOf(*realTarget);
+    elapsed = 0;
+    while (elapsed < shape.arcTime) {
+        movespring2 = true;
+        object->transform().setPosition(bezier(lift, control, target, std::clamp(elapsed / shape.arcTime, 0.0f, 1.0f)));
+        elapsed += time().deltaTime();
+        co_await engine::WaitFrame {};
+        if (!object)
+            co_return;
+    }
+    object->transform().setPosition(target);
+    arrive();
+    endTravel(kind, target);
+}
+
+void SpringController::arrive()
+{
+    movespring = false;
+    movespring2 = false;
+    movespring3 = true;
+    if (SpringMesh* mesh = springmesh.get()) {
+        mesh->rotationEulerAngles = glm::vec3(0);
+        mesh->GetBackSprings = true;
+    }
+    invoke("disableitnow", 0.1f);
+    if (Detector) {
+        // The row runs along world x whichever way the spawner faced, and the detector reaches along x.
+        Detector->transform().setRotation(glm::quat(1, 0, 0, 0));
+        Detector->setActive(true);
+    }
+}
+
+void SpringController::endTravel(TravelKind kind, const glm::vec3& target)
+{
+    switch (kind) {
+    case TravelKind::Main:
+        realTarget = myPos;
+        if (realTarget)
+            previousPosition = positionOf(*realTarget);
+        break;
+    case TravelKind::Pull:
+        if (myPos)
+            realTarget = myPos;
+        break;
+    case TravelKind::Follow:
+        realTarget = myPos;
+        previousPosition = target;
+        repositionSlots();
+        isMoving = false;
+        break;
+    }
+}
+
+// ---- Merging pulls and following the slot ---------------------------------------------------------------
+
+void SpringController::TakeItToMe(engine::GameObject& destination)
+{
+    activateParts();
+    mainPosition1 = &destination;
+    startRoutine(MoveToPositionSecondTime(trasformB, positionOf(destination)));
+    takeItOut = true;
+}
+
+void SpringController::TakeItToMe(engine::Transform& destination)
+{
+    TakeItToMe(destination.gameObject());
+}
+
+void SpringController::TakeItToMe2(engine::GameObject& destination)
+{
+    activateParts();
+    mainPosition1 = &destination;
+    glm::vec3 target = positionOf(destination);
+    startRoutine(MoveToPositionLittle(trasformB, target));
+    engine::Log::info("Calling 2");
+    startRoutine(MoveToPositionWithDelay(trasformB, target, 0.2f));
+    takeItOut = true;
+}
+
+void SpringController::TakeItToMe2(engine::Transform& destination)
+{
+    TakeItToMe2(destination.gameObject());
+}
+
+void SpringController::StickToThis(engine::GameObject& point)
+{
+    if (takeItOut)
+        transform().setPosition(positionOf(point));
+}
+
+void SpringController::disableitnow()
+{
+    if (springmesh)
+        springmesh->onlyPosition = false;
+}
+
+void SpringController::activateParts()
+{
+    if (!springmesh)
+        return;
+    for (const auto& part : springmesh->springParts) {
+        if (part)
+            part->setActive(true);
+    }
+}
+
+// ---- Fold steps, once per frame -------------------------------------------------------------------------
+
+void SpringController::update()
+{
+    foldSteps();
+    followSlot();
+}
+
+void SpringController::foldSteps()
+{
+    SpringMesh* mesh = springmesh.get();
+    if (!mesh)
+        return;
+    float& nearAngle = mesh->angleOfSpring;
+    float& farAngle = mesh->angleOfSpringForOtherSide;
+    if (mesh->SET)
+        placeOnSlot();
+    if (movespring) {
+        if (!alreadytaken && !reverse) {
+            if (farAngle < 340)
+                farAngle += 40;
+        } else if (!alreadytaken && reverse) {
+            if (nearAngle < 0)
+                nearAngle -= 35;
+        } else if (alreadytaken && !reverse) {
+            if (nearAngle < 340)
+                nearAngle += 60;
+        }
+    }
+    if (movespring2) {
+        if (!alreadytaken && farAngle > 0)
+            farAngle -= 40;
+        else if (nearAngle > 0)
+            nearAngle -= 50;
+    }
+    if (movespring3) {
+        float step = alreadytaken ? 125.0f : 25.0f;
+        if (farAngle > 0) {
+            farAngle -= step;
+        } else if (nearAngle > 0) {
+            nearAngle -= step;
+        } else {
+            mesh->SET = true;
+            movespring3 = false;
+        }
+    }
+}
+
+void SpringController::placeOnSlot()
+{
+    SpringMesh& mesh = *springmesh;
+    alreadytaken = true;
+    mesh.angleOfSpring = 360;
+    mesh.angleOfSpringForOtherSide = 360;
+    mesh.SET = false;
+    if (realTarget) {
+        if (Slot* slot = realTarget->getComponent<Slot>())
+            slot->placed = true;
+    }
+}
+
+void SpringController::followSlot()
+{
+    if (!alreadytaken || !realTarget || MergingHapining || !myPos)
+        return;
+    Imove = std::abs(positionOf(*myPos).x - previousPosition.x) > kFollowDistance;
+    if (Imove && !isMoving)
+        TakeItToMe2(*realTarget);
+}

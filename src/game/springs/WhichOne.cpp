@@ -1,0 +1,62 @@
+#include "game/springs/WhichOne.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+
+WhichOne::WhichOne()
+{
+    expose("Recheck", &WhichOne::Recheck);
+    expose("Rechecking", &WhichOne::Rechecking);
+    expose("DisableMain", &WhichOne::DisableMain);
+}
+
+void WhichOne::start()
+{
+    if (Menu)
+        return;
+    which = storedSkin();
+    show(which);
+}
+
+void WhichOne::Recheck()
+{
+    hideAll();
+    show(which);
+}
+
+void WhichOne::Rechecking()
+{
+    if (Menu)
+        return;
+    hideAll();
+    which = storedSkin();
+    show(which);
+}
+
+void WhichOne::DisableMain()
+{
+    if (Menu)
+        return;
+    hideAll();
+}
+
+int WhichOne::storedSkin() const
+{
+    return world().store().getInt("CoilixSkin", 0);
+}
+
+void WhichOne::hideAll()
+{
+    for (const auto& skin : skins) {
+        if (skin)
+            skin->setActive(false);
+    }
+}
+
+void WhichOne::show(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= skins.size())
+        return;
+    if (const auto& skin = skins[static_cast<std::size_t>(index)])
+        skin->setActive(true);
+}

@@ -1,0 +1,35 @@
+// InsideGamePlayerPrefsSaver: the gameplay scene's saver: mirrors coins, booster counts, the level number
+// and tickets between the scene and the store.
+//
+// Owned keys, overwritten at every Save(): "Money", "PunchPowerCounts", "KeyCounts", "WatchCounts", "MyLevel",
+// "Tickets". When created it loads, or on a fresh install (no "PlayingFirstTime") writes the scene's values and
+// sets that flag; the components that read these values in their own awake() must be created after it. It
+// saves on every focus and pause change and at quit, and never flushes. A missing "MyLevel" loads as level 1
+// (levels count from 1; level 0 would place no board). A reference the scene left empty is skipped with a
+// warning.
+#pragma once
+
+#include "game/state/PrefsSaver.h"
+
+#include "engine/Handle.h"
+
+class LevelSystemGamePlay;
+class MoneySystem;
+class SuperPowers;
+class TicketSystem;
+
+class InsideGamePlayerPrefsSaver final : public PrefsSaver {
+public:
+    InsideGamePlayerPrefsSaver()
+        : PrefsSaver("InsideGamePlayerPrefsSaver")
+    {
+    }
+
+    engine::Ref<MoneySystem> moneySystem;
+    engine::Ref<SuperPowers> superPowers;
+    engine::Ref<LevelSystemGamePlay> levelSystemGamePlay;
+    engine::Ref<TicketSystem> ticketSystem;
+
+    void Save() override;
+    void Load() override;
+};

@@ -1,0 +1,63 @@
+#include "game/state/PlayerPrefsSaver.h"
+
+#include "game/economy/MoneySystem.h"
+#include "game/economy/ShopSysten.h"
+#include "game/economy/TicketSystem.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <string>
+
+void PlayerPrefsSaver::Save()
+{
+    engine::KeyValueStore& store = world().store();
+    if (present(static_cast<bool>(moneySystem), "MoneySystem"))
+        store.setFloat("Money", moneySystem->Money);
+    if (present(static_cast<bool>(shopSysten), "ShopSysten"))
+        saveShop(*shopSysten);
+    if (present(static_cast<bool>(ticketSystem), "TicketSystem"))
+        store.setInt("Tickets", ticketSystem->Tickets);
+    // The free background on view always means the free background in use.
+    if (shopSysten && shopSysten->SelectedWhobacks == 0)
+        store.setInt("BackGroundSkin", 0);
+}
+
+void PlayerPrefsSaver::saveShop(ShopSysten& shop)
+{
+    engine::KeyValueStore& store = world().store();
+    // Ownership is only ever added: an unowned item writes nothing, so a flag once stored stays.
+    for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i) {
+        if (*shop.boughtSkin(i) == 1)
+            store.setInt("Bought" + std::to_string(i), 1);
+    }
+    for (int i = ShopSysten::FirstBackForSale; i <= ShopSysten::LastBackForSale; ++i) {
+        if (*shop.boughtBack(i) == 1)
+            store.setInt("BoughtBack" + std::to_string(i), 1);
+    }
+    store.setInt("CoilixSkin", shop.SelectedToSave);
+    store.setInt("BackGroundSkin", shop.SelectedToSaveBacks);
+}
+
+void PlayerPrefsSaver::Load()
+{
+    engine::KeyValueStore& store = world().store();
+    if (present(static_cast<bool>(moneySystem), "MoneySystem"))
+        moneySystem->Money = store.getFloat("Money");
+    if (present(static_cast<bool>(shopSysten), "ShopSysten"))
+        loadShop(*shopSysten);
+    if (present(static_cast<bool>(ticketSystem), "TicketSystem"))
+        ticketSystem->Tickets = store.getInt("Tickets");
+}
+
+void PlayerPrefsSaver::loadShop(ShopSysten& shop)
+{
+    engine::KeyValueStore& store = world().store();
+    for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i)
+        *shop.boughtSkin(i) = store.getInt("Bought" + std::to_string(i));
+    for (int i = ShopSysten::FirstBackForSale; i <= ShopSysten::LastBackForSale; ++i)
+        *shop.boughtBack(i) = store.getInt("BoughtBack" + std::to_string(i));
+    shop.SelectedToSave = shop.SelectedWho = store.getInt("CoilixSkin");
+    shop.SelectedToSaveBacks = shop.SelectedWhobacks = store.getInt("BackGroundSkin");
+}

@@ -1,0 +1,49 @@
+#include "game/state/PrefsSaver.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace {
+constexpr const char* FirstRunKey = "PlayingFirstTime";
+}
+
+PrefsSaver::PrefsSaver(const char* name)
+    : m_name(name)
+{
+    expose("Save", [this] { Save(); });
+    expose("Load", [this] { Load(); });
+}
+
+void PrefsSaver::awake()
+{
+    engine::KeyValueStore& store = world().store();
+    if (store.getInt(FirstRunKey) != 0) {
+        Load();
+        return;
+    }
+    Save();
+    store.setInt(FirstRunKey, 1);
+}
+
+void PrefsSaver::onApplicationFocus(bool)
+{
+    Save();
+}
+
+void PrefsSaver::onApplicationPause(bool)
+{
+    Save();
+}
+
+void PrefsSaver::onApplicationQuit()
+{
+    Save();
+}
+
+bool PrefsSaver::present(bool set, const char* what) const
+{
+    if (!set)
+        engine::Log::warning("{0}: no {1} set in the scene; its keys are left as stored", m_name, what);
+    return set;
+}

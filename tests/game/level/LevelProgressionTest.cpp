@@ -1,0 +1,403 @@
+// Level progression: rewards by kind and mode, layout choice above level 100, the scene after a win,
+// leaving a level, and what a restart keeps.
+#include "game/economy/EnergySystem.h"
+#include "game/level/GamePlayLevels.h"
+#include "game/state/InsideGamePlayerPrefsSaver.h"
+#include "game/ads/IntersitialAdController.h"
+#include "game/level/LevelSystemGamePlay.h"
+#include "game/economy/MoneySpawner.h"
+#include "game/economy/MoneySystem.h"
+#include "game/level/SuperPowers.h"
+#include "game/economy/TicketSystem.h"
+#include "game/level/gameSceneSystem.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The level-flow part of a gameplay scene, wired as the scene builder wires it: the saver first, then the
+// balances, the level choice and the level flow.
+struct FlowScene {
+    engine::Ref<InsideGamePlayerPrefsSaver> saver;
+    engine::Ref<MoneySystem> money;
+    engine::Ref<SuperPowers> powers;
+    engine::Ref<GamePlayLevels> levels;
+    engine::Ref<LevelSystemGamePlay> flow;
+    engine::Ref<gameSceneSystem> sceneSystem;
+    engine::Ref<MoneySpawner> spawner;
+    engine::Ref<EnergySystem> energy;
+};
+
+FlowScene buildFlowScene(engine::World& world)
+{
+    FlowScene scene;
+    auto& saverObject = world.createObject("InsideGamePlayerPrefsSaver");
+    auto& saver = saverObject.addComponent<InsideGamePlayerPrefsSaver>();
+    auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
+    auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
+    auto& levelsObject = world.createObject("Levels");
+    auto& levels = levelsObject.addComponent<GamePlayLevels>();
+    for (int n = 1; n <= 100; ++n)
+        levels.Levels.push_back(engine::Template { "Layout" + std::to_string(n), [](engine::GameObject&) { } });
+    auto& gems = world.createObject("GemsSystem");
+    auto& energy = gems.addComponent<EnergySystem>();
+    auto& flowObject = world.createObject("LevelSystem");
+    auto& flow = flowObject.addComponent<LevelSystemGamePlay>();
+    auto& sceneSystem = flowObject.addComponent<gameSceneSystem>();
+    auto& powers = world.createObject("SuperPowers").addComponent<SuperPowers>();
+    // The win panel's spawner stays closed here: only the amount it is given matters.
+    auto& panel = world.createObject("WinPanel");
+    panel.setActive(false);
+    auto& spawner = panel.addComponent<MoneySpawner>();
+
+    saver.moneySystem = money;
+    saver.superPowers = powers;
+    saver.levelSystemGamePlay = flow;
+    saver.ticketSystem = tickets;
+    flow.gamePlayLevels = levels;
+    flow.gameSceneSystem = sceneSystem;
+    flow.moneySystem = money;
+    flow.insideGamePlayerPrefsSaver = saver;
+    flow.energySystem = energy;
+    flow.moneySpawner = spawner;
+    flow.howMuchToGiveAfterWin = 25;
+    sceneSystem.insideGamePlayerPrefsSaver = saver;
+    sceneSystem.energySystem = energy;
+    powers.levelSystemGamePlay = flow;
+
+    scene.saver = saver;
+    scene.money = money;
+    scene.powers = powers;
+    scene.levels = levels;
+    scene.flow = flow;
+    scene.sceneSystem = sceneSystem;
+    scene.spawner = spawner;
+    scene.energy = energy;
+    return scene;
+}
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { makeWorld(); }
+
+    void makeWorld(std::uint64_t seed = 1)
+    {
+        runner.reset();
+        world.reset();
+        engine::WorldSettings settings;
+        settings.store = store;
+        settings.seed = seed;
+        world = std::make_unique<engine::World>(settings);
+        runner = std::make_unique<engine::HeadlessRunner>(*world, kDt);
+        world->scenes().registerScene("MainGamePlay", [this](engine::World& w) { scene = buildFlowScene(w); });
+        world->scenes().registerScene("MainMenu", [](engine::World& w) { w.createObject("Menu"); });
+    }
+
+    // Starts the gameplay scene of a player who is on `level` (a returning player: the first run is over).
+    void playLevel(int level, std::string mode = "normal")
+    {
+        store->setInt("PlayingFirstTime", 1);
+        store->setInt("MyLevel", level);
+        store->setText("Mode", mode);
+        world->loadScene("MainGamePlay");
+        runner->step();
+    }
+
+    std::shared_ptr<engine::KeyValueStore> store { std::make_shared<engine::KeyValueStore>() };
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::HeadlessRunner> runner;
+    FlowScene scene;
+    engine::CapturingLog log;
+};
+
+struct RewardCase {
+    int level;
+    const char* mode;
+    bool hard;
+    int coins;
+    const char* rewardText;
+    const char* bonusText;
+};
+
+TEST_F(LevelFlowTest, RewardFollowsLevelKindAndMode)
+{
+    const RewardCase cases[] = {
+        { 1, "normal", false, 50, "50", "+100" },
+        { 9, "pro", false, 55, "55", "+110" },
+        { 5, "expert", false, 60, "60", "+120" }, // a multiple of 5, but hard needs a level above 9
+        { 10, "expert", true, 130, "130", "+260" },
+        { 15, "pro", true, 115, "115", "+230" },
+        { 20, "normal", true, 100, "100", "+200" },
+        { 11, "expert", false, 60, "60", "+120" },
+        { 3, "", false, 50, "50", "+100" }, // never chosen: the timer stores "normal" for it
+        { 105, "pro", true, 115, "115", "+230" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.mode);
+        playLevel(c.level, c.mode);
+        world->build([&] {
+            auto& texts = world->createObject("Texts");
+            scene.flow->howmuchgetText = texts.addComponent<engine::UiText>();
+            auto& bonus = world->createObject("Bonus");
+            scene.flow->howmuchgetReward = bonus.addComponent<engine::UiText>();
+        });
+        scene.flow->UpdateHowMuchGetText();
+        EXPECT_EQ(store->getInt("HardLevel"), c.hard ? 1 : 0);
+        EXPECT_EQ(scene.spawner->numberOfCoins, c.coins);
+        EXPECT_EQ(scene.flow->howmuchgetText->text, c.rewardText);
+        EXPECT_EQ(scene.flow->howmuchgetReward->text, c.bonusText);
+        scene.flow->SetRewardAmountDouble();
+        EXPECT_EQ(std::to_string(scene.spawner->numberOfCoins), std::string(c.bonusText).substr(1));
+    }
+}
+
+TEST_F(LevelFlowTest, UnknownModeLeavesTheRewardAlone)
+{
+    playLevel(7, "insane");
+    EXPECT_EQ(scene.spawner->numberOfCoins, 10);
+    EXPECT_FALSE(LevelSystemGamePlay::rewardFor(false, "Normal"));
+}
+
+TEST_F(LevelFlowTest, HardLevelsAboveHundredCycleThroughTheHardLayouts)
+{
+    const std::pair<int, int> cases[] = { { 105, 40 }, { 110, 45 }, { 165, 100 }, { 170, 40 }, { 230, 100 }, { 235, 40 }, { 240, 45 } };
+    for (auto [level, layout] : cases) {
+        SCOPED_TRACE(level);
+        store->deleteKey("SavedHardLevel");
+        playLevel(level);
+        EXPECT_EQ(scene.levels->chosenLayout, layout);
+        ASSERT_TRUE(scene.levels->placedLayout);
+        EXPECT_EQ(scene.levels->placedLayout->name(), "Layout" + std::to_string(layout) + "(Clone)");
+        EXPECT_EQ(store->getInt("SavedHardLevel", -1), layout);
+    }
+}
+
+TEST_F(LevelFlowTest, RandomLayoutAboveHundredIsKeptAcrossRetriesAndRestartsUntilWon)
+{
+    playLevel(103);
+    const int first = scene.levels->chosenLayout;
+    EXPECT_GE(first, 41);
+    EXPECT_LE(first, 99);
+    EXPECT_NE(first % 5, 0);
+    EXPECT_EQ(store->getInt("SavedRandomLevel", -1), first);
+
+    for (std::uint64_t seed : { 2u, 3u, 4u, 5u }) {
+        // A restart of the game: another World (and another random sequence) on the same store.
+        makeWorld(seed);
+        playLevel(103);
+        EXPECT_EQ(scene.levels->chosenLayout, first);
+        // A retry within the run.
+        world->loadScene("MainGamePlay");
+        runner->step();
+        EXPECT_EQ(scene.levels->chosenLayout, first);
+    }
+
+    scene.flow->NextLevel();
+    EXPECT_FALSE(store->hasKey("SavedRandomLevel"));
+    // The next level, 104, draws its own layout when its scene starts.
+    runner->step();
+    EXPECT_EQ(scene.levels->LEVELS, 104);
+    EXPECT_EQ(store->getInt("SavedRandomLevel", -1), scene.levels->chosenLayout);
+}
+
+TEST_F(LevelFlowTest, RandomLayoutsNeverPickAHardLayout)
+{
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        makeWorld(seed);
+        store->deleteKey("SavedRandomLevel");
+        playLevel(101);
+        const int layout = scene.levels->chosenLayout;
+        EXPECT_TRUE(layout >= 41 && layout <= 99 && layout % 5 != 0) << layout;
+    }
+}
+
+TEST_F(LevelFlowTest, MissingLayoutIsReportedNotGuessed)
+{
+    world->scenes().registerScene("MainGamePlay", [this](engine::World& w) {
+        scene = buildFlowScene(w);
+        scene.levels->Levels.resize(6);
+        scene.levels->Levels[4] = {};
+        scene.levels->LevelProblems.assign(6, "");
+        scene.levels->LevelProblems[4] = "data/levels/005.json: file not found";
+    });
+    playLevel(5);
+    EXPECT_FALSE(scene.levels->placedLayout);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level 5 has no layout 5: data/levels/005.json: file not found"));
+    log.clear();
+    playLevel(7);
+    EXPECT_FALSE(scene.levels->placedLayout);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level 7 has no layout 7: no layout template was given for it"));
+    log.clear();
+    playLevel(0);
+    EXPECT_FALSE(scene.levels->placedLayout);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
+struct AfterWinCase {
+    int level;
+    const char* scene;
+};
+
+TEST_F(LevelFlowTest, SceneAfterAWin)
+{
+    const AfterWinCase cases[] = {
+        { 1, "MainGamePlay" }, { 4, "MainGamePlay" }, { 5, "MainMenu" }, { 6, "MainMenu" }, { 7, "MainGamePlay" },
+        { 13, "MainGamePlay" }, { 14, "MainMenu" }, { 97, "MainMenu" }, { 98, "MainGamePlay" }, { 111, "MainMenu" },
+        { 112, "MainGamePlay" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        playLevel(c.level);
+        store->setInt("SameLevelPlaying_times", 3);
+        const float coins = scene.money->Money;
+        scene.flow->NextLevel();
+        // The load waits for the end of the frame; the steps after it have run already.
+        EXPECT_EQ(store->getInt("MyLevel"), c.level + 1);
+        runner->step();
+        EXPECT_EQ(world->activeScene(), c.scene);
+        EXPECT_EQ(store->getInt("MyLevel"), c.level + 1);
+        EXPECT_EQ(store->getFloat("Money"), coins + 25);
+        EXPECT_EQ(store->getInt("SameLevelPlaying_times"), 0);
+    }
+}
+
+TEST_F(LevelFlowTest, EnergyStageReachedSendsTheWinnerToTheMenu)
+{
+    store->setInt("Event2isLive", 1);
+    store->setInt("WhichTime", 0);
+    store->setInt("Energy", 25);
+    playLevel(13);
+    scene.flow->NextLevel();
+    runner->step();
+    EXPECT_EQ(world->activeScene(), "MainMenu");
+    EXPECT_TRUE(log.contains("AAAAAAAAAAAitsenergyover"));
+
+    store->setInt("Energy", 5);
+    playLevel(15);
+    scene.flow->NextLevel();
+    runner->step();
+    EXPECT_EQ(world->activeScene(), "MainGamePlay");
+    EXPECT_TRUE(log.contains("NOOOOOOOOOOOOOitsenergyover"));
+}
+
+TEST_F(LevelFlowTest, LeavingALevelCostsAHeartUnlessHeartsAreInfinite)
+{
+    store->setInt("Hearts", 3);
+    playLevel(3);
+    scene.sceneSystem->BackMainMenu();
+    runner->step();
+    EXPECT_EQ(world->activeScene(), "MainGamePlay");
+    EXPECT_EQ(store->getInt("Hearts"), 2);
+    EXPECT_EQ(store->getInt("MyLevel"), 3);
+
+    playLevel(6);
+    scene.sceneSystem->BackMainMenu();
+    runner->step();
+    EXPECT_EQ(world->activeScene(), "MainMenu");
+    EXPECT_EQ(store->getInt("Hearts"), 1);
+
+    store->setText("HeartInfinityTimer", "12/31/2026 10:00:00");
+    playLevel(8);
+    scene.sceneSystem->BackMainMenu();
+    runner->step();
+    EXPECT_EQ(store->getInt("Hearts"), 1);
+
+    store->deleteKey("HeartInfinityTimer");
+    store->setInt("Hearts", 0);
+    playLevel(8);
+    scene.sceneSystem->BackMainMenu();
+    runner->step();
+    EXPECT_EQ(store->getInt("Hearts"), 0);
+}
+
+TEST_F(LevelFlowTest, FirstLevelPastTheTutorialOpensTheInterstitialGateOnce)
+{
+    world->scenes().registerScene("MainGamePlay", [this](engine::World& w) {
+        if (!w.find("IntersitialAdController"))
+            w.createObject("IntersitialAdController").addComponent<IntersitialAdController>();
+        scene = buildFlowScene(w);
+    });
+    playLevel(4);
+    auto* gate = IntersitialAdController::Instance.get();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->adsEnabled);
+    EXPECT_EQ(store->getInt("ImPlayingFirstTime!"), 0);
+
+    playLevel(5);
+    EXPECT_EQ(IntersitialAdController::Instance.get(), gate); // kept across the load, not made again
+    EXPECT_TRUE(gate->adsEnabled);
+    EXPECT_EQ(gate->liveTimer, 0);
+    EXPECT_EQ(store->getInt("ImPlayingFirstTime!"), 1);
+
+    gate->playAd();
+    EXPECT_FALSE(gate->adsEnabled);
+    EXPECT_TRUE(log.contains("Ad played, ads disabled"));
+    playLevel(6);
+    EXPECT_FALSE(gate->adsEnabled); // only the first time
+    runner->stepSeconds(45.1);
+    EXPECT_TRUE(gate->adsEnabled);
+    EXPECT_TRUE(log.contains("Ads enabled"));
+}
+
+TEST_F(LevelFlowTest, DoubleRewardAddsTheBonusOnTopOnce)
+{
+    playLevel(8);
+    world->build([&] {
+        auto& button = world->createObject("DoubleButton");
+        scene.flow->moneyADButton = button;
+    });
+    int analyticsCoins = -1;
+    int analyticsAttempts = -1;
+    scene.flow->sendAnalytics = [&](int coins, int attempts) {
+        analyticsCoins = coins;
+        analyticsAttempts = attempts;
+    };
+    store->setInt("SameLevelPlaying_times", 2);
+    scene.flow->GetDoubleMoney();
+    EXPECT_EQ(scene.spawner->numberOfCoins, 100);
+    EXPECT_FALSE(scene.flow->moneyADButton->activeSelf());
+    EXPECT_EQ(analyticsCoins, 25);
+    EXPECT_EQ(analyticsAttempts, 2);
+}
+
+TEST_F(LevelFlowTest, RestartKeepsLevelAndBoosters)
+{
+    playLevel(12);
+    scene.powers->PunchPowerCounts = 4;
+    scene.powers->KeyCounts = 2;
+    scene.powers->WatchCounts = 0;
+    scene.flow->NextLevel();
+    runner->step();
+    world->shutdown();
+
+    makeWorld(9);
+    world->loadScene("MainGamePlay");
+    runner->step();
+    EXPECT_EQ(scene.flow->MyLevel, 13);
+    EXPECT_EQ(scene.levels->LEVELS, 13);
+    EXPECT_EQ(scene.powers->PunchPowerCounts, 4);
+    EXPECT_EQ(scene.powers->KeyCounts, 2);
+    EXPECT_EQ(scene.powers->WatchCounts, 0);
+}
+
+TEST_F(LevelFlowTest, FreshInstallStartsOnLevelOneWithTheFirstRunBoosters)
+{
+    world->loadScene("MainGamePlay");
+    runner->step();
+    EXPECT_EQ(scene.flow->MyLevel, 1);
+    EXPECT_EQ(scene.levels->chosenLayout, 1);
+    EXPECT_EQ(store->getInt("PunchPowerCounts"), FirstRunValues::PunchPowerCounts);
+    EXPECT_EQ(store->getInt("MyLevel"), 1);
+}
+
+}
