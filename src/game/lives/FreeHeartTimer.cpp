@@ -1,4 +1,5 @@
 #include "game/lives/FreeHeartTimer.h"
+#include "game/state/TrustedClock.h"
 
 #include "engine/Clock.h"
 #include "engine/DateText.h"
@@ -35,7 +36,7 @@ bool FreeHeartTimer::readStored()
         return false;
     }
     nextFreeHeartTime = *parsed;
-    engine::DateTime latest = world().clock().localNow().addHours(kWaitHours);
+    engine::DateTime latest = TrustedClock::of(world()).localNow().addHours(kWaitHours);
     if (nextFreeHeartTime > latest) {
         engine::Log::warning("FreeHeartTimer: the free-heart wait ended more than five hours from now (clock set back?); waiting five hours");
         nextFreeHeartTime = latest;
@@ -48,7 +49,7 @@ bool FreeHeartTimer::readStored()
 void FreeHeartTimer::OnGetFreeHeartButtonPressed()
 {
     engine::KeyValueStore& store = world().store();
-    nextFreeHeartTime = world().clock().localNow().addHours(kWaitHours);
+    nextFreeHeartTime = TrustedClock::of(world()).localNow().addHours(kWaitHours);
     store.setText(NextFreeHeartTimeKey, engine::toDateText(nextFreeHeartTime));
     store.flush();
     startWait();
@@ -57,7 +58,7 @@ void FreeHeartTimer::OnGetFreeHeartButtonPressed()
 void FreeHeartTimer::startWait()
 {
     stopRoutine(m_wait);
-    m_wait = startRoutine(wait(world().clock().localNow()));
+    m_wait = startRoutine(wait(TrustedClock::of(world()).localNow()));
 }
 
 void FreeHeartTimer::showReady(const char* text)

@@ -1,4 +1,5 @@
 #include "game/lives/HeartManager.h"
+#include "game/state/TrustedClock.h"
 
 #include "game/lives/HeartSystem.h"
 
@@ -31,14 +32,14 @@ void HeartManager::awake()
         return;
     }
     lastHeartTime = *parsed;
-    if (lastHeartTime > world().clock().localNow())
+    if (lastHeartTime > TrustedClock::of(world()).localNow())
         restartFromNow("it lies in the future (clock set back?)");
 }
 
 void HeartManager::restartFromNow(const char* why)
 {
     engine::Log::warning("HeartManager: refill countdown restarted from now: its start {0}", why);
-    lastHeartTime = world().clock().localNow();
+    lastHeartTime = TrustedClock::of(world()).localNow();
     storeStart();
 }
 
@@ -58,7 +59,7 @@ void HeartManager::EnableThisFeature()
 {
     engine::KeyValueStore& store = world().store();
     if (!store.hasKey(Key)) {
-        lastHeartTime = world().clock().localNow();
+        lastHeartTime = TrustedClock::of(world()).localNow();
         storeStart();
     }
     refreshText();
@@ -112,7 +113,7 @@ void HeartManager::refreshText()
             timerText->text.clear();
         return;
     }
-    timeToNextHeart = lastHeartTime.addSeconds(HeartsTimeDelaySeconds) - world().clock().localNow();
+    timeToNextHeart = lastHeartTime.addSeconds(HeartsTimeDelaySeconds) - TrustedClock::of(world()).localNow();
     if (!timerText)
         return;
     if (timeToNextHeart <= engine::TimeSpan {}) {
@@ -136,7 +137,7 @@ void HeartManager::refill()
     if (heartSystem)
         heartSystem->Hearts = HeartsMax;
     store.flush();
-    lastHeartTime = w.clock().localNow();
+    lastHeartTime = TrustedClock::of(w).localNow();
     timerRunning = false;
     store.setInt(EnabledKey, 0);
     store.setInt("HeartsRecovery", 0);

@@ -1,4 +1,5 @@
 #include "game/lives/HeartTimer.h"
+#include "game/state/TrustedClock.h"
 
 #include "engine/Clock.h"
 #include "engine/DateText.h"
@@ -31,7 +32,7 @@ void HeartTimer::update()
 
 void HeartTimer::refresh()
 {
-    double left = engine::secondsBetween(world().clock().utcNow(), endTime);
+    double left = engine::secondsBetween(TrustedClock::of(world()).utcNow(), endTime);
     remainingSeconds = static_cast<float>(left);
     if (left <= 0)
         end();
@@ -39,10 +40,10 @@ void HeartTimer::refresh()
 
 void HeartTimer::StartEvent(float timex)
 {
-    engine::DateTime from = eventActive ? endTime : world().clock().utcNow();
+    engine::DateTime from = eventActive ? endTime : TrustedClock::of(world()).utcNow();
     endTime = from.addSeconds(static_cast<double>(timex));
     eventActive = true;
-    remainingSeconds = static_cast<float>(engine::secondsBetween(world().clock().utcNow(), endTime));
+    remainingSeconds = static_cast<float>(engine::secondsBetween(TrustedClock::of(world()).utcNow(), endTime));
     save();
 }
 

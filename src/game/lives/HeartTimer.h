@@ -2,8 +2,8 @@
 //
 // The end of the period is kept on the UTC clock as date text under "HeartInfinityTimer", stored at every
 // start or extension and at quit, and deleted when the period ends, so time spent with the game closed
-// counts. A grant during a running period extends it. The device clock is trusted: set forward, the period
-// ends early; set back, it lasts longer by as much. A stored text that cannot be read ends the period with a
+// counts. A grant during a running period extends it. Time comes from the trusted clock: set forward, the
+// period ends early; set back, it neither grows nor shrinks (docs/time.md). A stored text that cannot be read ends the period with a
 // warning naming it.
 #pragma once
 

@@ -319,8 +319,8 @@ TEST_F(HeartTest, ClockMovedByADay)
         const char* refillTextAfterOneTick;
         bool periodRunning;
     };
-    // Forward: every wait is over. Back: the refill never waits longer than its two hours (a start in the
-    // future restarts it from now), while the infinite period trusts the clock and runs a day longer.
+    // Forward: every wait is over. Back: the trusted clock stands still across the jump, so the refill still
+    // waits its two hours and the infinite period keeps the time it had.
     const Case cases[] = {
         { "forward", 24, true, "", false },
         { "back", -24, false, "Get free 5 hearts in: 02:00:00", true },

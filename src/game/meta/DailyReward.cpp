@@ -1,0 +1,199 @@
+#include "game/meta/DailyReward.h"
+
+#include "game/economy/MoneySystem.h"
+#include "game/meta/CallNotification.h"
+#include "game/state/TrustedClock.h"
+
+#include "engine/DateText.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/TextFormat.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr const char* DayKey = "Day";
+constexpr const char* NextClaimKey = "NextClaimTime";
+constexpr const char* PopUpKey = "DailyRewardPopUp";
+
+void show(const engine::Ref<engine::GameObject>& object, bool visible)
+{
+    if (object)
+        object->setActive(visible);
+}
+}
+
+DailyReward::DailyReward()
+{
+    expose("ClaimButton", &DailyReward::ClaimButton);
+}
+
+void DailyReward::awake()
+{
+    if (world().store().getInt("MyLevel") <= 5)
+        return;
+    m_idle = false;
+    loadClaimTime();
+    if (claim_Button && !buttonAnim)
+        buttonAnim = claim_Button->gameObject().getComponent<engine::Animation>();
+    clearMarkers();
+    layMarkers();
+    placeSelector();
+    startRoutine(claimTimer());
+}
+
+void DailyReward::loadClaimTime()
+{
+    engine::KeyValueStore& store = world().store();
+    engine::DateTime now = TrustedClock::of(world()).localNow();
+    std::string text = store.getText(NextClaimKey);
+    auto parsed = engine::parseDateText(text, engine::DateTimeKind::Local);
+    if (!text.empty() && !parsed)
+        engine::Log::warning("DailyReward: stored \"NextClaimTime\" is no date text (\"{0}\"); the reward is ready", text);
+    if (!parsed) {
+        nextClaimTime = now.addHours(-1);
+        store.setText(NextClaimKey, engine::toDateText(nextClaimTime));
+        store.flush();
+    } else {
+        nextClaimTime = TrustedClock::boundedEnd(*parsed, now, engine::TimeSpan::fromHours(WaitHours));
+        if (nextClaimTime != *parsed) {
+            engine::Log::warning("DailyReward: stored \"NextClaimTime\" {0} lies more than 24 h ahead; the wait ends at {1}",
+                text, engine::toDateText(nextClaimTime));
+            store.setText(NextClaimKey, engine::toDateText(nextClaimTime));
+            store.flush();
+        }
+    }
+    canClaim = now >= nextClaimTime;
+    Day = std::clamp(store.getInt(DayKey), 0, Days);
+}
+
+void DailyReward::clearMarkers()
+{
+    std::vector<engine::GameObject*> doomed;
+    for (auto& anchor : claimedPositions) {
+        if (!anchor)
+            continue;
+        for (engine::Transform* child : anchor->transform().children()) {
+            const std::string& name = child->gameObject().name();
+            if (name == "Clear(Clone)" || name == "Clear 7 Day(Clone)")
+                doomed.push_back(&child->gameObject());
+        }
+    }
+    for (engine::GameObject* object : doomed)
+        world().destroy(*object);
+}
+
+void DailyReward::layMarkers()
+{
+    Day = std::clamp(world().store().getInt(DayKey), 0, Days);
+    for (int k = 0; k < std::min(Day, Days); ++k) {
+        auto& anchor = claimedPositions[static_cast<std::size_t>(k)];
+        const engine::Template& marker = k == Days - 1 ? ClaimedDay7 : Claimed;
+        if (!anchor || !marker)
+            continue;
+        world().instantiate(marker, anchor->transform().position(), transform().rotation(), &anchor->transform());
+    }
+}
+
+void DailyReward::placeSelector()
+{
+    if (Day < 6 && Select && claimedPositions[static_cast<std::size_t>(Day)])
+        Select->transform().setPosition(claimedPositions[static_cast<std::size_t>(Day)]->transform().position());
+    if (Day == 6 && Select7 && claimedPositions[6])
+        Select7->transform().setPosition(claimedPositions[6]->transform().position());
+    if (canClaim)
+        return;
+    engine::Ref<engine::GameObject> inUse = Day < 6 ? Select : Select7;
+    show(Day < 6 ? Select7 : Select, false);
+    if (!inUse)
+        return;
+    if (engine::Transform* box = inUse->transform().find("MessageBox"))
+        box->gameObject().setActive(true);
+    if (engine::Transform* star = inUse->transform().find("Fx_Star"))
+        star->gameObject().setActive(false);
+}
+
+engine::Routine DailyReward::claimTimer()
+{
+    for (;;) {
+        tick();
+        co_await engine::WaitSeconds(1);
+    }
+}
+
+void DailyReward::tick()
+{
+    engine::KeyValueStore& store = world().store();
+    engine::TimeSpan span = nextClaimTime - TrustedClock::of(world()).localNow();
+    bool ready = span <= engine::TimeSpan {};
+    if (!ready) {
+        if (timerText)
+            timerText->text = engine::format("{0:D2}:{1:D2}:{2:D2}", span.hours(), span.minutes(), span.seconds());
+        if (store.hasKey(PopUpKey))
+            store.deleteKey(PopUpKey);
+    } else {
+        if (!store.hasKey(PopUpKey)) {
+            show(PopUpObj, true);
+            store.setInt(PopUpKey, 1);
+        }
+        if (timerText)
+            timerText->text = "Ready!";
+    }
+    canClaim = ready;
+    show(Shining, ready);
+    if (claim_Button)
+        claim_Button->interactable = ready;
+    if (buttonAnim)
+        buttonAnim->setEnabled(ready);
+}
+
+void DailyReward::update()
+{
+    if (m_idle || !canClaim || world().store().getInt(DayKey) != Days)
+        return;
+    show(Select7, false);
+    Day = 0;
+    world().store().setInt(DayKey, 0);
+    clearMarkers();
+    placeSelector();
+}
+
+void DailyReward::ClaimButton()
+{
+    if (m_idle || !canClaim)
+        return;
+    engine::World& w = world();
+    engine::KeyValueStore& store = w.store();
+    clearMarkers();
+    if (Day == Days) {
+        Day = 0;
+        store.setInt(DayKey, 0);
+        store.flush();
+    }
+    const Rung& rung = Ladder[static_cast<std::size_t>(Day)];
+    if (moneySystem)
+        moneySystem->Money += static_cast<float>(rung.coins);
+    if (rung.punch)
+        store.setInt("PunchPowerCounts", store.getInt("PunchPowerCounts") + rung.punch);
+    if (Day == Days - 1)
+        show(Select7, false);
+    Day += 1;
+    store.setInt(DayKey, Day);
+    store.flush();
+    for (auto& picture : claimDaysinPanel)
+        show(picture, false);
+    show(ClaimPanel, true);
+    show(claimDaysinPanel[static_cast<std::size_t>(Day - 1)], true);
+    nextClaimTime = TrustedClock::of(w).localNow().addHours(WaitHours);
+    if (callNotification)
+        callNotification->DailyReward();
+    store.setText(NextClaimKey, engine::toDateText(nextClaimTime));
+    store.flush();
+    canClaim = false;
+    layMarkers();
+    placeSelector();
+    engine::Log::info("DailyReward: day {0} claimed, {1} coins", Day, rung.coins);
+}

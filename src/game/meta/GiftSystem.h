@@ -1,0 +1,36 @@
+// GiftSystem: ten minutes of infinite hearts every three days, in the main menu.
+//
+// The start of the current three-day period is kept as packed local date text in "LastHeartInfinityGiftTime"
+// (flushed). The first visit starts the first period and sends the 72 h reminder, once per install. Each frame,
+// once the period is over, the gift is given (the panel, 600 s of infinite hearts) and a new period starts
+// from now: however long the game was closed, one gift is given. A period start later than now or a text
+// that cannot be read starts the period again from now, with a warning.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/DateTime.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/TimeSpan.h"
+
+class CallNotification;
+class HeartSystem;
+
+class GiftSystem final : public engine::Component {
+public:
+    static constexpr const char* Key = "LastHeartInfinityGiftTime";
+    static constexpr int HeartsTimeDelayMinutes = 4320;
+    static constexpr float GiftSeconds = 600;
+
+    engine::DateTime lastHeartTime;
+    engine::TimeSpan timeToNextHeart;
+    engine::Ref<HeartSystem> heartSystem;
+    engine::Ref<engine::GameObject> GetFreeHearts;
+    engine::Ref<CallNotification> callNotification;
+
+    void start() override;
+    void update() override;
+
+private:
+    void startPeriod();
+};

@@ -1,0 +1,33 @@
+// NotificationScheduleFile: the text form of the notification schedule, and its reader.
+//
+//   { "version": 1, "next_id": 4, "permission_answered": true,
+//     "channels": [ { "id": "default_channel", "name": "Default Channel", "description": "Notifications",
+//                     "importance": "default" } ],
+//     "scheduled": [ { "id": 3, "channel": "default_channel", "title": "...", "text": "...", "large_icon": "heartl",
+//                      "fire_utc": "2026-12-24 19:00:00", "shown": false } ] }
+//
+// The reader takes outside input (the file may have been edited or cut short): it refuses anything but this
+// shape with an error naming the field, and never throws.
+#pragma once
+
+#include "sdk/LocalNotifications.h"
+
+#include "engine/Result.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sdk {
+
+struct ScheduleDocument {
+    int nextId { 1 };
+    bool permissionAnswered { false };
+    std::vector<NotificationChannel> channels;
+    std::vector<ScheduledNotification> scheduled;
+};
+
+engine::Result<ScheduleDocument> parseSchedule(std::string_view text);
+std::string writeSchedule(const ScheduleDocument& document);
+
+}
