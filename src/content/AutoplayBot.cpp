@@ -136,7 +136,11 @@ bool AutoplayBot::act()
     engine::GameObject* target = chooseTarget();
     if (!target)
         return false;
-    m_runner.tapObject(*target);
+    // A finger aims at the spring, not at one part: the parts overlap, and whichever of them the pick finds
+    // takes the tap for the whole spring. A spring that turned out covered on screen is no tap.
+    SpringController* spring = target->getComponentInParent<SpringController>();
+    if (!m_runner.tapObject(spring ? spring->gameObject() : *target))
+        return false;
     ++m_taps;
     return true;
 }

@@ -26,7 +26,7 @@ public:
 
     // The tap target the bot would press now, or nullptr when it would wait.
     engine::GameObject* chooseTarget();
-    // Taps the chosen target; false when there was none.
+    // Taps the chosen target; false when there was none or a finger could not reach it.
     bool act();
     int taps() const { return m_taps; }
 

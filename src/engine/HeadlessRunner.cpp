@@ -4,8 +4,42 @@
 #include "Collider.h"
 #include "Physics.h"
 #include "World.h"
+#include "ui/UiInput.h"
+#include "ui/UiRect.h"
+
+#include <string>
 
 namespace engine {
+
+namespace {
+
+bool isWithin(const GameObject* hit, const GameObject& object)
+{
+    for (const GameObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        if (o == &object)
+            return true;
+    }
+    return false;
+}
+
+std::string nameOf(const GameObject* object)
+{
+    return object ? "\"" + object->name() + "\"" : "nothing";
+}
+
+void collectColliders(GameObject& object, std::vector<Collider*>& out)
+{
+    if (!object.activeInHierarchy())
+        return;
+    for (Collider* collider : object.getComponents<Collider>()) {
+        if (collider->enabled())
+            out.push_back(collider);
+    }
+    for (Transform* child : object.transform().children())
+        collectColliders(child->gameObject(), out);
+}
+
+}
 
 void HeadlessRunner::step(int frames)
 {
@@ -52,20 +86,46 @@ void HeadlessRunner::tapAt(glm::vec2 screenPoint)
     releaseAt(screenPoint);
 }
 
-bool HeadlessRunner::locate(GameObject& object, glm::vec2& screenPoint)
+Result<void> HeadlessRunner::tapObject(GameObject& object)
 {
-    return m_locator ? m_locator(object, screenPoint) : locateThroughCamera(object, screenPoint);
+    auto point = screenPointOf(object);
+    if (!point)
+        return Error { point.error() };
+    tapAt(*point);
+    return {};
 }
 
-bool HeadlessRunner::locateThroughCamera(GameObject& object, glm::vec2& screenPoint)
+Result<glm::vec2> HeadlessRunner::screenPointOf(GameObject& object)
+{
+    if (!object.activeInHierarchy() || object.isDestroying())
+        return Error { nameOf(&object) + " cannot be tapped: it is not active" };
+    if (object.getComponent<UiRect>())
+        return uiPointOf(object);
+    return worldPointOf(object);
+}
+
+Result<glm::vec2> HeadlessRunner::uiPointOf(GameObject& object)
+{
+    glm::vec2 point = object.getComponent<UiRect>()->screenRect().center();
+    GameObject* hit = UiInput(m_world).pick(point);
+    if (!isWithin(hit, object))
+        return Error { nameOf(&object) + " cannot be tapped: at its centre the UI pick finds " + nameOf(hit) };
+    return point;
+}
+
+Result<glm::vec2> HeadlessRunner::worldPointOf(GameObject& object)
 {
     Camera* camera = Camera::main(m_world);
-    if (!camera || !object.activeInHierarchy())
-        return false;
-    glm::vec2 screen = m_world.screenSize();
-    for (Collider* collider : object.getComponents<Collider>()) {
-        if (!collider->enabled())
-            continue;
+    if (!camera)
+        return Error { nameOf(&object) + " cannot be tapped: there is no main camera" };
+    std::vector<Collider*> colliders;
+    collectColliders(object, colliders);
+    if (colliders.empty())
+        return Error { nameOf(&object) + " cannot be tapped: neither it nor its children have an enabled collider" };
+    const glm::vec2 screen = m_world.screenSize();
+    UiInput ui(m_world);
+    std::string firstMiss;
+    for (Collider* collider : colliders) {
         OrientedBox box = collider->worldBox();
         // The centre first; a covered centre may leave a face of the box visible.
         glm::vec3 candidates[7] = { box.center };
@@ -76,54 +136,25 @@ bool HeadlessRunner::locateThroughCamera(GameObject& object, glm::vec2& screenPo
         }
         for (const glm::vec3& candidate : candidates) {
             glm::vec3 p = camera->worldToScreenPoint(candidate);
-            if (p.z <= camera->nearClip() || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
+            if (p.z <= camera->nearClip() || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) {
+                if (firstMiss.empty())
+                    firstMiss = "it is off screen";
                 continue;
-            if (m_world.physics().pick(glm::vec2(p)) == &object) {
-                screenPoint = glm::vec2(p);
-                return true;
             }
+            const glm::vec2 point(p);
+            if (GameObject* panel = ui.pick(point)) {
+                if (firstMiss.empty())
+                    firstMiss = "the UI object " + nameOf(panel) + " lies over it";
+                continue;
+            }
+            GameObject* hit = m_world.physics().pick(point);
+            if (isWithin(hit, object))
+                return point;
+            if (firstMiss.empty() || firstMiss == "it is off screen")
+                firstMiss = "the pick at its point finds " + nameOf(hit);
         }
     }
-    return false;
-}
-
-void HeadlessRunner::pressObject(GameObject& object)
-{
-    glm::vec2 point;
-    if (locate(object, point))
-        m_world.input().pushPointerDown(point);
-    else
-        m_world.input().pushPointerDownOn(object);
-    step();
-}
-
-void HeadlessRunner::releaseObject(GameObject& object)
-{
-    glm::vec2 point;
-    if (locate(object, point))
-        m_world.input().pushPointerUp(point);
-    else
-        m_world.input().pushPointerUpOn(object);
-    step();
-}
-
-void HeadlessRunner::tapObject(GameObject& object)
-{
-    // A finger lifts where it pressed, even when the press moved the object's colliders away.
-    glm::vec2 point;
-    if (locate(object, point)) {
-        tapAt(point);
-        return;
-    }
-    Ref<GameObject> target(object);
-    pressObject(object);
-    if (target) {
-        releaseObject(*target);
-    } else {
-        // The press destroyed it; the finger still comes up.
-        m_world.input().pushPointerUp(m_world.input().pointerPosition());
-        step();
-    }
+    return Error { nameOf(&object) + " cannot be tapped: " + firstMiss };
 }
 
 }

@@ -1,8 +1,14 @@
 // HeadlessRunner: drives a World without a window, one fixed-length frame at a time.
 //
 // Tests and QA scripts step whole frames, tap screen points or objects, and read state afterwards. A tap is a
-// press in one frame and the release in the next, as a finger gives it.
+// press in one frame and the release in the next, as a finger gives it, and it always takes the real pointer
+// path: the UI sees the press first and a UI hit swallows it, then the camera pick names the world object.
+// Tapping an object means finding a screen point where that path lands on it; an object a finger could not
+// hit (covered by a panel or another object, off screen, inactive, without an enabled collider) cannot be
+// tapped, and the tap comes back as an error saying why instead of reaching the object some other way.
 #pragma once
+
+#include "Result.h"
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -33,23 +39,21 @@ public:
     void pressAt(glm::vec2 screenPoint);
     void releaseAt(glm::vec2 screenPoint);
     void tapAt(glm::vec2 screenPoint);
-    // Taps the object through the camera when it can be seen and picked there, else aims the events at it.
-    void tapObject(GameObject& object);
-    void pressObject(GameObject& object);
-    void releaseObject(GameObject& object);
-    // Where the object's tap would land on screen, if a picker and camera can tell; used by tapObject.
-    // Without one set, the runner looks through the main camera: a point of one of the object's enabled
-    // colliders, in front of the camera and on screen, where picking finds this object.
-    using ScreenLocator = std::function<bool(GameObject&, glm::vec2& screenPoint)>;
-    void setScreenLocator(ScreenLocator locator) { m_locator = std::move(locator); }
+    // Taps the object at screenPointOf(object); the finger lifts where it pressed, even when the press moved
+    // the object away.
+    Result<void> tapObject(GameObject& object);
+    // Where a finger lands on the object. A UI object (one with a UiRect): the centre of its rectangle, when
+    // the UI pick there finds it or something inside it. A world object: a point of an enabled collider of
+    // it or of its children (the centre first, then points towards each face), in front of the camera and on
+    // screen, with no UI on top, where the camera pick finds it or something inside it.
+    Result<glm::vec2> screenPointOf(GameObject& object);
 
 private:
-    bool locate(GameObject& object, glm::vec2& screenPoint);
-    bool locateThroughCamera(GameObject& object, glm::vec2& screenPoint);
+    Result<glm::vec2> uiPointOf(GameObject& object);
+    Result<glm::vec2> worldPointOf(GameObject& object);
 
     World& m_world;
     float m_frameDelta;
-    ScreenLocator m_locator;
 };
 
 }

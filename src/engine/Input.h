@@ -21,8 +21,6 @@ enum class PointerPhase { Down, Up, Move };
 struct PointerEvent {
     PointerPhase phase;
     glm::vec2 position;
-    // When set, the event is aimed at this object directly (a scripted tap) and picking is skipped.
-    HandleId target {};
 };
 
 class Input {
@@ -33,8 +31,6 @@ public:
     void pushPointerDown(glm::vec2 position) { m_queue.push_back({ PointerPhase::Down, position }); }
     void pushPointerUp(glm::vec2 position) { m_queue.push_back({ PointerPhase::Up, position }); }
     void pushPointerMove(glm::vec2 position) { m_queue.push_back({ PointerPhase::Move, position }); }
-    void pushPointerDownOn(GameObject& target);
-    void pushPointerUpOn(GameObject& target);
     void pushBackKey() { m_backQueued = true; }
 
     // Pressed or released during this frame's input phase; held between the two.

@@ -102,15 +102,13 @@ void World::runInput()
         bool pressing = event.phase == PointerPhase::Down;
         (pressing ? m_input.m_down : m_input.m_up) = true;
         m_input.m_held = pressing;
-        bool scripted = event.target.generation != 0;
-        if (!scripted && m_input.m_uiHandler && m_input.m_uiHandler(event)) {
+        if (m_input.m_uiHandler && m_input.m_uiHandler(event)) {
             if (!pressing)
                 m_input.m_pressed = {};
             continue;
         }
         if (pressing) {
-            GameObject* target = scripted ? static_cast<GameObject*>(HandleTable::resolve(event.target))
-                                          : (m_input.m_worldPicker ? m_input.m_worldPicker(event.position) : nullptr);
+            GameObject* target = m_input.m_worldPicker ? m_input.m_worldPicker(event.position) : nullptr;
             m_input.m_pressed = target ? target->handle() : HandleId {};
             if (target && target->activeInHierarchy())
                 sendToObject(*target, [](Component& c) { c.onPointerDown(); });

@@ -150,7 +150,9 @@ TEST(FrameOrder, PhysicsThenInputThenUpdateThenCallsThenRoutinesThenLate)
     HeadlessRunner runner(world, kFrame);
     runner.step(1);
     journal.clear();
-    world.input().pushPointerDownOn(object);
+    // The pick is not under test here: every press lands on the recorder.
+    world.input().setWorldPicker([&object](glm::vec2) { return &object; });
+    world.input().pushPointerDown({ 0, 0 });
     runner.step(1);
     Journal expected { { "P", "fixedUpdate" }, { "P", "onPointerDown" }, { "P", "update" }, { "P", "scheduled" },
         { "P", "routine" }, { "P", "lateUpdate" } };

@@ -4,6 +4,9 @@
 #include "engine/MathUtil.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 #include <gtest/gtest.h>
 
@@ -191,25 +194,53 @@ TEST_F(PickingScene, QueriesFilterByLayerAndTriggers)
     EXPECT_TRUE(world.physics().overlapSphere({ 0, 0, 0.5f }, 0.45f, LayerMask::of(Layers::Default), false).empty());
 }
 
-// ---- The headless runner taps objects through the camera when it can ------------------------------------
+// ---- The headless runner taps objects only where a finger could -----------------------------------------
 
 TEST_F(PickingScene, TapObjectGoesThroughTheCameraWhenTheObjectCanBeSeen)
 {
     GameObject& visible = target("Visible", 0);
     visible.transform().setPosition({ 2, 3, 0 });
-    runner.tapObject(visible);
+    ASSERT_TRUE(runner.tapObject(visible));
     EXPECT_EQ(journal, (std::vector<std::string> { "Visible down", "Visible up" }));
     glm::vec3 expected = camera.worldToScreenPoint({ 2, 3, 0 });
     EXPECT_NEAR(world.input().pointerPosition().x, expected.x, 0.5f);
     EXPECT_NEAR(world.input().pointerPosition().y, expected.y, 0.5f);
 }
 
-TEST_F(PickingScene, TapObjectFallsBackToAimedEventsWhenHidden)
+TEST_F(PickingScene, TapObjectRefusesAnObjectBehindAnotherAndTapsNothing)
 {
     target("Wall", 0, { 5, 5, 0.2f });
     GameObject& hidden = target("Hidden", 3);
-    runner.tapObject(hidden);
-    EXPECT_EQ(journal, (std::vector<std::string> { "Hidden down", "Hidden up" }));
+    auto tapped = runner.tapObject(hidden);
+    ASSERT_FALSE(tapped);
+    EXPECT_EQ(tapped.error(), "\"Hidden\" cannot be tapped: the pick at its point finds \"Wall\"");
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PickingScene, TapObjectRefusesAnObjectUnderTheUi)
+{
+    GameObject& visible = target("Visible", 0);
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& panel = world.createObject("Panel", canvas);
+    panel.addComponent<UiRect>().fillParent();
+    panel.addComponent<UiImage>().raycastTarget = true;
+    auto tapped = runner.tapObject(visible);
+    ASSERT_FALSE(tapped);
+    EXPECT_EQ(tapped.error(), "\"Visible\" cannot be tapped: the UI object \"Panel\" lies over it");
+    // The panel itself is where a finger lands.
+    EXPECT_TRUE(runner.tapObject(panel));
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PickingScene, TapObjectFindsAChildsCollider)
+{
+    GameObject& parent = world.createObject("Parent");
+    GameObject& child = target("Child", 0);
+    child.transform().setParent(&parent.transform(), false);
+    ASSERT_TRUE(runner.tapObject(parent));
+    EXPECT_EQ(journal, (std::vector<std::string> { "Child down", "Child up" }));
+    EXPECT_FALSE(runner.tapObject(world.createObject("Empty")));
 }
 
 TEST_F(PickingScene, ReleaseFollowsThePressEvenWhenThePressMovedTheCollider)
@@ -220,7 +251,7 @@ TEST_F(PickingScene, ReleaseFollowsThePressEvenWhenThePressMovedTheCollider)
         void onPointerDown() override { getComponent<BoxCollider>()->setCenter({ 0, -100, 0 }); }
     };
     tapped.addComponent<MoveAwayOnPress>();
-    runner.tapObject(tapped);
+    ASSERT_TRUE(runner.tapObject(tapped));
     EXPECT_EQ(journal, (std::vector<std::string> { "Tapped down", "Tapped up" }));
     EXPECT_EQ(world.physics().pick(centre), nullptr);
 }

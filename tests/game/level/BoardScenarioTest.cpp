@@ -40,21 +40,16 @@ protected:
         EXPECT_TRUE(runner->stepUntil(fresh, 300)) << "spawner " << number << " never released a spring";
         return *s.spring->getComponent<SpringController>();
     }
-    static engine::GameObject& tapTarget(SpringController& spring)
-    {
-        engine::GameObject* best = nullptr;
-        for (const auto& part : spring.springmesh->springParts) {
-            engine::GameObject& target = part->transform().find("spring")->gameObject();
-            if (!best || target.transform().position().y > best->transform().position().y)
-                best = &target;
-        }
-        return *best;
-    }
     static CheckHeight& coverOf(SpringController& spring)
     {
         return *spring.transform().find("CheckingHeight")->gameObject().getComponent<CheckHeight>();
     }
-    void tap(SpringController& spring) { runner->tapObject(tapTarget(spring)); }
+    void tap(SpringController& spring)
+    {
+        // Wherever a finger finds the spring: one of its parts that nothing covers on screen.
+        auto tapped = runner->tapObject(spring.gameObject());
+        ASSERT_TRUE(tapped) << tapped.error();
+    }
     bool playToTheEnd(int maxFrames)
     {
         content::AutoplayBot bot(*runner);

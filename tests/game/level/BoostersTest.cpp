@@ -125,7 +125,7 @@ protected:
 
     void land(SpringController& spring)
     {
-        runner.tapObject(tapTarget(spring));
+        ASSERT_TRUE(runner.tapObject(tapTarget(spring)));
         ASSERT_TRUE(runner.stepUntil([&] { return spring.alreadytaken && !spring.movespring3; }, 180));
         runner.step();
     }
@@ -229,7 +229,7 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
 
     auto* gameManager = board->gameManager.get();
     const int before = gameManager->Merged;
-    runner.tapObject(tapTarget(*red));
+    ASSERT_TRUE(runner.tapObject(tapTarget(*red)));
     runner.stepSeconds(2.0);
     EXPECT_EQ(gameManager->Merged, before + 1);
     for (TapThis* target : world.findObjectsOfType<TapThis>())

@@ -263,7 +263,7 @@ TEST_F(Spawning, ReleasesTheNextSpringOnceTheTappedOneHasLeftTheSpot)
     ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned; }, 120));
     runner.step(3);
     engine::GameObject* first = spawner->spring.get();
-    runner.tapObject(first->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>()->springParts[20]->transform().find("spring")->gameObject());
+    ASSERT_TRUE(runner.tapObject(first->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>()->springParts[20]->transform().find("spring")->gameObject()));
     EXPECT_TRUE(board->slot(1).used);
     ASSERT_TRUE(runner.stepUntil([&] { return spawner->spring.get() != first; }, 30)) << "the next spring comes out";
     EXPECT_EQ(colorOf(*spawner->spring), "Blue");
