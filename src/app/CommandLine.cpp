@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <getopt.h>
 #include <string_view>
 
@@ -12,7 +13,7 @@ template<class T>
 bool parseNumber(std::string_view text, T& out)
 {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc {} && end == text.data() + text.size();
+    return !text.empty() && error == std::errc {} && end == text.data() + text.size();
 }
 
 bool parsePair(std::string_view text, char separator, std::pair<int, int>& out)
@@ -21,6 +22,11 @@ bool parsePair(std::string_view text, char separator, std::pair<int, int>& out)
     if (at == std::string_view::npos)
         return parseNumber(text, out.first) && (out.second = out.first, true);
     return parseNumber(text.substr(0, at), out.first) && parseNumber(text.substr(at + 1), out.second);
+}
+
+bool isLevel(int level)
+{
+    return level >= 1 && level <= kMaxLevel;
 }
 
 enum Option {
@@ -42,6 +48,9 @@ enum Option {
     PrefsSet,
     PrefsDelete,
     Demo,
+    Fresh,
+    Script,
+    Record,
 };
 
 const option kOptions[] = {
@@ -63,8 +72,117 @@ const option kOptions[] = {
     { "prefs-set", required_argument, nullptr, PrefsSet },
     { "prefs-delete", required_argument, nullptr, PrefsDelete },
     { "demo", no_argument, nullptr, Demo },
+    { "fresh", no_argument, nullptr, Fresh },
     { nullptr, 0, nullptr, 0 },
 };
+
+std::string quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+// One option's value into the options; an error sentence when it is out of its range.
+engine::Result<void> apply(Options& o, int option, std::string_view arg)
+{
+    auto bad = [&](std::string_view what) { return engine::Error { std::string(what) + ", not " + quoted(arg) }; };
+    switch (option) {
+    case Help: o.help = true; break;
+    case Version: o.version = true; break;
+    case Headless: o.headless = true; break;
+    case Frames:
+        if (!parseNumber(arg, o.frames) || o.frames < 0)
+            return bad("--frames needs a whole number of frames from 0 to 2147483647");
+        break;
+    case Seed:
+        if (!parseNumber(arg, o.seed))
+            return bad("--seed needs a whole number from 0 to 18446744073709551615");
+        break;
+    case DataDir:
+        if (arg.empty())
+            return engine::Error { "--data-dir needs a directory" };
+        o.dataDir = arg;
+        break;
+    case ClockOffset: {
+        // from_chars takes "nan" and "inf"; neither is a time.
+        double seconds = 0;
+        if (!parseNumber(arg, seconds) || !std::isfinite(seconds) || std::fabs(seconds) > kMaxClockOffsetSeconds)
+            return bad("--clock-offset needs a number of seconds from -3155760000 to 3155760000 (about 100 years)");
+        o.clockOffset = seconds;
+        break;
+    }
+    case Level: {
+        int level = 0;
+        if (!parseNumber(arg, level) || !isLevel(level))
+            return bad("--level needs a level number from 1 to " + std::to_string(kMaxLevel));
+        o.level = level;
+        break;
+    }
+    case Levels: {
+        std::pair<int, int> range;
+        if (!parsePair(arg, '-', range) || !isLevel(range.first) || !isLevel(range.second) || range.second < range.first)
+            return bad("--levels needs a range A-B with 1 <= A <= B <= " + std::to_string(kMaxLevel) + ", like 1-12");
+        o.levels = range;
+        break;
+    }
+    case Autoplay: o.autoplay = true; break;
+    case Screenshot:
+        if (arg.empty())
+            return engine::Error { "--screenshot needs a file name" };
+        o.screenshot = arg;
+        break;
+    case Fullscreen: o.fullscreen = true; break;
+    case Windowed: o.windowed = true; break;
+    case Resolution: {
+        std::pair<int, int> size;
+        if (!parsePair(arg, 'x', size) || size.first < 64 || size.second < 64 || size.first > 16384 || size.second > 16384)
+            return bad("--resolution needs a size WxH from 64x64 to 16384x16384, like 540x960");
+        o.resolution = size;
+        break;
+    }
+    case Prefs: o.prefs = true; break;
+    case PrefsSet: o.prefsSet.emplace_back(arg); break;
+    case PrefsDelete:
+        if (arg.empty())
+            return engine::Error { "--prefs-delete needs a key" };
+        o.prefsDelete.emplace_back(arg);
+        break;
+    case Demo: o.demo = true; break;
+    case Fresh: o.fresh = true; break;
+    case Script:
+        if (arg.empty())
+            return engine::Error { "--script needs a file name, or - for standard input" };
+        o.script = arg;
+        break;
+    case Record:
+        if (arg.empty())
+            return engine::Error { "--record needs a file name" };
+        o.record = arg;
+        break;
+    }
+    return {};
+}
+
+// Options that are each fine alone but mean nothing together.
+engine::Result<void> checkCombination(const Options& o)
+{
+    if (o.levels && !o.autoplay)
+        return engine::Error { "--levels plays a range with the built-in player; add --autoplay" };
+    if (o.levels && o.level)
+        return engine::Error { "--level and --levels both choose where to start; give one" };
+    if (!o.script.empty() && o.autoplay)
+        return engine::Error { "--script and --autoplay both drive the game; use the script's autoplay command" };
+    if (!o.script.empty() && o.demo)
+        return engine::Error { "--script drives the game, not the runtime demo" };
+    if (!o.record.empty() && (o.headless || !o.script.empty()))
+        return engine::Error { "--record writes what a player does in a window; a headless run has nobody to record" };
+    if (!o.record.empty() && o.demo)
+        return engine::Error { "--record records the game, not the runtime demo" };
+    if (o.autoplay && !o.screenshot.empty())
+        return engine::Error { "--screenshot with --autoplay: the player decides when the level ends; take pictures from a play script" };
+    if (o.autoplay && o.demo)
+        return engine::Error { "--autoplay plays the game, not the runtime demo" };
+    return {};
+}
 
 }
 
@@ -75,82 +193,47 @@ std::string usageText()
            "\n"
            "  -h, --help               show this text and exit\n"
            "  -V, --version            show the version and exit\n"
-           "      --headless           run without a window (fixed 1/60 s frames); alone, runs the\n"
-           "                           runtime demo scene and prints a summary\n"
-           "      --demo               show the runtime demo scene instead of the game\n"
+           "      --headless           run the game without a window (fixed 1/60 s frames) until --frames\n"
+           "                           run out, the script ends or the process is interrupted\n"
+           "      --demo               run the runtime demo scene instead of the game (window or headless)\n"
            "      --frames N           stop after N frames\n"
            "      --seed S             seed of the game's random numbers (default 1)\n"
            "      --data-dir DIR       keep saves in DIR instead of $XDG_DATA_HOME/coilix\n"
-           "      --clock-offset SECS  shift the game's clock by SECS seconds (QA)\n"
-           "      --level N            start at level N\n"
-           "      --levels A-B         with --autoplay: play levels A to B in a row\n"
-           "      --autoplay           let the built-in player play\n"
-           "      --screenshot FILE    write the last frame as a PNG (with --frames)\n"
+           "      --fresh              start as a new player: the saves in use are moved aside first\n"
+           "      --clock-offset SECS  shift the game's clock by SECS seconds (QA), at most about 100 years\n"
+           "      --level N            store level N once the game has started and play it (1 to 100000)\n"
+           "      --levels A-B         with --autoplay: play levels A to B in a row on the saves in use\n"
+           "      --autoplay           let the built-in player play (headless: the current level, or --levels)\n"
+           "      --screenshot FILE    write the last frame as a PNG (with --frames; headless too)\n"
            "      --fullscreen         open a full-screen window\n"
            "      --windowed           open a window (the default)\n"
            "      --resolution WxH     window size in pixels (default 540x960)\n"
            "      --prefs              print every stored key, its type and value\n"
            "      --prefs-set K=T:V    store value V of type T (int, float, text) under key K\n"
-           "      --prefs-delete K     delete key K\n";
+           "      --prefs-delete K     delete key K\n"
+           "\n"
+           "Exit status: 0 done, 1 the game or a file failed, 2 bad arguments.\n";
 }
 
-ParseResult parseCommandLine(int argc, char** argv)
+engine::Result<Options> parseCommandLine(int argc, char** argv)
 {
-    ParseResult result;
-    Options& o = result.options;
+    Options options;
     optind = 1;
     opterr = 0;
     int c;
-    while ((c = getopt_long(argc, argv, "hV", kOptions, nullptr)) != -1) {
-        std::string_view arg = optarg ? optarg : "";
-        auto fail = [&](std::string_view what) { result.error = std::string(what) + ": '" + std::string(arg) + "'"; };
-        switch (c) {
-        case Help: o.help = true; break;
-        case Version: o.version = true; break;
-        case Headless: o.headless = true; break;
-        case Frames: if (!parseNumber(arg, o.frames) || o.frames < 0) fail("--frames needs a whole number"); break;
-        case Seed: if (!parseNumber(arg, o.seed)) fail("--seed needs a whole number"); break;
-        case DataDir: o.dataDir = arg; break;
-        case ClockOffset: {
-            double seconds = 0;
-            if (!parseNumber(arg, seconds)) fail("--clock-offset needs a number of seconds"); else o.clockOffset = seconds;
-            break;
-        }
-        case Level: {
-            int level = 0;
-            if (!parseNumber(arg, level) || level < 1) fail("--level needs a level number from 1"); else o.level = level;
-            break;
-        }
-        case Levels: {
-            std::pair<int, int> range;
-            if (!parsePair(arg, '-', range) || range.first < 1 || range.second < range.first) fail("--levels needs a range like 1-12");
-            else o.levels = range;
-            break;
-        }
-        case Autoplay: o.autoplay = true; break;
-        case Screenshot: o.screenshot = arg; break;
-        case Fullscreen: o.fullscreen = true; break;
-        case Windowed: o.windowed = true; break;
-        case Resolution: {
-            std::pair<int, int> size;
-            if (!parsePair(arg, 'x', size) || size.first < 64 || size.second < 64) fail("--resolution needs a size like 540x960");
-            else o.resolution = size;
-            break;
-        }
-        case Prefs: o.prefs = true; break;
-        case PrefsSet: o.prefsSet.emplace_back(arg); break;
-        case PrefsDelete: o.prefsDelete.emplace_back(arg); break;
-        case Demo: o.demo = true; break;
-        default:
-            result.error = std::string("unknown option '") + argv[optind - 1] + "'";
-            break;
-        }
-        if (!result.ok())
-            return result;
+    while ((c = getopt_long(argc, argv, ":hV", kOptions, nullptr)) != -1) {
+        if (c == '?')
+            return engine::Error { "unknown option " + quoted(argv[optind - 1]) };
+        if (c == ':')
+            return engine::Error { "option " + quoted(argv[optind - 1]) + " needs a value" };
+        if (auto applied = apply(options, c, optarg ? optarg : ""); !applied)
+            return engine::Error { applied.error() };
     }
     if (optind < argc)
-        result.error = std::string("unexpected argument '") + argv[optind] + "'";
-    return result;
+        return engine::Error { "unexpected argument " + quoted(argv[optind]) };
+    if (auto combined = checkCombination(options); !combined)
+        return engine::Error { combined.error() };
+    return options;
 }
 
 }

@@ -1,5 +1,12 @@
-// CommandLine: the options of the coilix program, parsed GNU style.
+// CommandLine: the options of the coilix program, parsed GNU style, with their ranges checked.
+//
+// Every number is checked against a stated range here, so nothing later loops over a level number of two
+// billion or a clock moved by infinity. A bad argument comes back as an error sentence naming the option and
+// the value; main prints it and exits with status 2. Combinations that mean nothing (a range without the
+// player to play it, a recording without a window) are refused the same way.
 #pragma once
+
+#include "engine/Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -7,6 +14,11 @@
 #include <vector>
 
 namespace app {
+
+// Levels are numbered from 1 without an end in the game; QA switches accept this many.
+inline constexpr int kMaxLevel = 100000;
+// About a hundred years either way: far enough for any timer, near enough to stay a valid date.
+inline constexpr double kMaxClockOffsetSeconds = 100.0 * 365.25 * 24 * 60 * 60;
 
 struct Options {
     bool help { false };
@@ -17,6 +29,7 @@ struct Options {
     bool autoplay { false };
     bool prefs { false };
     bool demo { false };
+    bool fresh { false };
     int frames { -1 };
     std::uint64_t seed { 1 };
     std::optional<int> level;
@@ -25,17 +38,15 @@ struct Options {
     std::optional<double> clockOffset;
     std::string dataDir;
     std::string screenshot;
+    // A play script to run headless; "-" reads standard input.
+    std::string script;
+    // Where a windowed game writes what the player did, as a play script.
+    std::string record;
     std::vector<std::string> prefsSet;
     std::vector<std::string> prefsDelete;
 };
 
-struct ParseResult {
-    Options options;
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
-ParseResult parseCommandLine(int argc, char** argv);
+engine::Result<Options> parseCommandLine(int argc, char** argv);
 std::string usageText();
 
 }

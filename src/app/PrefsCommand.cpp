@@ -126,6 +126,10 @@ int runPrefsCommand(const PrefsCommandOptions& options, std::ostream& out, std::
     std::vector<Assignment> assignments;
     for (const std::string& argument : options.sets) {
         auto assignment = parseAssignment(argument);
+        if (assignment && assignment->key.empty()) {
+            err << "coilix: --prefs-set needs a key before the '=', not '" << argument << "'\n";
+            return 2;
+        }
         if (!assignment) {
             err << "coilix: --prefs-set needs KEY=TYPE:VALUE with TYPE int, float or text and a value of that type, not '"
                 << argument << "'\n";

@@ -1,19 +1,14 @@
-// coilix: the program. Parses the command line, builds the World with its scenes and runs the loop.
+// coilix: the program. Parses the command line, starts the one game (or the runtime demo) on the player's
+// saves and runs it in a window or headless.
 #include "CommandLine.h"
-#include "LevelRun.h"
-#include "LevelsRun.h"
+#include "Game.h"
+#include "HeadlessGame.h"
+#include "PlayerStore.h"
 #include "PrefsCommand.h"
 
-#include "content/DemoScene.h"
-#include "content/LevelFlowScenes.h"
 #include "engine/DataPaths.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/LogFile.h"
-#include "engine/SystemClock.h"
-#include "engine/World.h"
-#include "levels/LevelPlay.h"
 #include "frontend/FrontEnd.h"
 
 #include <cstdio>
@@ -34,37 +29,11 @@ int runPrefs(const app::Options& options)
 }
 
 // The game's own data (level layouts, configuration): $COILIX_GAME_DATA when set, else the tree it was built from.
-std::string gameDataDir()
+std::filesystem::path gameDataDir()
 {
     if (const char* fromEnvironment = std::getenv("COILIX_GAME_DATA"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     return COILIX_DATA_DIR;
-}
-
-// The World's services as the command line asks for them: the store in the data directory, the clock shifted
-// for QA, the seed.
-std::optional<engine::WorldSettings> worldSettings(const app::Options& options)
-{
-    auto paths = engine::DataPaths::resolve(dataDirOverride(options));
-    if (!paths)
-        return std::nullopt;
-    engine::WorldSettings settings;
-    settings.seed = options.seed;
-    settings.store = std::make_shared<engine::KeyValueStore>(paths->prefsFile());
-    settings.clock = std::make_shared<engine::SystemClock>(engine::TimeSpan::fromSeconds(options.clockOffset.value_or(0)));
-    return settings;
-}
-
-int runHeadlessDemo(const app::Options& options, engine::WorldSettings settings)
-{
-    engine::World world(std::move(settings));
-    content::registerDemoScene(world);
-    world.loadScene(content::kDemoScene);
-    engine::HeadlessRunner runner(world);
-    runner.step(options.frames < 0 ? 600 : options.frames);
-    std::printf("%s\n", content::demoSummary(world).c_str());
-    world.shutdown();
-    return 0;
 }
 
 frontend::WindowOptions windowOptions(const app::Options& options)
@@ -80,41 +49,48 @@ frontend::WindowOptions windowOptions(const app::Options& options)
     return window;
 }
 
-// The game's scenes, entered as at an application start: "LoadingScene" goes on to play or to the menu.
-void registerGame(engine::World& world)
+app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::KeyValueStore> store)
 {
-    content::registerLevelFlowGameplayScene(world, { gameDataDir(), true });
-    content::registerMenuAndLoadingScenes(world);
+    app::GameSetup setup;
+    setup.store = std::move(store);
+    setup.gameData = gameDataDir();
+    setup.seed = options.seed;
+    setup.clockShift = engine::TimeSpan::fromSeconds(options.clockOffset.value_or(0));
+    setup.startLevel = options.levels ? std::optional<int>(options.levels->first) : options.level;
+    setup.demo = options.demo;
+    return setup;
 }
 
-// QA's --level: once the first gameplay scene is up (and a fresh install has written its first-run values),
-// store the level and play it from the start.
-void jumpToLevel(engine::World& world, int level)
+app::HeadlessOptions headlessOptions(const app::Options& options)
 {
-    auto done = std::make_shared<bool>(false);
-    world.scenes().addLoadedListener([&world, level, done](const std::string& scene) {
-        if (*done || scene != content::kMainGamePlayScene)
-            return;
-        *done = true;
-        world.store().setInt("MyLevel", level);
-        world.loadScene(content::kMainGamePlayScene);
-    });
+    app::HeadlessOptions headless;
+    headless.frames = options.frames;
+    headless.autoplay = options.autoplay;
+    headless.level = options.level;
+    headless.levels = options.levels;
+    headless.screenshot = options.screenshot;
+    headless.gameData = gameDataDir();
+    return headless;
 }
 
-// The window path: the game (or the runtime demo) on screen, or offscreen into a PNG with --screenshot.
-int runWindowed(const app::Options& options, engine::WorldSettings settings)
+int runGame(const app::Options& options, bool headless)
 {
-    engine::World world(std::move(settings));
-    if (options.demo) {
-        content::registerDemoScene(world);
-        world.loadScene(content::kDemoScene);
-    } else {
-        registerGame(world);
-        if (options.level)
-            jumpToLevel(world, *options.level);
-        world.loadScene(content::kLoadingScene);
+    auto opened = app::openPlayerStore({ dataDirOverride(options), options.fresh });
+    if (!opened) {
+        std::fprintf(stderr, "coilix: %s\n", opened.error().c_str());
+        return 1;
     }
-    return frontend::runWindowed(world, windowOptions(options));
+    if (opened->movedAsideTo)
+        std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s\n", opened->movedAsideTo->string().c_str());
+    app::Game game(gameSetup(options, opened->store));
+    if (headless)
+        return app::runHeadless(game, headlessOptions(options), stdout, stderr);
+    int status = frontend::runWindowed(game.world(), windowOptions(options));
+    if (auto shut = game.shutdown(); !shut) {
+        std::fprintf(stderr, "coilix: %s\n", shut.error().c_str());
+        return 1;
+    }
+    return status;
 }
 
 }
@@ -122,11 +98,11 @@ int runWindowed(const app::Options& options, engine::WorldSettings settings)
 int main(int argc, char** argv)
 {
     auto parsed = app::parseCommandLine(argc, argv);
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "coilix: %s\nTry 'coilix --help'.\n", parsed.error.c_str());
+    if (!parsed) {
+        std::fprintf(stderr, "coilix: %s\nTry 'coilix --help'.\n", parsed.error().c_str());
         return 2;
     }
-    const app::Options& options = parsed.options;
+    const app::Options& options = *parsed;
     if (options.help) {
         std::printf("%s", app::usageText().c_str());
         return 0;
@@ -140,25 +116,11 @@ int main(int argc, char** argv)
     std::unique_ptr<engine::LogFile> logFile;
     if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
         logFile = std::make_unique<engine::LogFile>(paths->stateDir() / "coilix.log");
-    auto settings = worldSettings(options);
-    if (!settings)
-        return 1;
-    // Level runs print one line per outcome; the game's own warnings go to the log file only.
-    if (options.headless && (options.levels || options.level))
+    // Headless runs print their own lines; the game's warnings go to the log file only.
+    if (options.headless)
         engine::Log::setMinimumLevel(engine::LogLevel::Error);
-    if (options.headless && options.levels)
-        return app::runLevelsHeadless({ .first = options.levels->first, .last = options.levels->second,
-            .seed = options.seed, .dataDir = gameDataDir() });
-    // One level with the built-in player: the level's winning order (its certificate, or the solver's).
-    if (options.headless && options.level && options.autoplay)
-        return levels::playLevels(*options.level, *options.level, { .dataDir = gameDataDir(), .seed = options.seed }, stdout);
-    if (options.headless && options.level)
-        return app::runLevelHeadless(*options.level, options.autoplay, options.seed, gameDataDir(),
-            options.frames < 0 ? 60 * 60 * 10 : options.frames);
     bool window = !options.headless && (!options.screenshot.empty() || frontend::displayAvailable());
     if (!options.headless && !window)
         std::fprintf(stderr, "coilix: no display available; running headless (--headless)\n");
-    if (window)
-        return runWindowed(options, std::move(*settings));
-    return runHeadlessDemo(options, std::move(*settings));
+    return runGame(options, !window);
 }

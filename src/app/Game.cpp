@@ -1,0 +1,79 @@
+#include "Game.h"
+
+#include "content/DemoScene.h"
+#include "content/LevelFlowScenes.h"
+
+#include "engine/SystemClock.h"
+
+namespace app {
+
+namespace {
+
+engine::WorldSettings worldSettings(const GameSetup& setup, std::shared_ptr<engine::KeyValueStore> store, std::shared_ptr<MovableClock> clock)
+{
+    engine::WorldSettings settings;
+    settings.seed = setup.seed;
+    settings.store = std::move(store);
+    settings.clock = std::move(clock);
+    return settings;
+}
+
+void registerGame(engine::World& world, const std::filesystem::path& gameData)
+{
+    content::registerLevelFlowGameplayScene(world, { gameData, true });
+    content::registerMenuAndLoadingScenes(world);
+}
+
+}
+
+Game::Game(GameSetup setup)
+    : m_store(setup.store ? setup.store : std::make_shared<engine::KeyValueStore>())
+    , m_clock(std::make_shared<MovableClock>(setup.baseClock ? setup.baseClock : std::make_shared<engine::SystemClock>(), setup.clockShift))
+    , m_world(std::make_unique<engine::World>(worldSettings(setup, m_store, m_clock)))
+    , m_demo(setup.demo)
+{
+    if (m_demo) {
+        content::registerDemoScene(*m_world);
+        m_world->loadScene(content::kDemoScene);
+        return;
+    }
+    registerGame(*m_world, setup.gameData);
+    if (setup.startLevel)
+        jumpToLevel(*setup.startLevel);
+    m_world->loadScene(content::kLoadingScene);
+}
+
+Game::~Game()
+{
+    if (!m_shutDown)
+        (void)shutdown();
+}
+
+engine::Result<void> Game::shutdown()
+{
+    if (m_shutDown)
+        return {};
+    m_shutDown = true;
+    m_world->shutdown();
+    // The World's own write-out at quit ran above; what it could not write is still pending.
+    if (m_store->pendingCount() > 0 && !m_store->writeOut())
+        return engine::Error { "the saves could not be written to " + (m_store->file() ? m_store->file()->string() : std::string("memory")) };
+    return {};
+}
+
+// The first scene the start settles into (menu or level) has loaded and its savers have written a first
+// run's values; the level is stored over them and played from the start.
+void Game::jumpToLevel(int level)
+{
+    auto done = std::make_shared<bool>(false);
+    engine::World& world = *m_world;
+    world.scenes().addLoadedListener([&world, level, done](const std::string& scene) {
+        if (*done || scene == content::kLoadingScene)
+            return;
+        *done = true;
+        world.store().setInt("MyLevel", level);
+        world.loadScene(content::kMainGamePlayScene);
+    });
+}
+
+}

@@ -1,0 +1,113 @@
+#include "HeadlessGame.h"
+
+#include "Game.h"
+#include "LevelRange.h"
+#include "OffscreenShot.h"
+
+#include "content/DemoScene.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+
+#include <csignal>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+constexpr int kDemoFrames = 600;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void onInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+// SIGINT and SIGTERM end the run between two frames, with the quit and write-out a closed window gets.
+void catchInterrupts()
+{
+    g_interrupted = 0;
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+}
+
+int takeScreenshot(Game& game, const std::string& path, std::FILE* err)
+{
+    if (path.empty())
+        return 0;
+    OffscreenShot shot;
+    if (auto written = shot.write(game.world(), path); !written) {
+        std::fprintf(err, "coilix: %s\n", written.error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int quit(Game& game, std::FILE* err)
+{
+    if (auto shut = game.shutdown(); !shut) {
+        std::fprintf(err, "coilix: %s\n", shut.error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runDemo(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
+{
+    engine::HeadlessRunner runner(game.world());
+    runner.step(options.frames < 0 ? kDemoFrames : options.frames);
+    int status = takeScreenshot(game, options.screenshot, err);
+    std::fprintf(out, "%s\n", content::demoSummary(game.world()).c_str());
+    return quit(game, err) | status;
+}
+
+int runUndriven(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
+{
+    engine::HeadlessRunner runner(game.world());
+    catchInterrupts();
+    long frames = 0;
+    while ((options.frames < 0 || frames < options.frames) && !g_interrupted && !game.world().quitRequested()) {
+        runner.step();
+        ++frames;
+    }
+    const std::string scene = game.world().activeScene();
+    int status = takeScreenshot(game, options.screenshot, err);
+    status |= quit(game, err);
+    const auto& file = game.store().file();
+    auto readBack = file ? std::make_unique<engine::KeyValueStore>(*file) : nullptr;
+    const engine::KeyValueStore& stored = readBack ? *readBack : game.store();
+    std::fprintf(out, "headless: %ld frames, scene \"%s\", MyLevel stored %d\n", frames, scene.c_str(), stored.getInt("MyLevel"));
+    return status;
+}
+
+int runAutoplay(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
+{
+    engine::HeadlessRunner runner(game.world());
+    LevelRangeOptions range;
+    if (options.levels) {
+        range.first = options.levels->first;
+        range.last = options.levels->second;
+    } else if (options.level) {
+        range.first = range.last = options.level;
+    }
+    range.autoplay.gameData = options.gameData;
+    range.autoplay.notes = out;
+    (void)err;
+    return playLevelRange(game, runner, range, out);
+}
+
+}
+
+int runHeadless(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
+{
+    if (game.demo())
+        return runDemo(game, options, out, err);
+    if (options.autoplay)
+        return runAutoplay(game, options, out, err);
+    return runUndriven(game, options, out, err);
+}
+
+}

@@ -1,0 +1,179 @@
+#include "LevelRange.h"
+
+#include "Game.h"
+
+#include "content/LevelFlowScenes.h"
+#include "content/MainGamePlayScene.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelSystemGamePlay.h"
+#include "game/economy/MoneySystem.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+namespace {
+
+// Time for the win panel's coins to burst, fly and land on the counter (0.15 s delay, 0.9 s flight).
+constexpr double kCoinLandingSeconds = 1.5;
+constexpr int kMaxFramesToReachALevel = 600;
+
+struct Expected {
+    int level { 0 };
+    float coins { 0 };
+    bool allWon { false };
+};
+
+class RangePlayer {
+public:
+    RangePlayer(engine::HeadlessRunner& runner, const LevelRangeOptions& options, std::FILE* out)
+        : m_runner(runner)
+        , m_world(runner.world())
+        , m_options(options)
+        , m_out(out)
+    {
+    }
+
+    Expected run()
+    {
+        Expected expected;
+        if (auto reached = reachLevel(); !reached) {
+            say("the range did not start: " + reached.error());
+            return expected;
+        }
+        const int first = m_options.first.value_or(m_world.store().getInt("MyLevel", 1));
+        const int last = m_options.last.value_or(first);
+        expected.coins = m_world.store().getFloat("Money");
+        for (int level = first; level <= last; ++level) {
+            expected.level = level;
+            if (!playLevel(level))
+                return expected;
+            expected.coins += winCoins(level);
+        }
+        // The last "next level" has stored the level after the range; its scene is not needed.
+        expected.level = last + 1;
+        expected.allWon = true;
+        return expected;
+    }
+
+private:
+    void say(const std::string& line)
+    {
+        std::fprintf(m_out, "%s\n", line.c_str());
+        std::fflush(m_out);
+    }
+
+    // Into a level's play: waits out loading, and in the menu taps the play control as a player does.
+    engine::Result<void> reachLevel()
+    {
+        for (int frame = 0; frame < kMaxFramesToReachALevel; ++frame) {
+            if (m_world.activeScene() == content::kMainGamePlayScene && m_world.find("GameManager"))
+                return {};
+            if (m_world.activeScene() == content::kMainMenuScene) {
+                engine::GameObject* play = m_world.find("PlayButton");
+                if (!play)
+                    return engine::Error { "the menu has no active \"PlayButton\"" };
+                if (auto tapped = m_runner.tapObject(*play); !tapped)
+                    return engine::Error { tapped.error() };
+                continue;
+            }
+            m_runner.step();
+        }
+        return engine::Error { "no level opened within " + std::to_string(kMaxFramesToReachALevel) + " frames (the scene is \"" + m_world.activeScene() + "\")" };
+    }
+
+    // The coins a won level pays in the stored mode, with the bonus on leaving the win panel.
+    float winCoins(int level) const
+    {
+        auto reward = LevelSystemGamePlay::rewardFor(LevelSystemGamePlay::isHardLevel(level), m_world.store().getText("Mode", "normal"));
+        return static_cast<float>(reward ? reward->coins : 0) + content::kBonusAfterWin;
+    }
+
+    engine::Result<void> tapControl(const char* name)
+    {
+        engine::GameObject* control = m_world.find(name);
+        if (!control)
+            return engine::Error { std::string("no active \"") + name + "\"" };
+        return m_runner.tapObject(*control);
+    }
+
+    bool playLevel(int level)
+    {
+        for (int attempt = 1; attempt <= m_options.maxAttemptsPerLevel; ++attempt) {
+            if (auto reached = reachLevel(); !reached) {
+                say("level " + std::to_string(level) + ": " + reached.error());
+                return false;
+            }
+            auto played = autoplayLevel(m_runner, m_options.autoplay);
+            if (!played) {
+                say("level " + std::to_string(level) + ": " + played.error());
+                return false;
+            }
+            if (played->outcome == LevelOutcome::Won) {
+                m_runner.stepSeconds(kCoinLandingSeconds);
+                report(level, played->outcome);
+                if (auto next = tapControl("NextLevelButton"); !next) {
+                    say("level " + std::to_string(level) + ": the next level could not be taken: " + next.error());
+                    return false;
+                }
+                m_runner.step();
+                return true;
+            }
+            report(level, played->outcome);
+            // Undecided levels are left from the loss panel too, once the timer has run out.
+            if (auto retry = tapControl("TryAgainButton"); !retry) {
+                say("level " + std::to_string(level) + ": no retry: " + retry.error());
+                return false;
+            }
+            m_runner.step();
+        }
+        return false;
+    }
+
+    // The balance on the counter; the store has it at the next save.
+    float heldCoins() const
+    {
+        engine::GameObject* object = m_world.find("MoneySystem");
+        MoneySystem* money = object ? object->getComponent<MoneySystem>() : nullptr;
+        return money ? money->Money : m_world.store().getFloat("Money");
+    }
+
+    void report(int level, LevelOutcome outcome)
+    {
+        char coinsText[32];
+        std::snprintf(coinsText, sizeof coinsText, "%g", static_cast<double>(heldCoins()));
+        say("level " + std::to_string(level) + " " + outcomeName(outcome) + ": coins " + coinsText + ", hearts " + std::to_string(m_world.store().getInt("Hearts")));
+    }
+
+    engine::HeadlessRunner& m_runner;
+    engine::World& m_world;
+    const LevelRangeOptions& m_options;
+    std::FILE* m_out;
+};
+
+}
+
+int playLevelRange(Game& game, engine::HeadlessRunner& runner, const LevelRangeOptions& options, std::FILE* out)
+{
+    const Expected expected = RangePlayer(runner, options, out).run();
+    if (auto shut = game.shutdown(); !shut) {
+        std::fprintf(out, "%s\n", shut.error().c_str());
+        return 1;
+    }
+    // What the file holds now, not what the game remembers.
+    const auto& file = game.store().file();
+    auto readBack = file ? std::make_unique<engine::KeyValueStore>(*file) : nullptr;
+    const engine::KeyValueStore& stored = readBack ? *readBack : game.store();
+    const int level = stored.getInt("MyLevel");
+    const float coins = stored.getFloat("Money");
+    std::fprintf(out, "MyLevel stored %d (expected %d); coins stored %g (the rewards add up to %g)\n", level, expected.level,
+        static_cast<double>(coins), static_cast<double>(expected.coins));
+    return expected.allWon && level == expected.level && coins == expected.coins ? 0 : 1;
+}
+
+}

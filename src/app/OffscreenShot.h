@@ -1,0 +1,39 @@
+// OffscreenShot: pictures of a headless game, drawn by the real renderer into an offscreen GL context.
+//
+// The context (SDL's offscreen driver, Mesa through EGL: no display needed) is made at the first picture and
+// kept for the rest of the run. Pictures are as big as the World's screen, 1080 x 1920 headless, so a point
+// in a picture is the point a play script's tap-at names. A picture shows the World as the last frame left it.
+#pragma once
+
+#include "engine/Result.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+class Renderer;
+class Window;
+}
+
+namespace app {
+
+class OffscreenShot {
+public:
+    OffscreenShot();
+    ~OffscreenShot();
+    OffscreenShot(const OffscreenShot&) = delete;
+    OffscreenShot& operator=(const OffscreenShot&) = delete;
+
+    // Writes the picture as a PNG; an error naming the file or the missing GL context.
+    engine::Result<void> write(const engine::World& world, const std::string& path);
+
+private:
+    std::unique_ptr<frontend::Window> m_window;
+    std::unique_ptr<frontend::Renderer> m_renderer;
+};
+
+}

@@ -1,0 +1,76 @@
+// The command line refuses what it cannot run, with a sentence naming the option and the value.
+#include "app/CommandLine.h"
+
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+engine::Result<app::Options> parse(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "coilix");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return app::parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* sentence;
+};
+
+class CommandLineRefuses : public ::testing::TestWithParam<Refusal> { };
+
+TEST_P(CommandLineRefuses, WithASentence)
+{
+    auto parsed = parse(GetParam().arguments);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error(), GetParam().sentence);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefuses,
+    ::testing::Values(
+        Refusal { "huge level", { "--level", "2147483647" }, "--level needs a level number from 1 to 100000, not '2147483647'" },
+        Refusal { "level past int", { "--level", "99999999999" }, "--level needs a level number from 1 to 100000, not '99999999999'" },
+        Refusal { "level zero", { "--level", "0" }, "--level needs a level number from 1 to 100000, not '0'" },
+        Refusal { "range past the end", { "--autoplay", "--levels", "1-100001" },
+            "--levels needs a range A-B with 1 <= A <= B <= 100000, like 1-12, not '1-100001'" },
+        Refusal { "range backwards", { "--autoplay", "--levels", "12-1" },
+            "--levels needs a range A-B with 1 <= A <= B <= 100000, like 1-12, not '12-1'" },
+        Refusal { "clock nan", { "--clock-offset", "nan" },
+            "--clock-offset needs a number of seconds from -3155760000 to 3155760000 (about 100 years), not 'nan'" },
+        Refusal { "clock inf", { "--clock-offset", "-inf" },
+            "--clock-offset needs a number of seconds from -3155760000 to 3155760000 (about 100 years), not '-inf'" },
+        Refusal { "clock absurd", { "--clock-offset", "1e300" },
+            "--clock-offset needs a number of seconds from -3155760000 to 3155760000 (about 100 years), not '1e300'" },
+        Refusal { "clock text", { "--clock-offset", "soon" },
+            "--clock-offset needs a number of seconds from -3155760000 to 3155760000 (about 100 years), not 'soon'" },
+        Refusal { "frames negative", { "--frames", "-1" }, "--frames needs a whole number of frames from 0 to 2147483647, not '-1'" },
+        Refusal { "unknown option", { "--no-such-option" }, "unknown option '--no-such-option'" },
+        Refusal { "missing value", { "--level" }, "option '--level' needs a value" },
+        Refusal { "stray argument", { "play" }, "unexpected argument 'play'" },
+        Refusal { "range without player", { "--levels", "1-3" }, "--levels plays a range with the built-in player; add --autoplay" },
+        Refusal { "level and range", { "--autoplay", "--level", "2", "--levels", "1-3" },
+            "--level and --levels both choose where to start; give one" }),
+    testing_support::ByName {});
+
+TEST(CommandLine, TakesTheEdgesOfEachRange)
+{
+    auto parsed = parse({ "--headless", "--level", "100000", "--clock-offset", "-3155760000", "--seed", "18446744073709551615" });
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->level, 100000);
+    EXPECT_EQ(parsed->clockOffset, -3155760000.0);
+    EXPECT_EQ(parsed->seed, 18446744073709551615ull);
+    auto range = parse({ "--autoplay", "--levels", "7" });
+    ASSERT_TRUE(range) << range.error();
+    EXPECT_EQ(range->levels, std::make_pair(7, 7));
+}
+
+}
