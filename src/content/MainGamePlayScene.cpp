@@ -2,6 +2,8 @@
 
 #include "UiBuild.h"
 
+#include "BoardDressing.h"
+
 #include "SpringTemplate.h"
 #include "Theme.h"
 
@@ -38,11 +40,6 @@ namespace {
 
 constexpr float kMarkerSpacing = kRowMarkerSpacing;
 
-engine::MaterialRef boardMaterial(const char* name, glm::vec4 color, bool lit = true)
-{
-    return engine::makeMaterial(name, color, lit);
-}
-
 void addVisual(engine::GameObject& parent, const char* name, engine::MeshShape shape, const glm::vec3& scale, const engine::MaterialRef& material,
     const glm::vec3& offset = glm::vec3(0))
 {
@@ -59,6 +56,7 @@ void buildCamera(engine::World& world)
     auto& camera = object.addComponent<engine::Camera>();
     camera.setFieldOfView(60);
     camera.setClipPlanes(0.3f, 100);
+    camera.setBackgroundGradient(palette::kSkyTop, palette::kSkyBottom);
     object.transform().setPosition({ 0, 19.5f, -12.5f });
     object.transform().lookAt({ 0, 0, 0.5f });
 }
@@ -149,7 +147,7 @@ Slot& buildSlot(engine::World& world, engine::GameObject& parent, int number, co
     object.setLayer(engine::Layers::IgnoreRaycast);
     object.transform().setPosition(at);
     object.addComponent<engine::BoxCollider>().setSize({ 0.8f, 0.4f, 0.8f });
-    addVisual(object, "Pad", engine::MeshShape::Box, { 1.0f, 0.08f, 1.0f }, boardMaterial("SlotPad", { 0.82f, 0.84f, 0.9f, 1 }), { 0, -0.3f, 0 });
+    addHolderWell(object);
     auto& slot = object.addComponent<Slot>();
     slot.gameManager = manager;
     return slot;
@@ -184,8 +182,7 @@ Board buildBoard(engine::World& world)
     board.slotControl = control;
     board.slotManager = slotManager;
     manager.slotManager = slotManager;
-    addVisual(arena, "Floor", engine::MeshShape::Box, { 12, 0.2f, 18 }, boardMaterial("Floor", { 0.33f, 0.52f, 0.75f, 1 }), { 0, -0.5f, 2 });
-    addVisual(arena, "Tray", engine::MeshShape::Box, { 9.6f, 0.1f, 1.6f }, boardMaterial("Tray", { 0.2f, 0.25f, 0.4f, 1 }), { 0.6f, -0.38f, kRowZ });
+    dressBoard(arena, rowMarkerPoint(1).x, rowMarkerPoint(7).x, kRowZ);
 
     for (int n = 1; n <= 7; ++n) {
         auto& marker = world.createObject("Pos" + std::to_string(n), arena);
@@ -271,7 +268,7 @@ void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
         volume.setTrigger(true);
         volume.setSize({ 0.5f, 0.5f, 0.5f });
         lock.addComponent<Locked>();
-        addVisual(lock, "Padlock", engine::MeshShape::Box, { 0.7f, 0.7f, 0.7f }, boardMaterial("Lock", { 0.45f, 0.45f, 0.5f, 1 }), { 0, 0.1f, 0 });
+        addVisual(lock, "Padlock", engine::MeshShape::Box, { 0.7f, 0.7f, 0.7f }, boardMaterial("Lock", palette::kLock), { 0, 0.1f, 0 });
     }
     if (TimerSystem* timer = board.timer.get()) {
         timer->times.assign(static_cast<std::size_t>(layout.level) + 1, 0.0f);

@@ -21,7 +21,11 @@ namespace {
 constexpr float kTapTargetScale = 10.0f;
 constexpr float kRingOuter = 0.45f;
 constexpr float kRingInner = 0.35f;
-constexpr float kRingHeight = 0.05f;
+constexpr float kRingHeight = 0.09f;
+// Enough steps round the ring and round its wire that a spring stays a smooth coil at phone sizes, few
+// enough that a board of springs stays cheap to draw.
+constexpr int kRingSteps = 28;
+constexpr int kRingProfileSteps = 6;
 
 struct SkinShape {
     float inner;
@@ -43,8 +47,8 @@ void addSkins(engine::GameObject& selectorObject, WhichOne& selector)
         const SkinShape& shape = kSkins[i];
         auto& skin = selectorObject.world().createObject("Skin" + std::to_string(i), selectorObject);
         skin.transform().setLocalRotation(engine::eulerDegrees(-90, 0, 0));
-        skin.addComponent<engine::MeshRenderer>(engine::makeRingSegment(shape.inner, shape.outer, shape.height, shape.arc, 24),
-            neutralMaterial());
+        skin.addComponent<engine::MeshRenderer>(
+            engine::makeRingSegment(shape.inner, shape.outer, shape.height, shape.arc, kRingSteps, kRingProfileSteps), neutralMaterial());
         skin.setActive(false);
         selector.skins.emplace_back(skin);
     }

@@ -1,6 +1,7 @@
 #include "Theme.h"
 
 #include <array>
+#include <string>
 
 namespace content {
 
@@ -11,6 +12,8 @@ engine::MaterialRef springMaterial(ColorOption color)
         for (std::size_t i = 0; i < kAllColorOptions.size(); ++i) {
             ColorOption option = kAllColorOptions[i];
             made[i] = engine::makeMaterial("Spring" + std::string(colorName(option)), indicatorColor(option));
+            made[i]->gloss = 0.7f;
+            made[i]->castsShadow = true;
         }
         return made;
     }();
@@ -20,8 +23,21 @@ engine::MaterialRef springMaterial(ColorOption color)
 
 engine::MaterialRef neutralMaterial()
 {
-    static const engine::MaterialRef material = engine::makeMaterial("Neutral", { 0.78f, 0.78f, 0.8f, 1.0f });
+    static const engine::MaterialRef material = [] {
+        auto made = engine::makeMaterial("Neutral", { 0.78f, 0.78f, 0.8f, 1.0f });
+        made->gloss = 0.5f;
+        made->castsShadow = true;
+        return made;
+    }();
     return material;
+}
+
+engine::MaterialRef boardMaterial(const char* name, const glm::vec4& color)
+{
+    auto made = engine::makeMaterial(name, color);
+    made->receivesShadow = true;
+    made->gloss = 0.08f;
+    return made;
 }
 
 }

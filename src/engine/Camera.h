@@ -28,8 +28,16 @@ public:
         m_near = nearPlane;
         m_far = farPlane;
     }
+    // The backdrop behind the world: a vertical gradient from the top colour to the bottom one (equal for a
+    // plain colour).
     const glm::vec4& backgroundColor() const { return m_background; }
-    void setBackgroundColor(const glm::vec4& color) { m_background = color; }
+    const glm::vec4& backgroundBottomColor() const { return m_backgroundBottom; }
+    void setBackgroundColor(const glm::vec4& color) { m_background = m_backgroundBottom = color; }
+    void setBackgroundGradient(const glm::vec4& top, const glm::vec4& bottom)
+    {
+        m_background = top;
+        m_backgroundBottom = bottom;
+    }
     // Width over height of the screen the camera draws to.
     float aspect() const;
 
@@ -42,6 +50,7 @@ public:
 
 private:
     glm::vec4 m_background { 0.12f, 0.14f, 0.2f, 1.0f };
+    glm::vec4 m_backgroundBottom { 0.12f, 0.14f, 0.2f, 1.0f };
     float m_fieldOfView { 60 };
     float m_near { 0.1f };
     float m_far { 200 };

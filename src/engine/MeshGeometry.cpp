@@ -90,8 +90,66 @@ MeshGeometry sphere(int segments)
     return b.geometry;
 }
 
+// A ring whose cross-section is an ellipse (half axes: radial a, vertical b) around the centre radius, with
+// smooth normals, so that stacked rings read as one coiled wire. Open arcs are closed by flat elliptic caps.
+MeshGeometry roundedRing(const Mesh& m)
+{
+    Builder b;
+    float arc = std::clamp(m.arcDegrees, 0.0f, 360.0f) * kPi / 180.0f;
+    float inner = std::max(0.0f, std::min(m.innerRadius, m.outerRadius));
+    float outer = std::max(m.innerRadius, m.outerRadius);
+    float centre = (inner + outer) * 0.5f;
+    float a = std::max((outer - inner) * 0.5f, 1e-4f);
+    float h = std::max(m.height * 0.5f, 1e-4f);
+    int steps = m.segments;
+    int around = std::clamp(m.profileSegments, 3, 64);
+    glm::vec3 up(0, 1, 0);
+    auto radial = [arc, steps](int i) {
+        float angle = arc * static_cast<float>(i) / static_cast<float>(steps);
+        return glm::vec3(std::cos(angle), 0, std::sin(angle));
+    };
+    auto first = static_cast<std::uint32_t>(b.geometry.vertices.size());
+    for (int i = 0; i <= steps; ++i) {
+        glm::vec3 d = radial(i);
+        for (int k = 0; k <= around; ++k) {
+            float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(around);
+            glm::vec3 position = d * (centre + a * std::cos(t)) + up * (h * std::sin(t));
+            glm::vec3 normal = d * (std::cos(t) / a) + up * (std::sin(t) / h);
+            b.vertex(position, normal);
+        }
+    }
+    auto at = [first, around](int i, int k) { return first + static_cast<std::uint32_t>(i * (around + 1) + k); };
+    for (int i = 0; i < steps; ++i) {
+        for (int k = 0; k < around; ++k)
+            b.quad(at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k));
+    }
+    if (arc < 2 * kPi - 1e-4f) {
+        for (int end = 0; end < 2; ++end) {
+            glm::vec3 d = radial(end == 0 ? 0 : steps);
+            glm::vec3 tangent(-d.z, 0, d.x);
+            glm::vec3 normal = end == 0 ? -tangent : tangent;
+            std::uint32_t middle = b.vertex(d * centre, normal);
+            std::uint32_t ring = middle + 1;
+            for (int k = 0; k <= around; ++k) {
+                float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(around);
+                b.vertex(d * (centre + a * std::cos(t)) + up * (h * std::sin(t)), normal);
+            }
+            for (int k = 0; k < around; ++k) {
+                auto k0 = ring + static_cast<std::uint32_t>(k);
+                if (end == 0)
+                    b.triangle(middle, k0, k0 + 1);
+                else
+                    b.triangle(middle, k0 + 1, k0);
+            }
+        }
+    }
+    return b.geometry;
+}
+
 MeshGeometry ringSegment(const Mesh& m)
 {
+    if (m.profileSegments > 0)
+        return roundedRing(m);
     Builder b;
     float arc = std::clamp(m.arcDegrees, 0.0f, 360.0f) * kPi / 180.0f;
     float inner = std::max(0.0f, std::min(m.innerRadius, m.outerRadius));
@@ -153,6 +211,7 @@ std::uint64_t meshKey(const Mesh& mesh)
     if (mesh.shape == MeshShape::RingSegment) {
         for (float f : { mesh.innerRadius, mesh.outerRadius, mesh.height, mesh.arcDegrees })
             mix(std::bit_cast<std::uint32_t>(f));
+        mix(static_cast<std::uint64_t>(mesh.profileSegments));
     }
     return key;
 }

@@ -91,10 +91,14 @@ int FrontEnd::run()
         m_world.setScreenSize(glm::vec2(pixels));
         m_world.step(dt);
         mixer.sync(m_world);
+        bool lastFrame = frames >= 0 && frame == frames - 1;
+        // A screenshot run shows nothing but its last frame, so the frames before it are only stepped: the
+        // picture is the same and a software rasteriser is spared the anti-aliased frames nobody sees.
+        if (capture && !lastFrame)
+            continue;
         renderer.render(m_world, pixels);
         overlay.frameTime(dt);
         overlay.draw(m_world, renderer.stats());
-        bool lastFrame = frames >= 0 && frame == frames - 1;
         if (capture && lastFrame) {
             std::vector<std::uint8_t> rgba;
             Renderer::readPixels(pixels, rgba);

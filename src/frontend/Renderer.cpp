@@ -20,7 +20,8 @@ std::string Renderer::defaultFontPath()
     return std::string(COILIX_FONT_DIR) + "/DejaVuSans-Bold.ttf";
 }
 
-Renderer::Renderer(const std::string& fontPath)
+Renderer::Renderer(const std::string& fontPath, int samples)
+    : m_target(samples)
 {
     m_font.load(fontPath.empty() ? defaultFontPath() : fontPath);
     m_scene = std::make_unique<SceneRenderer>();
@@ -61,21 +62,32 @@ void Renderer::prepare(const engine::World& world)
     if (camera) {
         m_viewProjection = camera->projectionMatrix() * camera->viewMatrix();
         m_clear = camera->backgroundColor();
-        m_stats.instances = m_scene->build(world, camera->transform().rotation());
+        m_clearBottom = camera->backgroundBottomColor();
+        m_stats.instances = m_scene->build(world, camera->transform().rotation(), camera->transform().position());
     } else {
-        m_clear = { 0.1f, 0.11f, 0.15f, 1 };
+        m_clear = m_clearBottom = { 0.1f, 0.11f, 0.15f, 1 };
     }
     m_stats.uiQuads = m_ui->build(world);
 }
 
 void Renderer::submit(glm::ivec2 pixelSize)
 {
-    glViewport(0, 0, pixelSize.x, pixelSize.y);
+    if (m_hasCamera)
+        m_scene->drawShadows();
+    m_target.begin(pixelSize);
+    m_stats.samples = m_target.samples();
     glDepthMask(GL_TRUE);
     glClearColor(m_clear.r, m_clear.g, m_clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_clear != m_clearBottom) {
+        m_backdrop.draw(m_clear, m_clearBottom);
+        ++m_stats.drawCalls;
+    }
     if (m_hasCamera)
         m_stats.drawCalls += m_scene->draw(m_viewProjection);
+    // The UI's shapes and glyphs smooth their own edges, so it draws after the resolve at one sample a
+    // pixel: on a software rasteriser full-screen panels would otherwise be shaded once per sample.
+    m_target.resolve();
     m_ui->draw(glm::vec2(pixelSize));
     m_stats.drawCalls += m_stats.uiQuads > 0 ? 1 : 0;
 }

@@ -1,12 +1,16 @@
-// Renderer: one frame of the world on the current GL framebuffer: the scene through the main camera, then
-// the UI canvases on top.
+// Renderer: one frame of the world on the current GL framebuffer: the camera's backdrop gradient, the scene
+// through the main camera, then the UI canvases on top.
 //
-// Without a main camera (an object tagged "MainCamera" with an enabled Camera) only the UI draws, over a
-// dark clear colour. Work is split in two measurable halves: prepare() walks the world on the CPU, submit()
-// issues the GL calls; render() does both. readPixels() gives the frame top row first, as images store it.
+// The frame is drawn multisampled (RenderTarget) and resolved onto the window's framebuffer, where
+// readPixels() and the developer overlay find it. Without a main camera (an object tagged "MainCamera"
+// with an enabled Camera) only the UI draws, over a dark clear colour. Work is split in two measurable
+// halves: prepare() walks the world on the CPU, submit() issues the GL calls; render() does both.
+// readPixels() gives the frame top row first, as images store it.
 #pragma once
 
+#include "BackdropRenderer.h"
 #include "FontAtlas.h"
+#include "RenderTarget.h"
 #include "SceneRenderer.h"
 #include "UiRenderer.h"
 
@@ -26,12 +30,15 @@ struct RenderStats {
     std::size_t instances { 0 };
     std::size_t uiQuads { 0 };
     int drawCalls { 0 };
+    // Samples per pixel of the frame (1: no anti-aliasing was available).
+    int samples { 1 };
 };
 
 class Renderer {
 public:
     // Needs a current GL 3.3 context. The font comes from fonts-dejavu-core unless a path is given.
-    explicit Renderer(const std::string& fontPath = {});
+    // `samples` per pixel is an upper bound: the driver may offer fewer, or none.
+    explicit Renderer(const std::string& fontPath = {}, int samples = 4);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -48,11 +55,14 @@ public:
 
 private:
     FontAtlas m_font;
+    RenderTarget m_target;
+    BackdropRenderer m_backdrop;
     std::unique_ptr<SceneRenderer> m_scene;
     std::unique_ptr<UiRenderer> m_ui;
     RenderStats m_stats;
     glm::mat4 m_viewProjection { 1 };
     glm::vec4 m_clear { 0.1f, 0.11f, 0.15f, 1 };
+    glm::vec4 m_clearBottom { 0.1f, 0.11f, 0.15f, 1 };
     bool m_hasCamera { false };
 };
 

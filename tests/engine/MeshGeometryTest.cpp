@@ -21,6 +21,8 @@ const ShapeCase kShapes[] = {
     { "sphere", Mesh { MeshShape::Sphere, 0, 0, 0, 0, 32 }, { -0.5f, -0.5f, -0.5f }, { 0.5f, 0.5f, 0.5f } },
     { "half ring", Mesh { MeshShape::RingSegment, 0.4f, 0.5f, 0.1f, 180, 16 }, { -0.5f, -0.05f, 0 }, { 0.5f, 0.05f, 0.5f } },
     { "quarter ring", Mesh { MeshShape::RingSegment, 0.2f, 1.0f, 0.3f, 90, 8 }, { 0, -0.15f, 0 }, { 1.0f, 0.15f, 1.0f } },
+    { "rounded ring", Mesh { MeshShape::RingSegment, 0.4f, 0.5f, 0.1f, 360, 32, 8 }, { -0.5f, -0.05f, -0.5f }, { 0.5f, 0.05f, 0.5f } },
+    { "rounded half ring", Mesh { MeshShape::RingSegment, 0.4f, 0.5f, 0.1f, 180, 16, 8 }, { -0.5f, -0.05f, 0 }, { 0.5f, 0.05f, 0.5f } },
 };
 
 class MeshGeometryTest : public ::testing::TestWithParam<ShapeCase> { };
@@ -69,4 +71,21 @@ TEST(MeshGeometryTest, RingVerticesStayBetweenTheRadiiAndKeysTellGeometriesApart
     Mesh box2 { MeshShape::Box };
     box2.segments = 7;
     EXPECT_EQ(meshKey(box1), meshKey(box2));
+}
+
+// A rounded ring is a wire: every normal off the caps points away from the wire's centre line, so light
+// falls on it as on a tube, and the profile is part of what tells two geometries apart.
+TEST(MeshGeometryTest, RoundedRingNormalsPointAwayFromTheWire)
+{
+    Mesh ring { MeshShape::RingSegment, 0.3f, 0.5f, 0.08f, 360, 24, 6 };
+    MeshGeometry g = buildMeshGeometry(ring);
+    for (const MeshVertex& v : g.vertices) {
+        glm::vec3 radial = glm::normalize(glm::vec3(v.position.x, 0, v.position.z));
+        glm::vec3 wireCentre = radial * 0.4f;
+        EXPECT_GT(glm::dot(v.normal, v.position - wireCentre), 0.0f);
+    }
+    Mesh flat = ring;
+    flat.profileSegments = 0;
+    EXPECT_NE(meshKey(ring), meshKey(flat));
+    EXPECT_GT(g.indices.size(), buildMeshGeometry(flat).indices.size());
 }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 
 using namespace engine;
 
@@ -163,3 +165,126 @@ TEST_P(UiSizeTest, PanelScalesWithTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSizes, UiSizeTest, ::testing::Values(WindowSize { 270, 480, 50 }, WindowSize { 480, 480, 67 }));
+
+namespace {
+
+// A world of its own in an offscreen window, for the looks checks below.
+class LooksTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 240;
+    static constexpr int kHeight = 240;
+
+    std::unique_ptr<frontend::Window> window;
+    World world { { .screenSize = { kWidth, kHeight } } };
+    std::vector<std::uint8_t> pixels;
+
+    void SetUp() override
+    {
+        std::string error;
+        frontend::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        window = frontend::Window::open(options, true, error);
+        ASSERT_NE(window, nullptr) << error;
+    }
+    Camera& camera(glm::vec3 at, glm::vec3 target)
+    {
+        auto& object = world.createObject("Camera");
+        object.setTag("MainCamera");
+        object.transform().setPosition(at);
+        object.transform().lookAt(target);
+        return object.addComponent<Camera>();
+    }
+    GameObject& box(const char* name, glm::vec3 at, glm::vec3 scale, MaterialRef material)
+    {
+        auto& object = world.createObject(name);
+        object.transform().setPosition(at);
+        object.transform().setLocalScale(scale);
+        object.addComponent<MeshRenderer>(makeMesh(MeshShape::Box), std::move(material));
+        return object;
+    }
+    void render(frontend::Renderer& renderer)
+    {
+        world.step(1.0f / 60);
+        renderer.render(world, { kWidth, kHeight });
+        frontend::Renderer::readPixels({ kWidth, kHeight }, pixels);
+    }
+    Pixel at(int x, int yFromBottom) const
+    {
+        std::size_t i = (static_cast<std::size_t>(kHeight - 1 - yFromBottom) * kWidth + static_cast<std::size_t>(x)) * 4;
+        return { pixels[i], pixels[i + 1], pixels[i + 2] };
+    }
+    // Pixels of the middle row that are neither the pure red of the box nor the pure blue behind it.
+    int blendedPixelsOnTheMiddleRow() const
+    {
+        int blended = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            Pixel p = at(x, kHeight / 2);
+            bool red = p.r > 245 && p.b < 10;
+            bool blue = p.b > 245 && p.r < 10;
+            blended += !red && !blue;
+        }
+        return blended;
+    }
+    void tiltedRedBoxOnBlue()
+    {
+        camera({ 0, 0, -10 }, { 0, 0, 0 }).setBackgroundColor({ 0, 0, 1, 1 });
+        auto& red = box("Box", { 0, 0, 0 }, { 3, 3, 3 }, makeMaterial("red", { 1, 0, 0, 1 }, false));
+        red.transform().setRotation(glm::angleAxis(glm::radians(17.0f), glm::vec3(0, 0, 1)));
+    }
+};
+
+}
+
+// The slanted edges of an unlit red box on blue are blended where the edge crosses a pixel: with samples,
+// intermediate colours appear on both edges of a row; without (the fall-back), the edge is a hard step.
+TEST_F(LooksTest, SlantedEdgesAreAntiAliasedUnlessTheFallBackIsInUse)
+{
+    tiltedRedBoxOnBlue();
+    frontend::Renderer smooth({}, 4);
+    render(smooth);
+    ASSERT_GE(smooth.stats().samples, 2) << "llvmpipe offers multisampling; the renderer should use it";
+    EXPECT_GE(blendedPixelsOnTheMiddleRow(), 2);
+    expectNear(at(kWidth / 2, kHeight / 2), { 255, 0, 0 }, "box centre");
+
+    frontend::Renderer hard({}, 1);
+    render(hard);
+    EXPECT_EQ(hard.stats().samples, 1);
+    EXPECT_EQ(blendedPixelsOnTheMiddleRow(), 0);
+    expectNear(at(kWidth / 2, kHeight / 2), { 255, 0, 0 }, "box centre without anti-aliasing");
+}
+
+// A caster standing on a receiver darkens the ground right beside it and leaves the far corner lit.
+TEST_F(LooksTest, CastersLeaveAContactShadowOnReceivers)
+{
+    camera({ 0, 12, -0.01f }, { 0, 0, 0 });
+    auto ground = makeMaterial("ground", { 0.8f, 0.8f, 0.8f, 1 });
+    ground->receivesShadow = true;
+    box("Ground", { 0, -0.5f, 0 }, { 12, 1, 12 }, ground);
+    auto post = makeMaterial("post", { 0.9f, 0.2f, 0.2f, 1 });
+    post->castsShadow = true;
+    box("Post", { 0, 0.5f, 0 }, { 1, 1, 1 }, post);
+    frontend::Renderer renderer;
+    render(renderer);
+    if (const char* keep = std::getenv("COILIX_KEEP_RENDER"))
+        frontend::writePng(keep, kWidth, kHeight, pixels);
+    // Looking straight down: the post covers the centre; the ground just outside its edge is in its shadow.
+    auto brightness = [this](int x, int y) { Pixel p = at(x, y); return p.r + p.g + p.b; };
+    int beside = std::min({ brightness(kWidth / 2 + 12, kHeight / 2), brightness(kWidth / 2 - 12, kHeight / 2),
+        brightness(kWidth / 2, kHeight / 2 + 12), brightness(kWidth / 2, kHeight / 2 - 12) });
+    int far = brightness(kWidth / 2 + 80, kHeight / 2 - 80);
+    EXPECT_LT(beside, far - 40) << "beside " << beside << ", far corner " << far;
+}
+
+// The backdrop runs from the camera's top colour to its bottom colour.
+TEST_F(LooksTest, BackdropIsAGradientFromTopToBottom)
+{
+    camera({ 0, 0, -10 }, { 0, 0, 0 }).setBackgroundGradient({ 1, 0.5f, 0, 1 }, { 0, 0.5f, 1, 1 });
+    frontend::Renderer renderer;
+    render(renderer);
+    expectNear(at(kWidth / 2, kHeight - 1), { 255, 128, 0 }, "top row");
+    expectNear(at(kWidth / 2, 0), { 0, 128, 255 }, "bottom row");
+    Pixel middle = at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(middle.r, 60);
+    EXPECT_GT(middle.b, 60);
+}
