@@ -1,0 +1,73 @@
+#include "game/meta/EventRacingWins.h"
+
+#include "game/economy/MoneySystem.h"
+
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace {
+
+void show(const engine::Ref<engine::GameObject>& object, bool visible)
+{
+    if (object)
+        object->setActive(visible);
+}
+
+void add(engine::KeyValueStore& store, const char* key, int amount)
+{
+    if (amount)
+        store.setInt(key, store.getInt(key) + amount);
+}
+
+}
+
+EventRacingWins::EventRacingWins()
+{
+    expose("TakeIt", &EventRacingWins::TakeIt);
+    expose("EnableInfo", &EventRacingWins::EnableInfo);
+}
+
+void EventRacingWins::start()
+{
+    WhichRace = world().store().getInt("WhichRaceisNow");
+    std::size_t shown = static_cast<std::size_t>(WhichRace <= 0 ? 0 : (WhichRace == 1 ? 1 : 2));
+    show(shown == 0 ? RacePrise1 : (shown == 1 ? RacePrise2 : RacePrise3), true);
+    show(DisplayReward[shown], true);
+    show(DisplayReward2[shown], true);
+}
+
+void EventRacingWins::TakeIt()
+{
+    const Prize& prize = prizeFor(WhichRace);
+    if (moneySystem)
+        moneySystem->Money += static_cast<float>(prize.coins);
+    engine::KeyValueStore& store = world().store();
+    add(store, "PunchPowerCounts", prize.punch);
+    add(store, "KeyCounts", prize.key);
+    add(store, "WatchCounts", prize.timer);
+    engine::Log::info("EventRacingWins: race prize taken, {0} coins", prize.coins);
+}
+
+void EventRacingWins::EnableInfo()
+{
+    timer = 3;
+    show(InfoPanel, true);
+    show(InfoPanel2, true);
+}
+
+void EventRacingWins::update()
+{
+    if (world().input().pointerDown()) {
+        show(InfoPanel, false);
+        show(InfoPanel2, false);
+    }
+    if (timer > 0) {
+        timer -= time().deltaTime();
+    } else {
+        show(InfoPanel, false);
+        show(InfoPanel2, false);
+    }
+}

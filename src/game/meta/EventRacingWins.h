@@ -1,0 +1,43 @@
+// EventRacingWins: the race prize and the race info panel.
+//
+// The prize shown is that of race "WhichRaceisNow" when the menu opens: 0 → 200 coins, punch +1, key +1;
+// 1 → 500 coins, punch +2, timer +2; 2 or more → 1000 coins, punch +2, timer +2. Coins go to the menu's
+// MoneySystem, boosters straight into the store (the menu's saver does not own them). TakeIt() pays on every
+// call: the scene offers the prize control once per won race. EnableInfo() shows the info panels for 3 s or
+// until the next press.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+#include <array>
+
+class MoneySystem;
+
+class EventRacingWins final : public engine::Component {
+public:
+    struct Prize {
+        int coins;
+        int punch;
+        int key;
+        int timer;
+    };
+    static constexpr std::array<Prize, 3> Prizes { { { 200, 1, 1, 0 }, { 500, 2, 0, 2 }, { 1000, 2, 0, 2 } } };
+    static const Prize& prizeFor(int race) { return Prizes[static_cast<std::size_t>(race < 0 ? 0 : (race > 2 ? 2 : race))]; }
+
+    EventRacingWins();
+
+    int WhichRace { 0 };
+    engine::Ref<engine::GameObject> RacePrise1, RacePrise2, RacePrise3;
+    std::array<engine::Ref<engine::GameObject>, 3> DisplayReward, DisplayReward2;
+    float timer { 0 };
+    engine::Ref<engine::GameObject> InfoPanel, InfoPanel2;
+    engine::Ref<MoneySystem> moneySystem;
+
+    void TakeIt();
+    void EnableInfo();
+
+    void start() override;
+    void update() override;
+};
