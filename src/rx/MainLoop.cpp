@@ -77,6 +77,14 @@ Subscription MainLoop::add(double delay, double period, std::function<void(std::
     });
 }
 
+Subscription MainLoop::everyFrame(std::function<void(const std::uint64_t&)> action)
+{
+    return m_frames.subscribe([action = std::move(action), since = m_world.time().frameCount()](const std::uint64_t& frame) {
+        if (frame > since)
+            action(frame);
+    });
+}
+
 void MainLoop::tick()
 {
     std::shared_ptr<Timers> keep = m_timers;

@@ -44,8 +44,9 @@ public:
     Subscription timer(double seconds, std::function<void()> action, TimeKind kind = TimeKind::Game);
     // action(n) with n = 1, 2, ... for each firing.
     Subscription interval(double period, std::function<void(std::uint64_t)> action, TimeKind kind = TimeKind::Game);
-    // Every frame from the next one on, with the frame count.
-    Subscription everyFrame(std::function<void(const std::uint64_t&)> action) { return m_frames.subscribe(std::move(action)); }
+    // Every frame from the next one on, with the frame count: one subscribed before the tick of its own frame
+    // still waits for the next frame, as a routine's first wait does.
+    Subscription everyFrame(std::function<void(const std::uint64_t&)> action);
     // true when the application is paused, false when it resumes.
     Subscription applicationPause(std::function<void(const bool&)> action) { return m_pause.subscribe(std::move(action)); }
 

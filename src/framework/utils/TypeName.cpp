@@ -10,7 +10,12 @@ std::string demangle(const char* mangled)
 {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    // The standard text type reads as its everyday name in messages.
+    const std::string longText = "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+    for (auto at = name.find(longText); at != std::string::npos; at = name.find(longText, at))
+        name.replace(at, longText.size(), "std::string");
+    return name;
 }
 
 std::string shortTypeName(const std::string& qualified)

@@ -1,0 +1,61 @@
+#include "RecordJson.h"
+
+namespace framework::detail {
+
+std::string kindOf(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::string:
+        return "a text";
+    case Json::value_t::boolean:
+        return "true or false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return "an integer";
+    case Json::value_t::number_float:
+        return "a fraction";
+    case Json::value_t::null:
+        return "null";
+    default:
+        return "something else";
+    }
+}
+
+engine::Result<Json> parseJson(std::string_view text)
+{
+    // Deep nesting is refused before the parser recurses into it: a stored text is outside input.
+    constexpr int kMaximumDepth = 64;
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"')
+            inText = true;
+        else if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
+        if (depth > kMaximumDepth)
+            return engine::Error { "nested deeper than 64 levels" };
+    }
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        return engine::Error { error.what() };
+    }
+}
+
+}
