@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "Boot.h"
 
 #include "content/DemoScene.h"
 #include "content/LevelFlowScenes.h"
@@ -38,6 +39,7 @@ Game::Game(GameSetup setup)
         return;
     }
     registerGame(*m_world, setup.gameData);
+    bootFramework(*m_world);
     if (setup.startLevel)
         jumpToLevel(*setup.startLevel);
     m_world->loadScene(content::kLoadingScene);

@@ -1,5 +1,6 @@
 // coilix: the program. Parses the command line, starts the one game (or the runtime demo) on the player's
 // saves and runs it in a window or headless.
+#include "Boot.h"
 #include "CommandLine.h"
 #include "Game.h"
 #include "HeadlessGame.h"
@@ -85,7 +86,9 @@ int runGame(const app::Options& options, bool headless)
     app::Game game(gameSetup(options, opened->store));
     if (headless)
         return app::runHeadless(game, headlessOptions(options), stdout, stderr);
-    int status = frontend::runWindowed(game.world(), windowOptions(options));
+    frontend::WindowOptions window = windowOptions(options);
+    window.overlayNotes = [&game] { return app::bootSteps(game.world()); };
+    int status = frontend::runWindowed(game.world(), window);
     if (auto shut = game.shutdown(); !shut) {
         std::fprintf(stderr, "coilix: %s\n", shut.error().c_str());
         return 1;

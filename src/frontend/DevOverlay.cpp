@@ -45,7 +45,7 @@ void DevOverlay::frameTime(float seconds)
     m_frameMs = m_frameMs == 0 ? seconds * 1000 : m_frameMs + (seconds * 1000 - m_frameMs) * 0.1f;
 }
 
-void DevOverlay::draw(engine::World& world, const RenderStats& stats)
+void DevOverlay::draw(engine::World& world, const RenderStats& stats, const std::function<std::vector<std::string>()>& notes)
 {
     if (!m_visible)
         return;
@@ -59,6 +59,13 @@ void DevOverlay::draw(engine::World& world, const RenderStats& stats)
     ImGui::Text("objects %zu  colliders %zu", world.objectCount(), world.physics().colliderCount());
     ImGui::Text("instances %zu  ui quads %zu  draws %d", stats.instances, stats.uiQuads, stats.drawCalls);
     ImGui::Text("scene \"%s\"  frame %llu", world.activeScene().c_str(), static_cast<unsigned long long>(world.time().frameCount()));
+    if (notes) {
+        std::vector<std::string> lines = notes();
+        if (!lines.empty())
+            ImGui::Separator();
+        for (const std::string& line : lines)
+            ImGui::TextUnformatted(line.c_str());
+    }
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

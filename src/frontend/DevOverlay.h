@@ -8,6 +8,10 @@
 
 #include <SDL_events.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 struct SDL_Window;
 
 namespace engine {
@@ -29,7 +33,8 @@ public:
     // True when ImGui wants the event for itself (a click on the overlay).
     bool handle(const SDL_Event& event);
     void frameTime(float seconds);
-    void draw(engine::World& world, const RenderStats& stats);
+    // notes, when set, gives extra lines to show under the figures.
+    void draw(engine::World& world, const RenderStats& stats, const std::function<std::vector<std::string>()>& notes = {});
     float framesPerSecond() const { return m_fps; }
 
 private:

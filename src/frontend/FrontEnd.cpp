@@ -98,7 +98,7 @@ int FrontEnd::run()
             continue;
         renderer.render(m_world, pixels);
         overlay.frameTime(dt);
-        overlay.draw(m_world, renderer.stats());
+        overlay.draw(m_world, renderer.stats(), m_options.overlayNotes);
         if (capture && lastFrame) {
             std::vector<std::uint8_t> rgba;
             Renderer::readPixels(pixels, rgba);

@@ -1,7 +1,9 @@
 // WindowOptions: how the front end opens its window and how long it runs.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace frontend {
 
@@ -20,6 +22,8 @@ struct WindowOptions {
     int frames { -1 };
     // Start with the developer overlay shown (F12 toggles it).
     bool overlay { false };
+    // Lines the overlay shows under its figures (the application's start-up steps); asked only while shown.
+    std::function<std::vector<std::string>()> overlayNotes;
 };
 
 }
