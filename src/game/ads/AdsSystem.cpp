@@ -4,6 +4,7 @@
 #include "game/ads/IntersitialAdController.h"
 #include "game/level/LevelSystemGamePlay.h"
 #include "game/level/Stoptimer.h"
+#include "game/meta/GenerateSpecialOffer.h"
 #include "game/level/SuperPowers.h"
 #include "game/economy/TicketSystem.h"
 
@@ -18,8 +19,8 @@
 namespace {
 
 // Rewards whose receivers live in other scenes or come with later work; in this scene they pay nothing.
-constexpr std::array<std::string_view, 5> kRewardsOfOtherReceivers {
-    "GetFreeHeart", "GetFreeHeartInHeartPanel", "GetThatOffer", "TurnOnMirelBook", "Get15MinHeart"
+constexpr std::array<std::string_view, 4> kRewardsOfOtherReceivers {
+    "GetFreeHeart", "GetFreeHeartInHeartPanel", "TurnOnMirelBook", "Get15MinHeart"
 };
 
 }
@@ -102,6 +103,11 @@ void AdsSystem::TheAdIsWatched()
             ADDMoneyAD->play();
         levelSystemGamePlay->GetDoubleMoney();
         granted("GetDoubleSumOfMoneyAD");
+    } else if (ID == "GetThatOffer") {
+        if (!specialOffer)
+            return;
+        specialOffer->TakeThatOffer();
+        granted("GetThatOffer");
     } else if (std::find(kRewardsOfOtherReceivers.begin(), kRewardsOfOtherReceivers.end(), ID) == kRewardsOfOtherReceivers.end()) {
         engine::Log::warning("Unknown ad reward ID: " + ID);
     }

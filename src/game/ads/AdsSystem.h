@@ -17,6 +17,7 @@
 #include <string>
 
 class BuyGamePlaySystem;
+class GenerateSpecialOffer;
 class LevelSystemGamePlay;
 class Stoptimer;
 class SuperPowers;
@@ -36,6 +37,8 @@ public:
     engine::Ref<engine::AudioSource> ADDMoneyAD;
     engine::Ref<engine::GameObject> NoInternet;
     engine::Ref<Stoptimer> stopTimer;
+    // The in-level offer panel, paid by "GetThatOffer".
+    engine::Ref<GenerateSpecialOffer> specialOffer;
     // Developer setting: grant a requested rewarded video at once, as if it had been watched.
     bool grantVideosAtOnce { false };
     // The "ad_rewarded_show" analytics event with its placement; empty until analytics exist.

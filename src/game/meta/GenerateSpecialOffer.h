@@ -1,0 +1,52 @@
+// GenerateSpecialOffer: the in-level offer panel: one free item for a rewarded video ("GetThatOffer").
+//
+// When the panel first shows (before its first frame) it blocks taps on springs (`TimesOver`) and picks the
+// item: powers (`isPowers`, wins over `isSpring`): one of the three boosters or 300 s of infinite hearts,
+// drawn evenly; spring skin (`isSpring`): the first of "Bought2" … "Bought9" not owned; background (neither):
+// the first of "BoughtBack2" … "BoughtBack18" not owned. When every item of the kind is owned nothing is
+// offered: the block is released and the panel hides. TakeThatOffer() (called by AdsSystem when the video
+// was watched or a ticket spent) grants the item once: ownership and the item in use at once (skin or
+// background repainted), or the booster in memory (the level's saver stores it), or the infinite period.
+// A second call pays nothing.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+#include <map>
+#include <string>
+
+class HeartSystem;
+class SuperPowers;
+class TimerSystem;
+
+class GenerateSpecialOffer final : public engine::Component {
+public:
+    static constexpr float FreeHeartsSeconds = 300;
+
+    GenerateSpecialOffer();
+
+    bool isSpring { false };
+    bool isPowers { false };
+    std::string WhatImGetting;
+    // The display of each item, by its name ("Bought2", "BoughtBack5", "GetSuperPower1", "GetFreeHearts", ...).
+    std::map<std::string, engine::Ref<engine::GameObject>> displays;
+    engine::Ref<HeartSystem> hartSystem;
+    engine::Ref<TimerSystem> timerSystem;
+    engine::Ref<SuperPowers> superPower;
+    // Found by the scene object name "BackGroundSystem": the component there that repaints ("Recheck").
+    engine::Ref<engine::Component> bcSystem;
+
+    void TakeThatOffer();
+    void Recheck();
+    // Declining: the panel hides and taps are free again.
+    void Decline();
+
+    void start() override;
+
+private:
+    std::string firstNotOwned(const char* prefix, int from, int to) const;
+    void close();
+    void findBackground();
+};
