@@ -45,6 +45,7 @@ enum Option {
     Windowed,
     Resolution,
     Prefs,
+    Notifications,
     PrefsSet,
     PrefsDelete,
     Demo,
@@ -69,6 +70,7 @@ const option kOptions[] = {
     { "windowed", no_argument, nullptr, Windowed },
     { "resolution", required_argument, nullptr, Resolution },
     { "prefs", no_argument, nullptr, Prefs },
+    { "notifications", no_argument, nullptr, Notifications },
     { "prefs-set", required_argument, nullptr, PrefsSet },
     { "prefs-delete", required_argument, nullptr, PrefsDelete },
     { "demo", no_argument, nullptr, Demo },
@@ -140,6 +142,7 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
         break;
     }
     case Prefs: o.prefs = true; break;
+    case Notifications: o.notifications = true; break;
     case PrefsSet: o.prefsSet.emplace_back(arg); break;
     case PrefsDelete:
         if (arg.empty())
@@ -211,6 +214,7 @@ std::string usageText()
            "      --prefs              print every stored key, its type and value\n"
            "      --prefs-set K=T:V    store value V of type T (int, float, text) under key K\n"
            "      --prefs-delete K     delete key K\n"
+           "      --notifications      list the scheduled local notifications: channel, fire time (local), title\n"
            "\n"
            "Exit status: 0 done, 1 the game or a file failed, 2 bad arguments.\n";
 }

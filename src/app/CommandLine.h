@@ -28,6 +28,7 @@ struct Options {
     bool windowed { false };
     bool autoplay { false };
     bool prefs { false };
+    bool notifications { false };
     bool demo { false };
     bool fresh { false };
     int frames { -1 };

@@ -1,6 +1,8 @@
 #include "Game.h"
 #include "Boot.h"
 
+#include "game/meta/NotificationCenter.h"
+
 #include "content/DemoScene.h"
 #include "content/LevelFlowScenes.h"
 
@@ -38,6 +40,8 @@ Game::Game(GameSetup setup)
         m_world->loadScene(content::kDemoScene);
         return;
     }
+    if (setup.notifications)
+        NotificationCenter::install(*m_world, setup.notifications);
     registerGame(*m_world, setup.gameData);
     bootFramework(*m_world);
     if (setup.startLevel)

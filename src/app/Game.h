@@ -13,6 +13,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Result.h"
 #include "engine/World.h"
+#include "sdk/LocalNotifications.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,8 @@ struct GameSetup {
     std::shared_ptr<const engine::Clock> baseClock;
     std::optional<int> startLevel;
     bool demo { false };
+    // The local-notification service the game schedules on; one in memory when empty.
+    std::shared_ptr<sdk::LocalNotifications> notifications;
 };
 
 class Game {

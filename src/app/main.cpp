@@ -5,6 +5,7 @@
 #include "Game.h"
 #include "HeadlessGame.h"
 #include "PlayerStore.h"
+#include "NotificationsCommand.h"
 #include "PrefsCommand.h"
 
 #include "engine/DataPaths.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -83,7 +85,9 @@ int runGame(const app::Options& options, bool headless)
     }
     if (opened->movedAsideTo)
         std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s\n", opened->movedAsideTo->string().c_str());
-    app::Game game(gameSetup(options, opened->store));
+    app::GameSetup setup = gameSetup(options, opened->store);
+    setup.notifications = app::openNotifications(opened->file.parent_path(), *opened->store);
+    app::Game game(std::move(setup));
     if (headless)
         return app::runHeadless(game, headlessOptions(options), stdout, stderr);
     frontend::WindowOptions window = windowOptions(options);
@@ -116,6 +120,8 @@ int main(int argc, char** argv)
     }
     if (options.prefs || !options.prefsSet.empty() || !options.prefsDelete.empty())
         return runPrefs(options);
+    if (options.notifications)
+        return app::runNotificationsCommand(dataDirOverride(options), std::cout, std::cerr);
     std::unique_ptr<engine::LogFile> logFile;
     if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
         logFile = std::make_unique<engine::LogFile>(paths->stateDir() / "coilix.log");
