@@ -33,7 +33,7 @@ TEST(BootSequence, InstallersAndLoadingCompletedComeBeforeLoadingSceneAndPlayGoe
     engine::HeadlessRunner runner(game.world());
     runner.step(120);
 
-    const std::vector<std::string> order { "Installer CoreInstaller: 6 bindings", "Installer CoreLoadingInstaller: 3 bindings",
+    const std::vector<std::string> order { "Installer SettingsInstaller: 1 bindings", "Installer CoreInstaller: 7 bindings", "Installer CoreLoadingInstaller: 3 bindings",
         "Container started", "Boot sequence built with 0 waiters", "Loading completed", "Scene \"LoadingScene\" loaded",
         "Scene \"MainGamePlay\" loaded" };
     std::size_t previous = 0;
@@ -47,6 +47,6 @@ TEST(BootSequence, InstallersAndLoadingCompletedComeBeforeLoadingSceneAndPlayGoe
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
     std::vector<std::string> steps = app::bootSteps(game.world());
     ASSERT_GE(steps.size(), 5u);
-    EXPECT_EQ(steps.front(), "Installer CoreInstaller: 6 bindings");
+    EXPECT_EQ(steps.front(), "Installer SettingsInstaller: 1 bindings");
     EXPECT_TRUE(game.shutdown());
 }

@@ -155,7 +155,7 @@ TEST_F(BootTest, WaitersRunInAscendingOrderEachReportedOnTheNextFrame)
     EXPECT_EQ(bootLines(), (std::vector<std::string> { "Boot sequence built with 3 waiters", "Waiter Test0 (order 0) started", "Waiter Test0 reported true",
                                "Waiter Test1 (order 1) started", "Waiter Test1 reported true", "Waiter Test2 (order 2) started", "Waiter Test2 reported true",
                                "Loading completed" }));
-    EXPECT_TRUE(log.contains("Installer CoreInstaller: 6 bindings"));
+    EXPECT_TRUE(log.contains("Installer CoreInstaller: 7 bindings"));
     EXPECT_TRUE(log.contains("Installer CoreLoadingInstaller: 3 bindings"));
 }
 

@@ -3,9 +3,13 @@
 #include "framework/composition/Container.h"
 #include "framework/composition/CoreInstaller.h"
 #include "framework/storage/IStorage.h"
+#include "framework/utils/NetworkExtension.h"
+
+#include "rx/MainLoop.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +159,9 @@ TEST_F(CompositionTest, InitialisesInTheOrderMadeAndDisposesInReverse)
 
 TEST_F(CompositionTest, CoreInstallerGivesOneStorageAndNewCommandsPerFactoryCall)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    container.bind<engine::KeyValueStore>().fromInstance(store);
+    engine::World world;
+    container.bind<engine::KeyValueStore>().fromInstance(borrowed(world.store()));
+    container.bind<rx::MainLoop>().fromInstance(borrowed(rx::MainLoop::of(world)));
     CoreInstaller {}.installBindings(container);
     ASSERT_TRUE(container.start().ok());
     EXPECT_EQ(container.resolve<IStorage>(), container.resolve<IStorage>());
@@ -165,6 +170,7 @@ TEST_F(CompositionTest, CoreInstallerGivesOneStorageAndNewCommandsPerFactoryCall
     auto macros = container.resolve<MacroCommandsFactory>();
     EXPECT_NE(dynamic_cast<SequenceCommand*>(macros->create(MacroCommandType::Sequence).get()), nullptr);
     EXPECT_EQ(macros->create(static_cast<MacroCommandType>(2)), nullptr);
+    EXPECT_EQ(container.resolve<NetworkExtension>()->settings().internetCheckUrl, NetworkSettings {}.internetCheckUrl);
 }
 
 TEST_F(CompositionTest, CoreInstallerWithoutTheStoreIsRefusedAtStart)

@@ -3,6 +3,7 @@
 #include "framework/commands/ActionCommand.h"
 #include "framework/commands/CustomMacroCommandsFactory.h"
 #include "framework/storage/Storage.h"
+#include "framework/utils/NetworkExtension.h"
 
 namespace framework {
 
@@ -32,6 +33,8 @@ void CoreInstaller::installBindings(Container& container)
             return std::make_shared<ActionCommand::Factory>([](ActionCommand::Action action) { return std::make_shared<ActionCommand>(std::move(action)); });
         })
         .asSingle();
+    // Made on first use only, so a run that never probes never starts libcurl.
+    container.bind<NetworkExtension>().to<NetworkExtension>().asSingle();
 }
 
 }

@@ -5,6 +5,7 @@
 //   SequenceCommand::Factory -> a new SequenceCommand per call
 //   ParallelCommand::Factory -> a new ParallelCommand per call
 //   ActionCommand::Factory   -> a new ActionCommand per call
+//   NetworkExtension         -> the internet probe, single (its address from NetworkSettings when bound)
 // Storage needs the engine's key-value store, which the container context binds.
 #pragma once
 
