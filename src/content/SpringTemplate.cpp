@@ -13,6 +13,7 @@
 #include "game/springs/SpringController.h"
 #include "game/springs/SpringMesh.h"
 #include "game/springs/TapThis.h"
+#include "game/springs/MovingSpringNice.h"
 #include "game/springs/WhatIsNextColor.h"
 #include "game/springs/WhichOne.h"
 #include "game/level/onmouseclick.h"
@@ -70,6 +71,9 @@ void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
     endCollider.setEnabled(false);
     auto& color = b.addComponent<SpringColor>();
     setSpringMaterials(color);
+    auto& held = b.addComponent<MovingSpringNice>();
+    held.turnon = options.heldMode;
+    held.speed = options.heldReturnSpeed;
 
     auto& detection = world.createObject("Detection", b);
     detection.setLayer(engine::Layers::IgnoreRaycast);

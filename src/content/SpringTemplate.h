@@ -38,6 +38,10 @@ struct SpringTemplateOptions {
     // Fold angles of a fresh spring: the half circle from B over the top to A.
     float nearAngle { 360 };
     float farAngle { 0 };
+    // The held-spring drag mode (MovingSpringNice.turnon): off in the shipped scenes, where springs move by taps.
+    bool heldMode { false };
+    // Fraction of the way back covered per frame when a held spring is dropped off the row.
+    float heldReturnSpeed { 0.5f };
 };
 
 engine::Template makeSpringPartTemplate();

@@ -1,8 +1,8 @@
 // Replace: a drop-back point of the field: a spring end that reaches it is put back on the point.
 //
-// Ends tagged "Spring_1" are moved onto the point plus the offset (x, y, z). The held-spring drop-back (ends tagged "Spring"
-// whose held-spring mode has played) needs the held-spring component, which this game does not have yet, so
-// such ends are left alone.
+// Ends tagged "Spring_1" are moved onto the point plus the offset (x, y, z). An end tagged "Spring" whose
+// held-spring mode has played its return (MovingSpringNice::animPlayed) is moved there too, and the point
+// becomes its drop-back position.
 #pragma once
 
 #include "engine/Collider.h"

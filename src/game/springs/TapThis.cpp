@@ -1,5 +1,7 @@
 #include "game/springs/TapThis.h"
 
+#include "game/springs/MovingSpringNice.h"
+
 #include "game/springs/CheckHeight.h"
 #include "game/economy/EnergyReceiver.h"
 #include "game/level/GameManager.h"
@@ -66,6 +68,10 @@ void TapThis::linkToSpring()
     if (!checkHeight) {
         if (engine::Transform* column = root.find("CheckingHeight"))
             checkHeight = column->gameObject().getComponent<CheckHeight>();
+    }
+    if (!movingSpringsNice) {
+        if (engine::Transform* b = root.find("B"))
+            movingSpringsNice = b->gameObject().getComponent<MovingSpringNice>();
     }
     if (myID.empty() && checkHeight)
         myID = checkHeight->ID;
