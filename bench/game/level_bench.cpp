@@ -1,9 +1,12 @@
-// The heaviest level a layout may hold (12 spawners of 10 springs, 50 parts each): one whole frame of bot play
-// (every component, the physics step with its trigger pass, the row layout passes), and building the level
-// with every spring body. Goals: a frame within 1 ms, the build within 30 ms.
+// The heaviest level a layout may hold (12 spawners of 10 springs, 50 parts each), played in the shipped
+// gameplay scene: one whole frame of bot play (every component, the physics step with its trigger pass, the
+// row layout passes), and loading the scene with every spring body. Goals: a frame within 1 ms, the build
+// within 30 ms.
 #include "content/AutoplayBot.h"
 #include "content/LevelLayout.h"
-#include "content/MainGamePlayScene.h"
+#include "content/GameScenes.h"
+#include "content/LevelTemplates.h"
+#include "engine/KeyValueStore.h"
 #include "game/level/GameManager.h"
 
 #include "engine/HeadlessRunner.h"
@@ -41,15 +44,19 @@ public:
         , m_runner(*m_world)
         , m_bot(m_runner)
     {
-        m_world->build([&] {
-            m_board = content::buildBoard(*m_world);
-            content::placeLevel(*m_world, m_board, layout);
-        });
-        // The first frame builds every body.
-        m_runner.step();
+        auto library = std::make_shared<content::LevelLibrary>();
+        library->setLayout(layout.level, layout);
+        content::GameSceneOptions options;
+        options.levels = library;
+        content::storePlayerAtLevel(m_world->store(), layout.level);
+        content::registerGameScenes(*m_world, options);
+        m_world->loadScene(content::kMainGamePlayScene);
+        // The load takes effect at the end of the first frame; the second builds every body.
+        m_runner.step(2);
+        m_arbiter = m_world->find("GameManager")->getComponent<GameManager>();
     }
     ~Level() { m_world->shutdown(); }
-    bool over() const { return m_board.gameManager->won() || m_board.gameManager->failedOnce; }
+    bool over() const { return m_arbiter->won() || m_arbiter->failedOnce; }
     void frame()
     {
         m_runner.step();
@@ -62,7 +69,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     engine::HeadlessRunner m_runner;
     content::AutoplayBot m_bot;
-    content::Board m_board;
+    engine::Ref<GameManager> m_arbiter;
     int m_frames { 0 };
 };
 

@@ -4,7 +4,7 @@
 #include "game/meta/NotificationCenter.h"
 
 #include "content/DemoScene.h"
-#include "content/LevelFlowScenes.h"
+#include "content/GameScenes.h"
 
 #include "engine/SystemClock.h"
 
@@ -23,8 +23,7 @@ engine::WorldSettings worldSettings(const GameSetup& setup, std::shared_ptr<engi
 
 void registerGame(engine::World& world, const std::filesystem::path& gameData)
 {
-    content::registerLevelFlowGameplayScene(world, { gameData, true });
-    content::registerMenuAndLoadingScenes(world);
+    content::registerGameScenes(world, content::gameSceneOptions(gameData));
 }
 
 }

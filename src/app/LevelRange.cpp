@@ -2,7 +2,7 @@
 
 #include "Game.h"
 
-#include "content/LevelFlowScenes.h"
+#include "content/GameScenes.h"
 #include "content/MainGamePlayScene.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSystemGamePlay.h"

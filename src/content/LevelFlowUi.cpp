@@ -301,6 +301,17 @@ void linkResultPanels(GameManager& manager, const WinPanel& win, const LossPanel
     manager.Money = coinCounter;
 }
 
+ResultPanels buildResultPanels(engine::World& world, engine::GameObject& canvas, GameManager& manager, const LevelFlowLinks& links)
+{
+    ResultPanels panels;
+    buildGameplayHud(world, canvas, links);
+    panels.win = buildWinPanel(world, canvas, links);
+    panels.loss = buildLossPanels(world, canvas, links);
+    panels.moneyPanel = buildMoneyPanel(world, canvas, links);
+    linkResultPanels(manager, panels.win, panels.loss, *world.find("CoinCounter"));
+    return panels;
+}
+
 bool screenPointOf(const engine::GameObject& object, glm::vec2& point)
 {
     const auto* rect = object.getComponent<engine::UiRect>();

@@ -73,6 +73,15 @@ engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& ca
 // Points the arbiter at the panels above (win, loss and its variants, the coin counter).
 void linkResultPanels(GameManager& manager, const WinPanel& win, const LossPanels& loss, engine::GameObject& coinCounter);
 
+struct ResultPanels {
+    WinPanel win;
+    LossPanels loss;
+    engine::Ref<engine::GameObject> moneyPanel;
+};
+// The gameplay scene's step after the board: the HUD, the win, loss and not-enough-coins panels, and the
+// arbiter pointed at them. Links left empty leave their controls without a target (a board-only test).
+ResultPanels buildResultPanels(engine::World& world, engine::GameObject& canvas, GameManager& manager, const LevelFlowLinks& links);
+
 // Where a UI object's centre is on screen (for taps in headless runs).
 bool screenPointOf(const engine::GameObject& object, glm::vec2& point);
 

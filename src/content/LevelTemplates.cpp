@@ -35,6 +35,28 @@ std::string describe(const std::vector<LevelLoadError>& errors)
     return text;
 }
 
+LevelLibrary::Entry readEntry(const std::filesystem::path& dataDir, int level)
+{
+    LevelLibrary::Entry entry;
+    if (dataDir.empty()) {
+        entry.problem = "no layout was given for it";
+        return entry;
+    }
+    std::filesystem::path file = levelFilePath(dataDir, level);
+    std::optional<std::string> text = readText(file);
+    if (!text) {
+        entry.problem = file.string() + ": file not found or unreadable";
+        return entry;
+    }
+    LevelLoadResult result = parseLevelLayout(*text, file.string(), level);
+    if (!result.ok()) {
+        entry.problem = describe(result.errors);
+        return entry;
+    }
+    entry.layout = std::move(*result.layout);
+    return entry;
+}
+
 // Places the layout with the board's own placement, then gathers what it made under the template's root so
 // that the layout is one object tree.
 engine::Template layoutTemplate(int level, LevelLayout layout, std::shared_ptr<Board> board)
@@ -55,24 +77,38 @@ engine::Template layoutTemplate(int level, LevelLayout layout, std::shared_ptr<B
 
 }
 
-void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const std::filesystem::path& dataDir)
+LevelLibrary::LevelLibrary(std::filesystem::path dataDir)
+    : m_dataDir(std::move(dataDir))
+{
+}
+
+void LevelLibrary::setLayout(int level, LevelLayout layout)
+{
+    Entry entry;
+    entry.layout = std::move(layout);
+    m_entries[level] = std::move(entry);
+}
+
+const LevelLibrary::Entry& LevelLibrary::entry(int level) const
+{
+    auto found = m_entries.find(level);
+    if (found != m_entries.end())
+        return found->second;
+    return m_entries.emplace(level, readEntry(m_dataDir, level)).first->second;
+}
+
+void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const LevelLibrary& library)
 {
     levels.Levels.assign(kOwnLayoutCount, {});
     levels.LevelProblems.assign(kOwnLayoutCount, {});
     for (int level = 1; level <= kOwnLayoutCount; ++level) {
         auto index = static_cast<std::size_t>(level - 1);
-        std::filesystem::path file = levelFilePath(dataDir, level);
-        std::optional<std::string> text = readText(file);
-        if (!text) {
-            levels.LevelProblems[index] = file.string() + ": file not found or unreadable";
+        const LevelLibrary::Entry& entry = library.entry(level);
+        if (!entry.layout) {
+            levels.LevelProblems[index] = entry.problem;
             continue;
         }
-        LevelLoadResult result = parseLevelLayout(*text, file.string(), level);
-        if (!result.ok()) {
-            levels.LevelProblems[index] = describe(result.errors);
-            continue;
-        }
-        levels.Levels[index] = layoutTemplate(level, std::move(*result.layout), board);
+        levels.Levels[index] = layoutTemplate(level, *entry.layout, board);
     }
 }
 

@@ -1,14 +1,21 @@
-// LevelTemplates: the layouts of levels 1 to 100 as templates for the level choice (`GamePlayLevels`).
+// LevelTemplates: the layouts of levels 1 to 100 as templates for the level choice (`GamePlayLevels`), and
+// the library they are read from.
 //
-// Each existing data/levels/NNN.json that reads whole becomes a template that places that layout's spawners
-// and locks on the board under one root; a missing or broken file leaves its entry empty with the reason
-// (file and what is wrong) beside it, reported only if that layout is ever chosen.
+// The library reads each data/levels/NNN.json once per run, on the first gameplay scene that needs it, and
+// keeps the layout (or why there is none: the file and what is wrong) for every later load of the scene. The
+// level tools give it layouts of their own by level number instead (a generated level, a probed layout); a
+// library without a data directory has only those. Each layout that reads whole becomes a template that
+// places that layout's spawners and locks on the board under one root; an entry without one keeps the
+// reason beside it, reported only if that layout is ever chosen.
 #pragma once
 
-#include "MainGamePlayScene.h"
+#include "GameBoard.h"
+#include "LevelLayout.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 class GamePlayLevels;
 
@@ -16,7 +23,29 @@ namespace content {
 
 inline constexpr int kOwnLayoutCount = 100;
 
+class LevelLibrary {
+public:
+    // An empty directory: no files, only the layouts given with setLayout.
+    explicit LevelLibrary(std::filesystem::path dataDir = {});
+
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
+    // Plays `layout` as layout number `level`, in place of its file.
+    void setLayout(int level, LevelLayout layout);
+
+    struct Entry {
+        std::optional<LevelLayout> layout;
+        // Why there is no layout (file and what is wrong); empty when there is one.
+        std::string problem;
+    };
+    // Layout 1..kOwnLayoutCount; read from its file the first time.
+    const Entry& entry(int level) const;
+
+private:
+    std::filesystem::path m_dataDir;
+    mutable std::map<int, Entry> m_entries;
+};
+
 // `board` is filled by the caller before the chosen layout is placed (when the scene awakens).
-void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const std::filesystem::path& dataDir);
+void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const LevelLibrary& library);
 
 }

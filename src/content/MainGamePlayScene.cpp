@@ -2,306 +2,199 @@
 
 #include "UiBuild.h"
 
-#include "BoardDressing.h"
+#include "HeartsContent.h"
+#include "LevelFlowUi.h"
+#include "LevelTemplates.h"
+#include "RewardFlyIn.h"
+#include "SceneLinks.h"
 
-#include "SpringTemplate.h"
-#include "Theme.h"
-
-#include "game/row/AddpLUSoNE.h"
+#include "game/ads/AdsSystem.h"
+#include "game/ads/IntersitialAdController.h"
+#include "game/economy/EnergySystem.h"
+#include "game/economy/MoneySpawner.h"
+#include "game/economy/MoneySystem.h"
+#include "game/economy/TicketSystem.h"
+#include "game/level/BuyGamePlaySystem.h"
+#include "game/level/DisplayTextTXT.h"
 #include "game/level/GameManager.h"
-#include "game/row/Locked.h"
+#include "game/level/GamePlayLevels.h"
+#include "game/level/LevelSystemGamePlay.h"
+#include "game/level/Stoptimer.h"
+#include "game/level/SuperPowers.h"
+#include "game/level/TimerSystem.h"
+#include "game/level/gameSceneSystem.h"
+#include "game/lives/StatsSystem.h"
+#include "game/row/AddpLUSoNE.h"
 #include "game/row/Slot.h"
 #include "game/row/SlotControl.h"
 #include "game/row/SlotManager.h"
-#include "game/level/Stoptimer.h"
-#include "game/level/TimerSystem.h"
+#include "game/state/InsideGamePlayerPrefsSaver.h"
 
-#include "engine/Animation.h"
-#include "engine/AudioSource.h"
-#include "engine/AudioSynth.h"
-#include "engine/Camera.h"
-#include "engine/Collider.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleEffect.h"
 #include "engine/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/UiButton.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
-#include <string>
+#include <memory>
 
 namespace content {
 
 namespace {
 
-constexpr float kMarkerSpacing = kRowMarkerSpacing;
+// Scene values of the gameplay shop, in coins.
+constexpr float kPunchPackPrice = 300;
+constexpr float kKeyPackPrice = 250;
+constexpr float kWatchPackPrice = 200;
+constexpr float kHeartsPrice = 500;
+constexpr float kContinuePrice = 100;
 
-void addVisual(engine::GameObject& parent, const char* name, engine::MeshShape shape, const glm::vec3& scale, const engine::MaterialRef& material,
-    const glm::vec3& offset = glm::vec3(0))
+void ensureInterstitialGate(engine::World& world)
 {
-    auto& visual = parent.world().createObject(name, parent);
-    visual.transform().setLocalPosition(offset);
-    visual.transform().setLocalScale(scale);
-    visual.addComponent<engine::MeshRenderer>(engine::makeMesh(shape), material);
+    if (!world.find("IntersitialAdController"))
+        world.createObject("IntersitialAdController").addComponent<IntersitialAdController>();
 }
 
-void buildCamera(engine::World& world)
+void requireBoard(SceneLinks& links, const Board& board)
 {
-    auto& object = world.createObject("Main Camera");
-    object.setTag("MainCamera");
-    auto& camera = object.addComponent<engine::Camera>();
-    camera.setFieldOfView(60);
-    camera.setClipPlanes(0.3f, 100);
-    camera.setBackgroundGradient(palette::kSkyTop, palette::kSkyBottom);
-    object.transform().setPosition({ 0, 19.5f, -12.5f });
-    object.transform().lookAt({ 0, 0, 0.5f });
+    links.require(*board.gameManager, "timerSystem", board.gameManager->timerSystem);
+    links.require(*board.gameManager, "slotManager", board.gameManager->slotManager);
+    links.require(*board.timer, "gameManager", board.timer->gameManager);
+    links.requireAll(*board.slotControl, "slots", board.slotControl->slots);
+    links.requireAll(*board.slotControl, "positions", board.slotControl->positions);
+    links.requireAll(*board.slotManager, "slotObjects", board.slotManager->slotObjects);
+    for (const auto& slot : board.slots)
+        links.require(*slot, "gameManager", slot->gameManager);
+    links.require(*board.punch, "gameManager", board.punch->gameManager);
+    links.require(*board.plusOne, "slotControl", board.plusOne->slotControl);
+    links.require(*board.plusOne, "Position7", board.plusOne->Position7);
+    links.require(*board.plusOne, "slot7", board.plusOne->slot7);
 }
 
-engine::Animation& addWarningPulse(engine::GameObject& object)
+void requireResultPanels(SceneLinks& links, const GameManager& manager)
 {
-    auto& animation = object.addComponent<engine::Animation>();
-    animation.addClip({ "TimeIsRunningOut",
-        { { "", engine::AnimatedProperty::Scale,
-            { { 0.0f, { 1, 1, 1, 0 } }, { 0.15f, { 1.2f, 1.2f, 1, 0 } }, { 0.3f, { 1, 1, 1, 0 } }, { 0.45f, { 1.12f, 1.12f, 1, 0 } }, { 0.6f, { 1, 1, 1, 0 } } } } } });
-    return animation;
+    links.require(manager, "Win", manager.Win);
+    links.require(manager, "Failed", manager.Failed);
+    links.require(manager, "FailedFirstTime", manager.FailedFirstTime);
+    links.require(manager, "FailedSecondTime", manager.FailedSecondTime);
+    links.require(manager, "MainFailPanel", manager.MainFailPanel);
+    links.require(manager, "GemsPanel", manager.GemsPanel);
+    links.require(manager, "Money", manager.Money);
 }
 
-void buildTimer(engine::World& world, Board& board, engine::GameObject& canvas)
+}
+
+engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOptions& options)
 {
-    auto& object = uiObject(world, "Timer", canvas, { 0.5f, 1.0f }, { 0, -130 }, { 360, 130 });
-    auto& image = object.addComponent<engine::UiImage>();
-    image.shape = engine::UiShape::RoundedRectangle;
-    // The countdown starts with the first press anywhere, so the button itself must not swallow presses.
-    image.raycastTarget = false;
-    auto& label = addText(world, "TimerText", object, "00:00", 72);
-    label.color = { 0.1f, 0.1f, 0.15f, 1 };
-    auto& timer = object.addComponent<TimerSystem>();
-    timer.timerText = label;
-    timer.ButtonImage = image;
-    timer.TimeIsRunningOut = addWarningPulse(object);
-    timer.color = { 1.0f, 0.35f, 0.3f, 1 };
-    board.timer = timer;
-}
+    const auto before = rootsOf(world);
+    SceneLinks links(kMainGamePlayScene);
 
-void reloadScene(engine::World& world)
-{
-    world.loadScene(kMainGamePlayScene);
-}
+    auto& saver = world.createObject("InsideGamePlayerPrefsSaver").addComponent<InsideGamePlayerPrefsSaver>();
+    auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
+    auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
+    auto& flowObject = world.createObject("LevelSystemGamePlay");
+    auto& flow = flowObject.addComponent<LevelSystemGamePlay>();
+    auto& superPowers = world.createObject("SuperPowers").addComponent<SuperPowers>();
+    saver.moneySystem = money;
+    saver.ticketSystem = tickets;
+    saver.levelSystemGamePlay = flow;
+    saver.superPowers = superPowers;
+    links.require(saver, "moneySystem", saver.moneySystem);
+    links.require(saver, "ticketSystem", saver.ticketSystem);
+    links.require(saver, "levelSystemGamePlay", saver.levelSystemGamePlay);
+    links.require(saver, "superPowers", saver.superPowers);
 
-void buildPanels(engine::World& world, Board& board, GameManager& manager)
-{
-    auto& canvas = *board.canvas;
+    auto board = std::make_shared<Board>();
+    auto& levels = world.createObject("GamePlayLevels").addComponent<GamePlayLevels>();
+    if (options.levels)
+        fillLevelTemplates(levels, board, *options.levels);
+    *board = buildBoard(world);
+    requireBoard(links, *board);
+    GameManager& manager = *board->gameManager;
 
-    auto& money = uiObject(world, "Money", canvas, { 1.0f, 1.0f }, { -170, -130 }, { 300, 110 });
-    money.addComponent<engine::UiImage>().shape = engine::UiShape::RoundedRectangle;
-    addText(world, "Coins", money, "Coins", 56).color = { 0.1f, 0.1f, 0.15f, 1 };
-    money.setActive(false);
+    ensureInterstitialGate(world);
+    engine::GameObject& canvas = *board->canvas;
+    auto& sceneSystem = flowObject.addComponent<gameSceneSystem>();
+    sceneSystem.insideGamePlayerPrefsSaver = saver;
+    auto& shop = world.createObject("BuyGamePlaySystem").addComponent<BuyGamePlaySystem>();
+    auto& adsObject = world.createObject("AdsSystem");
+    auto& ads = adsObject.addComponent<AdsSystem>();
+    StatsSystem& stats = buildLevelHearts(world, canvas, &sceneSystem, &ads);
 
-    auto& win = addPanel(world, "Win", canvas, { 0.05f, 0.2f, 0.1f, 0.8f });
-    addText(world, "Title", win, "Level complete!", 110, { 0, 250 });
-    auto& next = addButton(world, "NextButton", win, "Next", { 0, -150 }, kButtonGreen, { 520, 150 }, 64);
-    next.addListener([&world] {
-        // Until the level-progress part takes this button over, moving on means the next level number.
-        world.store().setInt("MyLevel", currentLevel(world.store()) + 1);
-        reloadScene(world);
-    });
-    win.setActive(false);
+    flow.gamePlayLevels = levels;
+    flow.gameSceneSystem = sceneSystem;
+    flow.moneySystem = money;
+    flow.insideGamePlayerPrefsSaver = saver;
+    flow.howMuchToGiveAfterWin = kBonusAfterWin;
+    superPowers.levelSystemGamePlay = flow;
+    superPowers.timerSystem = board->timer;
+    shop.moneySystem = money;
+    shop.statsSystem = stats;
+    shop.timerSystem = board->timer;
+    shop.superPowers = superPowers;
+    shop.PunchPackPrice = kPunchPackPrice;
+    shop.KeyPackPrice = kKeyPackPrice;
+    shop.WatchPrice = kWatchPackPrice;
+    shop.HeartsPrice = kHeartsPrice;
+    shop.continuePrice = kContinuePrice;
+    if (engine::GameObject* camera = world.find("Main Camera"))
+        shop.CameraT = camera;
+    ads.buyGamePlaySystem = shop;
+    ads.levelSystemGamePlay = flow;
+    ads.ticketSystem = tickets;
+    ads.superPowerSystem = superPowers;
+    ads.grantVideosAtOnce = options.grantVideosAtOnce;
+    auto& hold = adsObject.addComponent<Stoptimer>();
+    hold.timerSystem = board->timer;
+    ads.stopTimer = hold;
 
-    auto& failed = addPanel(world, "Failed", canvas, { 0.25f, 0.05f, 0.05f, 0.8f });
-    auto& first = world.createObject("FailedFirstTime", failed);
-    addText(world, "Title", first, "Level failed", 110, { 0, 250 });
-    auto& second = world.createObject("FailedSecondTime", failed);
-    addText(world, "Title", second, "Failed again", 110, { 0, 250 });
-    second.setActive(false);
-    auto& mainFail = world.createObject("MainFailPanel", failed);
-    auto& retry = addButton(world, "RetryButton", mainFail, "Try again", { 0, -150 }, kButtonGreen, { 520, 150 }, 64);
-    retry.addListener([&world] { reloadScene(world); });
-    failed.setActive(false);
+    LevelFlowLinks flowLinks { flow, sceneSystem, superPowers, shop, ads, money, stats, {} };
+    ResultPanels panels = buildResultPanels(world, canvas, manager, flowLinks);
+    EnergySystem& energy = buildEnergySystem(world, canvas, panels.loss.gems.get(), panels.loss.hearts.get());
+    flow.energySystem = energy;
+    sceneSystem.energySystem = energy;
+    requireResultPanels(links, manager);
+    ads.plusOneButton = superPowers.PlusOnAD_Button;
+    auto& arenaBack = world.createObject("ArenaBack");
+    arenaBack.setActive(false);
+    shop.ArenaBack = arenaBack;
 
-    auto& gems = addPanel(world, "GemsPanel", canvas, { 0.1f, 0.1f, 0.3f, 0.8f });
-    gems.setActive(false);
+    links.require(flow, "gamePlayLevels", flow.gamePlayLevels);
+    links.require(flow, "gameSceneSystem", flow.gameSceneSystem);
+    links.require(flow, "moneySystem", flow.moneySystem);
+    links.require(flow, "insideGamePlayerPrefsSaver", flow.insideGamePlayerPrefsSaver);
+    links.require(flow, "energySystem", flow.energySystem);
+    links.require(flow, "moneySpawner", flow.moneySpawner);
+    links.require(sceneSystem, "insideGamePlayerPrefsSaver", sceneSystem.insideGamePlayerPrefsSaver);
+    links.require(sceneSystem, "energySystem", sceneSystem.energySystem);
+    links.require(superPowers, "levelSystemGamePlay", superPowers.levelSystemGamePlay);
+    links.require(superPowers, "timerSystem", superPowers.timerSystem);
+    links.require(shop, "moneySystem", shop.moneySystem);
+    links.require(shop, "statsSystem", shop.statsSystem);
+    links.require(shop, "timerSystem", shop.timerSystem);
+    links.require(shop, "superPowers", shop.superPowers);
+    links.require(shop, "GameOverScreen", shop.GameOverScreen);
+    links.require(shop, "MoneyPanel", shop.MoneyPanel);
+    links.require(shop, "ArenaBack", shop.ArenaBack);
+    links.require(shop, "CameraT", shop.CameraT);
+    links.require(stats, "GameSceneSystem", stats.GameSceneSystem);
+    links.require(stats, "adsSystem", stats.adsSystem);
+    links.require(stats, "NoMoreHearts", stats.NoMoreHearts);
+    links.require(ads, "buyGamePlaySystem", ads.buyGamePlaySystem);
+    links.require(ads, "levelSystemGamePlay", ads.levelSystemGamePlay);
+    links.require(ads, "ticketSystem", ads.ticketSystem);
+    links.require(ads, "superPowerSystem", ads.superPowerSystem);
+    links.require(ads, "stopTimer", ads.stopTimer);
 
-    // Any result panel pauses the countdown while it is up.
-    auto& pause = win.addComponent<Stoptimer>();
-    pause.timerSystem = board.timer;
+    auto& label = world.createObject("LevelBanner", canvas);
+    // Beside the extra-slot button, clear of the level label under the timer.
+    auto& rect = label.addComponent<engine::UiRect>();
+    rect.position = { -270, -560 };
+    rect.size = { 480, 100 };
+    auto& banner = label.addComponent<engine::UiText>();
+    banner.fontSize = 48;
+    banner.color = { 1, 1, 1, 0.7f };
+    label.addComponent<DisplayTextTXT>().text = banner;
 
-    manager.Win = win;
-    manager.Failed = failed;
-    manager.FailedFirstTime = first;
-    manager.FailedSecondTime = second;
-    manager.MainFailPanel = mainFail;
-    manager.GemsPanel = gems;
-    manager.Money = money;
-    board.winPanel = win;
-    board.failedPanel = failed;
-}
-
-Slot& buildSlot(engine::World& world, engine::GameObject& parent, int number, const glm::vec3& at, GameManager& manager)
-{
-    auto& object = world.createObject("MainPosition" + std::to_string(number), parent);
-    // Taps go through the row to the springs; locks and merge detectors still see the slot.
-    object.setLayer(engine::Layers::IgnoreRaycast);
-    object.transform().setPosition(at);
-    object.addComponent<engine::BoxCollider>().setSize({ 0.8f, 0.4f, 0.8f });
-    addHolderWell(object);
-    auto& slot = object.addComponent<Slot>();
-    slot.gameManager = manager;
-    return slot;
-}
-
-
-}
-
-glm::vec3 rowMarkerPoint(int number)
-{
-    return { kRowFirstX + kMarkerSpacing * static_cast<float>(number - 1), 0, kRowZ };
-}
-
-int currentLevel(const engine::KeyValueStore& store)
-{
-    const int level = store.getInt("MyLevel", 1);
-    return level < 1 ? 1 : level;
-}
-
-Board buildBoard(engine::World& world)
-{
-    Board board;
-    // Scene order matters for finds: the board comes before the many spring objects.
-    auto& managerObject = world.createObject("GameManager");
-    auto& manager = managerObject.addComponent<GameManager>();
-    board.gameManager = manager;
-
-    auto& arena = world.createObject("PartOfArena");
-    board.arena = arena;
-    auto& control = arena.addComponent<SlotControl>();
-    auto& slotManager = arena.addComponent<SlotManager>();
-    board.slotControl = control;
-    board.slotManager = slotManager;
-    manager.slotManager = slotManager;
-    dressBoard(arena, rowMarkerPoint(1).x, rowMarkerPoint(7).x, kRowZ);
-
-    for (int n = 1; n <= 7; ++n) {
-        auto& marker = world.createObject("Pos" + std::to_string(n), arena);
-        marker.transform().setPosition(rowMarkerPoint(n));
-        board.markers[static_cast<std::size_t>(n - 1)] = marker;
-    }
-    for (int n = 1; n <= 7; ++n) {
-        Slot& slot = buildSlot(world, arena, n, rowMarkerPoint(n), manager);
-        board.slots[static_cast<std::size_t>(n - 1)] = slot;
-        slotManager.slotObjects.emplace_back(slot.gameObject());
-        if (n <= kRowSlots) {
-            control.slots.emplace_back(slot);
-            control.positions.push_back(board.markers[static_cast<std::size_t>(n - 1)]);
-        }
-    }
-    // The seventh place waits for the key booster's reveal.
-    board.slots[6]->gameObject().setActive(false);
-    auto& plusObject = world.createObject("AddPlusOne", arena);
-    auto& plus = plusObject.addComponent<AddpLUSoNE>();
-    plus.slotControl = control;
-    plus.Position7 = board.markers[6];
-    plus.slot7 = board.slots[6];
-    board.plusOne = plus;
-
-    auto& punchObject = world.createObject("PunchPosition");
-    punchObject.setLayer(engine::Layers::IgnoreRaycast);
-    punchObject.transform().setPosition({ 0, 4, -9 });
-    auto& punchVolume = punchObject.addComponent<engine::BoxCollider>();
-    punchVolume.setTrigger(true);
-    punchVolume.setSize({ 1.5f, 1.5f, 1.5f });
-    auto& punch = punchObject.addComponent<Slot>();
-    punch.Punch = true;
-    punch.gameManager = manager;
-    board.punch = punch;
-
-    world.createObject("GemsSystem");
-
-    addSound(world, "BouncySoundFX", "pop");
-    addSound(world, "CantSoundFX", "refuse");
-    addSound(world, "PunchSoundFx", "pop");
-    addSound(world, "PunchSoundFx2", "whoosh");
-    addSound(world, "Merging", "whoosh");
-    addSound(world, "MergeSound", "merge");
-    addSound(world, "RunningOutTimerSoundFx", "click", true);
-
-    buildCamera(world);
-
-    auto& canvasObject = world.createObject("Canvas");
-    canvasObject.addComponent<engine::Canvas>();
-    board.canvas = canvasObject;
-    buildTimer(world, board, canvasObject);
-    manager.timerSystem = board.timer;
-    board.timer->gameManager = manager;
-    buildPanels(world, board, manager);
-
-    auto& fxObject = world.createObject("WinFX");
-    fxObject.transform().setPosition({ 0, 2, 0 });
-    auto& fx = fxObject.addComponent<engine::ParticleEffect>();
-    fx.count = 80;
-    fx.speed = 6;
-    fx.lifetime = 1.2f;
-    manager.FX = fx;
-    return board;
-}
-
-void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
-{
-    for (std::size_t i = 0; i < layout.spawners.size(); ++i) {
-        const SpawnerLayout& spawner = layout.spawners[i];
-        SpawnerSettings settings;
-        settings.position = spawner.position;
-        settings.yaw = spawner.yaw;
-        settings.restPoint = spawner.restPoint;
-        settings.colors = spawner.colors;
-        engine::GameObject& object = buildSpawner(world, settings, static_cast<int>(i + 1));
-        (void)object;
-    }
-    for (int number : layout.locks) {
-        auto& lock = world.createObject("Lock" + std::to_string(number));
-        lock.setLayer(engine::Layers::IgnoreRaycast);
-        lock.transform().setPosition(rowMarkerPoint(number));
-        auto& volume = lock.addComponent<engine::BoxCollider>();
-        volume.setTrigger(true);
-        volume.setSize({ 0.5f, 0.5f, 0.5f });
-        lock.addComponent<Locked>();
-        addVisual(lock, "Padlock", engine::MeshShape::Box, { 0.7f, 0.7f, 0.7f }, boardMaterial("Lock", palette::kLock), { 0, 0.1f, 0 });
-    }
-    if (TimerSystem* timer = board.timer.get()) {
-        timer->times.assign(static_cast<std::size_t>(layout.level) + 1, 0.0f);
-        timer->times[static_cast<std::size_t>(layout.level)] = layout.timerTableSeconds;
-        timer->timer = layout.sceneTimerSeconds.value_or(0.0f);
-    }
-}
-
-namespace {
-
-void buildRefusedLevel(engine::World& world, int level)
-{
-    buildCamera(world);
-    auto& canvas = world.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>();
-    addText(world, "LevelError", canvas, ("Level " + std::to_string(level) + " could not be loaded").c_str(), 64);
-}
-
-}
-
-void registerMainGamePlayScene(engine::World& world, GamePlaySceneOptions options)
-{
-    world.scenes().registerScene(kMainGamePlayScene, [options](engine::World& w) {
-        const int level = currentLevel(w.store());
-        LevelLoadResult loaded = loadLevelLayout(options.dataDir, level);
-        if (!loaded.ok()) {
-            engine::Log::error("Level {0} is not started: its layout file has problems", level);
-            buildRefusedLevel(w, level);
-            return;
-        }
-        Board board = buildBoard(w);
-        placeLevel(w, board, *loaded.layout);
-    });
+    return finishScene(world, links, before);
 }
 
 }

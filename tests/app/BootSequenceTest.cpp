@@ -2,7 +2,7 @@
 #include "app/Boot.h"
 #include "app/Game.h"
 
-#include "content/LevelFlowScenes.h"
+#include "content/GameScenes.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"

@@ -4,7 +4,7 @@
 
 #include "support/ScratchDirectory.h"
 
-#include "content/LevelFlowScenes.h"
+#include "content/GameScenes.h"
 #include "content/MainGamePlayScene.h"
 #include "game/level/GamePlayLevels.h"
 #include "game/state/FirstRunValues.h"

@@ -2,7 +2,8 @@
 // reward and next level, the loss panel's continue, the menu's play control, and a missing layout file.
 #include "support/ScratchDirectory.h"
 
-#include "content/LevelFlowScenes.h"
+#include "content/GameScenes.h"
+#include "content/MainGamePlayScene.h"
 #include "content/LevelFlowUi.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayLevels.h"
@@ -35,8 +36,7 @@ protected:
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         text.replace(text.find("\"level\": 1,"), 11, "\"level\": 2,");
         std::ofstream(data / "levels" / "002.json") << text;
-        content::registerLevelFlowGameplayScene(world, { data.path(), true });
-        content::registerMenuAndLoadingScenes(world);
+        content::registerGameScenes(world, content::gameSceneOptions(data.path()));
     }
 
     bool reach(const char* scene) { return runner.stepUntil([&] { return world.activeScene() == scene; }, 60); }

@@ -1,5 +1,8 @@
 #include "GameFixture.h"
 
+#include "content/GameScenes.h"
+#include "content/LevelFlowUi.h"
+
 #include "game/level/GameManager.h"
 #include "game/row/Slot.h"
 #include "game/row/SlotControl.h"
@@ -31,6 +34,7 @@ void GameFixture::buildBoard(const std::function<void()>& more)
 {
     world->build([&] {
         board = content::buildBoard(*world);
+        content::buildResultPanels(*world, *board.canvas, *board.gameManager, {});
         if (more)
             more();
     });
@@ -43,8 +47,8 @@ void GameFixture::buildLevel(const content::LevelLayout& layout)
 
 void GameFixture::loadLevel(int level, const std::filesystem::path& dataDir)
 {
-    world->store().setInt("MyLevel", level);
-    content::registerMainGamePlayScene(*world, { dataDir });
+    content::storePlayerAtLevel(world->store(), level);
+    content::registerGameScenes(*world, content::gameSceneOptions(dataDir));
     world->loadScene(content::kMainGamePlayScene);
     step();
     board = {};
@@ -63,8 +67,6 @@ void GameFixture::loadLevel(int level, const std::filesystem::path& dataDir)
     }
     if (engine::GameObject* object = world->find("Timer"))
         board.timer = object->getComponent<TimerSystem>();
-    board.winPanel = nullptr;
-    board.failedPanel = nullptr;
 }
 
 Slot& GameFixture::slot(int number) const

@@ -1,13 +1,14 @@
 // GameFixture: a World with the real gameplay board, stepped by a HeadlessRunner at 60 frames per second,
 // with the log captured.
 //
-// Either the board alone (buildBoard, optionally with more objects built in the same pass) or a whole level
-// through the "MainGamePlay" scene from the repository's data/levels (loadLevel). Slot and marker helpers count
+// Either the gameplay scene's board with its result panels, built by the scene's own steps (buildBoard,
+// optionally with more objects built in the same pass), or a whole level through the shipped "MainGamePlay"
+// scene from the repository's data/levels (loadLevel). Slot and marker helpers count
 // from 1 as the scene names them.
 #pragma once
 
 #include "content/LevelLayout.h"
-#include "content/MainGamePlayScene.h"
+#include "content/GameBoard.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"

@@ -1,10 +1,12 @@
-// SpringTestBoard: the least of a level that springs need: a row of holder slots over their markers, the
-// punch slot, the level arbiter and timer, the named sounds and a camera over the board.
+// SpringTestBoard: the gameplay scene's board (the holder row over its markers, the punch slot, the level
+// arbiter and timer, the named sounds and the camera), built by the scene's own board step, with helpers to
+// put springs on it.
 //
-// Built inside World::build, as a scene builder would. Slots stand on the markers the board uses (x from -3.0
-// in steps of 1.2, z = -5.5). Springs come from the real spring template, through spawners or placed by hand.
+// Built inside World::build, as the scene builder does. Springs come from the real spring template, through
+// spawners or placed by hand.
 #pragma once
 
+#include "content/GameBoard.h"
 #include "game/springs/ColorOption.h"
 
 #include "engine/AudioSource.h"
@@ -24,20 +26,13 @@ class TimerSystem;
 
 namespace testing_support {
 
-struct SpringTestBoardOptions {
-    int slots { 6 };
-    // Without the level objects ("Timer", "GameManager") taps are not gated, as in a menu.
-    bool level { true };
-};
-
 class SpringTestBoard {
 public:
-    static constexpr float kMarkerSpacing = 1.2f;
-    static constexpr float kRowZ = -5.5f;
+    static constexpr float kRowZ = content::kRowZ;
 
-    explicit SpringTestBoard(engine::World& world, SpringTestBoardOptions options = {});
+    explicit SpringTestBoard(engine::World& world);
 
-    static glm::vec3 markerPoint(int number) { return { -3.0f + kMarkerSpacing * static_cast<float>(number - 1), 0, kRowZ }; }
+    static glm::vec3 markerPoint(int number) { return content::rowMarkerPoint(number); }
     Slot& slot(int number) const;
     engine::GameObject& slotObject(int number) const;
 
@@ -48,7 +43,7 @@ public:
     SpringController& addSpring(ColorOption color, const glm::vec3& rear, const glm::vec3& front);
 
     engine::World& world;
-    std::vector<engine::Ref<engine::GameObject>> slotObjects;
+    content::Board board;
     engine::Ref<engine::GameObject> punchPosition;
     engine::Ref<GameManager> gameManager;
     engine::Ref<SlotManager> slotManager;
@@ -60,7 +55,6 @@ public:
     engine::Ref<engine::AudioSource> bounceSound;
 
 private:
-    engine::AudioSource& sound(const char* name);
     int m_spawners { 0 };
 };
 

@@ -5,8 +5,9 @@
 #include "SceneProbe.h"
 #include "Solver.h"
 
-#include "content/MainGamePlayScene.h"
+#include "content/GameScenes.h"
 #include "game/level/GameManager.h"
+#include "game/level/GamePlayLevels.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -40,6 +41,13 @@ GameManager* arbiterOf(engine::World& world)
 {
     engine::GameObject* object = world.find("GameManager");
     return object ? object->getComponent<GameManager>() : nullptr;
+}
+
+bool layoutPlaced(engine::World& world)
+{
+    engine::GameObject* object = world.find("GamePlayLevels");
+    GamePlayLevels* levels = object ? object->getComponent<GamePlayLevels>() : nullptr;
+    return levels && levels->placedLayout;
 }
 
 }
@@ -105,8 +113,8 @@ PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOpti
     engine::WorldSettings settings;
     settings.seed = options.seed;
     engine::World world(std::move(settings));
-    world.store().setInt("MyLevel", level);
-    content::registerMainGamePlayScene(world, { options.dataDir });
+    content::storePlayerAtLevel(world.store(), level);
+    content::registerGameScenes(world, options.scenes ? *options.scenes : content::gameSceneOptions(options.dataDir));
     world.loadScene(content::kMainGamePlayScene);
     engine::HeadlessRunner runner(world);
     CertificateBot bot(runner, taps);
@@ -114,9 +122,10 @@ PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOpti
     while (world.time().frameCount() < static_cast<std::uint64_t>(options.maxFrames)) {
         runner.step();
         GameManager* arbiter = arbiterOf(world);
-        if (!arbiter) {
+        if (!arbiter || !layoutPlaced(world)) {
             result.outcome = PlayOutcome::NotLoaded;
-            result.problem = "the scene has no \"GameManager\" (the layout was refused)";
+            result.problem = arbiter ? "the scene placed no layout (the log names the file and what is wrong)"
+                                     : "the scene has no \"GameManager\"";
             break;
         }
         if (arbiter->won()) {
@@ -145,8 +154,11 @@ int playLevels(int from, int to, const PlayOptions& options, std::FILE* out)
 {
     int won = 0, other = 0;
     double game = 0, wall = 0;
+    PlayOptions shared = options;
+    if (!shared.scenes)
+        shared.scenes = content::gameSceneOptions(options.dataDir);
     for (int level = from; level <= to; ++level) {
-        const PlayResult result = playLevel(level, options);
+        const PlayResult result = playLevel(level, shared);
         std::fprintf(out, "%s\n", result.line().c_str());
         std::fflush(out);
         (result.outcome == PlayOutcome::Won ? won : other) += 1;

@@ -7,9 +7,12 @@
 // the certificate asks for), not loaded, or undecided after the frame limit.
 #pragma once
 
+#include "content/GameScenes.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ struct LevelFile;
 struct PlayOptions {
     // Holds levels/NNN.json.
     std::filesystem::path dataDir { "data" };
+    // The scenes' options when several plays share one level library (read once); else one over dataDir.
+    std::optional<content::GameSceneOptions> scenes;
     std::uint64_t seed { 1 };
     // Ten minutes of game time at 60 frames a second.
     int maxFrames { 36000 };

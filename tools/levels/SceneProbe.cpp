@@ -2,13 +2,15 @@
 
 #include "SpotOccupancy.h"
 
-#include "content/MainGamePlayScene.h"
+#include "content/GameScenes.h"
+#include "content/LevelTemplates.h"
 #include "game/springs/CheckHeight.h"
 #include "game/springs/SpawnSpring.h"
 #include "game/springs/SpringController.h"
 #include "game/springs/TapThis.h"
 
 #include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -132,12 +134,20 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
     engine::WorldSettings settings;
     settings.seed = seed;
     engine::World world(std::move(settings));
-    std::vector<ProbedSpawner> spawners;
-    world.build([&] {
-        content::Board board = content::buildBoard(world);
-        content::placeLevel(world, board, layout);
-    });
-    spawners = findSpawners(world, count);
+    // The shipped gameplay scene, playing this layout as its level (any number the scene places itself).
+    const int level = layout.level >= 1 && layout.level <= content::kOwnLayoutCount ? layout.level : 1;
+    auto library = std::make_shared<content::LevelLibrary>();
+    library->setLayout(level, layout);
+    content::GameSceneOptions options;
+    options.levels = library;
+    content::storePlayerAtLevel(world.store(), level);
+    content::registerGameScenes(world, options);
+    world.loadScene(content::kMainGamePlayScene);
+    engine::HeadlessRunner runner(world);
+    // The load takes effect at the end of this frame; the spawners start in the next, after the listeners
+    // below are in place.
+    runner.step();
+    std::vector<ProbedSpawner> spawners = findSpawners(world, count);
     for (std::size_t i = 0; i < count; ++i) {
         if (!spawners[i].spawner) {
             result.problem = fmt::format("spawner {} was not built", i + 1);
@@ -146,7 +156,6 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
         }
     }
 
-    engine::HeadlessRunner runner(world);
     auto released = [&] {
         return std::all_of(spawners.begin(), spawners.end(), [](const ProbedSpawner& p) { return p.spawner->spring && !p.spawner->spawned; });
     };

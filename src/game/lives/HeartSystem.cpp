@@ -3,6 +3,7 @@
 #include "game/lives/FreeHeartTimer.h"
 #include "game/lives/HeartManager.h"
 #include "game/lives/HeartTimer.h"
+#include "game/menus/SceneManage.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/TextFormat.h"
@@ -102,7 +103,13 @@ std::string HeartSystem::remainingText(float seconds)
 void HeartSystem::StartGame()
 {
     if (world().store().hasKey(HeartTimer::Key) || Hearts > 0) {
-        world().loadScene("LoadingScene");
+        // Through the menu's way into play, so that both savers save first: balances changed in the menu
+        // (a heart or a skin bought) would otherwise be lost with the scene.
+        engine::GameObject* scene = world().find("SceneManage");
+        if (SceneManage* manage = scene ? scene->getComponent<SceneManage>() : nullptr)
+            manage->StartMainGameplay();
+        else
+            world().loadScene("LoadingScene");
         return;
     }
     if (!NoMoreHearts)

@@ -1,5 +1,5 @@
 // The coin reward: a burst scatters, bounces and flies into the counter, where each coin adds one.
-#include "content/MainGamePlayScene.h"
+#include "content/GameBoard.h"
 #include "content/RewardFlyIn.h"
 
 #include "game/economy/DestroyCoinsCollided.h"

@@ -6,6 +6,7 @@
 #include "game/springs/CheckHeight.h"
 #include "game/row/DetectWhatIsThat.h"
 #include "game/level/GameManager.h"
+#include "game/level/GamePlayLevels.h"
 #include "game/row/Slot.h"
 #include "game/row/SlotManager.h"
 #include "game/springs/SpawnSpring.h"
@@ -17,6 +18,7 @@
 
 #include "engine/AudioSource.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -148,16 +150,21 @@ TEST_F(BoardScenario, LockedSlotShrinksTheRowAndTheLevelIsStillWon)
     EXPECT_EQ(manager().Merged, 9);
 }
 
-TEST_F(BoardScenario, BrokenLevelFileIsNotStarted)
+TEST_F(BoardScenario, BrokenLevelFileIsNotPlayed)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("coilix-board-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "levels");
     std::ofstream(dir / "levels" / "001.json") << R"({"version": 1, "level": 1})";
     loadLevel(1, dir);
     stepSeconds(2.0);
-    EXPECT_EQ(world->find("GameManager"), nullptr) << "no arbiter, so no win of an empty board";
-    EXPECT_NE(world->find("LevelError"), nullptr);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level 1 is not started: its layout file has problems"));
+    EXPECT_FALSE(world->find("GamePlayLevels")->getComponent<GamePlayLevels>()->placedLayout);
+    EXPECT_EQ(world->find("SpringSpawner1"), nullptr);
+    EXPECT_FALSE(manager().won()) << "an empty board is no win";
+    EXPECT_FALSE(manager().Win->activeSelf());
+    const std::string named = "Level 1 has no layout 1: " + (dir / "levels" / "001.json").string() + ": ";
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [&](const engine::LogLine& line) {
+        return line.level == engine::LogLevel::Error && line.text.starts_with(named);
+    })) << "the error names the level and the file";
     std::filesystem::remove_all(dir);
 }
 

@@ -61,10 +61,10 @@ protected:
     }
 
     // Builds the board and lets `extra` add springs or objects inside the same build.
-    void build(const std::function<void()>& extra = {}, testing_support::SpringTestBoardOptions options = {})
+    void build(const std::function<void()>& extra = {})
     {
         world.build([&] {
-            board.emplace(world, options);
+            board.emplace(world);
             if (extra)
                 extra();
         });
@@ -168,8 +168,8 @@ TEST_F(Tapping, CoveredSpringShakesPlaysTheRefusalAndClaimsNothing)
     world.build([&] {
         board.emplace(world);
         spring = &fieldSpring(ColorOption::Red, 0);
-        auto& gems = world.createObject("GemsSystem");
-        gems.addComponent<EnergyCounter>();
+        // The board's own "GemsSystem" is where the taps look for an energy receiver.
+        world.find("GemsSystem")->addComponent<EnergyCounter>();
     });
     runner.step(2);
     auto* check = spring->gameObject().transform().find("CheckingHeight")->gameObject().getComponent<CheckHeight>();
@@ -259,7 +259,7 @@ TEST_F(Tapping, AboutTwoAcceptedTapsInFivePayOneToThreeEnergy)
     EnergyCounter* energy = nullptr;
     build([&] {
         spring = &fieldSpring(ColorOption::Red, 0);
-        energy = &world.createObject("GemsSystem").addComponent<EnergyCounter>();
+        energy = &world.find("GemsSystem")->addComponent<EnergyCounter>();
     });
     runner.step();
     ASSERT_EQ(tapThis(*spring).energySystem.get(), energy);

@@ -1,0 +1,225 @@
+#include "GameBoard.h"
+
+#include "UiBuild.h"
+
+#include "BoardDressing.h"
+
+#include "SpringTemplate.h"
+#include "Theme.h"
+
+#include "game/row/AddpLUSoNE.h"
+#include "game/level/GameManager.h"
+#include "game/row/Locked.h"
+#include "game/row/Slot.h"
+#include "game/row/SlotControl.h"
+#include "game/row/SlotManager.h"
+#include "game/level/TimerSystem.h"
+
+#include "engine/Animation.h"
+#include "engine/AudioSource.h"
+#include "engine/AudioSynth.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleEffect.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+
+#include <string>
+
+namespace content {
+
+namespace {
+
+constexpr float kMarkerSpacing = kRowMarkerSpacing;
+
+void addVisual(engine::GameObject& parent, const char* name, engine::MeshShape shape, const glm::vec3& scale, const engine::MaterialRef& material,
+    const glm::vec3& offset = glm::vec3(0))
+{
+    auto& visual = parent.world().createObject(name, parent);
+    visual.transform().setLocalPosition(offset);
+    visual.transform().setLocalScale(scale);
+    visual.addComponent<engine::MeshRenderer>(engine::makeMesh(shape), material);
+}
+
+void buildCamera(engine::World& world)
+{
+    auto& object = world.createObject("Main Camera");
+    object.setTag("MainCamera");
+    auto& camera = object.addComponent<engine::Camera>();
+    camera.setFieldOfView(60);
+    camera.setClipPlanes(0.3f, 100);
+    camera.setBackgroundGradient(palette::kSkyTop, palette::kSkyBottom);
+    object.transform().setPosition({ 0, 19.5f, -12.5f });
+    object.transform().lookAt({ 0, 0, 0.5f });
+}
+
+engine::Animation& addWarningPulse(engine::GameObject& object)
+{
+    auto& animation = object.addComponent<engine::Animation>();
+    animation.addClip({ "TimeIsRunningOut",
+        { { "", engine::AnimatedProperty::Scale,
+            { { 0.0f, { 1, 1, 1, 0 } }, { 0.15f, { 1.2f, 1.2f, 1, 0 } }, { 0.3f, { 1, 1, 1, 0 } }, { 0.45f, { 1.12f, 1.12f, 1, 0 } }, { 0.6f, { 1, 1, 1, 0 } } } } } });
+    return animation;
+}
+
+void buildTimer(engine::World& world, Board& board, engine::GameObject& canvas)
+{
+    auto& object = uiObject(world, "Timer", canvas, { 0.5f, 1.0f }, { 0, -130 }, { 360, 130 });
+    auto& image = object.addComponent<engine::UiImage>();
+    image.shape = engine::UiShape::RoundedRectangle;
+    // The countdown starts with the first press anywhere, so the button itself must not swallow presses.
+    image.raycastTarget = false;
+    auto& label = addText(world, "TimerText", object, "00:00", 72);
+    label.color = { 0.1f, 0.1f, 0.15f, 1 };
+    auto& timer = object.addComponent<TimerSystem>();
+    timer.timerText = label;
+    timer.ButtonImage = image;
+    timer.TimeIsRunningOut = addWarningPulse(object);
+    timer.color = { 1.0f, 0.35f, 0.3f, 1 };
+    board.timer = timer;
+}
+
+Slot& buildSlot(engine::World& world, engine::GameObject& parent, int number, const glm::vec3& at, GameManager& manager)
+{
+    auto& object = world.createObject("MainPosition" + std::to_string(number), parent);
+    // Taps go through the row to the springs; locks and merge detectors still see the slot.
+    object.setLayer(engine::Layers::IgnoreRaycast);
+    object.transform().setPosition(at);
+    object.addComponent<engine::BoxCollider>().setSize({ 0.8f, 0.4f, 0.8f });
+    addHolderWell(object);
+    auto& slot = object.addComponent<Slot>();
+    slot.gameManager = manager;
+    return slot;
+}
+
+
+}
+
+glm::vec3 rowMarkerPoint(int number)
+{
+    return { kRowFirstX + kMarkerSpacing * static_cast<float>(number - 1), 0, kRowZ };
+}
+
+int currentLevel(const engine::KeyValueStore& store)
+{
+    const int level = store.getInt("MyLevel", 1);
+    return level < 1 ? 1 : level;
+}
+
+Board buildBoard(engine::World& world)
+{
+    Board board;
+    // Scene order matters for finds: the board comes before the many spring objects.
+    auto& managerObject = world.createObject("GameManager");
+    auto& manager = managerObject.addComponent<GameManager>();
+    board.gameManager = manager;
+
+    auto& arena = world.createObject("PartOfArena");
+    board.arena = arena;
+    auto& control = arena.addComponent<SlotControl>();
+    auto& slotManager = arena.addComponent<SlotManager>();
+    board.slotControl = control;
+    board.slotManager = slotManager;
+    manager.slotManager = slotManager;
+    dressBoard(arena, rowMarkerPoint(1).x, rowMarkerPoint(7).x, kRowZ);
+
+    for (int n = 1; n <= 7; ++n) {
+        auto& marker = world.createObject("Pos" + std::to_string(n), arena);
+        marker.transform().setPosition(rowMarkerPoint(n));
+        board.markers[static_cast<std::size_t>(n - 1)] = marker;
+    }
+    for (int n = 1; n <= 7; ++n) {
+        Slot& slot = buildSlot(world, arena, n, rowMarkerPoint(n), manager);
+        board.slots[static_cast<std::size_t>(n - 1)] = slot;
+        slotManager.slotObjects.emplace_back(slot.gameObject());
+        if (n <= kRowSlots) {
+            control.slots.emplace_back(slot);
+            control.positions.push_back(board.markers[static_cast<std::size_t>(n - 1)]);
+        }
+    }
+    // The seventh place waits for the key booster's reveal.
+    board.slots[6]->gameObject().setActive(false);
+    auto& plusObject = world.createObject("AddPlusOne", arena);
+    auto& plus = plusObject.addComponent<AddpLUSoNE>();
+    plus.slotControl = control;
+    plus.Position7 = board.markers[6];
+    plus.slot7 = board.slots[6];
+    board.plusOne = plus;
+
+    auto& punchObject = world.createObject("PunchPosition");
+    punchObject.setLayer(engine::Layers::IgnoreRaycast);
+    punchObject.transform().setPosition({ 0, 4, -9 });
+    auto& punchVolume = punchObject.addComponent<engine::BoxCollider>();
+    punchVolume.setTrigger(true);
+    punchVolume.setSize({ 1.5f, 1.5f, 1.5f });
+    auto& punch = punchObject.addComponent<Slot>();
+    punch.Punch = true;
+    punch.gameManager = manager;
+    board.punch = punch;
+
+    world.createObject("GemsSystem");
+
+    addSound(world, "BouncySoundFX", "pop");
+    addSound(world, "CantSoundFX", "refuse");
+    addSound(world, "PunchSoundFx", "pop");
+    addSound(world, "PunchSoundFx2", "whoosh");
+    addSound(world, "Merging", "whoosh");
+    addSound(world, "MergeSound", "merge");
+    addSound(world, "RunningOutTimerSoundFx", "click", true);
+
+    buildCamera(world);
+
+    auto& canvasObject = world.createObject("Canvas");
+    canvasObject.addComponent<engine::Canvas>();
+    board.canvas = canvasObject;
+    buildTimer(world, board, canvasObject);
+    manager.timerSystem = board.timer;
+    board.timer->gameManager = manager;
+
+    auto& fxObject = world.createObject("WinFX");
+    fxObject.transform().setPosition({ 0, 2, 0 });
+    auto& fx = fxObject.addComponent<engine::ParticleEffect>();
+    fx.count = 80;
+    fx.speed = 6;
+    fx.lifetime = 1.2f;
+    manager.FX = fx;
+    return board;
+}
+
+void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
+{
+    for (std::size_t i = 0; i < layout.spawners.size(); ++i) {
+        const SpawnerLayout& spawner = layout.spawners[i];
+        SpawnerSettings settings;
+        settings.position = spawner.position;
+        settings.yaw = spawner.yaw;
+        settings.restPoint = spawner.restPoint;
+        settings.colors = spawner.colors;
+        engine::GameObject& object = buildSpawner(world, settings, static_cast<int>(i + 1));
+        (void)object;
+    }
+    for (int number : layout.locks) {
+        auto& lock = world.createObject("Lock" + std::to_string(number));
+        lock.setLayer(engine::Layers::IgnoreRaycast);
+        lock.transform().setPosition(rowMarkerPoint(number));
+        auto& volume = lock.addComponent<engine::BoxCollider>();
+        volume.setTrigger(true);
+        volume.setSize({ 0.5f, 0.5f, 0.5f });
+        lock.addComponent<Locked>();
+        addVisual(lock, "Padlock", engine::MeshShape::Box, { 0.7f, 0.7f, 0.7f }, boardMaterial("Lock", palette::kLock), { 0, 0.1f, 0 });
+    }
+    if (TimerSystem* timer = board.timer.get()) {
+        timer->times.assign(static_cast<std::size_t>(layout.level) + 1, 0.0f);
+        timer->times[static_cast<std::size_t>(layout.level)] = layout.timerTableSeconds;
+        timer->timer = layout.sceneTimerSeconds.value_or(0.0f);
+    }
+}
+
+}

@@ -1,0 +1,47 @@
+#include "GameScenes.h"
+
+#include "LoadingScene.h"
+#include "MainGamePlayScene.h"
+#include "MainMenuScene.h"
+
+#include "game/state/FirstRunValues.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+
+namespace content {
+
+GameSceneOptions gameSceneOptions(const std::filesystem::path& dataDir)
+{
+    GameSceneOptions options;
+    options.levels = std::make_shared<LevelLibrary>(dataDir);
+    return options;
+}
+
+void storePlayerAtLevel(engine::KeyValueStore& store, int level)
+{
+    store.setInt("PlayingFirstTime", 1);
+    store.setInt("PlayingFirstTimeLoading", 1);
+    store.setInt("FirstTimeHeartsPlaying", 1);
+    store.setInt("Hearts", 5);
+    store.setInt("MyLevel", level);
+    store.setFloat("Money", FirstRunValues::Money);
+    store.setInt("PunchPowerCounts", FirstRunValues::PunchPowerCounts);
+    store.setInt("KeyCounts", FirstRunValues::KeyCounts);
+    store.setInt("WatchCounts", FirstRunValues::WatchCounts);
+    store.setInt("Tickets", FirstRunValues::Tickets);
+}
+
+void registerGameScenes(engine::World& world, GameSceneOptions options)
+{
+    // A failed build has logged its errors and shows the first; there is nothing more to do with it here.
+    world.scenes().registerScene(kMainGamePlayScene, [options](engine::World& w) { (void)buildMainGamePlay(w, options); });
+    world.scenes().registerScene(kMainMenuScene, [](engine::World& w) { (void)buildMainMenu(w); });
+    auto started = std::make_shared<bool>(false);
+    world.scenes().registerScene(kLoadingScene, [started](engine::World& w) {
+        buildLoadingScene(w, !*started);
+        *started = true;
+    });
+}
+
+}
