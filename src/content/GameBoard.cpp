@@ -222,4 +222,31 @@ void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
     }
 }
 
+Board findBoard(engine::World& world)
+{
+    Board board;
+    if (engine::GameObject* object = world.find("GameManager"))
+        board.gameManager = object->getComponent<GameManager>();
+    if (engine::GameObject* arena = world.find("PartOfArena")) {
+        board.arena = arena;
+        board.slotControl = arena->getComponent<SlotControl>();
+        board.slotManager = arena->getComponent<SlotManager>();
+        for (int n = 1; n <= 7; ++n) {
+            const auto index = static_cast<std::size_t>(n - 1);
+            if (engine::Transform* t = arena->transform().find("MainPosition" + std::to_string(n)))
+                board.slots[index] = t->gameObject().getComponent<Slot>();
+            if (engine::Transform* t = arena->transform().find("Pos" + std::to_string(n)))
+                board.markers[index] = t->gameObject();
+        }
+        if (engine::Transform* t = arena->transform().find("AddPlusOne"))
+            board.plusOne = t->gameObject().getComponent<AddpLUSoNE>();
+    }
+    if (engine::GameObject* object = world.find("PunchPosition"))
+        board.punch = object->getComponent<Slot>();
+    if (engine::GameObject* object = world.find("Timer"))
+        board.timer = object->getComponent<TimerSystem>();
+    board.canvas = world.find("Canvas");
+    return board;
+}
+
 }

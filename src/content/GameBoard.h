@@ -55,6 +55,8 @@ int currentLevel(const engine::KeyValueStore& store);
 
 // Builds the board objects; call while a scene is being built (World::build or a scene builder).
 Board buildBoard(engine::World& world);
+// The board of a built gameplay scene, found by its objects' names (empty references where one is missing).
+Board findBoard(engine::World& world);
 // Places a checked layout on a built board: spawners, locks, and the timer's values.
 void placeLevel(engine::World& world, Board& board, const LevelLayout& layout);
 

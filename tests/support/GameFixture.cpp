@@ -51,22 +51,7 @@ void GameFixture::loadLevel(int level, const std::filesystem::path& dataDir)
     content::registerGameScenes(*world, content::gameSceneOptions(dataDir));
     world->loadScene(content::kMainGamePlayScene);
     step();
-    board = {};
-    if (engine::GameObject* object = world->find("GameManager"))
-        board.gameManager = object->getComponent<GameManager>();
-    if (engine::GameObject* arena = world->find("PartOfArena")) {
-        board.arena = arena;
-        board.slotControl = arena->getComponent<SlotControl>();
-        board.slotManager = arena->getComponent<SlotManager>();
-        for (int n = 1; n <= 7; ++n) {
-            if (engine::Transform* t = arena->transform().find("MainPosition" + std::to_string(n)))
-                board.slots[static_cast<std::size_t>(n - 1)] = t->gameObject().getComponent<Slot>();
-            if (engine::Transform* t = arena->transform().find("Pos" + std::to_string(n)))
-                board.markers[static_cast<std::size_t>(n - 1)] = t->gameObject();
-        }
-    }
-    if (engine::GameObject* object = world->find("Timer"))
-        board.timer = object->getComponent<TimerSystem>();
+    board = content::findBoard(*world);
 }
 
 Slot& GameFixture::slot(int number) const

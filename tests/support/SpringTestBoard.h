@@ -11,6 +11,8 @@
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Result.h"
 #include "engine/World.h"
 
 #include <glm/vec3.hpp>
@@ -31,6 +33,8 @@ public:
     static constexpr float kRowZ = content::kRowZ;
 
     explicit SpringTestBoard(engine::World& world);
+    // The board of a gameplay scene already built (content::findBoard).
+    SpringTestBoard(engine::World& world, content::Board built);
 
     static glm::vec3 markerPoint(int number) { return content::rowMarkerPoint(number); }
     Slot& slot(int number) const;
@@ -41,6 +45,10 @@ public:
     // A spring of one colour lying on the field from `rear` to `front`, as a spawner would leave it once
     // released (painted, tappable), built inside World::build. Its parts exist after the first frame.
     SpringController& addSpring(ColorOption color, const glm::vec3& rear, const glm::vec3& front);
+
+    // Taps the spring where a finger would: at the first of its tap targets (highest first) whose screen
+    // point the pick resolves to one of this spring's own parts. The error names why none could be.
+    static engine::Result<void> tap(engine::HeadlessRunner& runner, SpringController& spring);
 
     engine::World& world;
     content::Board board;

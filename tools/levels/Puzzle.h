@@ -29,6 +29,9 @@ struct Puzzle {
     std::vector<std::uint32_t> spotBlockedBy;
     // Places of the holder row that springs can use: six minus the locked slots.
     int capacity { kRowSlots };
+    // Spawners that hold springs but show none when play starts from this puzzle: their spot is taken (a
+    // level met part-way, see ScenePuzzle). A level from its file starts with every spawner showing.
+    std::uint32_t waitingAtStart { 0 };
 
     int spawnerCount() const { return static_cast<int>(springs.size()); }
     int springCount() const;

@@ -28,7 +28,12 @@ public:
     explicit PuzzleRules(Puzzle puzzle);
 
     const Puzzle& puzzle() const { return m_puzzle; }
-    PuzzleState start() const { return {}; }
+    PuzzleState start() const
+    {
+        PuzzleState state;
+        state.waiting = m_puzzle.waitingAtStart;
+        return state;
+    }
 
     bool holdsMore(const PuzzleState& state, int spawner) const;
     bool shows(const PuzzleState& state, int spawner) const;

@@ -3,6 +3,8 @@
 #include "game/level/GameManager.h"
 #include "game/economy/MoneySystem.h"
 #include "game/row/Slot.h"
+#include "game/springs/SpawnSpring.h"
+#include "game/springs/SpringColor.h"
 #include "game/springs/SpringController.h"
 #include "game/lives/StatsSystem.h"
 #include "game/level/SuperPowers.h"
@@ -10,6 +12,7 @@
 
 #include "engine/Collider.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/TextFormat.h"
 #include "engine/World.h"
 
@@ -177,12 +180,39 @@ void BuyGamePlaySystem::removeSelectedADS()
     invoke("Contuinuedx", kContinueDelay);
 }
 
+void BuyGamePlaySystem::takeOffTheRow(engine::GameObject& springRoot)
+{
+    SpawnSpring* origin = nullptr;
+    for (SpawnSpring* spawner : world().findObjectsOfType<SpawnSpring>()) {
+        if (spawner->delivered(springRoot)) {
+            origin = spawner;
+            break;
+        }
+    }
+    SpringController* controller = springRoot.getComponent<SpringController>();
+    SpringColor* color = controller ? controller->springColor.get() : nullptr;
+    if (!origin || !color) {
+        engine::Log::warning("Continue: the spring \"{0}\" came from no spawner; it is laid on the back area", springRoot.name());
+        moveToBackArea(springRoot);
+        return;
+    }
+    // The spring leaves play now and is counted again when it comes out of its spawner.
+    if (engine::GameObject* object = world().find("GameManager")) {
+        if (GameManager* manager = object->getComponent<GameManager>())
+            manager->HowMuchToMerge -= 1;
+    }
+    const std::string colorName = color->colorName;
+    world().destroy(springRoot);
+    origin->ReturnSpring(colorName);
+}
+
 void BuyGamePlaySystem::clearRow()
 {
     for (Slot* slot : world().findObjectsOfType<Slot>()) {
-        if (slot->locked || !slot->used || !slot->whoUsingIt)
+        // A merge under way finishes on its own (a loss cannot be shown while one runs).
+        if (slot->locked || !slot->used || !slot->whoUsingIt || slot->merginNow)
             continue;
-        moveToBackArea(*slot->whoUsingIt);
+        takeOffTheRow(*slot->whoUsingIt);
         slot->used = false;
         slot->placed = false;
         slot->whoUsingIt.reset();

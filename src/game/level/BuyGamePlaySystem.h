@@ -1,7 +1,12 @@
 // BuyGamePlaySystem: what the gameplay scene sells for coins (booster packs of 3, five hearts) and the
-// continue after a loss: the holder row is emptied onto the back of the board, the timer gets more time and
-// play resumes. A continue is paid with `continuePrice` coins (20 s more) or a rewarded video (15 s more);
-// either doubles the price for the next one. Not enough coins opens `MoneyPanel` and changes nothing else.
+// continue after a loss: the holder row is emptied, the timer gets more time and play resumes. A continue is
+// paid with `continuePrice` coins (20 s more) or a rewarded video (15 s more); either doubles the price for
+// the next one. Not enough coins opens `MoneyPanel` and changes nothing else.
+//
+// The springs taken off the row go back to the spawners they came from, each as the next to come out, and
+// leave play until they come out again: every colour keeps its threes, so the level can still be won. (Laid
+// on the back of the board, as they once were, they could never be tapped again and the level was lost for
+// good.) A spring that came from no spawner is laid on the back area instead, with a warning.
 #pragma once
 
 #include "engine/Component.h"
@@ -58,6 +63,7 @@ private:
     bool pay(float price);
     void buyPack(int& count, float price);
     void clearRow();
+    void takeOffTheRow(engine::GameObject& springRoot);
     void resume(float seconds);
     engine::Routine priceLabels();
 };

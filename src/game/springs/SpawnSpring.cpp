@@ -1,7 +1,9 @@
 #include "game/springs/SpawnSpring.h"
 
+#include "game/springs/CheckSpring.h"
 #include "game/springs/SamePosition.h"
 #include "game/springs/SpringColor.h"
+#include "game/springs/SpringController.h"
 #include "game/springs/SpringMesh.h"
 #include "game/springs/TapThis.h"
 #include "game/level/TimerSystem.h"
@@ -133,6 +135,51 @@ void SpawnSpring::RemoveColors(std::string_view color)
     counts -= removed;
     engine::Log::info("Updated HowMuchSprings: {0}", HowMuchSprings);
     engine::Log::info("Was the last color '{0}' before removal? {1}", target, lastWasTarget);
+}
+
+bool SpawnSpring::delivered(const engine::GameObject& springRoot) const
+{
+    return std::any_of(SpawnedSprings.begin(), SpawnedSprings.end(), [&](const engine::Ref<engine::GameObject>& body) {
+        return body.get() == &springRoot;
+    });
+}
+
+void SpawnSpring::ReturnSpring(const std::string& color)
+{
+    if (!Spring) {
+        engine::Log::error("SpawnSpring '{0}' has no spring template; a returned {1} spring is lost.", gameObject().name(), color);
+        return;
+    }
+    engine::GameObject& body = world().instantiate(Spring, transform().position(), transform().rotation());
+    body.setActive(false);
+    prepareBody(body);
+    // Waiting bodies are SpawnedSprings[1 .. counts - 1] and the next shown is [counts - 1]: the returned one
+    // goes right after them, so it is the next to come out.
+    const auto at = static_cast<std::size_t>(std::clamp(counts, 0, static_cast<int>(SpawnedSprings.size())));
+    SpawnedSprings.insert(SpawnedSprings.begin() + static_cast<std::ptrdiff_t>(at), engine::Ref<engine::GameObject>(body));
+    counts = static_cast<int>(at) + 1;
+    SpringColors.push_back(color);
+    HowMuchSprings += 1;
+    if (spotIsFree())
+        ActiveNextSpring();
+}
+
+bool SpawnSpring::spotIsFree() const
+{
+    if (spawned)
+        return false;
+    // The shown spring still lies on the spot until it has been sent to the row.
+    if (engine::GameObject* shown = spring.get()) {
+        SpringController* controller = shown->getComponent<SpringController>();
+        if (!shown->isDestroying() && controller && !controller->mainPosition1)
+            return false;
+    }
+    engine::Transform* point = transform().find("SpawnPoint");
+    CheckSpring* release = point ? point->gameObject().getComponent<CheckSpring>() : nullptr;
+    // Without a release trigger nothing else would bring the spring out.
+    if (!release)
+        return true;
+    return !release->isnotEmpty && !release->isInvoking("Callit");
 }
 
 // ---- Bodies ---------------------------------------------------------------------------------------------

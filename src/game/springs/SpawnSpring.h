@@ -4,6 +4,8 @@
 // queue is consumed from its end: springs come out in reverse order of SpringColors1..N. A shown spring is
 // drawn onto the rest point (a quarter of the remaining distance per frame) and is not tappable until its end
 // "B" is within `tolerance` of it. The release trigger of the spot calls ActiveNextSpring once it empties.
+// A spring a continue takes off the holder row comes back to the spawner it came from (ReturnSpring) as the
+// next in line, so every colour can still be made into threes.
 #pragma once
 
 #include "game/springs/ColorOption.h"
@@ -69,6 +71,11 @@ public:
     void ActiveMovenment();
     // Drops a colour (trimmed, any case) from the queue; the waiting bodies at the end are never shown.
     void RemoveColors(std::string_view color);
+    // Whether `springRoot` is one of the springs this spawner built.
+    bool delivered(const engine::GameObject& springRoot) const;
+    // Queues a spring of `color` as the next to come out, with a fresh body; when the spot is already free
+    // (its last spring gone, nothing lying on it, no refill pending) it comes out at once.
+    void ReturnSpring(const std::string& color);
     void SpawnDisplayOfNextColor();
 
     void awake() override;
@@ -83,4 +90,5 @@ private:
     void setCantTouch(bool value);
     void releaseForTapping();
     void refreshIndicator();
+    bool spotIsFree() const;
 };

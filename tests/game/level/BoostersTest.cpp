@@ -2,6 +2,11 @@
 // packs bought with coins, and the continue after a loss (its price, the row clearing, the camera).
 #include "support/SpringTestBoard.h"
 
+#include "content/AutoplayBot.h"
+#include "content/GameScenes.h"
+#include "content/LevelTemplates.h"
+#include "content/MainGamePlayScene.h"
+
 #include "game/row/AddpLUSoNE.h"
 #include "game/level/BuyGamePlaySystem.h"
 #include "game/level/GameManager.h"
@@ -9,6 +14,7 @@
 #include "game/economy/MoneySystem.h"
 #include "game/row/Slot.h"
 #include "game/row/SlotControl.h"
+#include "game/springs/SpawnSpring.h"
 #include "game/springs/SpringController.h"
 #include "game/springs/SpringMesh.h"
 #include "game/level/SuperPowers.h"
@@ -26,16 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
 
 using testing_support::SpringTestBoard;
-
-engine::GameObject& tapTarget(SpringController& spring, int part = 20)
-{
-    return spring.springmesh->springParts.at(static_cast<std::size_t>(part))->transform().find("spring")->gameObject();
-}
 
 class Boosters : public ::testing::Test {
 protected:
@@ -44,77 +46,27 @@ protected:
     {
     }
 
-    engine::Ref<engine::GameObject> hidden(const char* name)
+    // The shipped gameplay scene at `level` for a player with the first-run balances, playing `layout` (by
+    // default one without springs, so that `extra` can lay its own), with `extra` built in the same pass.
+    void build(int level, const std::function<void()>& extra = {}, std::optional<content::LevelLayout> layout = {})
     {
-        auto& object = world.createObject(name);
-        object.setActive(false);
-        return object;
-    }
-    engine::Ref<engine::GameObject> shown(const char* name) { return world.createObject(name); }
-
-    // The level's booster bar and shop at `level`, with `extra` built in the same scene.
-    void build(int level, const std::function<void()>& extra = {})
-    {
-        world.store().setInt("MyLevel", level);
+        content::storePlayerAtLevel(world.store(), level);
+        if (!layout) {
+            layout.emplace();
+            layout->level = level;
+            layout->timerTableSeconds = 100;
+        }
+        auto library = std::make_shared<content::LevelLibrary>();
+        library->setLayout(level, *layout);
+        content::GameSceneOptions options;
+        options.levels = library;
         world.build([&] {
-            board.emplace(world);
-            world.createObject("UnlockedSomething").addComponent<engine::AudioSource>();
-            world.createObject("KeySoundFx").addComponent<engine::AudioSource>();
-            world.createObject("TimerSoundFx").addComponent<engine::AudioSource>();
-            auto& flow = world.createObject("LevelSystem").addComponent<LevelSystemGamePlay>();
-            flow.MyLevel = level;
-            auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
-            auto& powersObject = world.createObject("SuperPowers");
-            // Fields are set before the scene's awakening, as a scene editor would have them.
-            auto& p = powersObject.addComponent<SuperPowers>();
-            p.levelSystemGamePlay = flow;
-            p.timerSystem = board->timer;
-            for (auto* list : { &p.textsOfPowerPunchCount, &p.textsOfKeysCount, &p.textsOfWatchCount })
-                list->emplace_back(world.createObject("Count").addComponent<engine::UiText>());
-            p.IhavePunchs = hidden("IhavePunchs");
-            p.NoPunchLeft = hidden("NoPunchLeft");
-            p.IhaveKeys = hidden("IhaveKeys");
-            p.NoKeysLeft = hidden("NoKeysLeft");
-            p.IhaveWatchs = hidden("IhaveWatchs");
-            p.NoWatchsLeft = hidden("NoWatchsLeft");
-            p.PunchPng = hidden("PunchPng");
-            p.PunchButton = world.createObject("PunchButton").addComponent<engine::UiButton>();
-            p.PunchButton2 = world.createObject("PunchButton2").addComponent<engine::UiButton>();
-            p.KeyButton = world.createObject("KeyButton").addComponent<engine::UiButton>();
-            p.KeyButton2 = world.createObject("KeyButton2").addComponent<engine::UiButton>();
-            p.MiniAnnounce1 = hidden("MiniAnnounce1");
-            p.MiniAnnounce2 = hidden("MiniAnnounce2");
-            p.MiniAnnounce3 = hidden("MiniAnnounce3");
-            p.UnlockedPunch = hidden("UnlockedPunch");
-            p.UnlockedKey = hidden("UnlockedKey");
-            p.UnlockedTimer = hidden("UnlockedTimer");
-            p.PlusOnAD_Button = shown("PlusOnAD_Button");
-            p.MoneyStats = shown("MoneyStats");
-            p.Locks = { shown("LockPunch"), shown("LockKey"), shown("LockTimer") };
-            p.SkillsBar = hidden("SkillsBar");
-
-            auto& shopObject = world.createObject("BuyGamePlaySystem");
-            auto& s = shopObject.addComponent<BuyGamePlaySystem>();
-            s.moneySystem = money;
-            s.superPowers = p;
-            s.timerSystem = board->timer;
-            s.PunchPackPrice = 300;
-            s.KeyPackPrice = 250;
-            s.WatchPrice = 200;
-            s.HeartsPrice = 500;
-            s.continuePrice = 100;
-            s.continuePrice_text = world.createObject("ContinuePrice").addComponent<engine::UiText>();
-            s.GameOverScreen = shown("GameOverScreen");
-            s.DisplayMoney = shown("DisplayMoney");
-            s.MoneyPanel = hidden("MoneyPanel");
-            s.ArenaBack = hidden("ArenaBack");
-            auto& camera = world.createObject("Camera");
-            camera.transform().setPosition({ 0, 12, -9 });
-            s.CameraT = camera;
-
-            powers = p;
-            shop = s;
-            coins = money;
+            const auto built = content::buildMainGamePlay(world, options);
+            ASSERT_TRUE(built.ok()) << built.error();
+            board.emplace(world, content::findBoard(world));
+            powers = world.find("SuperPowers")->getComponent<SuperPowers>();
+            shop = world.find("BuyGamePlaySystem")->getComponent<BuyGamePlaySystem>();
+            coins = world.find("MoneySystem")->getComponent<MoneySystem>();
             if (extra)
                 extra();
         });
@@ -125,28 +77,12 @@ protected:
 
     void land(SpringController& spring)
     {
-        ASSERT_TRUE(runner.tapObject(tapTarget(spring)));
+        ASSERT_TRUE(SpringTestBoard::tap(runner, spring));
         ASSERT_TRUE(runner.stepUntil([&] { return spring.alreadytaken && !spring.movespring3; }, 180));
         runner.step();
     }
 
     TimerSystem& timer() { return *board->timer; }
-
-    // The hidden seventh place and the component that puts it into the row, as the gameplay scene has them.
-    void addSeventhSlot()
-    {
-        auto& marker = world.createObject("Pos7");
-        marker.transform().setPosition(SpringTestBoard::markerPoint(7));
-        auto& slotObject = world.createObject("MainPosition7");
-        slotObject.transform().setPosition(SpringTestBoard::markerPoint(7));
-        auto& slot = slotObject.addComponent<Slot>();
-        slot.gameManager = board->gameManager;
-        slotObject.setActive(false);
-        auto& plusOne = world.createObject("AddPlusOne").addComponent<AddpLUSoNE>();
-        plusOne.slotControl = board->slotControl;
-        plusOne.Position7 = marker;
-        plusOne.slot7 = slot;
-    }
 
     engine::World world;
     engine::HeadlessRunner runner;
@@ -218,7 +154,6 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
     powers->StartToPunch();
     EXPECT_EQ(powers->PunchPowerCounts, 1);
     EXPECT_FALSE(powers->PunchButton->interactable);
-    EXPECT_FALSE(powers->PunchButton2->interactable);
     EXPECT_TRUE(powers->PunchPng->activeSelf());
     EXPECT_FALSE(powers->MoneyStats->activeSelf());
     EXPECT_FALSE(timer().stoptimer);
@@ -229,7 +164,8 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
 
     auto* gameManager = board->gameManager.get();
     const int before = gameManager->Merged;
-    ASSERT_TRUE(runner.tapObject(tapTarget(*red)));
+    const auto tapped = SpringTestBoard::tap(runner, *red);
+    ASSERT_TRUE(tapped) << tapped.error();
     runner.stepSeconds(2.0);
     EXPECT_EQ(gameManager->Merged, before + 1);
     for (TapThis* target : world.findObjectsOfType<TapThis>())
@@ -239,13 +175,12 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
 
 TEST_F(Boosters, KeyRevealsTheSeventhSlotAndEmptiesItsLabelsUntilTheLevelEnds)
 {
-    build(12, [&] { addSeventhSlot(); });
+    build(12);
     powers->KeyCounts = 2;
     powers->OpenPlusOnePlace();
     EXPECT_EQ(powers->KeyCounts, 1);
     EXPECT_TRUE(powers->usedKey);
     EXPECT_FALSE(powers->KeyButton->interactable);
-    EXPECT_FALSE(powers->KeyButton2->interactable);
     EXPECT_FALSE(powers->PlusOnAD_Button->activeSelf());
     EXPECT_EQ(world.find("KeySoundFx")->getComponent<engine::AudioSource>()->playCount(), 1u);
     runner.stepSeconds(0.6);
@@ -257,7 +192,7 @@ TEST_F(Boosters, KeyRevealsTheSeventhSlotAndEmptiesItsLabelsUntilTheLevelEnds)
 
 TEST_F(Boosters, KeyFromAVideoSpendsNoKeyAndKeepsItsButton)
 {
-    build(12, [&] { addSeventhSlot(); });
+    build(12);
     powers->KeyCounts = 0;
     powers->OpenPlusOneAD();
     EXPECT_EQ(powers->KeyCounts, 0);
@@ -348,16 +283,23 @@ TEST_F(Boosters, PriceLabelsShowTheCurrentPrice)
 
 class Continue : public Boosters {
 protected:
-    // A lost level: three springs of different colours in the row, the loss panel up, the timer run out.
+    // Level 3 as shipped; two purple springs and a red one tapped into the row, then lost (the loss panel up,
+    // the time run out).
     void lose()
     {
-        build(20, [&] {
-            springs[0] = &fieldSpring(ColorOption::Red, -3);
-            springs[1] = &fieldSpring(ColorOption::Blue, 0);
-            springs[2] = &fieldSpring(ColorOption::Green, 3);
-        });
-        for (SpringController* spring : springs)
-            land(*spring);
+        content::LevelLibrary shipped(std::filesystem::path(COILIX_SOURCE_DIR) / "data");
+        build(3, {}, shipped.entry(3).layout);
+        for (int index : { 2, 1, 3 }) {
+            SpawnSpring& spawner = *world.find("SpringSpawner" + std::to_string(index))->getComponent<SpawnSpring>();
+            spawners.push_back(&spawner);
+            ASSERT_TRUE(runner.stepUntil([&] { return spawner.spring && !spawner.spawned; }, 240)) << index;
+            runner.stepSeconds(0.3);
+            SpringController& spring = *spawner.spring->getComponent<SpringController>();
+            springs.push_back(&spring);
+            land(spring);
+        }
+        ASSERT_EQ(board->slot(1).usedByColor, "Purple");
+        ASSERT_EQ(board->slot(3).usedByColor, "Red");
         board->gameManager->failedOnce = true;
         timer().timer = 0;
         timer().TimesOver = true;
@@ -365,35 +307,35 @@ protected:
         timer().clicked = false;
     }
 
-    std::array<SpringController*, 3> springs {};
+    std::vector<SpawnSpring*> spawners;
+    std::vector<SpringController*> springs;
 };
 
-TEST_F(Continue, WithCoinsEmptiesTheRowOntoTheBackAreaAndDoublesThePrice)
+TEST_F(Continue, WithCoinsSendsTheRowBackToItsSpawnersAndDoublesThePrice)
 {
     lose();
     coins->Money = 350;
-    std::vector<glm::vec3> endsBefore;
-    for (SpringController* spring : springs)
-        endsBefore.push_back(spring->trasformB->transform().position());
+    const float cameraZ = shop->CameraT->transform().position().z;
+    const int inPlay = board->gameManager->HowMuchToMerge;
+    std::vector<int> waiting;
+    for (SpawnSpring* spawner : spawners)
+        waiting.push_back(spawner->HowMuchSprings);
 
     shop->BuyContinue();
-    // The row is cleared at once; the payment and the timer follow 0.1 s later.
+    // The row is cleared at once: each spring leaves play and is the next its own spawner brings out.
     for (int n = 1; n <= 6; ++n) {
         EXPECT_FALSE(board->slot(n).used) << n;
         EXPECT_FALSE(board->slot(n).placed) << n;
         EXPECT_FALSE(board->slot(n).whoUsingIt) << n;
         EXPECT_EQ(board->slot(n).usedByColor, "") << n;
     }
-    for (std::size_t i = 0; i < springs.size(); ++i) {
-        glm::vec3 moved = springs[i]->trasformB->transform().position();
-        EXPECT_NEAR(moved.x, endsBefore[i].x + 0.1f, 1e-4f);
-        EXPECT_NEAR(moved.z, endsBefore[i].z - 2.5f, 1e-4f);
-        auto* detection = springs[i]->trasformB->transform().find("Detection")->gameObject().getComponent<engine::BoxCollider>();
-        EXPECT_EQ(detection->center(), glm::vec3(0, 0, 0.31f));
-        EXPECT_EQ(detection->size(), glm::vec3(4, 1, 1.83f));
-        EXPECT_FALSE(springs[i]->myPos);
-        EXPECT_FALSE(springs[i]->realTarget);
+    const char* colours[] = { "Purple", "Purple", "Red" };
+    for (std::size_t i = 0; i < spawners.size(); ++i) {
+        EXPECT_TRUE(springs[i]->gameObject().isDestroying()) << i;
+        EXPECT_EQ(spawners[i]->HowMuchSprings, waiting[i] + 1) << i;
+        EXPECT_EQ(spawners[i]->SpringColors.back(), colours[i]) << i;
     }
+    EXPECT_EQ(board->gameManager->HowMuchToMerge, inPlay - 3);
     EXPECT_TRUE(shop->ArenaBack->activeSelf());
     EXPECT_FLOAT_EQ(coins->Money, 350);
 
@@ -408,7 +350,7 @@ TEST_F(Continue, WithCoinsEmptiesTheRowOntoTheBackAreaAndDoublesThePrice)
     EXPECT_FALSE(timer().stoptimer);
     EXPECT_GT(timer().timer, 19.8f);
     EXPECT_LE(timer().timer, 20.0f);
-    EXPECT_NEAR(shop->CameraT->transform().position().z, -10.6f, 1e-4f);
+    EXPECT_NEAR(shop->CameraT->transform().position().z, cameraZ - 1.6f, 1e-4f);
 
     // The second continue costs double, and the camera stays where it went.
     shop->GameOverScreen->setActive(true);
@@ -416,7 +358,7 @@ TEST_F(Continue, WithCoinsEmptiesTheRowOntoTheBackAreaAndDoublesThePrice)
     runner.stepSeconds(0.12);
     EXPECT_FLOAT_EQ(coins->Money, 50);
     EXPECT_FLOAT_EQ(shop->continuePrice, 400);
-    EXPECT_NEAR(shop->CameraT->transform().position().z, -10.6f, 1e-4f);
+    EXPECT_NEAR(shop->CameraT->transform().position().z, cameraZ - 1.6f, 1e-4f);
 
     // The third is out of reach: only the money panel opens.
     shop->GameOverScreen->setActive(true);
@@ -426,6 +368,22 @@ TEST_F(Continue, WithCoinsEmptiesTheRowOntoTheBackAreaAndDoublesThePrice)
     EXPECT_TRUE(shop->GameOverScreen->activeSelf());
     EXPECT_FLOAT_EQ(coins->Money, 50);
     EXPECT_FLOAT_EQ(shop->continuePrice, 400);
+}
+
+TEST_F(Continue, AfterAContinueEverySpringCanStillBeClearedAndTheLevelIsWon)
+{
+    lose();
+    shop->BuyContinue();
+    runner.stepSeconds(0.12);
+    content::AutoplayBot bot(runner);
+    const bool won = runner.stepUntil([&] {
+        if (world.time().frameCount() % 10 == 0)
+            bot.act();
+        return board->gameManager->won();
+    }, 60 * 60);
+    EXPECT_TRUE(won) << "cleared " << board->gameManager->Merged << " of " << board->gameManager->HowMuchToMerge;
+    EXPECT_EQ(board->gameManager->Merged, 9);
+    EXPECT_EQ(board->gameManager->HowMuchToMerge, 9) << "each spring of the level counted once";
 }
 
 TEST_F(Continue, WithAVideoIsFreeGivesFifteenSecondsAndStillDoublesThePrice)

@@ -80,7 +80,7 @@ protected:
 
     void land(SpringController& spring)
     {
-        ASSERT_TRUE(runner.tapObject(tapTarget(spring)));
+        ASSERT_TRUE(SpringTestBoard::tap(runner, spring));
         ASSERT_TRUE(runner.stepUntil([&] { return landed(spring); }, 120));
         runner.step();
     }
@@ -99,7 +99,8 @@ TEST_F(Tapping, ClaimsTheFirstFreeSlotInNumberOrder)
         board->slot(k).used = true;
         board->slot(k).usedByColor = "Blue";
     }
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    auto tapped = SpringTestBoard::tap(runner, *spring);
+    ASSERT_TRUE(tapped) << tapped.error();
     Slot& third = board->slot(3);
     EXPECT_TRUE(third.used);
     EXPECT_EQ(third.usedByColor, "Red");
@@ -114,7 +115,7 @@ TEST_F(Tapping, FreshSpringRisesArcsSettlesAndIsPlacedInItsSlot)
     SpringController* spring = nullptr;
     build([&] { spring = &fieldSpring(ColorOption::Green, 0); });
     float startY = end(*spring).transform().position().y;
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     float highest = startY;
     bool folded = false;
     ASSERT_TRUE(runner.stepUntil(
@@ -146,7 +147,7 @@ TEST_F(Tapping, ATappedSpringCanNoLongerBeTappedNorCounted)
 {
     SpringController* spring = nullptr;
     build([&] { spring = &fieldSpring(ColorOption::Green, 0); });
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     auto* collider = tapTarget(*spring, 3).getComponent<engine::BoxCollider>();
     EXPECT_EQ(collider->center(), glm::vec3(0, -100, 0));
     runner.stepSeconds(1.0);
@@ -175,14 +176,14 @@ TEST_F(Tapping, CoveredSpringShakesPlaysTheRefusalAndClaimsNothing)
     auto* check = spring->gameObject().transform().find("CheckingHeight")->gameObject().getComponent<CheckHeight>();
     check->CantMove = true;
     check->listChanged = false;
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     EXPECT_TRUE(log.contains("AAAAAAAA2"));
     EXPECT_EQ(board->cantSound->playCount(), 1u);
     EXPECT_TRUE(body(*spring).shaking);
     EXPECT_FALSE(board->slot(1).used);
     EXPECT_FALSE(check->tapped);
     EXPECT_TRUE(world.find("GemsSystem")->getComponent<EnergyCounter>()->awards.empty());
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     EXPECT_EQ(board->cantSound->playCount(), 1u) << "a shaking spring ignores taps";
 }
 
@@ -227,7 +228,7 @@ TEST_P(TapGate, IgnoresTheTapWithoutFeedback)
         ASSERT_EQ(board->slotManager->usedSlotCount, board->gameManager->slotsLeft);
     }
     log.clear();
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     EXPECT_EQ(board->cantSound->playCount(), 0u) << c.name;
     EXPECT_FALSE(log.contains("AAAAAAAA2"));
     EXPECT_FALSE(log.contains("No available slots found."));
@@ -244,12 +245,12 @@ TEST_F(Tapping, NoFreeSlotWarnsAndTheSpringStaysTappable)
     build([&] { spring = &fieldSpring(ColorOption::Red, 0); });
     for (int k = 1; k <= 6; ++k)
         board->slot(k).used = true; // claimed by springs still in flight: the row is not full yet
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "No available slots found."));
     EXPECT_FALSE(spring->mainPosition1);
     EXPECT_EQ(tapTarget(*spring).getComponent<engine::BoxCollider>()->center(), glm::vec3(0));
     board->slot(4).used = false;
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     EXPECT_EQ(spring->mainPosition1.get(), &board->slotObject(4));
 }
 
@@ -293,7 +294,7 @@ TEST_F(Tapping, PlacedSpringFollowsItsSlotWhenTheRowRegroups)
     land(*blue);
     ASSERT_NEAR(end(*blue).transform().position().x, SpringTestBoard::markerPoint(2).x, kEps);
     log.clear();
-    ASSERT_TRUE(runner.tapObject(tapTarget(*red2)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *red2));
     // Red, Red, Blue: the blue spring's slot moves one marker on, and the spring goes after it.
     EXPECT_NEAR(board->slotObject(2).transform().position().x, SpringTestBoard::markerPoint(3).x, kEps);
     runner.step();
@@ -394,7 +395,7 @@ TEST_F(Tapping, FoldStepsRunPerFrameThroughTheFirstTravel)
 {
     SpringController* spring = nullptr;
     build([&] { spring = &fieldSpring(ColorOption::Red, 0); });
-    ASSERT_TRUE(runner.tapObject(tapTarget(*spring)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     std::vector<float> farAngles;
     std::vector<float> nearAngles;
     ASSERT_TRUE(runner.stepUntil(
@@ -454,7 +455,7 @@ TEST_F(Punching, ClearsTheColourFromFieldRowAndQueuesEvenWhenTimeIsOver)
     board->timer->TimesOver = true;
     log.clear();
 
-    ASSERT_TRUE(runner.tapObject(tapTarget(*redOnField)));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *redOnField));
 
     EXPECT_TRUE(log.contains("My color: Red"));
     EXPECT_EQ(board->punchSound->playCount(), 1u);
@@ -483,7 +484,7 @@ TEST_F(Punching, TheSpringOnTheSpawnerIsPunchedAndItsQueueSkipsTheColour)
     ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned; }, 120));
     engine::Ref<engine::GameObject> first(spawner->spring.get());
     armAll();
-    ASSERT_TRUE(runner.tapObject(tapTarget(*first->getComponent<SpringController>())));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *first->getComponent<SpringController>()));
     EXPECT_EQ(spawner->HowMuchSprings, 1);
     EXPECT_EQ(spawner->SpringColors, (std::vector<std::string> { "Green" }));
     ASSERT_TRUE(runner.stepUntil([&] { return !first->activeSelf(); }, 120)) << "taken off by the punch slot";
@@ -536,7 +537,7 @@ TEST_F(Tapping, ThreeOfAColourLandInTheRowAndMerge)
     std::vector<engine::Ref<engine::GameObject>> roots;
     for (auto* red : reds)
         roots.emplace_back(red->gameObject());
-    ASSERT_TRUE(runner.tapObject(tapTarget(*reds[2])));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *reds[2]));
     ASSERT_TRUE(runner.stepUntil([&] { return !roots[0] && !roots[1] && !roots[2]; }, 240)) << "the three reds merge";
     EXPECT_EQ(board->gameManager->Merged, mergedBefore + 3);
     runner.stepSeconds(0.5);
