@@ -131,6 +131,7 @@ TEST_F(StorageTest, AnUnreadableRecordIsKeptAsideAndTheModelKeepsItsDefaults)
         { R"({"EventsCount": 1.5})", "expected an integer, found a fraction\r\nat EventsCount" },
         { R"({"EventsCount": 99999999999})", "out of range\r\nat EventsCount" },
         { "[1, 2]", "expected an object, found an array\r\nat the record" },
+        { R"({"RevenueValue": 2e222222220})", "number overflow" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -178,4 +179,13 @@ TEST_F(StorageTest, DeeplyNestedTextIsRefusedWithoutRecursingIntoIt)
     auto read = readRecord<RoasCacheStorage>(deep);
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("nested deeper"), std::string::npos) << read.error();
+}
+
+TEST_F(StorageTest, TextThatIsNotUtf8IsSavedWithReplacementCharactersInsteadOfFailing)
+{
+    Journal journal;
+    journal.Note = std::string("bad \xff byte");
+    auto back = readRecord<Journal>(writeRecord(journal));
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->Note, std::string("bad \xEF\xBF\xBD byte"));
 }

@@ -53,7 +53,8 @@ engine::Result<Json> parseJson(std::string_view text)
     }
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // A parse error, or a number too large for any type (an out-of-range error, not a parse error).
         return engine::Error { error.what() };
     }
 }

@@ -146,7 +146,7 @@ std::optional<RecordError> fromJson(const Json& in, T& out, const std::string& p
         out = in.get<bool>();
         return std::nullopt;
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using I = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         if (!in.is_number_integer())
             return wrong("an integer");
         bool fits = in.is_number_unsigned() ? in.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())
@@ -176,10 +176,12 @@ engine::Result<Json> parseJson(std::string_view text);
 
 }
 
+// A text member holding bytes that are not UTF-8 is written with U+FFFD in their place rather than fail the
+// save.
 template<class T>
 std::string writeRecord(const T& record)
 {
-    return detail::toJson(record).dump(2);
+    return detail::toJson(record).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 // The record in the text, or an error "<what went wrong> (at <member path>)".
