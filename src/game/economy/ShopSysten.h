@@ -1,15 +1,39 @@
-// ShopSysten: the main menu shop's ownership and choice of spring skins and backgrounds, as the menu saver
-// loads and stores them.
+// ShopSysten: the main menu's shop of spring skins (indexes 0..8) and backgrounds (0..17): prices, ownership,
+// the item on view and the item in use, the previews and the buy controls.
 //
-// Limits: only the persisted state lives here for now (owned flags, the item on view and the item in use);
-// prices, previews and the buy controls join it when the shop is built. Skin and background 1 (index 0) are
-// free, so their flags do not exist; flags only ever go from 0 to 1.
+// Index 0 is free and always owned; index i >= 1 is item i + 1 in the names of fields and keys (index 3 is
+// `Bought4`, `Cost4`). Picking an item (`SelectWho`, `SelectWhoInbacks`) only sets what is on view; the refresh
+// each frame then moves the markers, shows the preview and the price, and makes an owned item on view the
+// one in use, so the choice in use changes only when an owned item is viewed. Buying charges `moneySystem`,
+// or shows `MoneyPanel` when coins are short; either way the menu saver ("PlayerPrefsSaver") saves at once.
+// Ownership only grows.
+//
+//   item on view      owned?   in use becomes   shows
+//   skin i            yes      i                `SelectedNow`  (badge "in use")
+//   skin i            no       unchanged        `Buy` with the price in `cost_Inside`
+//   background 0      yes      unchanged (*)    `SelectedNowbacks`
+//   background w >= 1 yes / no as for skins, with the `...backs` fields
+//   (*) the menu saver stores "BackGroundSkin" = 0 whenever background 0 is on view.
 #pragma once
 
+#include "engine/Animation.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ui/UiText.h"
+
+#include <vector>
+
+class MoneySystem;
 
 class ShopSysten final : public engine::Component {
 public:
+    ShopSysten();
+
+    static constexpr int SkinCount = 9;
+    static constexpr int BackCount = 18;
     static constexpr int FirstSkinForSale = 2;
     static constexpr int LastSkinForSale = 9;
     static constexpr int FirstBackForSale = 2;
@@ -24,8 +48,46 @@ public:
         BoughtBack8 { 0 }, BoughtBack9 { 0 }, BoughtBack10 { 0 }, BoughtBack11 { 0 }, BoughtBack12 { 0 },
         BoughtBack13 { 0 }, BoughtBack14 { 0 }, BoughtBack15 { 0 }, BoughtBack16 { 0 }, BoughtBack17 { 0 },
         BoughtBack18 { 0 };
+    int Cost2 { 0 }, Cost3 { 0 }, Cost4 { 0 }, Cost5 { 0 }, Cost6 { 0 }, Cost7 { 0 }, Cost8 { 0 }, Cost9 { 0 };
+    int backsCost2 { 0 }, backsCost3 { 0 }, backsCost4 { 0 }, backsCost5 { 0 }, backsCost6 { 0 }, backsCost7 { 0 },
+        backsCost8 { 0 }, backsCost9 { 0 }, backsCost10 { 0 }, backsCost11 { 0 }, backsCost12 { 0 }, backsCost13 { 0 },
+        backsCost14 { 0 }, backsCost15 { 0 }, backsCost16 { 0 }, backsCost17 { 0 }, backsCost18 { 0 };
 
-    // The flag of skin i ("Bought{i}") or background i ("BoughtBack{i}"); nullptr outside the sale range.
+    std::vector<engine::Ref<engine::GameObject>> Springs;
+    std::vector<engine::MaterialRef> materials;
+    engine::Ref<engine::MeshRenderer> mesh;
+    std::vector<engine::Ref<engine::GameObject>> buttonsPos, buttonsPosbacks;
+    engine::Ref<engine::GameObject> Selected, Selectedbacks;
+    std::vector<engine::Ref<engine::GameObject>> locks, locksbacks;
+    engine::Ref<engine::GameObject> SelectedNow, SelectedNowbacks, Buy, Buybacks;
+    engine::Ref<engine::UiText> cost_Inside, cost_Insidebacks;
+    engine::Ref<engine::Animation> CoilixAnimation;
+    engine::Ref<MoneySystem> moneySystem;
+    engine::Ref<engine::GameObject> MoneyPanel;
+
+    void SelectWho(int who);
+    void SelectWhoInbacks(int who);
+    void BuyIt();
+    void BuyItBacks();
+    // Price of spring skin index 1..8; 0 otherwise.
+    int GetCost(int index);
+    // Whether spring skin index 1..8 is owned; false otherwise, index 0 included.
+    bool IsBought(int index);
+    int GetBackCost(int index);
+    bool IsBackBought(int index);
+    void UpdateSelection();
+    void UpdateLocks();
+
+    // The fields by item number ("Bought{i}", "BoughtBack{i}", "Cost{i}", "backsCost{i}"); nullptr outside the
+    // sale range.
     int* boughtSkin(int i);
     int* boughtBack(int i);
+    int* costSkin(int i);
+    int* costBack(int i);
+
+    void update() override;
+
+private:
+    bool buy(int index, int* owned, int* price);
+    void saveMenu();
 };

@@ -1,0 +1,30 @@
+#include "game/economy/BackGroundSystem.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+BackGroundSystem::BackGroundSystem()
+{
+    expose("Recheck", &BackGroundSystem::Recheck);
+}
+
+void BackGroundSystem::awake()
+{
+    Recheck();
+}
+
+void BackGroundSystem::Recheck()
+{
+    which = world().store().getInt("BackGroundSkin");
+    if (which < 0 || static_cast<std::size_t>(which) >= skins.size()) {
+        engine::Log::warning("BackGroundSystem has no background {0}; the backdrop is left as it is.", which);
+        return;
+    }
+    if (bc)
+        bc->setMaterial(skins[static_cast<std::size_t>(which)]);
+    for (std::size_t i = 0; i < decorations.size(); ++i) {
+        if (decorations[i])
+            decorations[i]->setActive(static_cast<int>(i) == which);
+    }
+}

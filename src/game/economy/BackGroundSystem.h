@@ -1,0 +1,28 @@
+// BackGroundSystem: paints the backdrop of the menu or the level in the background in use ("BackGroundSkin").
+//
+// When created and on `Recheck()`: `which` = "BackGroundSkin"; `skins[which]` goes on the renderer `bc`.
+// Each background may also carry scenery (`decorations`, by the same index: tiles, shapes made of meshes),
+// of which only the one in use shows. An index outside `skins` keeps the backdrop as it is, with a warning.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+
+#include <vector>
+
+class BackGroundSystem final : public engine::Component {
+public:
+    BackGroundSystem();
+
+    int which { 0 };
+    std::vector<engine::MaterialRef> skins;
+    engine::Ref<engine::MeshRenderer> bc;
+    std::vector<engine::Ref<engine::GameObject>> decorations;
+
+    void Recheck();
+
+    void awake() override;
+};

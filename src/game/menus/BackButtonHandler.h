@@ -1,0 +1,22 @@
+// BackButtonHandler: the back key (Escape on a desktop, the Android back key) opens the exit dialog
+// `ObjToActive`; the dialog's controls quit (`ExitGame`) or close it again (`Stay`).
+//
+// Quitting asks the loop to stop; the loop then sends the quit callbacks (the savers save) and writes the
+// store out, so leaving through the dialog loses nothing.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+class BackButtonHandler final : public engine::Component {
+public:
+    BackButtonHandler();
+
+    engine::Ref<engine::GameObject> ObjToActive;
+
+    void ExitGame();
+    void Stay();
+
+    void update() override;
+};

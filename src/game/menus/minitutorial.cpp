@@ -1,0 +1,55 @@
+#include "game/menus/minitutorial.h"
+
+#include "game/level/TimerSystem.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+
+namespace {
+
+struct Row {
+    int level;
+    int required;
+    engine::Ref<engine::GameObject> minitutorial::*overlay;
+    engine::Ref<engine::GameObject> minitutorial::*inside;
+};
+
+constexpr Row kRows[] = {
+    { 16, 2, &minitutorial::MiniTutorial3, &minitutorial::MiniTutorial3Inside },
+    { 11, 1, &minitutorial::MiniTutorial2, &minitutorial::MiniTutorial2Inside },
+    { 6, 0, &minitutorial::MiniTutorial1, &minitutorial::MiniTutorial1Inside },
+};
+
+}
+
+void minitutorial::awake()
+{
+    engine::KeyValueStore& store = world().store();
+    int level = store.getInt("MyLevel");
+    int shown = store.getInt("MiniTutorial");
+    for (const Row& row : kRows) {
+        if (level != row.level || shown != row.required)
+            continue;
+        for (auto member : { row.overlay, row.inside }) {
+            if (const auto& object = this->*member)
+                object->setActive(true);
+        }
+        store.setInt("MiniTutorial", row.required + 1);
+        if (timerSystem)
+            timerSystem->TimesOver = true;
+        m_shown = true;
+        return;
+    }
+}
+
+void minitutorial::update()
+{
+    if (!m_shown || !timerSystem || timerSystem->TimesOver)
+        return;
+    m_shown = false;
+    for (auto member : { &minitutorial::MiniTutorial1, &minitutorial::MiniTutorial2, &minitutorial::MiniTutorial3,
+             &minitutorial::MiniTutorial1Inside, &minitutorial::MiniTutorial2Inside, &minitutorial::MiniTutorial3Inside }) {
+        if (const auto& object = this->*member)
+            object->setActive(false);
+    }
+}
