@@ -29,7 +29,7 @@ namespace content {
 // Distance between neighbouring markers "Pos1".."Pos6" of the holder row that the merge detector is
 // sized for.
 inline constexpr float kRowMarkerSpacing = 1.2f;
-inline constexpr int kSkinCount = 4;
+inline constexpr int kSkinCount = 9;
 
 struct SpringTemplateOptions {
     int parts { 50 };

@@ -1,5 +1,6 @@
 #include "game/springs/SpringColor.h"
 
+#include "game/springs/SkinShade.h"
 #include "game/springs/SpringMesh.h"
 #include "game/springs/WhichOne.h"
 
@@ -64,7 +65,9 @@ void SpringColor::CheckColor()
     engine::MaterialRef material = materialFor(colorName);
     if (!material || !springMesh)
         return;
-    for (const auto& part : springMesh->springParts) {
+    const int count = static_cast<int>(springMesh->springParts.size());
+    for (int index = 0; index < count; ++index) {
+        const auto& part = springMesh->springParts[static_cast<std::size_t>(index)];
         if (!part)
             continue;
         engine::Transform* selector = part->transform().find("spring/WhichOne");
@@ -74,8 +77,13 @@ void SpringColor::CheckColor()
         for (const auto& skin : skins->skins) {
             if (!skin)
                 continue;
-            for (auto* renderer : skin->getComponentsInChildren<engine::MeshRenderer>(true))
-                renderer->setMaterial(material);
+            for (auto* renderer : skin->getComponentsInChildren<engine::MeshRenderer>(true)) {
+                const SkinShade* shade = renderer->gameObject().getComponent<SkinShade>();
+                if (!shade)
+                    renderer->setMaterial(material);
+                else if (engine::MaterialRef painted = shade->paint(material, index, count))
+                    renderer->setMaterial(painted);
+            }
         }
     }
 }

@@ -28,8 +28,12 @@ void WhichOne::Rechecking()
 {
     if (Menu)
         return;
+    int stored = storedSkin();
+    // A scene builds only the skin in use when it starts; a skin chosen since then shows from the next scene.
+    if (stored < 0 || static_cast<std::size_t>(stored) >= skins.size() || !skins[static_cast<std::size_t>(stored)])
+        return;
     hideAll();
-    which = storedSkin();
+    which = stored;
     show(which);
 }
 

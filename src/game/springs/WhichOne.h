@@ -2,7 +2,8 @@
 //
 // The skin number comes from the player's store ("CoilixSkin", 0 when absent). Every skin keeps the spring's
 // colour, shown or not.
-// A number outside `skins` shows nothing (the shop only stores valid numbers).
+// A number outside `skins` shows nothing (the shop only stores valid numbers). A scene may leave the slots of
+// skins not in use empty; reading the store again then keeps the skin shown until the next scene.
 #pragma once
 
 #include "engine/Component.h"
@@ -21,7 +22,7 @@ public:
 
     // Shows skins[which] without reading the store again.
     void Recheck();
-    // Reads the store again and shows that skin, unless in a menu.
+    // Reads the store again and shows that skin, unless in a menu or its slot is empty.
     void Rechecking();
     // Hides every skin, unless in a menu.
     void DisableMain();

@@ -221,7 +221,7 @@ TEST_F(Spawning, PaintsTheShownSpringInItsColour)
     build({ R, B });
     runner.stepSeconds(0.2);
     auto* mesh = spawner->spring->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>();
-    auto* renderer = mesh->springParts[10]->transform().find("spring/WhichOne/Skin0")->gameObject().getComponent<engine::MeshRenderer>();
+    auto* renderer = mesh->springParts[10]->transform().find("spring/WhichOne/Skin0/Ring")->gameObject().getComponent<engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(renderer->material(), nullptr);
     EXPECT_EQ(renderer->material()->name, "SpringBlue");

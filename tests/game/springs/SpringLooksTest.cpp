@@ -107,7 +107,7 @@ std::vector<int> shownSkins(const SpringController& spring)
     for (const auto& part : spring.springmesh->springParts) {
         auto* selector = part->transform().find("spring/WhichOne")->gameObject().getComponent<WhichOne>();
         for (std::size_t i = 0; i < selector->skins.size(); ++i) {
-            if (selector->skins[i]->activeSelf())
+            if (selector->skins[i] && selector->skins[i]->activeSelf())
                 shown.push_back(static_cast<int>(i));
         }
     }
@@ -116,17 +116,30 @@ std::vector<int> shownSkins(const SpringController& spring)
 
 TEST_F(Looks, EveryPartWearsTheStoredSkin)
 {
+    for (int skin : { 2, 8 }) {
+        world.store().setInt("CoilixSkin", skin);
+        SpringController& spring = build({ 0, 0, 1 }, { 0, 0, -1 });
+        EXPECT_EQ(shownSkins(spring), std::vector<int>(50, skin));
+    }
+}
+
+TEST_F(Looks, ASkinChosenWhileSpringsAreInPlayWaitsForTheNextScene)
+{
     world.store().setInt("CoilixSkin", 2);
     SpringController& spring = build({ 0, 0, 1 }, { 0, 0, -1 });
-    EXPECT_EQ(shownSkins(spring), std::vector<int>(50, 2));
-
     world.store().setInt("CoilixSkin", 1);
     for (WhichOne* selector : world.findObjectsOfType<WhichOne>())
         selector->Recheck();
     EXPECT_EQ(shownSkins(spring), std::vector<int>(50, 2)) << "Recheck shows the skin read before";
     for (WhichOne* selector : world.findObjectsOfType<WhichOne>())
         selector->Rechecking();
-    EXPECT_EQ(shownSkins(spring), std::vector<int>(50, 1));
+    EXPECT_EQ(shownSkins(spring), std::vector<int>(50, 2)) << "skin 1 was not built with this scene";
+    for (WhichOne* selector : world.findObjectsOfType<WhichOne>())
+        selector->DisableMain();
+    world.store().setInt("CoilixSkin", 2);
+    for (WhichOne* selector : world.findObjectsOfType<WhichOne>())
+        selector->Rechecking();
+    EXPECT_EQ(shownSkins(spring), std::vector<int>(50, 2));
 }
 
 TEST_F(Looks, WithoutAStoredSkinTheFirstIsShownAndAMenuSelectorDoesNothing)
@@ -149,14 +162,47 @@ TEST_F(Looks, TheColourReachesEverySkinShownOrNot)
     runner.stepSeconds(0.2);
     for (const auto& part : spring.springmesh->springParts) {
         auto* selector = part->transform().find("spring/WhichOne")->gameObject().getComponent<WhichOne>();
-        for (const auto& skin : selector->skins)
-            ASSERT_EQ(skin->getComponent<engine::MeshRenderer>()->material()->name, "SpringOrange");
+        for (const auto& skin : selector->skins) {
+            if (skin) {
+                ASSERT_EQ(skin->getComponentInChildren<engine::MeshRenderer>(true)->material()->name, "SpringOrange");
+            }
+        }
     }
     spring.springColor->colorName = "orange";
     spring.springColor->Orange.reset();
     spring.springColor->CheckColor();
-    auto* any = spring.springmesh->springParts[3]->transform().find("spring/WhichOne/Skin1")->gameObject().getComponent<engine::MeshRenderer>();
+    auto* any = spring.springmesh->springParts[3]->transform().find("spring/WhichOne/Skin0/Ring")->gameObject().getComponent<engine::MeshRenderer>();
     EXPECT_EQ(any->material()->name, "SpringOrange") << "an unknown name paints nothing";
+}
+
+}
+
+namespace {
+
+engine::MeshRenderer& ringOf(const SpringController& spring, int part)
+{
+    return *spring.springmesh->springParts[static_cast<std::size_t>(part)]->transform().find("spring/WhichOne")
+                ->gameObject().getComponentsInChildren<engine::MeshRenderer>(true).front();
+}
+
+TEST_F(Looks, PatternedSkinsShadeTheColourAlongTheChainAndKeepTheirRim)
+{
+    world.store().setInt("CoilixSkin", 4); // stripes: three parts in the colour, three darker
+    SpringController& striped = build({ 0, 0, 1 }, { 0, 0, -1 }, ColorOption::Orange);
+    runner.stepSeconds(0.2);
+    EXPECT_EQ(ringOf(striped, 0).material()->name, "SpringOrange");
+    EXPECT_EQ(ringOf(striped, 2).material(), ringOf(striped, 0).material());
+    EXPECT_NE(ringOf(striped, 3).material(), ringOf(striped, 0).material());
+    EXPECT_LT(ringOf(striped, 3).material()->color.r, ringOf(striped, 0).material()->color.r);
+    EXPECT_EQ(ringOf(striped, 6).material(), ringOf(striped, 0).material());
+
+    world.store().setInt("CoilixSkin", 6); // chrome: a fixed rim around the coloured ring
+    SpringController& chrome = build({ 3, 0, 1 }, { 3, 0, -1 }, ColorOption::Green);
+    runner.stepSeconds(0.2);
+    auto renderers = chrome.springmesh->springParts[5]->transform().find("spring/WhichOne")->gameObject().getComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_EQ(renderers.size(), 2u);
+    EXPECT_NE(renderers[0]->material()->name.find("SpringGreen"), std::string::npos);
+    EXPECT_EQ(renderers[1]->material()->name, "Chrome");
 }
 
 }

@@ -1,0 +1,27 @@
+// SkinShade: how one piece of a spring skin takes the spring's colour along the chain.
+//
+// SpringColor paints every piece of a skin in the colour of its spring; a piece with a SkinShade is painted
+// in a shade of that colour picked by the part's place in the chain (stripes: a repeating cycle; gradient:
+// a ramp from the first part to the last), or keeps its own material (`fixedMaterial`, e.g. a metal rim).
+// A shade below 1 darkens the colour, above 1 mixes it towards white (2 is white).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Material.h"
+
+#include <vector>
+
+class SkinShade final : public engine::Component {
+public:
+    std::vector<float> cycle;
+    // With both set, the shade runs from `rampFrom` on the first part to `rampTo` on the last.
+    float rampFrom { 0 };
+    float rampTo { 0 };
+    bool fixedMaterial { false };
+
+    float shadeAt(int index, int count) const;
+    // The colour material in the shade of part `index` of `count` (shared, made once per colour and shade).
+    engine::MaterialRef paint(const engine::MaterialRef& colour, int index, int count) const;
+
+    static engine::MaterialRef shaded(const engine::MaterialRef& colour, float shade);
+};
