@@ -39,22 +39,37 @@ engine::UiButton& button(engine::World& world, const char* name, engine::GameObj
     return addButton(world, name, parent, text, position, { 0.9f, 0.3f, 0.4f, 1 }, { 560, 140 }, 52);
 }
 
-engine::GameObject& heartBadge(engine::World& world, const char* name, engine::GameObject& parent)
+engine::GameObject& heartBadge(engine::World& world, const char* name, engine::GameObject& parent,
+    glm::vec4 color = { 0.95f, 0.3f, 0.4f, 1 })
 {
-    auto& object = uiObject(world, name, parent, { 0, 0.5f }, { 70, 0 }, { 100, 100 });
+    auto& object = uiObject(world, name, parent, { 0, 0.5f }, { 62, 0 }, { 90, 90 });
     auto& image = object.addComponent<engine::UiImage>();
     image.shape = engine::UiShape::Sprite;
     image.sprite = "heart";
-    image.color = { 0.95f, 0.3f, 0.4f, 1 };
+    image.color = color;
     return object;
+}
+
+// A panel's way out: the close control at its foot.
+void addClose(engine::World& world, const char* name, engine::GameObject& panel)
+{
+    engine::UiButton& close = addButton(world, name, panel, "Close", { 0, -700 }, { 0.35f, 0.35f, 0.45f, 1 }, { 420, 130 }, 52);
+    engine::Ref<engine::GameObject> target(panel);
+    close.addListener([target] {
+        if (target)
+            target->setActive(false);
+    });
 }
 
 }
 
 HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, MoneySystem& money, SceneManage* sceneManage)
 {
-    auto& bar = uiObject(world, "Hearts", canvas, { 0, 1 }, { 220, -120 }, { 380, 120 });
-    bar.addComponent<engine::UiImage>().shape = engine::UiShape::RoundedRectangle;
+    // Dark under the white count, at the top left of the menu's top bar.
+    auto& bar = uiObject(world, "Hearts", canvas, { 0.5f, 1 }, { -370, -110 }, { 280, 110 });
+    auto& barImage = bar.addComponent<engine::UiImage>();
+    barImage.shape = engine::UiShape::RoundedRectangle;
+    barImage.color = kTopBarBox;
     auto& hearts = bar.addComponent<HeartSystem>();
     auto& timer = bar.addComponent<HeartTimer>();
     auto& manager = bar.addComponent<HeartManager>();
@@ -64,9 +79,28 @@ HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, M
     hearts.freeHeartTimer = freeHeart;
     manager.heartSystem = hearts;
     hearts.NotInfinityHearts = heartBadge(world, "NotInfinityHearts", bar);
-    hearts.InfinityHearts = heartBadge(world, "InfinityHearts", bar);
-    hearts.HowMuchHeartsYouHave = addText(world, "HowMuchHeartsYouHave", bar, "", 56, { 60, 0 });
-    hearts.TimerShow = addText(world, "TimerShow", bar, "", 56, { 60, 0 });
+    auto& golden = heartBadge(world, "InfinityHearts", bar, { 1.0f, 0.78f, 0.2f, 1 });
+    golden.setActive(false);
+    hearts.InfinityHearts = golden;
+    // The count and the infinite period's time share one place; the display loop shows one of them.
+    engine::UiText& count = addText(world, "HowMuchHeartsYouHave", bar, "5", 60, { 50, 0 });
+    count.gameObject().getComponent<engine::UiRect>()->size = { 160, 100 };
+    hearts.HowMuchHeartsYouHave = count;
+    hearts.HeartCountTXT = count.gameObject();
+    engine::UiText& period = addText(world, "TimerShow", bar, "", 46, { 50, 0 });
+    period.gameObject().getComponent<engine::UiRect>()->size = { 170, 100 };
+    period.gameObject().setActive(false);
+    hearts.TimerShow = period;
+
+    // Under the top bar: the free refill's countdown once it runs.
+    auto& refill = uiObject(world, "HeartsRefill", canvas, { 0.5f, 1 }, { -200, -200 }, { 620, 60 });
+    auto& refillImage = refill.addComponent<engine::UiImage>();
+    refillImage.shape = engine::UiShape::RoundedRectangle;
+    refillImage.cornerRadius = 30;
+    refillImage.color = kTopBarBox;
+    engine::UiText& refillText = addText(world, "RefillCountdown", refill, "Out of hearts? 5 come back free", 32);
+    refillText.gameObject().getComponent<engine::UiRect>()->size = { 600, 56 };
+    manager.timerText2 = refillText;
 
     auto& none = panel(world, "NoMoreHearts", canvas, "No more hearts");
     hearts.NoMoreHearts = none;
@@ -79,9 +113,13 @@ HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, M
     buy.HeartMeniu = none;
     buy.HeartCost_text = addText(world, "HeartCost", none, "", 56, { 0, 50 });
     button(world, "BuyHeart", none, "Buy a heart", { 0, -120 }).bind(buy, "BuyMoreHeart1");
+    addClose(world, "CloseNoMoreHearts", none);
     auto& moneyPanel = panel(world, "MoneyPanel", canvas, "Not enough coins");
+    addText(world, "Hint", moneyPanel, "Win levels to earn coins", 56, { 0, 200 });
+    addClose(world, "CloseMoneyPanel", moneyPanel);
     buy.MoneyPanel = moneyPanel;
     auto& arrived = panel(world, "GetFreeHearts", canvas, "5 hearts are back!");
+    addClose(world, "CloseFreeHearts", arrived);
     manager.GetFreeHearts = arrived;
 
     auto& wait = uiObject(world, "FreeHeart", none, { 0.5f, 0.5f }, { 0, -420 }, { 900, 300 });
@@ -112,22 +150,36 @@ StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, 
 
 CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject& canvas, MoneySystem& money)
 {
-    auto& root = uiObject(world, "EnergyLadder", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 900, 400 });
+    auto& root = uiObject(world, "EnergyLadder", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 900, 360 });
     auto& ladder = root.addComponent<CollectThingsSystem>();
     ladder.moneySystem = money;
-    auto& barObject = uiObject(world, "Slider", root, { 0.5f, 0.5f }, { 0, 0 }, { 800, 60 });
+    addText(world, "Caption", root, "Energy: fill the bar for a prize", 44, { 0, 150 });
+    auto& barObject = uiObject(world, "Slider", root, { 0.5f, 0.5f }, { -60, 10 }, { 640, 60 });
     barObject.addComponent<engine::UiImage>().color = { 0.4f, 0.8f, 1.0f, 1 };
     ladder.slider = barObject.addComponent<engine::UiSlider>();
-    ladder.countText = addText(world, "Count", root, "", 56, { 0, 80 });
-    ladder.howMuchYouWillGet = addText(world, "YouWillGet", root, "", 56, { 0, -90 });
+    ladder.slider->interactable = false;
+    ladder.countText = addText(world, "Count", root, "", 50, { -60, 75 });
+    // The prize: its picture and how much of it, side by side at the end of the bar.
     const char* pictures[] = { "Punch", "Key", "Timer", "Money" };
+    const glm::vec4 tints[] = { { 0.9f, 0.3f, 0.35f, 1 }, { 0.95f, 0.75f, 0.2f, 1 }, { 0.3f, 0.6f, 0.95f, 1 }, { 1.0f, 0.82f, 0.25f, 1 } };
     engine::Ref<engine::GameObject>* slots[] = { &ladder.Punch, &ladder.Key, &ladder.Timer, &ladder.Money };
     for (int i = 0; i < 4; ++i) {
-        auto& picture = uiObject(world, pictures[i], root, { 0.5f, 0.5f }, { 0, -170 }, { 120, 120 });
-        picture.addComponent<engine::UiImage>().shape = engine::UiShape::Circle;
+        auto& picture = uiObject(world, pictures[i], root, { 0.5f, 0.5f }, { 340, 10 }, { 130, 130 });
+        auto& image = picture.addComponent<engine::UiImage>();
+        image.color = tints[i];
+        if (i == 3) {
+            image.shape = engine::UiShape::Sprite;
+            image.sprite = "coin";
+        } else {
+            image.shape = engine::UiShape::Circle;
+            engine::UiText& name = addText(world, "Name", picture, pictures[i], 30);
+            name.gameObject().getComponent<engine::UiRect>()->size = { 130, 50 };
+        }
         picture.setActive(false);
         *slots[i] = picture;
     }
+    ladder.howMuchYouWillGet = addText(world, "YouWillGet", root, "", 44, { 340, -85 });
+    ladder.howMuchYouWillGet->gameObject().getComponent<engine::UiRect>()->size = { 220, 70 };
     auto& claimed = panel(world, "YouGotThis", canvas, "You got");
     ladder.YouGotThis = claimed;
     ladder.howMuchGot = addText(world, "HowMuchGot", claimed, "", 80, { 0, 0 });

@@ -1,26 +1,36 @@
 #include "MainMenuScene.h"
 
-#include "UiBuild.h"
-
 #include "GameScenes.h"
 #include "HeartsContent.h"
+#include "LooksCatalog.h"
 #include "SceneLinks.h"
+#include "SettingsPanel.h"
+#include "ShopContent.h"
+#include "UiBuild.h"
 
 #include "game/ads/IntersitialAdController.h"
+#include "game/economy/BackGroundSystem.h"
+#include "game/economy/CollectThingsSystem.h"
 #include "game/economy/MoneySystem.h"
 #include "game/economy/ShopSysten.h"
 #include "game/economy/TicketSystem.h"
 #include "game/lives/BuySystem.h"
 #include "game/lives/FreeHeartTimer.h"
-#include "game/lives/HeartTimer.h"
 #include "game/lives/HeartManager.h"
+#include "game/lives/HeartTimer.h"
 #include "game/lives/HeartSystem.h"
+#include "game/menus/BottomSystem.h"
+#include "game/menus/EnableSystem.h"
 #include "game/menus/LevelSystem.h"
 #include "game/menus/ModeSystem.h"
 #include "game/menus/SceneManage.h"
+#include "game/menus/SettingsSystem.h"
+#include "game/menus/hardLevelSystem.h"
 #include "game/state/PlayerPrefsSaver.h"
 
 #include "engine/Camera.h"
+#include "engine/MathUtil.h"
+#include "engine/MeshRenderer.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
@@ -34,17 +44,257 @@ namespace content {
 
 namespace {
 
-engine::UiRect& rectOf(engine::GameObject& object, glm::vec2 position, glm::vec2 size)
+constexpr glm::vec4 kGold { 1.0f, 0.8f, 0.2f, 1 };
+constexpr glm::vec4 kNode { 0.96f, 0.96f, 1.0f, 1 };
+constexpr glm::vec4 kNodeText { 0.12f, 0.12f, 0.25f, 1 };
+constexpr glm::vec4 kPath { 1, 1, 1, 0.55f };
+constexpr glm::vec4 kHard { 0.88f, 0.18f, 0.22f, 1 };
+constexpr glm::vec4 kTab { 0.1f, 0.11f, 0.24f, 0.96f };
+constexpr glm::vec4 kTabOpen { 0.3f, 0.5f, 0.95f, 1 };
+constexpr glm::vec4 kSide { 0.55f, 0.3f, 0.85f, 1 };
+constexpr glm::vec4 kRace { 0.95f, 0.45f, 0.2f, 1 };
+
+// The backdrop fills the camera's view at this distance (166 reference pixels per unit).
+constexpr float kBackdropDistance = 12;
+constexpr glm::vec2 kBackdropSize { 9, 15 };
+
+engine::UiImage& image(engine::GameObject& object, glm::vec4 color, engine::UiShape shape = engine::UiShape::RoundedRectangle)
 {
-    auto& rect = object.addComponent<engine::UiRect>();
-    rect.position = position;
-    rect.size = size;
-    return rect;
+    auto& img = object.addComponent<engine::UiImage>();
+    img.shape = shape;
+    img.color = color;
+    return img;
 }
 
-engine::UiButton& menuButton(engine::World& world, engine::GameObject& canvas, const char* name, const char* text, glm::vec2 at, glm::vec2 size)
+engine::UiText& sizedText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text, float size,
+    glm::vec2 at, glm::vec2 box)
 {
-    return addButton(world, name, canvas, text, at, kButtonGreen, size, 56);
+    engine::UiText& t = addText(world, name, parent, text, size, at);
+    t.gameObject().getComponent<engine::UiRect>()->size = box;
+    return t;
+}
+
+engine::GameObject& hidden(engine::GameObject& object)
+{
+    object.setActive(false);
+    return object;
+}
+
+void ensureInterstitialGate(engine::World& world)
+{
+    if (!world.find("IntersitialAdController"))
+        world.createObject("IntersitialAdController").addComponent<IntersitialAdController>();
+}
+
+void buildCamera(engine::World& world)
+{
+    auto& camera = world.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>().setFieldOfView(60);
+    camera.transform().setPosition({ 0, 0, -10 });
+}
+
+// The background in use, standing behind everything: a floor turned to face the camera, with its scenery.
+void buildBackdrop(engine::World& world)
+{
+    auto& root = world.createObject("MenuBackdrop");
+    root.transform().setPosition({ 0, 0, kBackdropDistance - 10 });
+    root.transform().setLocalRotation(engine::eulerDegrees(-90, 0, 0));
+    auto& surface = world.createObject("Backdrop", root);
+    surface.transform().setLocalScale({ kBackdropSize.x, 0.02f, kBackdropSize.y });
+    auto& renderer = surface.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), backgroundMaterials()[0]);
+    auto& back = root.addComponent<BackGroundSystem>();
+    back.bc = renderer;
+    for (int i = 0; i < kBackgroundCount; ++i) {
+        back.skins.push_back(backgroundMaterials()[static_cast<std::size_t>(i)]);
+        auto& scenery = buildScenery(world, root, i, kBackdropSize);
+        scenery.transform().setLocalPosition({ 0, 0.011f, 0 });
+        back.decorations.emplace_back(scenery);
+    }
+}
+
+engine::GameObject& counterBox(engine::World& world, engine::GameObject& canvas, const char* name, glm::vec2 at, float width,
+    const char* sprite, glm::vec4 tint)
+{
+    auto& box = uiObject(world, name, canvas, { 0.5f, 1 }, at, { width, 110 });
+    image(box, kTopBarBox);
+    auto& icon = uiObject(world, "Icon", box, { 0, 0.5f }, { 60, 0 }, { 80, 80 });
+    image(icon, tint, engine::UiShape::Sprite).sprite = sprite;
+    return box;
+}
+
+struct TopBar {
+    HeartSystem* hearts;
+    engine::GameObject* settings;
+};
+
+TopBar buildTopBar(engine::World& world, engine::GameObject& canvas, MoneySystem& money, TicketSystem& tickets, SceneManage& scene)
+{
+    HeartSystem& hearts = buildMenuHearts(world, canvas, money, &scene);
+    auto& coins = counterBox(world, canvas, "CoinsBox", { -40, -110 }, 300, "coin", { 1.0f, 0.82f, 0.25f, 1 });
+    money.money_Text = sizedText(world, "Coins", coins, "0", 56, { 45, 0 }, { 190, 90 });
+    auto& ticketBox = counterBox(world, canvas, "TicketsBox", { 250, -110 }, 220, "star", { 0.55f, 0.85f, 1.0f, 1 });
+    tickets.tickets_text = sizedText(world, "Tickets", ticketBox, "0", 56, { 40, 0 }, { 120, 90 });
+    engine::UiButton& settings = addButton(world, "SettingsButton", canvas, "", { 0, 0 }, { 0.3f, 0.5f, 0.95f, 1 }, { 110, 110 });
+    auto& rect = *settings.gameObject().getComponent<engine::UiRect>();
+    rect.setAnchors({ 0.5f, 1 }, { 0.5f, 1 });
+    rect.position = { 465, -110 };
+    // Three bars: the menu sign every player knows for settings.
+    for (int i = 0; i < 3; ++i) {
+        auto& bar = uiObject(world, "Bar", settings.gameObject(), { 0.5f, 0.5f }, { 0, 24.0f - 24.0f * static_cast<float>(i) }, { 62, 12 });
+        image(bar, { 1, 1, 1, 1 }).raycastTarget = false;
+    }
+    return { &hearts, &hidden(settings.gameObject()) };
+}
+
+// Ten levels from the current one on a winding path: the first row left to right, the second back again.
+void buildLevelMap(engine::World& world, engine::GameObject& page)
+{
+    auto& map = world.createObject("LevelMap", page);
+    auto& levels = map.addComponent<LevelSystem>();
+    engine::Ref<engine::UiText>* labels[] = { &levels.text1, &levels.text2, &levels.text3, &levels.text4, &levels.text5,
+        &levels.text6, &levels.text7, &levels.text8, &levels.text9, &levels.text10 };
+    auto node = [](int i) {
+        int row = i / 5;
+        int col = row == 0 ? i % 5 : 4 - i % 5;
+        return glm::vec2 { -380 + 190.0f * static_cast<float>(col), 490 - 205.0f * static_cast<float>(row) };
+    };
+    for (int i = 0; i + 1 < 10; ++i) {
+        glm::vec2 a = node(i);
+        glm::vec2 b = node(i + 1);
+        glm::vec2 size = a.y == b.y ? glm::vec2(190, 16) : glm::vec2(16, 205);
+        auto& path = uiObject(world, "Path", map, { 0.5f, 0.5f }, (a + b) * 0.5f, size);
+        image(path, kPath).raycastTarget = false;
+    }
+    auto& hardLevels = map.addComponent<hardLevelSystem>();
+    hardLevels.levelSystem = levels;
+    for (int i = 0; i < 10; ++i) {
+        // The node's place is its transform, so the hard badges can stand where the node's label's parent is.
+        auto& n = uiObject(world, ("Level" + std::to_string(i + 1)).c_str(), map, { 0.5f, 0.5f }, { 0, 0 }, glm::vec2(i == 0 ? 150.0f : 124.0f));
+        n.transform().setLocalPosition({ node(i), 0 });
+        image(n, i == 0 ? kGold : kNode, engine::UiShape::Circle).raycastTarget = false;
+        engine::UiText& number = sizedText(world, "Number", n, "", i == 0 ? 58.0f : 48.0f, { 0, 0 }, { 140, 70 });
+        number.color = kNodeText;
+        *labels[i] = number;
+        hardLevels.texts.emplace_back(number);
+    }
+    auto& badges = world.createObject("RedHardLevelsplace", map);
+    badges.addComponent<engine::UiRect>().fillParent();
+    hardLevels.HardLevelObj = { "HardBadge", [](engine::GameObject& badge) {
+        engine::World& w = badge.world();
+        auto& rect = badge.addComponent<engine::UiRect>();
+        rect.position = { 0, 82 };
+        rect.size = { 130, 46 };
+        image(badge, kHard).raycastTarget = false;
+        sizedText(w, "Label", badge, "HARD", 32, { 0, 0 }, { 130, 44 });
+    } };
+}
+
+void buildModeChoice(engine::World& world, engine::GameObject& page, engine::GameObject& container)
+{
+    (void)page;
+    auto& modes = container.addComponent<ModeSystem>();
+    const char* names[] = { "normal", "pro", "expert" };
+    const char* labels[] = { "Normal", "Pro", "Expert" };
+    const glm::vec4 colors[] = { { 0.25f, 0.72f, 0.35f, 1 }, { 0.95f, 0.6f, 0.15f, 1 }, { 0.85f, 0.2f, 0.3f, 1 } };
+    engine::Ref<engine::GameObject>* marks[] = { &modes.mode1, &modes.mode2, &modes.mode3 };
+    for (int i = 0; i < 3; ++i) {
+        float x = -300.0f + 300.0f * static_cast<float>(i);
+        engine::UiButton& button = addButton(world, (std::string("Mode") + labels[i]).c_str(), container, labels[i], { x, 0 },
+            colors[i], { 270, 100 }, 46);
+        button.bind(modes, std::string("SelectMode ") + names[i]);
+        auto& mark = uiObject(world, "Chosen", button.gameObject(), { 0.5f, 0.5f }, { 0, -64 }, { 200, 12 });
+        image(mark, { 1, 1, 1, 1 }).raycastTarget = false;
+        *marks[i] = mark;
+    }
+}
+
+engine::UiButton& sideButton(engine::World& world, engine::GameObject& page, const char* name, const char* text, glm::vec2 at, glm::vec4 color)
+{
+    engine::UiButton& button = addButton(world, name, page, "", at, color, { 190, 150 });
+    sizedText(world, "Label", button.gameObject(), text, 40, { 0, 0 }, { 180, 120 });
+    return button;
+}
+
+struct PlayPage {
+    engine::GameObject* page;
+    engine::GameObject* ladder;
+    engine::GameObject* modes;
+    engine::GameObject* dailyArea;
+    engine::GameObject* dailyButton;
+    engine::GameObject* raceButton;
+};
+
+PlayPage buildPlayPage(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts)
+{
+    auto& page = world.createObject("PlayPage", canvas);
+    page.addComponent<engine::UiRect>().fillParent();
+    auto& title = sizedText(world, "Title", page, "Coilix", 128, { 0, 640 }, { 900, 170 });
+    title.color = { 1, 1, 1, 1 };
+    buildLevelMap(world, page);
+
+    CollectThingsSystem& ladder = buildEnergyLadder(world, page, money);
+    ladder.gameObject().getComponent<engine::UiRect>()->position = { 0, 25 };
+    auto& ladderBack = world.createObject("LadderBack", ladder.gameObject());
+    ladderBack.addComponent<engine::UiRect>().fillParent(-6);
+    image(ladderBack, kTopBarBox).raycastTarget = false;
+    // The backing draws first, under the bar and its texts.
+    ladderBack.transform().setSiblingIndex(0);
+    hidden(ladder.gameObject());
+
+    engine::UiButton& play = addButton(world, "PlayButton", page, "Play", { 0, -268 }, kButtonGreen, { 620, 170 }, 72);
+    play.bind(hearts, "StartGame");
+
+    auto& modes = uiObject(world, "ModeChoice", page, { 0.5f, 0.5f }, { 0, -450 }, { 900, 120 });
+    buildModeChoice(world, page, modes);
+    hidden(modes);
+
+    auto& daily = uiObject(world, "DailyRewardArea", page, { 0.5f, 0.5f }, { -400, -620 }, { 200, 160 });
+    engine::UiButton& dailyButton = sideButton(world, daily, "DailyRewardButton", "Daily\ngift", { 0, 0 }, kSide);
+    hidden(dailyButton.gameObject());
+    hidden(daily);
+    engine::UiButton& race = sideButton(world, page, "RaceButton", "Race", { 400, -620 }, kRace);
+    hidden(race.gameObject());
+    return { &page, &ladder.gameObject(), &modes, &daily, &dailyButton.gameObject(), &race.gameObject() };
+}
+
+struct Tab {
+    engine::GameObject* plain;
+    engine::GameObject* opened;
+};
+
+Tab buildTab(engine::World& world, engine::GameObject& bar, BottomSystem& bottom, const char* name, const char* label, float x)
+{
+    engine::UiButton& plain = addButton(world, (std::string(name) + "Tab").c_str(), bar, label, { x, 0 }, kTab, { 350, 150 }, 52);
+    plain.bind(bottom, std::string("OpenButton ") + name);
+    engine::UiButton& opened = addButton(world, (std::string("Opened") + name + "Tab").c_str(), bar, label, { x, 14 }, kTabOpen,
+        { 350, 178 }, 60);
+    opened.bind(bottom, std::string("OpenButton ") + name);
+    hidden(opened.gameObject());
+    return { &plain.gameObject(), &opened.gameObject() };
+}
+
+void buildBottomBar(engine::World& world, engine::GameObject& canvas, engine::GameObject& playPage, engine::GameObject& shopPage,
+    engine::GameObject& skinsPage)
+{
+    auto& bar = uiObject(world, "BottomBar", canvas, { 0.5f, 0 }, { 0, 90 }, { 1080, 180 });
+    image(bar, { 0.06f, 0.07f, 0.16f, 0.92f }, engine::UiShape::Rectangle);
+    auto& bottom = bar.addComponent<BottomSystem>();
+    Tab shop = buildTab(world, bar, bottom, "Shop", "Shop", -355);
+    Tab play = buildTab(world, bar, bottom, "Play", "Play", 0);
+    Tab skins = buildTab(world, bar, bottom, "Skins", "Skins", 355);
+    bottom.ShopButton = *shop.plain;
+    bottom.OpenedShopButton = *shop.opened;
+    bottom.PlayButton = *play.plain;
+    bottom.OpenedPlayButton = *play.opened;
+    bottom.SkinsButton = *skins.plain;
+    bottom.OpenedSkinsButton = *skins.opened;
+    bottom.ShopPage = shopPage;
+    bottom.PlayPage = playPage;
+    bottom.SkinsPage = skinsPage;
+    // The menu opens on play.
+    hidden(*play.plain);
+    play.opened->setActive(true);
 }
 
 void requireHearts(SceneLinks& links, HeartSystem& hearts)
@@ -66,17 +316,28 @@ void requireHearts(SceneLinks& links, HeartSystem& hearts)
     }
 }
 
+void requireShop(SceneLinks& links, ShopSysten& shop)
+{
+    links.require(shop, "moneySystem", shop.moneySystem);
+    links.require(shop, "MoneyPanel", shop.MoneyPanel);
+    links.require(shop, "mesh", shop.mesh);
+    links.require(shop, "Buy", shop.Buy);
+    links.require(shop, "Buybacks", shop.Buybacks);
+    links.require(shop, "SelectedNow", shop.SelectedNow);
+    links.require(shop, "SelectedNowbacks", shop.SelectedNowbacks);
+    links.requireAll(shop, "Springs", shop.Springs);
+    links.requireAll(shop, "buttonsPos", shop.buttonsPos);
+    links.requireAll(shop, "buttonsPosbacks", shop.buttonsPosbacks);
+}
+
 }
 
 engine::Result<void> buildMainMenu(engine::World& world)
 {
     const auto before = rootsOf(world);
     SceneLinks links(kMainMenuScene);
-
-    if (!world.find("IntersitialAdController"))
-        world.createObject("IntersitialAdController").addComponent<IntersitialAdController>();
-    auto& saverObject = world.createObject("PlayerPrefsSaver");
-    auto& saver = saverObject.addComponent<PlayerPrefsSaver>();
+    ensureInterstitialGate(world);
+    auto& saver = world.createObject("PlayerPrefsSaver").addComponent<PlayerPrefsSaver>();
     auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
     auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
     auto& shop = world.createObject("ShopSysten").addComponent<ShopSysten>();
@@ -86,51 +347,46 @@ engine::Result<void> buildMainMenu(engine::World& world)
     links.require(saver, "moneySystem", saver.moneySystem);
     links.require(saver, "ticketSystem", saver.ticketSystem);
     links.require(saver, "shopSysten", saver.shopSysten);
-
-    auto& camera = world.createObject("Main Camera");
-    camera.setTag("MainCamera");
-    camera.addComponent<engine::Camera>();
-    auto& canvas = world.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>();
-
-    auto& title = world.createObject("Title", canvas);
-    rectOf(title, { 0, 500 }, { 900, 160 });
-    auto& titleText = title.addComponent<engine::UiText>();
-    titleText.text = "Coilix";
-    titleText.fontSize = 140;
-    auto& levelLabel = world.createObject("LevelLabel", canvas);
-    rectOf(levelLabel, { 0, 250 }, { 600, 100 });
-    auto& levelText = levelLabel.addComponent<engine::UiText>();
-    levelText.fontSize = 64;
-    auto& levels = world.createObject("LevelSystem").addComponent<LevelSystem>();
-    levels.text1 = levelText;
-    auto& coins = world.createObject("Coins", canvas);
-    rectOf(coins, { 0, 150 }, { 600, 90 });
-    money.money_Text = coins.addComponent<engine::UiText>();
-
     auto& sceneManage = world.createObject("SceneManage").addComponent<SceneManage>();
     sceneManage.playerPrefsSaver = saver;
     links.require(sceneManage, "playerPrefsSaver", sceneManage.playerPrefsSaver);
-    // Built before the hearts so that their panels lie over it.
-    engine::UiButton& play = menuButton(world, canvas, "PlayButton", "Play", { 0, -100 }, { 620, 180 });
-    HeartSystem& hearts = buildMenuHearts(world, canvas, money, &sceneManage);
-    play.bind(hearts, "StartGame");
-    requireHearts(links, hearts);
-    buildEnergyLadder(world, canvas, money);
 
-    auto& modes = world.createObject("ModeSystem");
-    auto& mode = modes.addComponent<ModeSystem>();
-    const char* names[] = { "normal", "pro", "expert" };
-    engine::Ref<engine::GameObject>* marks[] = { &mode.mode1, &mode.mode2, &mode.mode3 };
-    for (int i = 0; i < 3; ++i) {
-        float x = -330.0f + 330.0f * static_cast<float>(i);
-        engine::UiButton& button = menuButton(world, canvas, names[i], names[i], { x, -400 }, { 300, 120 });
-        button.bind(mode, std::string("SelectMode ") + names[i]);
-        auto& mark = world.createObject("Chosen", button.gameObject());
-        rectOf(mark, { 0, -80 }, { 280, 12 });
-        mark.addComponent<engine::UiImage>().color = { 1, 1, 1, 1 };
-        *marks[i] = mark;
-    }
+    buildCamera(world);
+    buildBackdrop(world);
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+
+    TopBar top = buildTopBar(world, canvas, money, tickets, sceneManage);
+    requireHearts(links, *top.hearts);
+    PlayPage play = buildPlayPage(world, canvas, money, *top.hearts);
+    ShopPages shopPages = buildShopPages(world, canvas, shop, money);
+    buildBottomBar(world, canvas, *play.page, *shopPages.backgrounds, *shopPages.skins);
+
+    SettingsPanel settings = buildSettingsPanel(world, canvas);
+    opens(*top.settings->getComponent<engine::UiButton>(), *settings.panel);
+
+    auto& gates = world.createObject("EnableSystem").addComponent<EnableSystem>();
+    gates.isMainMenu = true;
+    gates.SettingsG = *top.settings;
+    gates.DailyReward = *play.dailyArea;
+    gates.ButtonDailyReward = *play.dailyButton;
+    gates.ButtonToEvent1 = *play.raceButton;
+    gates.Event2 = *play.ladder;
+    gates.ModeTutorialButton = *play.modes;
+    gates.Event1 = buildPopup(world, canvas, "RaceIntro", "Races are coming!",
+        "Soon you will race other players through levels for prizes. The race button will take you there.");
+    gates.Event2Message = buildPopup(world, canvas, "EnergyNews", "Energy event",
+        "Every tap on a spring now gathers energy. Fill the bar for boosters and coins!");
+    gates.ModeTutorialText = buildPopup(world, canvas, "ModeIntro", "Choose your mode",
+        "Pro and Expert give less time and bigger rewards. Pick one under the play button.");
+    opens(*play.dailyButton->getComponent<engine::UiButton>(),
+        buildPopup(world, canvas, "DailyRewardSoon", "Daily gifts", "A gift for every day you play is coming soon."));
+    opens(*play.raceButton->getComponent<engine::UiButton>(),
+        buildPopup(world, canvas, "RaceBoardSoon", "Race board", "The race board is coming soon."));
+
+    buildExitDialog(world, canvas);
+    wireSceneSound(world, *settings.settings);
+    requireShop(links, shop);
     return finishScene(world, links, before);
 }
 

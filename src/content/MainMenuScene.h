@@ -1,8 +1,16 @@
-// MainMenuScene: the main menu "MainMenu": the menu saver and balances, the level map label, the hearts with
-// their panels, the energy ladder, the mode choice and the play control.
+// MainMenuScene: the main menu "MainMenu" as the player meets it, laid out on the 1080 x 1920 canvas.
 //
-// The play control starts play through the hearts (`HeartSystem.StartGame`): with no heart left and no
-// infinite-hearts period it shows the out-of-hearts panel and starts the refill countdown instead of a level.
+//   top bar        hearts (count or infinite period) with the refill countdown under it, coins, tickets,
+//                  settings (from level 6)
+//   "PlayPage"     the level map (ten levels from the current one, hard levels badged), "PlayButton", the
+//                  energy ladder (from level 21), the mode choice (from level 30), the daily-reward and race
+//                  buttons (from level 6 and after the race introduction), which open their coming panels
+//   "SkinsPage"    spring skins; "ShopPage" backgrounds (ShopContent)
+//   bottom bar     "ShopTab", "PlayTab", "SkinsTab"
+//   pop-ups        race introduction (level 7, once), energy event news (level 21), mode introduction (level
+//                  30, once), settings, the exit dialog (back key), out of hearts, not enough coins
+//
+// Behind it all the background in use (BackGroundSystem) with its scenery.
 // The scene's links are checked at the end (SceneLinks).
 #pragma once
 

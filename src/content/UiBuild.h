@@ -18,6 +18,8 @@ class World;
 namespace content {
 
 inline constexpr glm::vec4 kButtonGreen { 0.25f, 0.72f, 0.35f, 1 };
+// The boxes of the menu's top bar and of every counter: dark enough for white text on any background.
+inline constexpr glm::vec4 kTopBarBox { 0.08f, 0.09f, 0.2f, 0.88f };
 
 engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
     glm::vec2 position, glm::vec2 size);

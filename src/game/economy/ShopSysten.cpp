@@ -152,6 +152,8 @@ void ShopSysten::UpdateSelection()
     }
     if (mesh)
         mesh->setMaterial(materials[static_cast<std::size_t>(w)]);
+    for (std::size_t i = 0; i < BackPreviews.size(); ++i)
+        setShown(BackPreviews[i], static_cast<int>(i) == w);
     if (w >= 1)
         writePrice(cost_Insidebacks, GetBackCost(w));
     bool owned = w == 0 || IsBackBought(w);

@@ -56,6 +56,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Springs;
     std::vector<engine::MaterialRef> materials;
     engine::Ref<engine::MeshRenderer> mesh;
+    // The scenery of each background over `mesh`, by index; only the one on view shows (may be empty).
+    std::vector<engine::Ref<engine::GameObject>> BackPreviews;
     std::vector<engine::Ref<engine::GameObject>> buttonsPos, buttonsPosbacks;
     engine::Ref<engine::GameObject> Selected, Selectedbacks;
     std::vector<engine::Ref<engine::GameObject>> locks, locksbacks;
