@@ -3,6 +3,7 @@
 #include "Game.h"
 
 #include "content/GameScenes.h"
+#include "content/MainMenuScene.h"
 #include "content/MainGamePlayScene.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSystemGamePlay.h"
@@ -75,6 +76,12 @@ private:
             if (m_world.activeScene() == content::kMainGamePlayScene && m_world.find("GameManager"))
                 return {};
             if (m_world.activeScene() == content::kMainMenuScene) {
+                // A pop-up over the menu is closed first, as a player reads and closes it.
+                if (engine::GameObject* popUp = openMenuPopUp()) {
+                    if (auto closed = m_runner.tapObject(*popUp); !closed)
+                        return engine::Error { closed.error() };
+                    continue;
+                }
                 engine::GameObject* play = m_world.find("PlayButton");
                 if (!play)
                     return engine::Error { "the menu has no active \"PlayButton\"" };
@@ -85,6 +92,15 @@ private:
             m_runner.step();
         }
         return engine::Error { "no level opened within " + std::to_string(kMaxFramesToReachALevel) + " frames (the scene is \"" + m_world.activeScene() + "\")" };
+    }
+
+    engine::GameObject* openMenuPopUp() const
+    {
+        for (const char* close : content::kMenuPopUpCloseControls) {
+            if (engine::GameObject* control = m_world.find(close))
+                return control;
+        }
+        return nullptr;
     }
 
     // The coins a won level pays in the stored mode, with the bonus on leaving the win panel.

@@ -243,6 +243,7 @@ PlayPage buildPlayPage(engine::World& world, engine::GameObject& canvas, MoneySy
     hidden(ladder.gameObject());
 
     engine::UiButton& play = addButton(world, "PlayButton", page, "Play", { 0, -268 }, kButtonGreen, { 620, 170 }, 72);
+    // Into play through the hearts, which save both savers first (the shop's choice in use among it).
     play.bind(hearts, "StartGame");
 
     auto& modes = uiObject(world, "ModeChoice", page, { 0.5f, 0.5f }, { 0, -450 }, { 900, 120 });

@@ -16,6 +16,8 @@
 
 #include "engine/Result.h"
 
+#include <array>
+
 namespace engine {
 class World;
 }
@@ -24,5 +26,9 @@ namespace content {
 
 // The scene's content; call while the scene is being built (the registered builder does).
 engine::Result<void> buildMainMenu(engine::World& world);
+
+// The close controls of the pop-ups that may stand over the menu when it opens (one-time introductions and
+// news), for players' stand-ins that must clear them before they can tap what is under them.
+inline constexpr std::array<const char*, 3> kMenuPopUpCloseControls { "RaceIntroOK", "EnergyNewsOK", "ModeIntroOK" };
 
 }

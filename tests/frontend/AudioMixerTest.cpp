@@ -130,3 +130,28 @@ TEST_F(AudioMixerTest, VoiceKeepsItsPlaceAcrossSyncsAndRestartsOnANewPlay)
     mixer.sync(world);
     EXPECT_EQ(mixer.voiceCount(), 1u);
 }
+
+// The settings' switches mute sources while they play (the music loop above all): nothing of a muted source
+// reaches the output from the next sync on, and unmuting brings it back.
+TEST_F(AudioMixerTest, MutingAPlayingSourceSilencesItAtTheNextSync)
+{
+    source.setLoop(true);
+    source.play();
+    mixer.sync(world);
+    sink.pull(20);
+    EXPECT_GT(sink.at(10), 0.0f);
+    source.setMute(true);
+    mixer.sync(world);
+    sink.clear();
+    sink.pull(300);
+    for (std::size_t f = 0; f < 300; f += 7)
+        ASSERT_EQ(sink.at(f), 0.0f) << f;
+    source.setMute(false);
+    mixer.sync(world);
+    sink.clear();
+    sink.pull(20);
+    float loudest = 0;
+    for (std::size_t f = 0; f < 20; ++f)
+        loudest = std::max(loudest, sink.at(f));
+    EXPECT_GT(loudest, 0.0f);
+}

@@ -44,8 +44,18 @@ void minitutorial::awake()
 
 void minitutorial::update()
 {
-    if (!m_shown || !timerSystem || timerSystem->TimesOver)
+    if (!m_shown)
         return;
+    if (timerSystem && timerSystem->TimesOver) {
+        m_refusing = true;
+        return;
+    }
+    if (m_refusing || world().input().pointerDown())
+        hideOverlays();
+}
+
+void minitutorial::hideOverlays()
+{
     m_shown = false;
     for (auto member : { &minitutorial::MiniTutorial1, &minitutorial::MiniTutorial2, &minitutorial::MiniTutorial3,
              &minitutorial::MiniTutorial1Inside, &minitutorial::MiniTutorial2Inside, &minitutorial::MiniTutorial3Inside }) {

@@ -7,8 +7,10 @@
 //   6           0                      `MiniTutorial1`, `MiniTutorial1Inside`   1   (punch)
 //
 // A shown tutorial also sets the timer's `TimesOver`, so taps on springs are refused until the booster is
-// used (using a booster clears it). A tutorial only follows the one before it, so a player who never saw
-// the punch tutorial sees none.
+// used (using a booster clears it). The booster's first unlock clears it too: whichever of the two the scene
+// makes later decides whether taps are refused on that first visit. The overlays go when the refusal ends
+// with a booster's use or, when taps were never refused, at the player's first press. A tutorial only
+// follows the one before it, so a player who never saw the punch tutorial sees none.
 #pragma once
 
 #include "engine/Component.h"
@@ -24,9 +26,11 @@ public:
     engine::Ref<TimerSystem> timerSystem;
 
     void awake() override;
-    // Hides the overlays once the refusal is over (the booster was used).
     void update() override;
 
 private:
+    void hideOverlays();
+
     bool m_shown { false };
+    bool m_refusing { false };
 };

@@ -139,10 +139,33 @@ TEST(Tutorials, BoosterTutorialsFollowEachOtherAndHoldTapsUntilUsed)
         if (c.overlay == 0)
             continue;
         // Using the booster clears the refusal, and the overlays go with it.
+        level.runner.step(2);
+        EXPECT_TRUE((*overlays[c.overlay - 1])->activeSelf());
         timer->TimesOver = false;
         level.runner.step();
         EXPECT_FALSE((*overlays[c.overlay - 1])->activeSelf());
     }
+}
+
+TEST(Tutorials, ABoosterTutorialWithoutARefusalGoesAtThePlayersFirstPress)
+{
+    auto store = std::make_shared<engine::KeyValueStore>();
+    Level level(store, 6);
+    minitutorial* tutorial = nullptr;
+    TimerSystem* timer = nullptr;
+    level.world.build([&] {
+        tutorial = &level.world.createObject("MiniTutorial").addComponent<minitutorial>();
+        timer = &level.world.createObject("Timer").addComponent<TimerSystem>();
+        tutorial->timerSystem = *timer;
+        tutorial->MiniTutorial1 = hidden(level.world, "Overlay");
+    });
+    // The booster's first unlock, made after the tutorial in this scene, lets taps through at once.
+    timer->TimesOver = false;
+    level.runner.step(3);
+    EXPECT_TRUE(tutorial->MiniTutorial1->activeSelf());
+    level.press();
+    EXPECT_FALSE(tutorial->MiniTutorial1->activeSelf());
+    EXPECT_EQ(store->getInt("MiniTutorial"), 1);
 }
 
 TEST(Tutorials, TheHandShowsOncePerInstallAndAPressHidesIt)
