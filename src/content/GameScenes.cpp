@@ -37,11 +37,8 @@ void registerGameScenes(engine::World& world, GameSceneOptions options)
     // A failed build has logged its errors and shows the first; there is nothing more to do with it here.
     world.scenes().registerScene(kMainGamePlayScene, [options](engine::World& w) { (void)buildMainGamePlay(w, options); });
     world.scenes().registerScene(kMainMenuScene, [](engine::World& w) { (void)buildMainMenu(w); });
-    auto started = std::make_shared<bool>(false);
-    world.scenes().registerScene(kLoadingScene, [started](engine::World& w) {
-        buildLoadingScene(w, !*started);
-        *started = true;
-    });
+    // The run's first scene is the application's start; a loading reached later comes from the play control.
+    world.scenes().registerScene(kLoadingScene, [](engine::World& w) { buildLoadingScene(w, w.scenes().loadedCount() == 1); });
 }
 
 }

@@ -148,6 +148,21 @@ StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, 
     return stats;
 }
 
+engine::GameObject& buildLeaveConfirmation(engine::World& world, engine::GameObject& canvas, gameSceneSystem& flow, HeartSystem& hearts)
+{
+    auto& ask = panel(world, "Surender", canvas, "Leave the level?");
+    addText(world, "Cost", ask, "Leaving costs a heart", 56, { 0, 200 });
+    button(world, "LeaveYesButton", ask, "Leave", { 0, -50 }).bind(flow, "BackMainMenu");
+    engine::UiButton& stay = button(world, "StayButton", ask, "Keep playing", { 0, -250 });
+    engine::Ref<engine::GameObject> self(ask);
+    stay.addListener([self] {
+        if (self)
+            self->setActive(false);
+    });
+    hearts.Surender = ask;
+    return ask;
+}
+
 CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject& canvas, MoneySystem& money)
 {
     auto& root = uiObject(world, "EnergyLadder", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 900, 360 });

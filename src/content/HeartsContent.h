@@ -25,6 +25,10 @@ inline constexpr float kHeartCost = 100;
 
 HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, MoneySystem& money, SceneManage* sceneManage);
 StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, gameSceneSystem* flow, AdsSystem* ads);
+// The confirmation panel "Surender" of the level's leave control (`hearts`, a HeartSystem of the gameplay
+// scene): "LeaveYesButton" leaves through the scene flow's heart-spending exit, "StayButton" closes the panel.
+// Build it after the panels it must lie over.
+engine::GameObject& buildLeaveConfirmation(engine::World& world, engine::GameObject& canvas, gameSceneSystem& flow, HeartSystem& hearts);
 CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject& canvas, MoneySystem& money);
 
 }

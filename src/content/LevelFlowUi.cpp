@@ -11,7 +11,9 @@
 #include "game/level/LevelSystemGamePlay.h"
 #include "game/economy/MoneySpawner.h"
 #include "game/economy/MoneySystem.h"
+#include "game/lives/HeartSystem.h"
 #include "game/lives/StatsSystem.h"
+#include "game/lives/minusHeart.h"
 #include "game/level/SuperPowers.h"
 #include "game/level/gameSceneSystem.h"
 
@@ -232,9 +234,13 @@ LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, con
     engine::UiButton& video = addButton(world, "ContinueVideoButton", main, "Continue +15 s (video)", { 0, -20 }, kOrange);
     bindVideo(video, links.ads, "RevivePlus15Sec");
     engine::UiButton& again = addButton(world, "TryAgainButton", main, "Try again", { 0, -240 }, kBlue);
-    bindOperation(again, links.stats.get(), "ReplayInGame");
+    bindOperation(again, links.stats.get(), "Replay");
     engine::UiButton& leave = addButton(world, "LeaveButton", main, "Leave level", { 0, -460 }, kGrey);
-    bindOperation(leave, links.sceneSystem.get(), "BackMainMenu");
+    if (links.hearts)
+        bindOperation(leave, links.hearts.get(), "SurenderObj");
+    else
+        bindOperation(leave, links.sceneSystem.get(), "BackMainMenu");
+    failed.addComponent<minusHeart>();
 
     // The offer under the buttons: gems about to be lost, or a heart to take.
     auto& gems = world.createObject("GemsPanel", failed);

@@ -15,6 +15,7 @@ class AdsSystem;
 class BuyGamePlaySystem;
 class EnergySystem;
 class GameManager;
+class HeartSystem;
 class LevelSystemGamePlay;
 class MoneySpawner;
 class MoneySystem;
@@ -39,6 +40,8 @@ struct LevelFlowLinks {
     engine::Ref<MoneySystem> money;
     engine::Ref<StatsSystem> stats;
     engine::Ref<EnergySystem> energy;
+    // The leave control's confirmation (HeartSystem.SurenderObj); without it the leave control leaves at once.
+    engine::Ref<HeartSystem> hearts;
 };
 
 struct WinPanel {
@@ -67,6 +70,9 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
 // The win panel with the reward burst; sets `LevelSystemGamePlay`'s win fields.
 WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links);
 // The loss panel and its variants; sets the loss screen of the shop and the offer variants of the energy.
+// The loss costs a heart once per level (a minusHeart on the panel, spending when the panel first shows); its
+// retry (StatsSystem.Replay) then spends nothing more, and leaves for the out-of-hearts panel when the heart
+// spent was the last.
 LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links);
 // The not-enough-coins panel with its close control; sets the shop's `MoneyPanel`.
 engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links);

@@ -23,6 +23,8 @@
 #include "game/level/SuperPowers.h"
 #include "game/level/TimerSystem.h"
 #include "game/level/gameSceneSystem.h"
+#include "game/lives/HeartSystem.h"
+#include "game/lives/HeartTimer.h"
 #include "game/lives/StatsSystem.h"
 #include "game/row/AddpLUSoNE.h"
 #include "game/row/Slot.h"
@@ -118,6 +120,10 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     auto& adsObject = world.createObject("AdsSystem");
     auto& ads = adsObject.addComponent<AdsSystem>();
     StatsSystem& stats = buildLevelHearts(world, canvas, &sceneSystem, &ads);
+    // The leave control asks first; its HeartSystem sits with the level's heart counter.
+    auto& leave = stats.gameObject().addComponent<HeartSystem>();
+    // Infinite-hearts grants made in the level (an offer) start their period here.
+    leave.heartTimer = stats.gameObject().addComponent<HeartTimer>();
 
     flow.gamePlayLevels = levels;
     flow.gameSceneSystem = sceneSystem;
@@ -146,8 +152,11 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     hold.timerSystem = board->timer;
     ads.stopTimer = hold;
 
-    LevelFlowLinks flowLinks { flow, sceneSystem, superPowers, shop, ads, money, stats, {} };
+    LevelFlowLinks flowLinks { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave };
     ResultPanels panels = buildResultPanels(world, canvas, manager, flowLinks);
+    buildLeaveConfirmation(world, canvas, sceneSystem, leave);
+    links.require(leave, "Surender", leave.Surender);
+    links.require(leave, "heartTimer", leave.heartTimer);
     EnergySystem& energy = buildEnergySystem(world, canvas, panels.loss.gems.get(), panels.loss.hearts.get());
     flow.energySystem = energy;
     sceneSystem.energySystem = energy;

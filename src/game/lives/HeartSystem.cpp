@@ -3,6 +3,7 @@
 #include "game/lives/FreeHeartTimer.h"
 #include "game/lives/HeartManager.h"
 #include "game/lives/HeartTimer.h"
+#include "game/level/gameSceneSystem.h"
 #include "game/menus/SceneManage.h"
 
 #include "engine/KeyValueStore.h"
@@ -122,7 +123,12 @@ void HeartSystem::StartGame()
 void HeartSystem::SurenderObj()
 {
     if (world().store().hasKey(HeartTimer::Key)) {
-        world().loadScene("MainMenu");
+        // Through the level's own way out, so that the gameplay saver saves first (coins and boosters of
+        // this level would otherwise be lost with the scene).
+        if (gameSceneSystem* flow = world().findObjectOfType<gameSceneSystem>())
+            flow->backMainMenu();
+        else
+            world().loadScene("MainMenu");
         return;
     }
     show(Surender, true);
