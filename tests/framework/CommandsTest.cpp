@@ -194,3 +194,18 @@ TEST(CustomMacroCommandsFactoryTest, MakesANewCompositeOfTheTypeAndNothingForOth
     EXPECT_NE(dynamic_cast<ParallelCommand*>(factory.create(MacroCommandType::Parallel).get()), nullptr);
     EXPECT_EQ(factory.create(static_cast<MacroCommandType>(2)), nullptr);
 }
+
+TEST(ParallelCommandTest, AnOwnerDroppingItOnAnEarlyFailureLeavesTheOtherChildrenRunning)
+{
+    auto parallel = std::make_shared<ParallelCommand>();
+    int ran = 0;
+    parallel->add(std::make_shared<ActionCommand>([&](ActionCommand::Callback done) { ++ran; done(false); }));
+    parallel->add(std::make_shared<ActionCommand>([&](ActionCommand::Callback) { ++ran; }));
+    engine::CapturingLog log;
+    rx::Subscription drop = parallel->subscribeCompleted([&](ICommand&, bool) { parallel.reset(); });
+    std::shared_ptr<ParallelCommand> running = parallel;
+    running.reset();
+    parallel->execute();
+    EXPECT_EQ(parallel, nullptr);
+    EXPECT_EQ(ran, 2) << "the second child still starts after the first one failed";
+}

@@ -12,6 +12,8 @@ void ParallelCommand::execute()
         onCompleted(true);
         return;
     }
+    // Whoever hears the completion may drop the last reference to this command while the loop still runs.
+    std::shared_ptr<AbstractCommand> keepAlive = weak_from_this().lock();
     std::vector<std::shared_ptr<ICommand>> snapshot = m_commands;
     for (const auto& child : snapshot) {
         auto subscription = child->subscribeCompleted([this](ICommand& command, bool result) { onCommandCompleted(command, result); });
