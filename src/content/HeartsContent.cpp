@@ -132,6 +132,22 @@ HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, M
     return hearts;
 }
 
+void raiseMenuHeartPanels(HeartSystem& hearts)
+{
+    auto raise = [](const engine::Ref<engine::GameObject>& panel) {
+        if (panel)
+            panel->transform().setAsLastSibling();
+    };
+    raise(hearts.NoMoreHearts);
+    // Buying a heart on the out-of-hearts panel may open the coins panel over it.
+    if (hearts.NoMoreHearts) {
+        if (BuySystem* buy = hearts.NoMoreHearts->getComponent<BuySystem>())
+            raise(buy->MoneyPanel);
+    }
+    if (HeartManager* manager = hearts.heartManager.get())
+        raise(manager->GetFreeHearts);
+}
+
 StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, gameSceneSystem* flow, AdsSystem* ads)
 {
     auto& bar = uiObject(world, "LevelHearts", canvas, { 0, 1 }, { 160, -120 }, { 260, 110 });
@@ -153,7 +169,7 @@ engine::GameObject& buildLeaveConfirmation(engine::World& world, engine::GameObj
     auto& ask = panel(world, "Surender", canvas, "Leave the level?");
     addText(world, "Cost", ask, "Leaving costs a heart", 56, { 0, 200 });
     button(world, "LeaveYesButton", ask, "Leave", { 0, -50 }).bind(flow, "BackMainMenu");
-    engine::UiButton& stay = button(world, "StayButton", ask, "Keep playing", { 0, -250 });
+    engine::UiButton& stay = addButton(world, "StayButton", ask, "Keep playing", { 0, -250 }, kButtonGreen, { 560, 140 }, 52);
     engine::Ref<engine::GameObject> self(ask);
     stay.addListener([self] {
         if (self)

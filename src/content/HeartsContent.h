@@ -24,6 +24,9 @@ namespace content {
 inline constexpr float kHeartCost = 100;
 
 HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, MoneySystem& money, SceneManage* sceneManage);
+// Puts the menu's heart panels (out of hearts, not enough coins, hearts back) over everything the menu built
+// after them, so that an open panel is what a tap meets; call once the rest of the menu is built.
+void raiseMenuHeartPanels(HeartSystem& hearts);
 StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, gameSceneSystem* flow, AdsSystem* ads);
 // The confirmation panel "Surender" of the level's leave control (`hearts`, a HeartSystem of the gameplay
 // scene): "LeaveYesButton" leaves through the scene flow's heart-spending exit, "StayButton" closes the panel.

@@ -154,7 +154,6 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
 
     LevelFlowLinks flowLinks { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave };
     ResultPanels panels = buildResultPanels(world, canvas, manager, flowLinks);
-    buildLeaveConfirmation(world, canvas, sceneSystem, leave);
     links.require(leave, "Surender", leave.Surender);
     links.require(leave, "heartTimer", leave.heartTimer);
     EnergySystem& energy = buildEnergySystem(world, canvas, panels.loss.gems.get(), panels.loss.hearts.get());
@@ -202,6 +201,8 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     banner.fontSize = 48;
     banner.color = { 1, 1, 1, 0.7f };
     label.addComponent<DisplayTextTXT>().text = banner;
+    // Last, so that it lies over everything else of the level.
+    buildLeaveConfirmation(world, canvas, sceneSystem, leave);
 
     return finishScene(world, links, before);
 }

@@ -386,6 +386,7 @@ engine::Result<void> buildMainMenu(engine::World& world)
         buildPopup(world, canvas, "RaceBoardSoon", "Race board", "The race board is coming soon."));
 
     buildExitDialog(world, canvas);
+    raiseMenuHeartPanels(*top.hearts);
     wireSceneSound(world, *settings.settings);
     requireShop(links, shop);
     return finishScene(world, links, before);

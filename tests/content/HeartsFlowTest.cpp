@@ -87,6 +87,9 @@ TEST_F(HeartsFlow, PlayWithoutAHeartShowsTheOutOfHeartsPanelStartsTheRefillAndNo
     EXPECT_TRUE(world.store().hasKey("LastHeartTime")) << "the refill countdown started";
     EXPECT_EQ(world.store().getInt("EnabledFreeHeartsComing"), 1);
     EXPECT_EQ(hearts(), 0);
+    // The panel lies over the menu: the play control under it cannot be tapped again.
+    const auto again = runner.tapObject(*world.find("PlayButton"));
+    EXPECT_FALSE(again);
 }
 
 struct PlayCase {
