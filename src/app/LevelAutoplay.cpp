@@ -78,6 +78,12 @@ engine::Result<LevelPlayed> autoplayLevel(engine::HeadlessRunner& runner, const 
     const int layout = layouts->chosenLayout > 0 ? layouts->chosenLayout : layouts->LEVELS;
     auto certificateBot = certificateBotFor(runner, options, layout);
     content::AutoplayBot greedy(runner);
+    // An in-level offer stands before play: the built-in player declines it, as a player taps "No thanks".
+    if (engine::GameObject* decline = world.find("DeclineOffer")) {
+        if (auto tapped = runner.tapObject(*decline); !tapped)
+            return engine::Error { "the offer panel could not be closed: " + tapped.error() };
+        note(options.notes, "level " + std::to_string(played.level) + ": the offer was declined");
+    }
     for (; played.frames < options.maxFrames; ++played.frames) {
         runner.step();
         GameManager* arbiter = findComponent<GameManager>(world, "GameManager");

@@ -5,6 +5,7 @@
 #include "HeartsContent.h"
 #include "LevelFlowUi.h"
 #include "LevelTemplates.h"
+#include "MetaContent.h"
 #include "RewardFlyIn.h"
 #include "SceneLinks.h"
 
@@ -161,6 +162,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     sceneSystem.energySystem = energy;
     requireResultPanels(links, manager);
     ads.plusOneButton = superPowers.PlusOnAD_Button;
+    buildLevelMeta(world, canvas, *board->timer, superPowers, ads);
     auto& arenaBack = world.createObject("ArenaBack");
     arenaBack.setActive(false);
     shop.ArenaBack = arenaBack;

@@ -3,6 +3,7 @@
 #include "GameScenes.h"
 #include "HeartsContent.h"
 #include "LooksCatalog.h"
+#include "MetaContent.h"
 #include "SceneLinks.h"
 #include "SettingsPanel.h"
 #include "ShopContent.h"
@@ -29,6 +30,7 @@
 #include "game/state/PlayerPrefsSaver.h"
 
 #include "engine/Camera.h"
+#include "engine/KeyValueStore.h"
 #include "engine/MathUtil.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
@@ -374,16 +376,15 @@ engine::Result<void> buildMainMenu(engine::World& world)
     gates.ButtonToEvent1 = *play.raceButton;
     gates.Event2 = *play.ladder;
     gates.ModeTutorialButton = *play.modes;
-    gates.Event1 = buildPopup(world, canvas, "RaceIntro", "Races are coming!",
-        "Soon you will race other players through levels for prizes. The race button will take you there.");
+    gates.Event1 = buildPopup(world, canvas, "RaceIntro", "A race has started!",
+        "Beat two other racers through 15 levels to win a prize. The race button shows the board.");
     gates.Event2Message = buildPopup(world, canvas, "EnergyNews", "Energy event",
         "Every tap on a spring now gathers energy. Fill the bar for boosters and coins!");
     gates.ModeTutorialText = buildPopup(world, canvas, "ModeIntro", "Choose your mode",
         "Pro and Expert give less time and bigger rewards. Pick one under the play button.");
-    opens(*play.dailyButton->getComponent<engine::UiButton>(),
-        buildPopup(world, canvas, "DailyRewardSoon", "Daily gifts", "A gift for every day you play is coming soon."));
-    opens(*play.raceButton->getComponent<engine::UiButton>(),
-        buildPopup(world, canvas, "RaceBoardSoon", "Race board", "The race board is coming soon."));
+    MetaMenu meta = buildMetaMenu(world, canvas, money, *top.hearts, top.hearts->heartManager.get(),
+        *play.dailyButton->getComponent<engine::UiButton>(), *play.raceButton->getComponent<engine::UiButton>());
+    gates.startRace = meta.startRace;
 
     buildExitDialog(world, canvas);
     raiseMenuHeartPanels(*top.hearts);

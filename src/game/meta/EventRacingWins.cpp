@@ -37,10 +37,21 @@ void EventRacingWins::start()
     show(shown == 0 ? RacePrise1 : (shown == 1 ? RacePrise2 : RacePrise3), true);
     show(DisplayReward[shown], true);
     show(DisplayReward2[shown], true);
+    if (world().store().getInt(TakenKey) == WhichRace + 1)
+        show(prizeControl, false);
 }
 
 void EventRacingWins::TakeIt()
 {
+    engine::KeyValueStore& s = world().store();
+    int paidFor = s.getInt("WhichRaceisNow") + 1;
+    if (s.getInt(TakenKey) == paidFor) {
+        engine::Log::info("EventRacingWins: the prize of this race was taken already");
+        show(prizeControl, false);
+        return;
+    }
+    s.setInt(TakenKey, paidFor);
+    show(prizeControl, false);
     const Prize& prize = prizeFor(WhichRace);
     if (moneySystem)
         moneySystem->Money += static_cast<float>(prize.coins);

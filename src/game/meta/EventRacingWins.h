@@ -2,9 +2,10 @@
 //
 // The prize shown is that of race "WhichRaceisNow" when the menu opens: 0 → 200 coins, punch +1, key +1;
 // 1 → 500 coins, punch +2, timer +2; 2 or more → 1000 coins, punch +2, timer +2. Coins go to the menu's
-// MoneySystem, boosters straight into the store (the menu's saver does not own them). TakeIt() pays on every
-// call: the scene offers the prize control once per won race. EnableInfo() shows the info panels for 3 s or
-// until the next press.
+// MoneySystem, boosters straight into the store (the menu's saver does not own them). A won race pays once:
+// TakeIt() records the race it paid for ("RacePrizeTaken" = "WhichRaceisNow" + 1) and hides `prizeControl`, so
+// the prize is not paid again in a later menu while the board still shows the win. EnableInfo() shows the info
+// panels for 3 s or until the next press.
 #pragma once
 
 #include "engine/Component.h"
@@ -34,6 +35,8 @@ public:
     float timer { 0 };
     engine::Ref<engine::GameObject> InfoPanel, InfoPanel2;
     engine::Ref<MoneySystem> moneySystem;
+    engine::Ref<engine::GameObject> prizeControl;
+    static constexpr const char* TakenKey = "RacePrizeTaken";
 
     void TakeIt();
     void EnableInfo();

@@ -1,0 +1,313 @@
+#include "MetaContent.h"
+
+#include "UiBuild.h"
+
+#include "game/ads/AdsSystem.h"
+#include "game/economy/MoneySystem.h"
+#include "game/level/SuperPowers.h"
+#include "game/level/TimerSystem.h"
+#include "game/lives/HeartManager.h"
+#include "game/lives/HeartSystem.h"
+#include "game/lives/HeartTimer.h"
+#include "game/meta/CallNotification.h"
+#include "game/meta/DailyReward.h"
+#include "game/meta/EventRacing.h"
+#include "game/meta/EventRacingSystem.h"
+#include "game/meta/EventRacingWins.h"
+#include "game/meta/GenerateSpecialOffer.h"
+#include "game/meta/GiftSystem.h"
+#include "game/meta/MobileNotifications.h"
+#include "game/meta/NewNotification.h"
+#include "game/meta/NotificationBanner.h"
+#include "game/meta/OfferSchedule.h"
+#include "game/meta/UntilNextEventRacing.h"
+
+#include "engine/GameObject.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+
+#include <string>
+
+namespace content {
+
+namespace {
+
+constexpr glm::vec4 kDim { 0.05f, 0.05f, 0.12f, 0.92f };
+constexpr glm::vec4 kGold { 0.95f, 0.7f, 0.15f, 1 };
+constexpr glm::vec4 kBlue { 0.2f, 0.45f, 0.9f, 1 };
+constexpr glm::vec4 kGrey { 0.35f, 0.35f, 0.4f, 1 };
+
+engine::GameObject& hiddenPanel(engine::World& world, const char* name, engine::GameObject& canvas)
+{
+    auto& panel = addPanel(world, name, canvas, kDim);
+    panel.setActive(false);
+    return panel;
+}
+
+void showOnClick(engine::UiButton& button, engine::GameObject& object, bool visible)
+{
+    engine::Ref<engine::GameObject> target = object;
+    button.addListener([target, visible] {
+        if (target)
+            target->setActive(visible);
+    });
+}
+
+engine::GameObject& hiddenLabel(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text,
+    glm::vec2 at, float size = 56)
+{
+    auto& label = addText(world, name, parent, text, size, at);
+    label.gameObject().setActive(false);
+    return label.gameObject();
+}
+
+// The seven days of the ladder, each with its anchor for the claimed marker; days 1-6 in two rows, day 7 below.
+void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& daily)
+{
+    for (int k = 0; k < DailyReward::Days; ++k) {
+        glm::vec2 at = k < 6 ? glm::vec2(-300.0f + 300.0f * static_cast<float>(k % 3), k < 3 ? 330.0f : 60.0f) : glm::vec2(0, -200);
+        std::string name = "Day" + std::to_string(k + 1);
+        auto& day = uiObject(world, name.c_str(), panel, { 0.5f, 0.5f }, at, k < 6 ? glm::vec2(260, 230) : glm::vec2(560, 230));
+        day.addComponent<engine::UiImage>().color = k < 6 ? kBlue : kGold;
+        const auto& rung = DailyReward::Ladder[static_cast<std::size_t>(k)];
+        std::string reward = std::to_string(rung.coins) + " coins" + (rung.punch ? "\n+1 punch" : "");
+        addText(world, "DayLabel", day, "Day " + std::to_string(k + 1), 44, { 0, 70 });
+        addText(world, "DayReward", day, reward, 40, { 0, -30 });
+        daily.claimedPositions[static_cast<std::size_t>(k)] = day;
+    }
+    auto marker = [](const char* text) {
+        return [text](engine::GameObject& root) {
+            root.addComponent<engine::UiRect>().fillParent();
+            root.addComponent<engine::UiImage>().color = { 0.1f, 0.6f, 0.25f, 0.85f };
+            auto& label = root.world().createObject("Tick", root);
+            label.addComponent<engine::UiRect>().fillParent();
+            auto& tick = label.addComponent<engine::UiText>();
+            tick.text = text;
+            tick.fontSize = 64;
+        };
+    };
+    daily.Claimed = { "Clear", marker("Claimed") };
+    daily.ClaimedDay7 = { "Clear 7 Day", marker("Claimed") };
+    for (auto* selector : { &daily.Select, &daily.Select7 }) {
+        bool seventh = selector == &daily.Select7;
+        auto& s = uiObject(world, seventh ? "Select7" : "Select", panel, { 0.5f, 0.5f }, { 0, 0 }, seventh ? glm::vec2(580, 250) : glm::vec2(280, 250));
+        s.addComponent<engine::UiImage>().color = { 1, 1, 1, 0.18f };
+        auto& box = addText(world, "MessageBox", s, "Come back later", 34, { 0, -100 }).gameObject();
+        box.setActive(false);
+        addText(world, "Fx_Star", s, "Today!", 34, { 0, -100 });
+        *selector = s;
+    }
+}
+
+void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySystem& money, CallNotification& call, engine::UiButton& button)
+{
+    auto& panel = hiddenPanel(world, "DailyRewardPanel", canvas);
+    showOnClick(button, panel, true);
+
+    auto& root = world.createObject("DailyReward", panel);
+    auto& daily = root.addComponent<DailyReward>();
+    daily.moneySystem = money;
+    daily.callNotification = call;
+    addText(world, "DailyRewardTitle", panel, "Daily reward", 90, { 0, 620 });
+    buildLadder(world, panel, daily);
+    daily.timerText = addText(world, "DailyTimer", panel, "", 64, { 0, -400 });
+    auto& claim = addButton(world, "ClaimButton", panel, "Claim", { 0, -540 }, kButtonGreen, { 560, 150 });
+    claim.bind(daily, "ClaimButton");
+    daily.claim_Button = claim;
+    auto& shining = uiObject(world, "Shining", claim.gameObject(), { 0.5f, 0.5f }, { 0, 0 }, { 600, 170 });
+    shining.addComponent<engine::UiImage>().color = { 1, 0.95f, 0.5f, 0.25f };
+    daily.Shining = shining;
+    showOnClick(addButton(world, "CloseDailyReward", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
+
+    auto& claimed = hiddenPanel(world, "ClaimPanel", canvas);
+    addText(world, "ClaimedTitle", claimed, "Reward claimed!", 80, { 0, 300 });
+    for (int k = 0; k < DailyReward::Days; ++k) {
+        const auto& rung = DailyReward::Ladder[static_cast<std::size_t>(k)];
+        std::string text = "+" + std::to_string(rung.coins) + " coins" + (rung.punch ? " and a punch booster" : "");
+        daily.claimDaysinPanel[static_cast<std::size_t>(k)] = hiddenLabel(world, ("ClaimDay" + std::to_string(k + 1)).c_str(), claimed, text, { 0, 100 }, 64);
+    }
+    showOnClick(addButton(world, "CloseClaimPanel", claimed, "OK", { 0, -200 }), claimed, false);
+    daily.ClaimPanel = claimed;
+
+    auto& popUp = hiddenPanel(world, "DailyRewardPopUp", canvas);
+    addText(world, "PopUpText", popUp, "Your daily reward is ready!", 64, { 0, 150 });
+    auto& open = addButton(world, "OpenDailyReward", popUp, "Open", { 0, -60 });
+    showOnClick(open, panel, true);
+    showOnClick(open, popUp, false);
+    showOnClick(addButton(world, "ClosePopUp", popUp, "Later", { 0, -240 }, kGrey), popUp, false);
+    daily.PopUpObj = popUp;
+}
+
+void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, CallNotification& call)
+{
+    auto& gift = world.createObject("GiftSystem").addComponent<GiftSystem>();
+    gift.heartSystem = hearts;
+    gift.callNotification = call;
+    auto& panel = hiddenPanel(world, "GiftPanel", canvas);
+    addText(world, "GiftText", panel, "A gift: 10 minutes of unlimited hearts!", 60, { 0, 120 });
+    showOnClick(addButton(world, "CloseGift", panel, "Thanks!", { 0, -120 }), panel, false);
+    gift.GetFreeHearts = panel;
+}
+
+engine::UiSlider& raceBar(engine::World& world, engine::GameObject& parent, const char* name, const char* who, float y,
+    engine::Ref<engine::UiText>& place)
+{
+    addText(world, "RacerName", parent, who, 48, { -330, y + 60 });
+    auto& bar = uiObject(world, name, parent, { 0.5f, 0.5f }, { 0, y }, { 860, 60 });
+    auto& slider = bar.addComponent<engine::UiSlider>();
+    slider.interactable = false;
+    place = addText(world, "Place", parent, "", 48, { 360, y + 60 });
+    return slider;
+}
+
+std::function<void(int)> buildRace(engine::World& world, engine::GameObject& canvas, MoneySystem& money, engine::UiButton& button)
+{
+    auto& panel = hiddenPanel(world, "RaceBoard", canvas);
+    showOnClick(button, panel, true);
+
+    auto& object = world.createObject("EventRacing", panel);
+    auto& race = object.addComponent<EventRacing>();
+    auto& board = object.addComponent<EventRacingSystem>();
+    auto& pause = object.addComponent<UntilNextEventRacing>();
+    auto& wins = object.addComponent<EventRacingWins>();
+    board.eventRacing = race;
+    board.untilNextEventRacing = pause;
+    pause.eventRacing = race;
+    wins.moneySystem = money;
+
+    addText(world, "RaceTitle", panel, "Race to 15 levels", 80, { 0, 700 });
+    auto& live = uiObject(world, "EventIsLive", panel, { 0.5f, 0.5f }, { 0, 150 }, { 1000, 800 });
+    live.setActive(false);
+    race.racePanel = live;
+    race.timerText1 = addText(world, "RaceTime", live, "", 64, { 0, 330 });
+    board.you = raceBar(world, live, "You", "You", 150, board.yourPlace_Text);
+    board.Enemy1 = raceBar(world, live, "Enemy1", "Racer 2", -50, board.Enemy1Place_Text);
+    board.Enemy2 = raceBar(world, live, "Enemy2", "Racer 3", -250, board.Enemy2Place_Text);
+    board.EventIsLive = live;
+
+    auto& waiting = uiObject(world, "WaitingForEvent", panel, { 0.5f, 0.5f }, { 0, 250 }, { 1000, 300 });
+    waiting.setActive(false);
+    addText(world, "NextRaceIn", waiting, "Next race in", 56, { 0, 60 });
+    pause.timerText1 = addText(world, "PauseTime", waiting, "", 64, { 0, -40 });
+    board.WaitingForEvent = waiting;
+
+    auto& winner = uiObject(world, "TheWinnerIs", panel, { 0.5f, 0.5f }, { 0, -330 }, { 1000, 300 });
+    winner.setActive(false);
+    board.TheWinnerIs = winner;
+    board.YouWIN = hiddenLabel(world, "YouWIN", winner, "You won the race!", { 0, 80 }, 64);
+    board.Number2Win = hiddenLabel(world, "Number2Win", winner, "Racer 2 won the race", { 0, 80 }, 64);
+    board.Number3Win = hiddenLabel(world, "Number3Win", winner, "Racer 3 won the race", { 0, 80 }, 64);
+    auto& take = addButton(world, "TakePrize", *board.YouWIN, "Take the prize", { 0, -110 }, kGold, { 560, 130 }, 50);
+    take.bind(wins, "TakeIt");
+    wins.prizeControl = take.gameObject();
+
+    const char* prizes[] = { "Prize: 200 coins, a punch and a key booster", "Prize: 500 coins, 2 punch and 2 timer boosters",
+        "Prize: 1000 coins, 2 punch and 2 timer boosters" };
+    engine::Ref<engine::GameObject>* pictures[] = { &wins.RacePrise1, &wins.RacePrise2, &wins.RacePrise3 };
+    for (std::size_t i = 0; i < 3; ++i) {
+        *pictures[i] = hiddenLabel(world, ("RacePrise" + std::to_string(i + 1)).c_str(), panel, prizes[i], { 0, -560 }, 40);
+        wins.DisplayReward[i] = *pictures[i];
+    }
+    auto& started = hiddenLabel(world, "EventRacingStarted", panel, "A new race has started!", { 0, 560 }, 56);
+    pause.EventRacingStarted = started;
+
+    auto& info = hiddenPanel(world, "RaceInfoPanel", canvas);
+    addText(world, "RaceInfoText", info, "Complete 15 levels before the other racers to win the prize.", 56, { 0, 0 });
+    wins.InfoPanel = info;
+    addButton(world, "RaceInfo", panel, "?", { 420, 700 }, kGrey, { 110, 110 }, 60).bind(wins, "EnableInfo");
+    showOnClick(addButton(world, "CloseRaceBoard", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
+
+    engine::Ref<EventRacing> raceRef = race;
+    engine::Ref<EventRacingSystem> boardRef = board;
+    return [raceRef, boardRef, &world](int level) {
+        world.store().setInt("whenEventStarted", level);
+        if (boardRef)
+            boardRef->whenEventStarted = level;
+        if (raceRef)
+            raceRef->startEvent = true;
+    };
+}
+
+}
+
+void buildNotificationBanner(engine::World& world, engine::GameObject& canvas)
+{
+    auto& bannerObject = uiObject(world, "NotificationBanner", canvas, { 0.5f, 1 }, { 0, -150 }, { 1000, 240 });
+    bannerObject.addComponent<engine::UiImage>().color = { 0.12f, 0.12f, 0.2f, 0.95f };
+    auto& banner = world.createObject("NotificationBanners").addComponent<NotificationBanner>();
+    banner.banner = bannerObject;
+    banner.title = addText(world, "NotificationTitle", bannerObject, "", 50, { 0, 45 });
+    banner.text = addText(world, "NotificationText", bannerObject, "", 42, { 0, -45 });
+    bannerObject.addComponent<engine::UiButton>().bind(banner, "Close");
+    bannerObject.setActive(false);
+}
+
+MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts, HeartManager* heartManager,
+    engine::UiButton& dailyButton, engine::UiButton& raceButton)
+{
+    auto& notifications = world.createObject("Notifications");
+    auto& send = notifications.addComponent<NewNotification>();
+    auto& call = notifications.addComponent<CallNotification>();
+    call.newNotification = send;
+    call.isFirstScreen = true;
+    call.heartManager = heartManager;
+    notifications.addComponent<MobileNotifications>().heartManager = heartManager;
+
+    buildDailyReward(world, canvas, money, call, dailyButton);
+    buildGift(world, canvas, hearts, call);
+    MetaMenu menu;
+    menu.startRace = buildRace(world, canvas, money, raceButton);
+    buildNotificationBanner(world, canvas);
+    return menu;
+}
+
+void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads)
+{
+    auto& notifications = world.createObject("Notifications");
+    auto& send = notifications.addComponent<NewNotification>();
+    auto& call = notifications.addComponent<CallNotification>();
+    call.newNotification = send;
+
+    // The offer's free hearts go through the same infinite-hearts period as the menu's.
+    auto& heartsObject = world.createObject("OfferHearts");
+    auto& hearts = heartsObject.addComponent<HeartSystem>();
+    hearts.heartTimer = heartsObject.addComponent<HeartTimer>();
+
+    auto& panel = hiddenPanel(world, "OfferInGame1", canvas);
+    auto& offer = panel.addComponent<GenerateSpecialOffer>();
+    offer.timerSystem = timer;
+    offer.superPower = powers;
+    offer.hartSystem = hearts;
+    addText(world, "OfferTitle", panel, "A free gift for you!", 84, { 0, 450 });
+    for (int i = 2; i <= 9; ++i) {
+        std::string key = "Bought" + std::to_string(i);
+        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Spring skin " + std::to_string(i), { 0, 200 }, 72);
+    }
+    for (int i = 2; i <= 18; ++i) {
+        std::string key = "BoughtBack" + std::to_string(i);
+        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Background " + std::to_string(i), { 0, 200 }, 72);
+    }
+    offer.displays["GetSuperPower1"] = hiddenLabel(world, "GetSuperPower1", panel, "A punch booster", { 0, 200 }, 72);
+    offer.displays["GetSuperPower2"] = hiddenLabel(world, "GetSuperPower2", panel, "A key booster", { 0, 200 }, 72);
+    offer.displays["GetSuperPower3"] = hiddenLabel(world, "GetSuperPower3", panel, "A timer booster", { 0, 200 }, 72);
+    offer.displays["GetFreeHearts"] = hiddenLabel(world, "GetFreeHearts", panel, "5 minutes of unlimited hearts", { 0, 200 }, 64);
+    engine::Ref<AdsSystem> adsRef = ads;
+    addButton(world, "WatchForOffer", panel, "Watch a video", { 0, -100 }).addListener([adsRef] {
+        if (!adsRef)
+            return;
+        adsRef->SetID("GetThatOffer");
+        adsRef->StartAdWatch();
+    });
+    addButton(world, "DeclineOffer", panel, "No thanks", { 0, -290 }, kGrey).bind(offer, "Decline");
+    ads.specialOffer = offer;
+    OfferSchedule::apply(world, offer);
+    buildNotificationBanner(world, canvas);
+}
+
+}
