@@ -4,10 +4,13 @@
 #include "MainGamePlayScene.h"
 #include "MainMenuScene.h"
 
+#include "game/meta/OfferSchedule.h"
 #include "game/state/FirstRunValues.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
+
+#include <string>
 
 namespace content {
 
@@ -30,6 +33,10 @@ void storePlayerAtLevel(engine::KeyValueStore& store, int level)
     store.setInt("KeyCounts", FirstRunValues::KeyCounts);
     store.setInt("WatchCounts", FirstRunValues::WatchCounts);
     store.setInt("Tickets", FirstRunValues::Tickets);
+    // The in-level offers up to this level count as shown, so the level starts in play, not behind a panel.
+    for (std::size_t i = 0; i < OfferSchedule::offers.size(); ++i)
+        if (OfferSchedule::offers[i].level <= level)
+            store.setInt("OfferInGame" + std::to_string(i + 1), 1);
 }
 
 void registerGameScenes(engine::World& world, GameSceneOptions options)
