@@ -29,6 +29,7 @@ engine::Result<void> buildMainMenu(engine::World& world);
 
 // The close controls of the pop-ups that may stand over the menu when it opens (one-time introductions and
 // news), for players' stand-ins that must clear them before they can tap what is under them.
-inline constexpr std::array<const char*, 3> kMenuPopUpCloseControls { "RaceIntroOK", "EnergyNewsOK", "ModeIntroOK" };
+inline constexpr std::array<const char*, 5> kMenuPopUpCloseControls { "RaceIntroOK", "EnergyNewsOK", "ModeIntroOK", "ClosePopUp",
+    "CloseGift" };
 
 }

@@ -74,6 +74,8 @@ protected:
 
 TEST_F(HeartsFlow, PlayWithoutAHeartShowsTheOutOfHeartsPanelStartsTheRefillAndNoLevel)
 {
+    // The lives notification was scheduled on an earlier visit; this one does not start the refill by itself.
+    world.store().setInt("HeartsRecovery", 1);
     open(content::kMainMenuScene, 7, 0);
     EXPECT_FALSE(shown("NoMoreHearts"));
     EXPECT_FALSE(world.store().hasKey("LastHeartTime"));
