@@ -2,6 +2,7 @@
 
 #include "UiBuild.h"
 
+#include "GameplayControls.h"
 #include "HeartsContent.h"
 #include "LevelFlowUi.h"
 #include "LevelTemplates.h"
@@ -22,6 +23,7 @@
 #include "game/level/LevelSystemGamePlay.h"
 #include "game/level/Stoptimer.h"
 #include "game/level/SuperPowers.h"
+#include "game/menus/minitutorial.h"
 #include "game/level/TimerSystem.h"
 #include "game/level/gameSceneSystem.h"
 #include "game/lives/HeartSystem.h"
@@ -95,6 +97,8 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
     auto& flowObject = world.createObject("LevelSystemGamePlay");
     auto& flow = flowObject.addComponent<LevelSystemGamePlay>();
+    // Before SuperPowers: the booster's first unlock then comes after its tutorial (GameplayControls).
+    auto& boosterTutorial = world.createObject("MiniTutorial").addComponent<minitutorial>();
     auto& superPowers = world.createObject("SuperPowers").addComponent<SuperPowers>();
     saver.moneySystem = money;
     saver.ticketSystem = tickets;
@@ -206,6 +210,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     // Last, so that it lies over everything else of the level.
     buildLeaveConfirmation(world, canvas, sceneSystem, leave);
 
+    buildGameplayControls(world, { &canvas, board.get(), &stats, &sceneSystem, &superPowers, &ads, &boosterTutorial }, links);
     return finishScene(world, links, before);
 }
 

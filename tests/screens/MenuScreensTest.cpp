@@ -206,3 +206,31 @@ TEST_F(MenuScreens, SettingsPanelShowsItsSwitches)
 }
 
 }
+
+namespace {
+
+TEST_F(MenuScreens, FirstLevelTutorialShowsItsMessageAndTheHandOverTheBoard)
+{
+    store->setInt("MyLevel", 1);
+    world->loadScene(content::kMainGamePlayScene);
+    runner->step(30);
+    render("tutorial");
+    EXPECT_GT(contrast(rectOf("Tutorial1/Card/Text")), 0.5f) << "the message reads on its card";
+    engine::ScreenRect finger = rectOf("TutorialHand/Finger");
+    Colour skin = mean(finger);
+    EXPECT_GT(skin.r, 0.7f) << "the hand is drawn";
+    EXPECT_GT(finger.center().y, kHeight * 0.2f);
+    EXPECT_LT(finger.center().y, kHeight * 0.8f) << "over the board";
+}
+
+TEST_F(MenuScreens, PlayScreenControlsReadOnTheirButtons)
+{
+    store->setInt("MyLevel", 12);
+    world->loadScene(content::kMainGamePlayScene);
+    runner->step(30);
+    render("gameplay");
+    for (const char* control : { "HomeButton/Label", "RestartButton/Label", "HintBookButton/Label" })
+        EXPECT_GT(contrast(rectOf(control)), 0.5f) << control;
+}
+
+}

@@ -1,5 +1,7 @@
 #include "game/ads/AdsSystem.h"
 
+#include "game/menus/FindOutSystem.h"
+
 #include "game/level/BuyGamePlaySystem.h"
 #include "game/ads/IntersitialAdController.h"
 #include "game/level/LevelSystemGamePlay.h"
@@ -108,6 +110,9 @@ void AdsSystem::TheAdIsWatched()
             return;
         specialOffer->TakeThatOffer();
         granted("GetThatOffer");
+    } else if (ID == "TurnOnMirelBook" && findOutSystem) {
+        findOutSystem->EnableFindOut();
+        granted("TurnOnMirelBook");
     } else if (std::find(kRewardsOfOtherReceivers.begin(), kRewardsOfOtherReceivers.end(), ID) == kRewardsOfOtherReceivers.end()) {
         engine::Log::warning("Unknown ad reward ID: " + ID);
     }

@@ -17,6 +17,7 @@
 #include <string>
 
 class BuyGamePlaySystem;
+class FindOutSystem;
 class GenerateSpecialOffer;
 class LevelSystemGamePlay;
 class Stoptimer;
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::AudioSource> ADDMoneyAD;
     engine::Ref<engine::GameObject> NoInternet;
     engine::Ref<Stoptimer> stopTimer;
+    // The hint book, paid by "TurnOnMirelBook"; a scene without one pays nothing for it.
+    engine::Ref<FindOutSystem> findOutSystem;
     // The in-level offer panel, paid by "GetThatOffer".
     engine::Ref<GenerateSpecialOffer> specialOffer;
     // Developer setting: grant a requested rewarded video at once, as if it had been watched.
