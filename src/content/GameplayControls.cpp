@@ -320,17 +320,18 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     TimerSystem* timer = links.board->timer.get();
     buildLooks(world, *links.board);
 
-    // Leaving asks first (the heart it costs), unless hearts are infinite.
-    auto& heartsObject = world.createObject("HeartSystem");
-    auto& hearts = heartsObject.addComponent<HeartSystem>();
-    auto& leave = dialog(world, canvas, "LeaveLevelDialog", "Leave the level?", "You will lose a heart.");
-    engine::UiButton& confirmLeave = addButton(world, "LeaveConfirm", cardOf(leave), "Leave", { 200, -210 }, kStop, { 340, 120 });
-    if (links.sceneSystem)
-        confirmLeave.bind(*links.sceneSystem, "BackMainMenu");
-    closes(addButton(world, "KeepPlaying", cardOf(leave), "Keep playing", { -200, -210 }, kGo, { 340, 120 }), leave, timer);
-    hearts.Surender = leave;
+    // Leaving asks first (the heart it costs) through the level's HeartSystem and its "Surender" panel,
+    // unless hearts are infinite. The clock waits while the panel is open.
     engine::UiButton& home = topControl(world, canvas, "HomeButton", "Home", -470);
-    home.bind(hearts, "SurenderObj");
+    if (HeartSystem* hearts = links.hearts) {
+        home.bind(*hearts, "SurenderObj");
+        if (hearts->Surender) {
+            if (engine::Transform* stay = hearts->Surender->transform().find("StayButton")) {
+                if (auto* stayButton = stay->gameObject().getComponent<engine::UiButton>())
+                    closes(*stayButton, *hearts->Surender, timer);
+            }
+        }
+    }
     if (timer) {
         engine::Ref<TimerSystem> held(*timer);
         home.addListener([held] {
@@ -375,7 +376,6 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     if (gates.ButtonAddPlusOne)
         gates.ButtonAddPlusOne->setActive(false);
 
-    sceneLinks.require(hearts, "Surender", hearts.Surender);
     sceneLinks.require(gates, "ButtonAddPlusOne", gates.ButtonAddPlusOne);
     if (links.ads)
         sceneLinks.require(*links.ads, "findOutSystem", links.ads->findOutSystem);

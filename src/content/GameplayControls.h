@@ -1,9 +1,9 @@
 // GameplayControls: the gameplay scene's controls beyond the level flow, and the looks the player chose.
 //
-//   top row        "HomeButton" (leave: asks first unless hearts are infinite), "RestartButton" (asks first: a
+//   top row        "HomeButton" (leave: the "Surender" panel asks first unless hearts are infinite), "RestartButton" (asks first: a
 //                  restart costs a heart), "HintBookButton" (from level 10), "SettingsButton"; home, restart
 //                  and settings from level 6, as the extra-slot control "PlusOnAD_Button"
-//   pop-ups        "LeaveLevelDialog", "RestartDialog", "FindOutPanel" (the hint book), "SettingsPanel", the
+//   pop-ups        "RestartDialog", "FindOutPanel" (the hint book), "SettingsPanel", the
 //                  exit dialog of the back key; each holds the level timer while it is open
 //   tutorials      level 1 and 2 presses (TutorialScript) with the pointing hand over the first spring
 //                  (TutorialPress), the booster tutorials of levels 6, 11 and 16 (minitutorial), the hint
@@ -22,6 +22,7 @@ class World;
 }
 
 class AdsSystem;
+class HeartSystem;
 class StatsSystem;
 class SuperPowers;
 class gameSceneSystem;
@@ -36,6 +37,8 @@ struct GameplayControlLinks {
     engine::GameObject* canvas;
     const Board* board;
     StatsSystem* stats;
+    // The level's leave control: SurenderObj with its "Surender" panel.
+    HeartSystem* hearts;
     gameSceneSystem* sceneSystem;
     SuperPowers* superPowers;
     AdsSystem* ads;

@@ -210,7 +210,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     // Last, so that it lies over everything else of the level.
     buildLeaveConfirmation(world, canvas, sceneSystem, leave);
 
-    buildGameplayControls(world, { &canvas, board.get(), &stats, &sceneSystem, &superPowers, &ads, &boosterTutorial }, links);
+    buildGameplayControls(world, { &canvas, board.get(), &stats, &leave, &sceneSystem, &superPowers, &ads, &boosterTutorial }, links);
     return finishScene(world, links, before);
 }
 

@@ -155,7 +155,7 @@ engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& ca
     auto& handlerObject = world.createObject("BackButtonHandler");
     auto& handler = handlerObject.addComponent<BackButtonHandler>();
     handler.ObjToActive = dialog;
-    addButton(world, "StayButton", box, "Stay", { -200, -180 }, kOn, { 340, 130 }).bind(handler, "Stay");
+    addButton(world, "ExitStayButton", box, "Stay", { -200, -180 }, kOn, { 340, 130 }).bind(handler, "Stay");
     addButton(world, "QuitButton", box, "Quit", { 200, -180 }, kOff, { 340, 130 }).bind(handler, "ExitGame");
     dialog.setActive(false);
     return dialog;

@@ -30,7 +30,7 @@ struct SettingsPanel {
 // "SettingsPanel" (hidden) with its switches "SoundSwitch", "MusicSwitch", "SymbolsSwitch" and its close
 // control "CloseSettings"; the SettingsSystem stands on an object of its own, always active.
 SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas);
-// "ExitDialog" (hidden) with "QuitButton" and "StayButton", and the BackButtonHandler that opens it.
+// "ExitDialog" (hidden) with "QuitButton" and "ExitStayButton", and the BackButtonHandler that opens it.
 engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas);
 // "BackGroundMusic", "ClickSoundFX", CheckSound and SetFps; every sound source but the music goes to the
 // effects switch and every button of the scene plays the click.

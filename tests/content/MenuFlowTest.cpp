@@ -110,7 +110,7 @@ TEST(MenuFlow, TheBackKeyOpensTheExitDialogAndQuitWritesTheStore)
         run.world.input().pushBackKey();
         run.runner.step();
         ASSERT_TRUE(run.shown("ExitDialog"));
-        EXPECT_TRUE(run.tap("StayButton"));
+        EXPECT_TRUE(run.tap("ExitStayButton"));
         EXPECT_FALSE(run.shown("ExitDialog"));
         run.world.input().pushBackKey();
         run.runner.step();
@@ -233,12 +233,14 @@ TEST(MenuFlow, LeavingAndRestartingAskFirst)
     ASSERT_TRUE(run.tap("KeepPlayingRestart"));
     EXPECT_FALSE(timer.stoptimer);
     ASSERT_TRUE(run.tap("HomeButton"));
-    EXPECT_TRUE(run.shown("LeaveLevelDialog"));
-    ASSERT_TRUE(run.tap("KeepPlaying"));
-    EXPECT_FALSE(run.shown("LeaveLevelDialog"));
+    EXPECT_TRUE(run.shown("Surender"));
+    EXPECT_TRUE(timer.stoptimer);
+    ASSERT_TRUE(run.tap("StayButton"));
+    EXPECT_FALSE(run.shown("Surender"));
+    EXPECT_FALSE(timer.stoptimer);
     EXPECT_EQ(store->getInt("Hearts"), 5);
     ASSERT_TRUE(run.tap("HomeButton"));
-    ASSERT_TRUE(run.tap("LeaveConfirm"));
+    ASSERT_TRUE(run.tap("LeaveYesButton"));
     ASSERT_TRUE(run.reach(content::kMainMenuScene));
     EXPECT_EQ(store->getInt("Hearts"), 4);
 }
