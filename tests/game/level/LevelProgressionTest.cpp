@@ -1,6 +1,10 @@
 // Level progression: rewards by kind and mode, layout choice above level 100, the scene after a win,
 // leaving a level, and what a restart keeps.
+#include "content/GameScenes.h"
+#include "content/LevelTemplates.h"
+#include "content/MainGamePlayScene.h"
 #include "game/economy/EnergySystem.h"
+#include "game/lives/HeartSystem.h"
 #include "game/level/GamePlayLevels.h"
 #include "game/state/InsideGamePlayerPrefsSaver.h"
 #include "game/ads/IntersitialAdController.h"
@@ -25,8 +29,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The level-flow part of a gameplay scene, wired as the scene builder wires it: the saver first, then the
-// balances, the level choice and the level flow.
+// The shipped gameplay scene's level-flow components, found again after every load of the scene.
 struct FlowScene {
     engine::Ref<InsideGamePlayerPrefsSaver> saver;
     engine::Ref<MoneySystem> money;
@@ -38,59 +41,48 @@ struct FlowScene {
     engine::Ref<EnergySystem> energy;
 };
 
-FlowScene buildFlowScene(engine::World& world)
+template<class T>
+T* componentOn(engine::World& world, const char* name)
+{
+    engine::GameObject* object = world.find(name);
+    return object ? object->getComponent<T>() : nullptr;
+}
+
+FlowScene findFlowScene(engine::World& world)
 {
     FlowScene scene;
-    auto& saverObject = world.createObject("InsideGamePlayerPrefsSaver");
-    auto& saver = saverObject.addComponent<InsideGamePlayerPrefsSaver>();
-    auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
-    auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
-    auto& levelsObject = world.createObject("Levels");
-    auto& levels = levelsObject.addComponent<GamePlayLevels>();
-    for (int n = 1; n <= 100; ++n)
-        levels.Levels.push_back(engine::Template { "Layout" + std::to_string(n), [](engine::GameObject&) { } });
-    auto& gems = world.createObject("GemsSystem");
-    auto& energy = gems.addComponent<EnergySystem>();
-    auto& flowObject = world.createObject("LevelSystem");
-    auto& flow = flowObject.addComponent<LevelSystemGamePlay>();
-    auto& sceneSystem = flowObject.addComponent<gameSceneSystem>();
-    auto& powers = world.createObject("SuperPowers").addComponent<SuperPowers>();
-    // The win panel's spawner stays closed here: only the amount it is given matters.
-    auto& panel = world.createObject("WinPanel");
-    panel.setActive(false);
-    auto& spawner = panel.addComponent<MoneySpawner>();
-
-    saver.moneySystem = money;
-    saver.superPowers = powers;
-    saver.levelSystemGamePlay = flow;
-    saver.ticketSystem = tickets;
-    flow.gamePlayLevels = levels;
-    flow.gameSceneSystem = sceneSystem;
-    flow.moneySystem = money;
-    flow.insideGamePlayerPrefsSaver = saver;
-    flow.energySystem = energy;
-    flow.moneySpawner = spawner;
-    flow.howMuchToGiveAfterWin = 25;
-    sceneSystem.insideGamePlayerPrefsSaver = saver;
-    sceneSystem.energySystem = energy;
-    powers.levelSystemGamePlay = flow;
-
-    scene.saver = saver;
-    scene.money = money;
-    scene.powers = powers;
-    scene.levels = levels;
-    scene.flow = flow;
-    scene.sceneSystem = sceneSystem;
-    scene.spawner = spawner;
-    scene.energy = energy;
+    scene.saver = componentOn<InsideGamePlayerPrefsSaver>(world, "InsideGamePlayerPrefsSaver");
+    scene.money = componentOn<MoneySystem>(world, "MoneySystem");
+    scene.powers = componentOn<SuperPowers>(world, "SuperPowers");
+    scene.levels = componentOn<GamePlayLevels>(world, "GamePlayLevels");
+    scene.flow = componentOn<LevelSystemGamePlay>(world, "LevelSystemGamePlay");
+    scene.sceneSystem = componentOn<gameSceneSystem>(world, "LevelSystemGamePlay");
+    scene.energy = componentOn<EnergySystem>(world, "GemsSystem");
+    if (scene.flow)
+        scene.spawner = scene.flow->moneySpawner;
     return scene;
+}
+
+// Layouts 1 to 100 without springs (the choice of layout is what matters here), leaving out `missing`.
+std::shared_ptr<content::LevelLibrary> emptyLayouts(int missing = 0)
+{
+    auto library = std::make_shared<content::LevelLibrary>();
+    for (int n = 1; n <= content::kOwnLayoutCount; ++n) {
+        if (n == missing)
+            continue;
+        content::LevelLayout layout;
+        layout.level = n;
+        layout.timerTableSeconds = 60;
+        library->setLayout(n, layout);
+    }
+    return library;
 }
 
 class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override { makeWorld(); }
 
-    void makeWorld(std::uint64_t seed = 1)
+    void makeWorld(std::uint64_t seed = 1, int missingLayout = 0)
     {
         runner.reset();
         world.reset();
@@ -99,14 +91,20 @@ protected:
         settings.seed = seed;
         world = std::make_unique<engine::World>(settings);
         runner = std::make_unique<engine::HeadlessRunner>(*world, kDt);
-        world->scenes().registerScene("MainGamePlay", [this](engine::World& w) { scene = buildFlowScene(w); });
-        world->scenes().registerScene("MainMenu", [](engine::World& w) { w.createObject("Menu"); });
+        content::GameSceneOptions options;
+        options.levels = emptyLayouts(missingLayout);
+        content::registerGameScenes(*world, options);
+        world->scenes().addLoadedListener([this](const std::string& name) {
+            if (name == content::kMainGamePlayScene)
+                scene = findFlowScene(*world);
+        });
     }
 
     // Starts the gameplay scene of a player who is on `level` (a returning player: the first run is over).
     void playLevel(int level, std::string mode = "normal")
     {
         store->setInt("PlayingFirstTime", 1);
+        store->setInt("FirstTimeHeartsPlaying", 1);
         store->setInt("MyLevel", level);
         store->setText("Mode", mode);
         world->loadScene("MainGamePlay");
@@ -145,12 +143,6 @@ TEST_F(LevelFlowTest, RewardFollowsLevelKindAndMode)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.mode);
         playLevel(c.level, c.mode);
-        world->build([&] {
-            auto& texts = world->createObject("Texts");
-            scene.flow->howmuchgetText = texts.addComponent<engine::UiText>();
-            auto& bonus = world->createObject("Bonus");
-            scene.flow->howmuchgetReward = bonus.addComponent<engine::UiText>();
-        });
         scene.flow->UpdateHowMuchGetText();
         EXPECT_EQ(store->getInt("HardLevel"), c.hard ? 1 : 0);
         EXPECT_EQ(scene.spawner->numberOfCoins, c.coins);
@@ -164,7 +156,7 @@ TEST_F(LevelFlowTest, RewardFollowsLevelKindAndMode)
 TEST_F(LevelFlowTest, UnknownModeLeavesTheRewardAlone)
 {
     playLevel(7, "insane");
-    EXPECT_EQ(scene.spawner->numberOfCoins, 10);
+    EXPECT_EQ(scene.spawner->numberOfCoins, MoneySpawner().numberOfCoins) << "as the scene built it";
     EXPECT_FALSE(LevelSystemGamePlay::rewardFor(false, "Normal"));
 }
 
@@ -177,7 +169,7 @@ TEST_F(LevelFlowTest, HardLevelsAboveHundredCycleThroughTheHardLayouts)
         playLevel(level);
         EXPECT_EQ(scene.levels->chosenLayout, layout);
         ASSERT_TRUE(scene.levels->placedLayout);
-        EXPECT_EQ(scene.levels->placedLayout->name(), "Layout" + std::to_string(layout) + "(Clone)");
+        EXPECT_EQ(scene.levels->placedLayout->name(), "Level" + std::to_string(layout) + "(Clone)");
         EXPECT_EQ(store->getInt("SavedHardLevel", -1), layout);
     }
 }
@@ -223,20 +215,10 @@ TEST_F(LevelFlowTest, RandomLayoutsNeverPickAHardLayout)
 
 TEST_F(LevelFlowTest, MissingLayoutIsReportedNotGuessed)
 {
-    world->scenes().registerScene("MainGamePlay", [this](engine::World& w) {
-        scene = buildFlowScene(w);
-        scene.levels->Levels.resize(6);
-        scene.levels->Levels[4] = {};
-        scene.levels->LevelProblems.assign(6, "");
-        scene.levels->LevelProblems[4] = "data/levels/005.json: file not found";
-    });
+    makeWorld(1, 5);
     playLevel(5);
     EXPECT_FALSE(scene.levels->placedLayout);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level 5 has no layout 5: data/levels/005.json: file not found"));
-    log.clear();
-    playLevel(7);
-    EXPECT_FALSE(scene.levels->placedLayout);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level 7 has no layout 7: no layout template was given for it"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level 5 has no layout 5: no layout was given for it"));
     log.clear();
     playLevel(0);
     EXPECT_FALSE(scene.levels->placedLayout);
@@ -266,7 +248,7 @@ TEST_F(LevelFlowTest, SceneAfterAWin)
         runner->step();
         EXPECT_EQ(world->activeScene(), c.scene);
         EXPECT_EQ(store->getInt("MyLevel"), c.level + 1);
-        EXPECT_EQ(store->getFloat("Money"), coins + 25);
+        EXPECT_EQ(store->getFloat("Money"), coins + content::kBonusAfterWin);
         EXPECT_EQ(store->getInt("SameLevelPlaying_times"), 0);
     }
 }
@@ -306,8 +288,9 @@ TEST_F(LevelFlowTest, LeavingALevelCostsAHeartUnlessHeartsAreInfinite)
     EXPECT_EQ(world->activeScene(), "MainMenu");
     EXPECT_EQ(store->getInt("Hearts"), 1);
 
-    store->setText("HeartInfinityTimer", "12/31/2026 10:00:00");
     playLevel(8);
+    // A period granted in the level, as an in-level offer grants it.
+    world->findObjectOfType<HeartSystem>()->GetInvisibleHeart(300);
     scene.sceneSystem->BackMainMenu();
     runner->step();
     EXPECT_EQ(store->getInt("Hearts"), 1);
@@ -322,11 +305,6 @@ TEST_F(LevelFlowTest, LeavingALevelCostsAHeartUnlessHeartsAreInfinite)
 
 TEST_F(LevelFlowTest, FirstLevelPastTheTutorialOpensTheInterstitialGateOnce)
 {
-    world->scenes().registerScene("MainGamePlay", [this](engine::World& w) {
-        if (!w.find("IntersitialAdController"))
-            w.createObject("IntersitialAdController").addComponent<IntersitialAdController>();
-        scene = buildFlowScene(w);
-    });
     playLevel(4);
     auto* gate = IntersitialAdController::Instance.get();
     ASSERT_NE(gate, nullptr);
@@ -352,10 +330,6 @@ TEST_F(LevelFlowTest, FirstLevelPastTheTutorialOpensTheInterstitialGateOnce)
 TEST_F(LevelFlowTest, DoubleRewardAddsTheBonusOnTopOnce)
 {
     playLevel(8);
-    world->build([&] {
-        auto& button = world->createObject("DoubleButton");
-        scene.flow->moneyADButton = button;
-    });
     int analyticsCoins = -1;
     int analyticsAttempts = -1;
     scene.flow->sendAnalytics = [&](int coins, int attempts) {
@@ -366,7 +340,7 @@ TEST_F(LevelFlowTest, DoubleRewardAddsTheBonusOnTopOnce)
     scene.flow->GetDoubleMoney();
     EXPECT_EQ(scene.spawner->numberOfCoins, 100);
     EXPECT_FALSE(scene.flow->moneyADButton->activeSelf());
-    EXPECT_EQ(analyticsCoins, 25);
+    EXPECT_EQ(analyticsCoins, static_cast<int>(content::kBonusAfterWin));
     EXPECT_EQ(analyticsAttempts, 2);
 }
 
