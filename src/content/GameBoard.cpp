@@ -77,7 +77,8 @@ void buildTimer(engine::World& world, Board& board, engine::GameObject& canvas)
     // The countdown starts with the first press anywhere, so the button itself must not swallow presses.
     image.raycastTarget = false;
     auto& label = addText(world, "TimerText", object, "00:00", 72);
-    label.color = { 0.1f, 0.1f, 0.15f, 1 };
+    label.color = palette::kTextDark;
+    label.outlineWidth = 0;
     auto& timer = object.addComponent<TimerSystem>();
     timer.timerText = label;
     timer.ButtonImage = image;

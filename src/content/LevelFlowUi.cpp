@@ -35,10 +35,15 @@ namespace content {
 namespace {
 
 constexpr glm::vec4 kGreen = kButtonGreen;
-constexpr glm::vec4 kBlue { 0.2f, 0.45f, 0.9f, 1 };
-constexpr glm::vec4 kOrange { 0.95f, 0.55f, 0.15f, 1 };
-constexpr glm::vec4 kGrey { 0.35f, 0.35f, 0.4f, 1 };
-constexpr glm::vec4 kDim { 0.05f, 0.05f, 0.12f, 0.85f };
+constexpr glm::vec4 kBlue = palette::kButtonQuiet;
+constexpr glm::vec4 kOrange = palette::kButtonAccent;
+constexpr glm::vec4 kGrey { 0.42f, 0.42f, 0.52f, 1 };
+constexpr glm::vec4 kDim = palette::kScrim;
+// Unlock notices, from the canvas centre in reference pixels: the first under the level label, the others
+// below it, all above the board's far rim.
+constexpr glm::vec2 kNoticeFirst { 0, 650 };
+constexpr float kNoticeStep = 58;
+constexpr float kNoticeSize = 50;
 
 // A rewarded-video control: the reward identifier first, then the watch.
 void bindVideo(engine::UiButton& button, const engine::Ref<AdsSystem>& ads, std::string id)
@@ -59,7 +64,7 @@ void bindOperation(engine::UiButton& button, engine::Component* target, const ch
 
 engine::GameObject& hiddenText(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text, glm::vec2 at)
 {
-    engine::UiText& label = addText(world, name, parent, text, 64, at);
+    engine::UiText& label = addText(world, name, parent, text, kNoticeSize, at);
     label.gameObject().setActive(false);
     return label.gameObject();
 }
@@ -82,17 +87,20 @@ struct BoosterCell {
 
 // One booster of the bar: the use button with its count while the player has some, the buy button with its
 // price when none are left, and the lock overlay until the booster unlocks.
-BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const char* name, float x, engine::Component* superPowers,
+BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const char* name, const char* icon, float x, engine::Component* superPowers,
     const char* useOperation, engine::Component* shop, const char* buyOperation)
 {
     BoosterCell cell;
     auto& root = uiObject(world, name, bar, { 0.5f, 0.5f }, { x, 0 }, { 260, 220 });
     auto& have = uiObject(world, (std::string(name) + "Have").c_str(), root, { 0.5f, 0.5f }, { 0, 0 }, { 260, 220 });
-    engine::UiButton& use = addButton(world, "Use", have, name, { 0, 20 }, kBlue, { 240, 170 });
+    engine::UiButton& use = addButton(world, "Use", have, "", { 0, 20 }, kBlue, { 240, 170 });
+    addIcon(world, "Icon", use.gameObject(), icon, { 0, 4 }, 120, palette::kPanelLight);
     bindOperation(use, superPowers, useOperation);
     cell.count = addText(world, "Count", have, "0", 48, { 80, -80 });
     auto& none = uiObject(world, (std::string(name) + "None").c_str(), root, { 0.5f, 0.5f }, { 0, 0 }, { 260, 220 });
-    engine::UiButton& buy = addButton(world, "Buy", none, std::string("Buy ") + name, { 0, 20 }, kOrange, { 240, 170 });
+    engine::UiButton& buy = addButton(world, "Buy", none, "", { 0, 20 }, kOrange, { 240, 170 });
+    addIcon(world, "Icon", buy.gameObject(), icon, { -30, 4 }, 110, palette::kPanelLight);
+    addIcon(world, "Plus", buy.gameObject(), "plus", { 70, 40 }, 60, palette::kPanelLight);
     bindOperation(buy, shop, buyOperation);
     cell.price = addText(world, "Price", none, "", 44, { 0, -80 });
     none.setActive(false);
@@ -100,7 +108,8 @@ BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const cha
     auto& lockImage = lock.addComponent<engine::UiImage>();
     lockImage.shape = engine::UiShape::RoundedRectangle;
     lockImage.color = kGrey;
-    addText(world, "Locked", lock, "Locked", 44);
+    addIcon(world, "LockIcon", lock, "lock", { 0, 20 }, 110, palette::kPanelLight);
+    addText(world, "Locked", lock, "Locked", 40, { 0, -75 });
     cell.have = have;
     cell.none = none;
     cell.use = use;
@@ -120,8 +129,10 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     auto& counter = uiObject(world, "CoinCounter", canvas, { 1, 1 }, { -200, -120 }, { 320, 100 });
     auto& counterImage = counter.addComponent<engine::UiImage>();
     counterImage.shape = engine::UiShape::RoundedRectangle;
-    counterImage.color = { 0.15f, 0.15f, 0.2f, 0.8f };
-    engine::UiText& coinsText = addText(world, "Coins", counter, "0", 56);
+    counterImage.color = palette::kPanel;
+    counterImage.cornerRadius = 50;
+    addIcon(world, "CoinIcon", counter, "coin", { -110, 0 }, 76, palette::kCoin);
+    engine::UiText& coinsText = addText(world, "Coins", counter, "0", 56, { 40, 0 });
 
     // The collector the reward coins fly into, in the world beneath the counter's corner.
     if (MoneySystem* money = links.money.get())
@@ -131,9 +142,9 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     bar.setActive(false);
     SuperPowers* powers = links.superPowers.get();
     BuyGamePlaySystem* shop = links.shop.get();
-    BoosterCell punch = boosterCell(world, bar, "Punch", -300, powers, "StartToPunch", shop, "BuyPunchPack");
-    BoosterCell key = boosterCell(world, bar, "Key", 0, powers, "OpenPlusOnePlace", shop, "BuyKeyPack");
-    BoosterCell watch = boosterCell(world, bar, "Timer", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
+    BoosterCell punch = boosterCell(world, bar, "Punch", "glove", -300, powers, "StartToPunch", shop, "BuyPunchPack");
+    BoosterCell key = boosterCell(world, bar, "Key", "key", 0, powers, "OpenPlusOnePlace", shop, "BuyKeyPack");
+    BoosterCell watch = boosterCell(world, bar, "Timer", "clock", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
     engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "+1 slot (video)", { 280, -560 }, kOrange, { 480, 120 });
     bindVideo(plusOne, links.ads, "PlusOne");
 
@@ -165,9 +176,10 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
         powers->SkillsBar = bar;
         powers->PlusOnAD_Button = plusOne.gameObject();
         powers->MoneyStats = counter;
-        powers->MiniAnnounce1 = hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", { 0, 420 });
-        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", { 0, 330 });
-        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", { 0, 240 });
+        // Notices stand in the band between the level label and the board's far rim, where no spring stands.
+        powers->MiniAnnounce1 = hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", kNoticeFirst);
+        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", kNoticeFirst - glm::vec2(0, kNoticeStep));
+        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", kNoticeFirst - glm::vec2(0, 2 * kNoticeStep));
         powers->UnlockedPunch = hiddenText(world, "UnlockedPunch", bar, "NEW", { -300, 130 });
         powers->UnlockedKey = hiddenText(world, "UnlockedKey", bar, "NEW", { 0, 130 });
         powers->UnlockedTimer = hiddenText(world, "UnlockedTimer", bar, "NEW", { 300, 130 });

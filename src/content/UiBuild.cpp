@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
+#include <algorithm>
 #include <string>
 
 namespace content {
@@ -30,7 +31,22 @@ engine::UiText& addText(engine::World& world, const char* name, engine::GameObje
     auto& label = object.addComponent<engine::UiText>();
     label.text = std::string(text);
     label.fontSize = fontSize;
+    label.color = palette::kText;
+    label.outlineColor = palette::kTextOutline;
+    label.outlineWidth = std::clamp(fontSize * 0.07f, 2.0f, 6.0f);
     return label;
+}
+
+engine::GameObject& addIcon(engine::World& world, const char* name, engine::GameObject& parent, const char* sprite, glm::vec2 position,
+    float size, glm::vec4 color)
+{
+    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, { size, size });
+    auto& image = object.addComponent<engine::UiImage>();
+    image.shape = engine::UiShape::Sprite;
+    image.sprite = sprite;
+    image.color = color;
+    image.raycastTarget = false;
+    return object;
 }
 
 engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,

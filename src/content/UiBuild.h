@@ -4,6 +4,8 @@
 // the object on its parent. A text gets a box wide enough for a line of its size.
 #pragma once
 
+#include "Theme.h"
+
 #include <glm/glm.hpp>
 #include <string_view>
 
@@ -17,14 +19,19 @@ class World;
 
 namespace content {
 
-inline constexpr glm::vec4 kButtonGreen { 0.25f, 0.72f, 0.35f, 1 };
+inline constexpr glm::vec4 kButtonGreen = palette::kButtonGo;
 // The boxes of the menu's top bar and of every counter: dark enough for white text on any background.
 inline constexpr glm::vec4 kTopBarBox { 0.08f, 0.09f, 0.2f, 0.88f };
 
 engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
     glm::vec2 position, glm::vec2 size);
+// Texts are white with the theme's dark outline, readable on the board as on a button; a text on a light box
+// takes the dark text colour and drops the outline.
 engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
     float fontSize, glm::vec2 position = { 0, 0 });
+// A procedural picture ("coin", "heart", "ticket", "glove", "key", "clock", "lock", …) that takes no presses.
+engine::GameObject& addIcon(engine::World& world, const char* name, engine::GameObject& parent, const char* sprite, glm::vec2 position,
+    float size, glm::vec4 color);
 // A rounded button with a centred label.
 engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
     glm::vec2 position, glm::vec4 color = kButtonGreen, glm::vec2 size = { 620, 150 }, float fontSize = 56);

@@ -2,16 +2,18 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 namespace frontend {
 
 namespace {
 
-constexpr int kAtlasSize = 2048;
+constexpr int kAtlasSize = 1024;
+// The distance field's value on the outline (of 255).
+constexpr unsigned char kEdgeValue = 128;
 constexpr int kGlyphCount = FontAtlas::kLastLatin1 - FontAtlas::kFirstAscii + 1;
 
 bool isPrintable(std::uint32_t c)
@@ -49,30 +51,55 @@ bool FontAtlas::load(const std::string& path, float bakedPixelHeight)
         return false;
     }
     m_baked = bakedPixelHeight;
-    std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(kAtlasSize * kAtlasSize));
-    std::vector<stbtt_packedchar> packed(kGlyphCount);
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, bitmap.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
-        engine::Log::warning("Font {0} could not be packed", path);
-        return false;
-    }
-    stbtt_PackSetOversampling(&pack, 2, 2);
-    int ok = stbtt_PackFontRange(&pack, ttf.data(), 0, bakedPixelHeight, kFirstAscii, kGlyphCount, packed.data());
-    stbtt_PackEnd(&pack);
-    if (!ok) {
-        engine::Log::warning("Font {0} did not fit its atlas", path);
-        return false;
-    }
     float scale = stbtt_ScaleForPixelHeight(&info, bakedPixelHeight);
+    std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(kAtlasSize * kAtlasSize));
+    m_glyphs.assign(kGlyphCount, GlyphQuad {});
+    // Shelf packing: glyphs left to right in rows as tall as the tallest glyph of the row.
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    float inv = 1.0f / static_cast<float>(kAtlasSize);
+    for (int c = kFirstAscii; c <= kLastLatin1; ++c) {
+        if (!isPrintable(static_cast<std::uint32_t>(c)))
+            continue;
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
+        GlyphQuad& glyph = m_glyphs[static_cast<std::size_t>(c - kFirstAscii)];
+        glyph.advance = static_cast<float>(advance) * scale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, kSpread, kEdgeValue, kEdgeValue / static_cast<float>(kSpread), &w, &h, &xoff, &yoff);
+        if (!sdf)
+            continue; // blank glyphs (space) only advance
+        if (x + w > kAtlasSize) {
+            x = 0;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (y + h > kAtlasSize) {
+            stbtt_FreeSDF(sdf, nullptr);
+            engine::Log::warning("Font {0} did not fit its atlas", path);
+            return false;
+        }
+        for (int row = 0; row < h; ++row) {
+            std::copy(sdf + row * w, sdf + (row + 1) * w, bitmap.begin() + static_cast<std::ptrdiff_t>((y + row) * kAtlasSize + x));
+        }
+        stbtt_FreeSDF(sdf, nullptr);
+        glyph.u0 = static_cast<float>(x) * inv;
+        glyph.v0 = static_cast<float>(y) * inv;
+        glyph.u1 = static_cast<float>(x + w) * inv;
+        glyph.v1 = static_cast<float>(y + h) * inv;
+        glyph.x0 = static_cast<float>(xoff);
+        glyph.y0 = static_cast<float>(yoff);
+        glyph.x1 = static_cast<float>(xoff + w);
+        glyph.y1 = static_cast<float>(yoff + h);
+        x += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     m_ascent = static_cast<float>(ascent) * scale;
     m_lineHeight = static_cast<float>(ascent - descent + gap) * scale;
-    m_glyphs.clear();
-    float inv = 1.0f / static_cast<float>(kAtlasSize);
-    for (const stbtt_packedchar& p : packed) {
-        m_glyphs.push_back({ p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance });
-    }
     m_bitmap = std::move(bitmap);
     m_width = m_height = kAtlasSize;
     return true;

@@ -10,6 +10,7 @@
 #include "engine/ui/UiText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -40,6 +41,7 @@ in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;
 uniform sampler2D uFont;
+uniform float uSpread;
 out vec4 fragColor;
 float dot2(vec2 v) { return dot(v, v); }
 float roundBox(vec2 p, vec2 b, float r) {
@@ -77,10 +79,68 @@ float triangleRight(vec2 p) {
     p.x -= clamp(p.x, -1.6, 0.0);
     return -length(p) * sign(p.y);
 }
+float circle(vec2 p, vec2 c, float r) { return length(p - c) - r; }
+float box(vec2 p, vec2 c, vec2 b) { return roundBox(p - c, b, 0.0); }
+float ticket(vec2 q, out float shade) {
+    float d = roundBox(q, vec2(0.95, 0.62), 0.14);
+    d = max(d, -circle(vec2(abs(q.x), q.y), vec2(0.95, 0.0), 0.22));
+    bool perforation = abs(q.x - 0.32) < 0.05 && fract(q.y * 3.5) < 0.5;
+    shade = perforation ? 0.7 : (roundBox(q, vec2(0.72, 0.42), 0.08) < 0.0 ? 1.1 : 1.0);
+    return d;
+}
+float glove(vec2 q, out float shade) {
+    float fist = roundBox(q - vec2(0.08, 0.22), vec2(0.62, 0.5), 0.42);
+    float thumb = roundBox(q - vec2(-0.5, 0.05), vec2(0.2, 0.32), 0.18);
+    float cuff = roundBox(q - vec2(0.05, -0.62), vec2(0.48, 0.22), 0.08);
+    shade = cuff < 0.0 ? 0.72 : (q.y > 0.45 && abs(fract(q.x * 2.4 + 0.2) - 0.5) < 0.06 ? 0.78 : 1.0);
+    return min(min(fist, thumb), cuff);
+}
+float keyShape(vec2 q, out float shade) {
+    float ring = abs(circle(q, vec2(-0.48, 0.0), 0.34)) - 0.13;
+    float shaft = box(q, vec2(0.22, 0.0), vec2(0.5, 0.1));
+    float teeth = min(box(q, vec2(0.52, -0.2), vec2(0.08, 0.12)), box(q, vec2(0.76, -0.22), vec2(0.08, 0.14)));
+    shade = 1.0;
+    return min(min(ring, shaft), teeth);
+}
+float clockShape(vec2 q, out float shade) {
+    float r = length(q - vec2(0.0, -0.08));
+    float face = r - 0.78;
+    float knob = min(box(q, vec2(0.0, 0.82), vec2(0.14, 0.1)), box(q, vec2(0.0, 0.95), vec2(0.26, 0.06)));
+    vec2 p = q - vec2(0.0, -0.08);
+    float hands = min(segment(p, vec2(0.0), vec2(0.0, 0.48)), segment(p, vec2(0.0), vec2(0.34, -0.12))) - 0.07;
+    bool rim = r > 0.62;
+    shade = (rim || hands < 0.0) ? 0.62 : 1.25;
+    return min(face, knob);
+}
+float padlock(vec2 q, out float shade) {
+    float body = roundBox(q - vec2(0.0, -0.28), vec2(0.62, 0.48), 0.14);
+    float arc = abs(circle(q, vec2(0.0, 0.2), 0.36)) - 0.11;
+    arc = max(arc, -(q.y - 0.2));
+    float legs = min(box(q, vec2(-0.36, 0.14), vec2(0.11, 0.1)), box(q, vec2(0.36, 0.14), vec2(0.11, 0.1)));
+    float hole = min(circle(q, vec2(0.0, -0.2), 0.12), box(q, vec2(0.0, -0.38), vec2(0.05, 0.14)));
+    shade = (body < 0.0 && hole < 0.0) ? 0.45 : 1.0;
+    return min(body, min(arc, legs));
+}
+float plus(vec2 q) {
+    return min(box(q, vec2(0.0), vec2(0.75, 0.2)), box(q, vec2(0.0), vec2(0.2, 0.75)));
+}
 void main() {
     int mode = int(vShape.w + 0.5);
     if (mode == 3) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vLocal).r);
+        // Signed distance in screen pixels (positive inside): the field's value over its spread, scaled from
+        // baked to screen pixels.
+        float field = texture(uFont, vLocal).r;
+        float d = (field - 128.0 / 255.0) * uSpread * 255.0 / 128.0 * vShape.x;
+        float fill = clamp(d + 0.5, 0.0, 1.0);
+        float outline = vShape.y;
+        if (outline <= 0.0) {
+            fragColor = vec4(vColor.rgb, vColor.a * fill);
+            return;
+        }
+        float rgb = vShape.z;
+        vec3 ring = vec3(floor(rgb / 65536.0), mod(floor(rgb / 256.0), 256.0), mod(rgb, 256.0)) / 255.0;
+        float edge = clamp(d + outline + 0.5, 0.0, 1.0);
+        fragColor = vec4(mix(ring, vColor.rgb, fill), vColor.a * edge);
         return;
     }
     vec2 half_ = vShape.xy;
@@ -90,20 +150,37 @@ void main() {
     float shade = 1.0;
     if (mode == 1) d = roundBox(vLocal, half_, min(vShape.z, unit));
     else if (mode == 2) d = length(vLocal) - unit;
-    else if (mode == 10) d = heart(q * 0.55 + vec2(0.0, 0.5)) / 0.55 * unit;
+    else if (mode == 4) {
+        // A button: a lighter face above a darker lip, so it stands off the panel and sinks when pressed.
+        d = roundBox(vLocal, half_, min(vShape.z, unit));
+        float lip = half_.y * 0.16;
+        shade = vLocal.y < -half_.y + lip ? 0.78 : (vLocal.y > half_.y * 0.35 ? 1.06 : 1.0);
+    }
+    else if (mode == 10) {
+        d = heart(q * 0.55 + vec2(0.0, 0.5)) / 0.55 * unit;
+        shade = length(q - vec2(-0.4, 0.25)) < 0.22 ? 1.35 : 1.0;
+    }
     else if (mode == 11) d = star(q, 0.95, 0.45) * unit;
     else if (mode == 12) {
         d = length(vLocal) - unit;
         float r = length(q);
-        shade = (r > 0.66 && r < 0.78) ? 0.72 : 1.0;
+        shade = r > 0.86 ? 0.78 : (r > 0.64 && r < 0.74) ? 0.8 : (length(q - vec2(-0.3, 0.3)) < 0.16 ? 1.3 : 1.0);
     }
     else if (mode == 13) d = triangleRight(q) * unit;
     else if (mode == 14) d = (min(segment(q, vec2(-0.7, -0.7), vec2(0.7, 0.7)), segment(q, vec2(-0.7, 0.7), vec2(0.7, -0.7))) - 0.2) * unit;
     else if (mode == 15) d = (min(segment(q, vec2(-0.75, 0.0), vec2(-0.25, -0.5)), segment(q, vec2(-0.25, -0.5), vec2(0.8, 0.6))) - 0.18) * unit;
+    else if (mode == 16) d = ticket(q, shade) * unit;
+    else if (mode == 17) d = glove(q, shade) * unit;
+    else if (mode == 18) d = keyShape(q, shade) * unit;
+    else if (mode == 19) d = clockShape(q, shade) * unit;
+    else if (mode == 20) d = padlock(q, shade) * unit;
+    else if (mode == 21) d = plus(q) * unit;
     float coverage = clamp(0.5 - d, 0.0, 1.0);
-    fragColor = vec4(vColor.rgb * shade, vColor.a * coverage);
+    fragColor = vec4(min(vColor.rgb * shade, vec3(1.0)), vColor.a * coverage);
 }
 )";
+
+constexpr float kPressedScale = 0.94f;
 
 UiRenderer::Mode modeOf(const engine::UiImage& image)
 {
@@ -122,7 +199,9 @@ UiRenderer::Mode modeOf(const engine::UiImage& image)
         UiRenderer::Mode mode;
     };
     static constexpr Named kSprites[] = { { "heart", UiRenderer::Heart }, { "star", UiRenderer::Star }, { "coin", UiRenderer::Coin },
-        { "play", UiRenderer::Play }, { "close", UiRenderer::Close }, { "check", UiRenderer::Check } };
+        { "play", UiRenderer::Play }, { "close", UiRenderer::Close }, { "check", UiRenderer::Check }, { "ticket", UiRenderer::Ticket },
+        { "glove", UiRenderer::Glove }, { "key", UiRenderer::Key }, { "clock", UiRenderer::Clock }, { "lock", UiRenderer::Lock },
+        { "plus", UiRenderer::Plus } };
     for (const Named& s : kSprites) {
         if (s.name == image.sprite)
             return s.mode;
@@ -221,8 +300,16 @@ void UiRenderer::walk(engine::GameObject& object, const engine::UiLayout& parent
         else if (!root && dynamic_cast<engine::Canvas*>(c))
             return; // a nested canvas draws in its own turn
     }
+    bool pressed = button && button->pressed();
+    if (pressed) {
+        // A held button sinks a little: it and its label shrink about its centre.
+        glm::vec2 centre = layout.rect.center();
+        glm::vec2 half = layout.rect.size() * (0.5f * kPressedScale);
+        layout.rect = { centre - half, centre + half };
+        layout.scale *= kPressedScale;
+    }
     if (image)
-        addImage(*image, layout, button && button->pressed());
+        addImage(*image, layout, pressed, button != nullptr);
     if (slider)
         addSlider(*slider, layout);
     if (text)
@@ -246,12 +333,15 @@ void UiRenderer::addShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, Mode mo
         m_vertices.push_back({ p, p - center, color, shape });
 }
 
-void UiRenderer::addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed)
+void UiRenderer::addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed, bool isButton)
 {
     glm::vec4 color = image.color;
     if (pressed)
         color = glm::vec4(glm::vec3(color) * 0.82f, color.a);
-    addShape(layout.rect.min, layout.rect.max, color, modeOf(image), image.cornerRadius * layout.scale, image.fillAmount);
+    Mode mode = modeOf(image);
+    if (isButton && mode == Rounded && !pressed)
+        mode = Button;
+    addShape(layout.rect.min, layout.rect.max, color, mode, image.cornerRadius * layout.scale, image.fillAmount);
 }
 
 void UiRenderer::addSlider(const engine::UiSlider& slider, const engine::UiLayout& layout)
@@ -269,14 +359,25 @@ void UiRenderer::addSlider(const engine::UiSlider& slider, const engine::UiLayou
     addShape({ knobX - h * 0.5f, min.y }, { knobX + h * 0.5f, max.y }, { 1, 1, 1, 1 }, Circle, 0);
 }
 
-void UiRenderer::addGlyph(glm::vec2 pen, float scale, const GlyphQuad& g, glm::vec4 color)
+namespace {
+
+// An 8-bit colour packed in one float (24 bits fit its mantissa exactly), for the outline colour.
+float packColor(glm::vec4 color)
+{
+    auto byte = [](float c) { return std::round(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
+    return byte(color.r) * 65536.0f + byte(color.g) * 256.0f + byte(color.b);
+}
+
+}
+
+void UiRenderer::addGlyph(glm::vec2 pen, float scale, const GlyphQuad& g, glm::vec4 color, glm::vec2 outline)
 {
     if (g.x1 <= g.x0)
         return;
     // The font's offsets are y down; the screen is y up.
     glm::vec2 min(pen.x + g.x0 * scale, pen.y - g.y1 * scale);
     glm::vec2 max(pen.x + g.x1 * scale, pen.y - g.y0 * scale);
-    glm::vec4 shape(0, 0, 0, static_cast<float>(Text));
+    glm::vec4 shape(scale, outline.x, outline.y, static_cast<float>(Text));
     m_vertices.push_back({ { min.x, min.y }, { g.u0, g.v1 }, color, shape });
     m_vertices.push_back({ { max.x, min.y }, { g.u1, g.v1 }, color, shape });
     m_vertices.push_back({ { max.x, max.y }, { g.u1, g.v0 }, color, shape });
@@ -293,6 +394,9 @@ void UiRenderer::addText(const engine::UiText& text, const engine::UiLayout& lay
     glm::vec2 max = layout.rect.max;
     m_font.layout(text.text, size, max.x - min.x, text.wrap, m_lines);
     float lineHeight = m_font.lineHeight() * scale;
+    // The outline cannot reach past the distance field's spread.
+    float outlinePixels = std::min(text.outlineWidth * layout.scale, static_cast<float>(FontAtlas::kSpread) * scale - 0.5f);
+    glm::vec2 outline(text.outlineWidth > 0 ? std::max(outlinePixels, 0.0f) : 0.0f, packColor(text.outlineColor));
     float top = (min.y + max.y) * 0.5f + lineHeight * static_cast<float>(m_lines.size()) * 0.5f;
     std::string_view all = text.text;
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
@@ -303,7 +407,7 @@ void UiRenderer::addText(const engine::UiText& text, const engine::UiLayout& lay
         glm::vec2 pen(x, top - m_font.ascent() * scale - lineHeight * static_cast<float>(n));
         for (std::size_t i = line.begin; i < line.end;) {
             const GlyphQuad& g = m_font.glyph(nextCodepoint(all, i));
-            addGlyph(pen, scale, g, text.color);
+            addGlyph(pen, scale, g, text.color, outline);
             pen.x += g.advance * scale;
         }
     }
@@ -339,6 +443,7 @@ void UiRenderer::draw(glm::vec2 screenSize)
     m_program.use();
     glUniform2f(m_screen, screenSize.x, screenSize.y);
     glUniform1i(m_program.uniform("uFont"), 0);
+    glUniform1f(m_program.uniform("uSpread"), static_cast<float>(FontAtlas::kSpread));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glDisable(GL_DEPTH_TEST);

@@ -2,8 +2,10 @@
 //
 // Canvases draw in sort order (ties in scene order), each tree depth first, so later siblings cover
 // earlier ones, the same order the UI input pass picks in. Per object: its image (rectangle, rounded
-// rectangle, circle or a procedural sprite: "heart", "star", "coin", "play", "close", "check"; other names
-// draw as a rounded rectangle), a slider's track, fill and knob, then its text. A pressed button darkens.
+// rectangle, circle or a procedural sprite: "heart", "star", "coin", "play", "close", "check", "ticket",
+// "glove", "key", "clock", "lock", "plus"; other names draw as a rounded rectangle), a slider's track, fill
+// and knob, then its text, with its outline when it has one. A rounded button has a darker lip; held, it
+// loses the lip, darkens and shrinks with its label.
 // Everything goes into one vertex list and one draw call; the list is kept between frames.
 #pragma once
 
@@ -37,7 +39,25 @@ public:
     void draw(glm::vec2 screenSize);
     std::size_t quadCount() const { return m_vertices.size() / 4; }
 
-    enum Mode { Solid = 0, Rounded = 1, Circle = 2, Text = 3, Heart = 10, Star = 11, Coin = 12, Play = 13, Close = 14, Check = 15 };
+    enum Mode {
+        Solid = 0,
+        Rounded = 1,
+        Circle = 2,
+        Text = 3,
+        Button = 4,
+        Heart = 10,
+        Star = 11,
+        Coin = 12,
+        Play = 13,
+        Close = 14,
+        Check = 15,
+        Ticket = 16,
+        Glove = 17,
+        Key = 18,
+        Clock = 19,
+        Lock = 20,
+        Plus = 21,
+    };
     // Appends one shape quad covering `rect`, clipped on the right to the fill fraction.
     void addShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, Mode mode, float radius, float fill = 1);
 
@@ -50,10 +70,10 @@ private:
     };
 
     void walk(engine::GameObject& object, const engine::UiLayout& parent, bool root);
-    void addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed);
+    void addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed, bool isButton);
     void addSlider(const engine::UiSlider& slider, const engine::UiLayout& layout);
     void addText(const engine::UiText& text, const engine::UiLayout& layout);
-    void addGlyph(glm::vec2 pen, float scale, const GlyphQuad& g, glm::vec4 color);
+    void addGlyph(glm::vec2 pen, float scale, const GlyphQuad& g, glm::vec4 color, glm::vec2 outline);
     void ensureIndices(std::size_t quads);
 
     const FontAtlas& m_font;

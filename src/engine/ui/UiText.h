@@ -18,6 +18,10 @@ public:
     TextAlign align { TextAlign::Center };
     bool wrap { true };
     bool raycastTarget { false };
+    // An outline in reference pixels round every glyph (0: none), so text stays readable over a busy
+    // picture such as the board.
+    float outlineWidth { 0 };
+    glm::vec4 outlineColor { 0, 0, 0, 1 };
 };
 
 }
