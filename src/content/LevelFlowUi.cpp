@@ -27,6 +27,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTransition.h"
 
 #include <string>
 
@@ -297,10 +298,10 @@ engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& ca
     auto& object = addPanel(world, "MoneyPanel", canvas, kDim);
     addText(world, "Title", object, "Not enough coins", 96, { 0, 200 });
     engine::UiButton& close = addButton(world, "CloseButton", object, "OK", { 0, -100 });
-    engine::Ref<engine::GameObject> self(object);
-    close.addListener([self] {
-        if (self)
-            self->setActive(false);
+    engine::Ref<engine::UiTransition> transition(object.getComponent<engine::UiTransition>());
+    close.addListener([transition] {
+        if (transition)
+            transition->hide();
     });
     object.setActive(false);
     if (BuyGamePlaySystem* shop = links.shop.get())

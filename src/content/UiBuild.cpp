@@ -3,6 +3,8 @@
 #include "engine/AudioSource.h"
 #include "engine/AudioSynth.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiTransition.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -66,6 +68,10 @@ engine::GameObject& addPanel(engine::World& world, const char* name, engine::Gam
     auto& object = world.createObject(name, canvas);
     object.addComponent<engine::UiRect>().fillParent();
     object.addComponent<engine::UiImage>().color = color;
+    // A canvas of its own above the scene's: the panel covers every HUD text and notice, whenever they were
+    // made, and takes presses before them.
+    object.addComponent<engine::Canvas>().setSortOrder(kPanelSortOrder);
+    object.addComponent<engine::UiTransition>();
     return object;
 }
 

@@ -22,6 +22,8 @@ namespace content {
 inline constexpr glm::vec4 kButtonGreen = palette::kButtonGo;
 // The boxes of the menu's top bar and of every counter: dark enough for white text on any background.
 inline constexpr glm::vec4 kTopBarBox { 0.08f, 0.09f, 0.2f, 0.88f };
+// Full-screen panels draw (and take presses) above the scene's own canvas.
+inline constexpr int kPanelSortOrder = 10;
 
 engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
     glm::vec2 position, glm::vec2 size);
@@ -35,7 +37,8 @@ engine::GameObject& addIcon(engine::World& world, const char* name, engine::Game
 // A rounded button with a centred label.
 engine::UiButton& addButton(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
     glm::vec2 position, glm::vec4 color = kButtonGreen, glm::vec2 size = { 620, 150 }, float fontSize = 56);
-// A full-canvas backdrop, shown and hidden by activation.
+// A full-canvas backdrop on a canvas of its own above the scene's, shown and hidden by activation; it pops
+// in when shown (UiTransition; its hide() shrinks it away).
 engine::GameObject& addPanel(engine::World& world, const char* name, engine::GameObject& canvas, glm::vec4 color);
 // A root object with an AudioSource playing one of the synthesised standard clips.
 engine::AudioSource& addSound(engine::World& world, const char* name, const char* clip, bool loop = false);
