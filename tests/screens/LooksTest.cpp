@@ -2,7 +2,7 @@
 // with its controls on screen and their labels inside them, text stands out from the box beneath it, and
 // unlock notices leave the springs of level 40 uncovered. With COILIX_SCREENSHOT_DIR set, the 540 x 960
 // pictures are written there (scripts/screenshots.sh makes docs/screenshots/ that way).
-#include "content/LevelFlowScenes.h"
+#include "content/GameScenes.h"
 #include "game/level/GameManager.h"
 #include "game/springs/SpringController.h"
 
@@ -56,13 +56,10 @@ struct Shot {
 
 void nothing(engine::World&, engine::HeadlessRunner&) { }
 
-// As QA's --level does it: the first gameplay scene writes a fresh player's values, then the level is stored
-// and the scene built again, so the level starts as a player who reached it would see it.
+// The level as a player who has reached it meets it.
 void playLevel(engine::World& world, engine::HeadlessRunner& runner, int level)
 {
-    world.loadScene(content::kMainGamePlayScene);
-    runner.step(2);
-    world.store().setInt("MyLevel", level);
+    content::storePlayerAtLevel(world.store(), level);
     world.loadScene(content::kMainGamePlayScene);
     runner.stepSeconds(1.0);
 }
@@ -108,8 +105,7 @@ protected:
     std::unique_ptr<engine::World> open(glm::vec2 size)
     {
         auto world = std::make_unique<engine::World>(engine::WorldSettings { .screenSize = size });
-        content::registerLevelFlowGameplayScene(*world, { std::filesystem::path(COILIX_SOURCE_DIR) / "data", true });
-        content::registerMenuAndLoadingScenes(*world);
+        content::registerGameScenes(*world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
         const Shot& shot = GetParam();
         engine::HeadlessRunner runner(*world);
         if (shot.level > 0) {
@@ -234,7 +230,7 @@ TEST(LooksNotices, UnlockNoticesCoverNoSpringAtTheStartOfLevel40)
     frontend::FontAtlas font;
     ASSERT_TRUE(font.load(frontend::Renderer::defaultFontPath()));
     engine::World world(engine::WorldSettings { .screenSize = { 540, 960 } });
-    content::registerLevelFlowGameplayScene(world, { std::filesystem::path(COILIX_SOURCE_DIR) / "data", true });
+    content::registerGameScenes(world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
     engine::HeadlessRunner runner(world);
     playLevel(world, runner, 40);
     const engine::Camera* camera = engine::Camera::main(world);
