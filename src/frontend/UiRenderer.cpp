@@ -131,7 +131,8 @@ void main() {
         // baked to screen pixels.
         float field = texture(uFont, vLocal).r;
         float d = (field - 128.0 / 255.0) * uSpread * 255.0 / 128.0 * vShape.x;
-        float fill = clamp(d + 0.5, 0.0, 1.0);
+        // A third of a pixel of weight keeps small text from thinning out on a software rasteriser.
+        float fill = clamp(d + 0.8, 0.0, 1.0);
         float outline = vShape.y;
         if (outline <= 0.0) {
             fragColor = vec4(vColor.rgb, vColor.a * fill);
@@ -139,7 +140,7 @@ void main() {
         }
         float rgb = vShape.z;
         vec3 ring = vec3(floor(rgb / 65536.0), mod(floor(rgb / 256.0), 256.0), mod(rgb, 256.0)) / 255.0;
-        float edge = clamp(d + outline + 0.5, 0.0, 1.0);
+        float edge = clamp(d + outline + 0.8, 0.0, 1.0);
         fragColor = vec4(mix(ring, vColor.rgb, fill), vColor.a * edge);
         return;
     }
@@ -361,6 +362,11 @@ void UiRenderer::addSlider(const engine::UiSlider& slider, const engine::UiLayou
 
 namespace {
 
+float luminance(glm::vec4 c)
+{
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
 // An 8-bit colour packed in one float (24 bits fit its mantissa exactly), for the outline colour.
 float packColor(glm::vec4 color)
 {
@@ -396,7 +402,9 @@ void UiRenderer::addText(const engine::UiText& text, const engine::UiLayout& lay
     float lineHeight = m_font.lineHeight() * scale;
     // The outline cannot reach past the distance field's spread.
     float outlinePixels = std::min(text.outlineWidth * layout.scale, static_cast<float>(FontAtlas::kSpread) * scale - 0.5f);
-    glm::vec2 outline(text.outlineWidth > 0 ? std::max(outlinePixels, 0.0f) : 0.0f, packColor(text.outlineColor));
+    // An outline only where it sets the text off: dark text keeps no dark rim that would blur it.
+    bool setsOff = std::abs(luminance(text.color) - luminance(text.outlineColor)) > 0.3f;
+    glm::vec2 outline(text.outlineWidth > 0 && setsOff ? std::max(outlinePixels, 0.0f) : 0.0f, packColor(text.outlineColor));
     float top = (min.y + max.y) * 0.5f + lineHeight * static_cast<float>(m_lines.size()) * 0.5f;
     std::string_view all = text.text;
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
