@@ -70,7 +70,7 @@ GameManager& arbiter(engine::World& world)
 }
 
 const Shot kShots[] = {
-    { "gameplay_level1", 1, nothing },
+    { "gameplay_level3", 3, nothing },
     { "gameplay_level40", 40, nothing },
     { "win_panel", 1, [](engine::World& world, engine::HeadlessRunner& runner) {
          arbiter(world).CallWin();
