@@ -1,6 +1,9 @@
 // Hearts: the first run, every spending path with and without an infinite period, the infinite period's
 // arithmetic, the two-hour refill across restarts, the five-hour free-heart wait, clocks moved by a day and
-// stored times that cannot be read. Time comes from a manual clock and a fixed frame length.
+// stored times that cannot be read, in the shipped menu and gameplay scenes. Time comes from a manual clock
+// and a fixed frame length.
+#include "content/GameScenes.h"
+#include "content/HeartsContent.h"
 #include "game/lives/BuySystem.h"
 #include "game/lives/FreeHeartTimer.h"
 #include "game/lives/HeartManager.h"
@@ -19,6 +22,7 @@
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,24 +40,19 @@ struct Menu {
     engine::Ref<MoneySystem> money;
     engine::Ref<engine::UiText> refillText, periodText, countText, freeText;
     engine::Ref<engine::GameObject> noMoreHearts, getFreeHearts, infinityHearts, notInfinityHearts, isOn, ifOff,
-        surender, moneyPanel;
+        moneyPanel;
 };
 
 struct Level {
     engine::Ref<StatsSystem> stats;
     engine::Ref<engine::GameObject> noMoreHearts;
+    engine::Ref<HeartSystem> leave;
 };
 
-engine::Ref<engine::UiText> text(engine::World& world, const char* name)
+template<class T>
+engine::Ref<T> componentOf(const engine::Ref<engine::GameObject>& object)
 {
-    return world.createObject(name).addComponent<engine::UiText>();
-}
-
-engine::GameObject& hidden(engine::World& world, const char* name)
-{
-    auto& object = world.createObject(name);
-    object.setActive(false);
-    return object;
+    return object ? object->getComponent<T>() : nullptr;
 }
 
 class HeartTest : public ::testing::Test {
@@ -68,12 +67,14 @@ protected:
     {
         world = std::make_unique<engine::World>(engine::WorldSettings { .store = store, .clock = clock });
         runner = std::make_unique<engine::HeadlessRunner>(*world, 0.1f);
-        world->scenes().registerScene("MainMenu", [this](engine::World& w) { menu = buildMenu(w); });
-        world->scenes().registerScene("MainGamePlay", [this](engine::World& w) { level = buildLevel(w); });
-        world->scenes().registerScene("LoadingScene", [](engine::World&) { });
+        content::registerGameScenes(*world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
         world->loadScene(scene);
         // The load takes effect at the end of the first frame; the scene's first frame is the second.
         runner->step(2);
+        if (std::string(scene) == "MainMenu")
+            menu = findMenu(*world);
+        else
+            level = findLevel(*world);
     }
 
     void restart(const char* scene = "MainMenu")
@@ -84,52 +85,40 @@ protected:
         open(scene);
     }
 
-    static Menu buildMenu(engine::World& w)
+    // The shipped menu's heart components and the displays they write.
+    static Menu findMenu(engine::World& w)
     {
         Menu m;
-        auto& object = w.createObject("HeartSystem");
-        auto& hearts = object.addComponent<HeartSystem>();
-        auto& timer = object.addComponent<HeartTimer>();
-        auto& manager = object.addComponent<HeartManager>();
-        auto& freeHeart = object.addComponent<FreeHeartTimer>();
+        HeartSystem* hearts = w.findObjectOfType<HeartSystem>();
+        if (!hearts)
+            return m;
         m.hearts = hearts;
-        m.timer = timer;
-        m.manager = manager;
-        m.freeHeart = freeHeart;
-        hearts.heartTimer = timer;
-        hearts.heartManager = manager;
-        hearts.freeHeartTimer = freeHeart;
-        manager.heartSystem = hearts;
-        m.refillText = manager.timerText = text(w, "RefillText");
-        m.periodText = hearts.TimerShow = text(w, "TimerShow");
-        m.countText = hearts.HowMuchHeartsYouHave = text(w, "HowMuchHeartsYouHave");
-        m.freeText = freeHeart.timerText = text(w, "FreeHeartText");
-        m.noMoreHearts = hearts.NoMoreHearts = hidden(w, "NoMoreHearts");
-        m.getFreeHearts = manager.GetFreeHearts = hidden(w, "GetFreeHearts");
-        m.infinityHearts = hearts.InfinityHearts = hidden(w, "InfinityHearts");
-        m.notInfinityHearts = hearts.NotInfinityHearts = hidden(w, "NotInfinityHearts");
-        m.isOn = freeHeart.IsOn = hidden(w, "IsOn");
-        m.ifOff = freeHeart.IfOff = hidden(w, "IfOff");
-        m.surender = hearts.Surender = hidden(w, "Surender");
-        auto& money = w.createObject("MoneySystem").addComponent<MoneySystem>();
-        auto& buy = w.createObject("BuySystem").addComponent<BuySystem>();
-        buy.heartCost = 40;
-        buy.heartSystem = hearts;
-        buy.moneySystem = money;
-        m.moneyPanel = buy.MoneyPanel = hidden(w, "MoneyPanel");
-        m.buy = buy;
-        m.money = money;
+        m.timer = hearts->heartTimer;
+        m.manager = hearts->heartManager;
+        m.freeHeart = hearts->freeHeartTimer;
+        m.refillText = m.manager ? m.manager->timerText : nullptr;
+        m.periodText = hearts->TimerShow;
+        m.countText = hearts->HowMuchHeartsYouHave;
+        m.freeText = m.freeHeart ? m.freeHeart->timerText : nullptr;
+        m.noMoreHearts = hearts->NoMoreHearts;
+        m.getFreeHearts = m.manager ? m.manager->GetFreeHearts : nullptr;
+        m.infinityHearts = hearts->InfinityHearts;
+        m.notInfinityHearts = hearts->NotInfinityHearts;
+        m.isOn = m.freeHeart ? m.freeHeart->IsOn : nullptr;
+        m.ifOff = m.freeHeart ? m.freeHeart->IfOff : nullptr;
+        m.buy = componentOf<BuySystem>(m.noMoreHearts);
+        m.moneyPanel = m.buy ? m.buy->MoneyPanel : nullptr;
+        m.money = w.findObjectOfType<MoneySystem>();
         return m;
     }
 
-    static Level buildLevel(engine::World& w)
+    // The shipped level's heart counter and its leave control.
+    static Level findLevel(engine::World& w)
     {
         Level l;
-        auto& flow = w.createObject("gameSceneSystem").addComponent<gameSceneSystem>();
-        auto& stats = w.createObject("StatsSystem").addComponent<StatsSystem>();
-        stats.GameSceneSystem = flow;
-        l.noMoreHearts = stats.NoMoreHearts = hidden(w, "NoMoreHearts");
-        l.stats = stats;
+        l.stats = w.findObjectOfType<StatsSystem>();
+        l.noMoreHearts = l.stats ? l.stats->NoMoreHearts : nullptr;
+        l.leave = w.findObjectOfType<HeartSystem>();
         return l;
     }
 
@@ -424,7 +413,7 @@ TEST_F(HeartTest, MenuHeartPurchases)
 {
     given(0);
     open();
-    menu.money->Money = 50;
+    menu.money->Money = content::kHeartCost + 10;
     menu.buy->BuyMoreHeart1InHeartPanel();
     EXPECT_FLOAT_EQ(menu.money->Money, 10);
     EXPECT_EQ(hearts(), 1);
@@ -440,14 +429,18 @@ TEST_F(HeartTest, MenuHeartPurchases)
 TEST_F(HeartTest, LeavingALevelAsksForConfirmationOutsideAPeriod)
 {
     given(2);
-    open();
-    menu.hearts->SurenderObj();
-    EXPECT_TRUE(menu.surender->activeSelf());
+    store->setInt("PlayingFirstTime", 1);
+    store->setInt("MyLevel", 7);
+    open("MainGamePlay");
+    level.leave->SurenderObj();
+    EXPECT_TRUE(level.leave->Surender->activeSelf());
+    EXPECT_EQ(world->activeScene(), "MainGamePlay");
     startInfinitePeriod(TimeSpan::fromMinutes(5));
-    menu.hearts->SurenderObj();
+    level.leave->SurenderObj();
     runner->step();
     EXPECT_EQ(world->activeScene(), "MainMenu");
     EXPECT_EQ(world->scenes().loadedCount(), 2u);
+    EXPECT_EQ(hearts(), 2);
 }
 
 }
