@@ -120,18 +120,95 @@ AudioClipRef musicLoop(std::string name, const std::vector<int>& notes, float be
     return finish(std::move(name), std::move(samples), sampleRate);
 }
 
+AudioClipRef chime(std::string name, const std::vector<int>& notes, float spacing, float ring, float volume, int sampleRate)
+{
+    float seconds = spacing * static_cast<float>(notes.size() > 0 ? notes.size() - 1 : 0) + ring;
+    std::vector<float> samples(sampleCount(seconds, sampleRate), 0.0f);
+    std::size_t length = sampleCount(ring, sampleRate);
+    for (std::size_t n = 0; n < notes.size(); ++n) {
+        if (notes[n] < -48)
+            continue;
+        double frequency = noteFrequency(notes[n]);
+        std::size_t first = sampleCount(spacing * static_cast<float>(n), sampleRate);
+        for (std::size_t i = 0; i < length && first + i < samples.size(); ++i) {
+            double t = static_cast<double>(i) / sampleRate;
+            float attack = std::min(1.0f, static_cast<float>(t) * 400.0f);
+            float envelope = attack * std::exp(-5.0f * static_cast<float>(t) / ring);
+            double phase = frequency * t;
+            float voice = 0.72f * oscillator(Waveform::Sine, phase) + 0.2f * oscillator(Waveform::Sine, 2 * phase)
+                + 0.08f * oscillator(Waveform::Sine, 3 * phase);
+            samples[first + i] += volume * envelope * voice;
+        }
+    }
+    for (float& sample : samples)
+        sample = std::clamp(sample, -1.0f, 1.0f);
+    return finish(std::move(name), std::move(samples), sampleRate);
+}
+
+AudioClipRef pluck(std::string name, float fromFrequency, float toFrequency, float seconds, float volume, int sampleRate)
+{
+    std::vector<float> samples(sampleCount(seconds, sampleRate));
+    double phase = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(sampleRate);
+        float w = t / seconds;
+        float frequency = toFrequency + (fromFrequency - toFrequency) * std::exp(-w * 6.0f);
+        float envelope = std::min(1.0f, t * 800.0f) * std::exp(-w * 5.0f);
+        samples[i] = volume * envelope * oscillator(Waveform::Sine, phase);
+        phase += static_cast<double>(frequency) / sampleRate;
+    }
+    return finish(std::move(name), std::move(samples), sampleRate);
+}
+
+AudioClipRef layeredLoop(std::string name, const std::vector<int>& melody, const std::vector<int>& bass, float beatsPerMinute, float volume,
+    int sampleRate)
+{
+    std::size_t beat = sampleCount(60.0f / std::max(1.0f, beatsPerMinute), sampleRate);
+    std::size_t eighth = beat / 2;
+    std::vector<float> samples(beat * bass.size(), 0.0f);
+    auto voice = [&](int note, std::size_t first, std::size_t length, float level, bool soft) {
+        if (note < -48)
+            return;
+        double frequency = noteFrequency(note);
+        for (std::size_t i = 0; i < length && first + i < samples.size(); ++i) {
+            double t = static_cast<double>(i) / sampleRate;
+            float w = static_cast<float>(i) / static_cast<float>(length);
+            float envelope = std::min(1.0f, w * 30.0f) * (1.0f - w) * (1.0f - w);
+            float wave = soft ? oscillator(Waveform::Sine, frequency * t)
+                              : 0.8f * oscillator(Waveform::Triangle, frequency * t) + 0.2f * oscillator(Waveform::Sine, 2 * frequency * t);
+            samples[first + i] += level * envelope * wave;
+        }
+    };
+    for (std::size_t b = 0; b < bass.size(); ++b)
+        voice(bass[b], b * beat, beat, volume * 0.9f, true);
+    if (!melody.empty()) {
+        for (std::size_t e = 0; e < bass.size() * 2; ++e)
+            voice(melody[e % melody.size()], e * eighth, eighth, volume * 0.6f, false);
+    }
+    return finish(std::move(name), std::move(samples), sampleRate);
+}
+
 AudioClipRef standardClip(const std::string& name)
 {
     static const std::map<std::string, AudioClipRef (*)()> makers {
-        { "click", [] { return tone("click", 1200, 0.05f, 0.4f, Waveform::Sine, 60); } },
-        { "pop", [] { return chirp("pop", 300, 900, 0.09f, 0.5f); } },
-        { "merge", [] { return chirp("merge", 440, 1320, 0.35f, 0.4f, Waveform::Triangle); } },
-        { "refuse", [] { return tone("refuse", 140, 0.18f, 0.4f, Waveform::Square, 8); } },
-        { "coin", [] { return tone("coin", 1760, 0.15f, 0.35f, Waveform::Triangle, 18); } },
-        { "win", [] { return musicLoop("win", { 0, 4, 7, 12 }, 480, 0.45f); } },
-        { "lose", [] { return chirp("lose", 440, 110, 0.6f, 0.4f, Waveform::Saw); } },
-        { "whoosh", [] { return noiseBurst("whoosh", 0.25f, 0.3f, 7); } },
-        { "music", [] { return musicLoop("music", { 0, 4, 7, 4, 2, 5, 9, 5, -3, 0, 4, 0, -5, -1, 2, -100 }, 132); } },
+        { "click", [] { return tone("click", 1500, 0.04f, 0.3f, Waveform::Sine, 90); } },
+        // A soft bubble: pitch falls from high to mid under a quick decay.
+        { "pop", [] { return pluck("pop", 900, 420, 0.11f, 0.5f); } },
+        // E major climbing an octave, notes 55 ms apart ringing into each other.
+        { "merge", [] { return chime("merge", { 7, 11, 14, 19 }, 0.055f, 0.45f, 0.32f); } },
+        { "refuse", [] { return tone("refuse", 150, 0.16f, 0.35f, Waveform::Triangle, 14); } },
+        { "coin", [] { return chime("coin", { 26, 31 }, 0.06f, 0.25f, 0.3f); } },
+        // C major fanfare with the octave held.
+        { "win", [] { return chime("win", { 3, 7, 10, 15, 15 }, 0.11f, 0.9f, 0.3f); } },
+        // A slow fall through A minor, low and soft.
+        { "lose", [] { return chime("lose", { 0, -5, -9, -12 }, 0.22f, 0.7f, 0.32f); } },
+        { "whoosh", [] { return noiseBurst("whoosh", 0.25f, 0.25f, 7); } },
+        // Eight bars of I-vi-IV-V in C at 100 beats a minute: 19.2 s before it repeats.
+        { "music", [] {
+             return layeredLoop("music", { 3, 7, 10, 7, 3, 10, 7, 10, 0, 3, 7, 3, 0, 7, 3, 7, -4, 0, 3, 0, -4, 3, 0, 3, -2, 2, 5, 2, -2, 5, 2, 5 },
+                 { -21, -21, -21, -21, -24, -24, -24, -24, -28, -28, -28, -28, -26, -26, -26, -26, -21, -21, -21, -21, -24, -24, -24, -24, -28, -28, -28, -28, -26, -26, -26, -26 },
+                 100);
+         } },
     };
     auto found = makers.find(name);
     return found == makers.end() ? nullptr : found->second();

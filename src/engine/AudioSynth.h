@@ -32,8 +32,19 @@ AudioClipRef noiseBurst(std::string name, float seconds, float volume = 0.4f, st
 // A looping tune: notes as semitones from A4 (a value below -48 is a rest), one per beat.
 AudioClipRef musicLoop(std::string name, const std::vector<int>& notes, float beatsPerMinute, float volume = 0.25f,
     int sampleRate = kSampleRate);
+// Bell-like notes (a sine with two soft overtones, ringing out) started `spacing` seconds apart and allowed to
+// overlap: the sparkle of a merge, a win's fanfare, a coin's bling.
+AudioClipRef chime(std::string name, const std::vector<int>& notes, float spacing, float ring, float volume = 0.4f, int sampleRate = kSampleRate);
+// A drop of pitch under a fast decay: a soft bubble pop for taps.
+AudioClipRef pluck(std::string name, float fromFrequency, float toFrequency, float seconds, float volume = 0.5f, int sampleRate = kSampleRate);
+// A two-voice loop: a melody of eighth notes over a bass of one note a beat (semitones from A4, below -48 a
+// rest), as many beats as the bass has; the melody repeats to fill them. Both voices ring within their notes.
+AudioClipRef layeredLoop(std::string name, const std::vector<int>& melody, const std::vector<int>& bass, float beatsPerMinute,
+    float volume = 0.22f, int sampleRate = kSampleRate);
 
 // The game's sound set by name: "click", "pop", "merge", "refuse", "coin", "win", "lose", "whoosh", "music".
+// Taps are short and dry, merges bright and rising, wins a major fanfare, losses a slow minor fall, refusals
+// low and buzzy, so each reads apart from the others; the music is a calm loop under them.
 AudioClipRef standardClip(const std::string& name);
 
 }

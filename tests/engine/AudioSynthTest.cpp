@@ -78,3 +78,47 @@ TEST(AudioSynthTest, StandardSetKnowsItsNames)
     }
     EXPECT_EQ(AudioSynth::standardClip("nothing"), nullptr);
 }
+
+namespace {
+
+// Zero crossings a second: a rough pitch, enough to tell a low buzz from a bright chime.
+double crossingsPerSecond(const AudioClip& clip)
+{
+    int crossings = 0;
+    for (std::size_t i = 1; i < clip.samples.size(); ++i)
+        crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+    return crossings / clip.length();
+}
+
+}
+
+// The cues a player must tell apart by ear differ from each other in length or in pitch by at least a third.
+TEST(AudioSynthTest, GameCuesAreToldApartByLengthOrPitch)
+{
+    const char* cues[] = { "pop", "merge", "win", "lose", "refuse" };
+    for (const char* a : cues) {
+        for (const char* b : cues) {
+            if (std::string(a) >= b)
+                continue;
+            SCOPED_TRACE(std::string(a) + " / " + b);
+            auto x = AudioSynth::standardClip(a);
+            auto y = AudioSynth::standardClip(b);
+            double lengths = std::max(x->length(), y->length()) / std::min(x->length(), y->length());
+            double pitches = std::max(crossingsPerSecond(*x), crossingsPerSecond(*y)) / std::min(crossingsPerSecond(*x), crossingsPerSecond(*y));
+            EXPECT_GT(std::max(lengths, pitches), 1.33);
+        }
+    }
+}
+
+// The music repeats without a seam (silent at both ends) over a phrase long enough not to nag, and its two
+// voices together stay clear of clipping.
+TEST(AudioSynthTest, MusicLoopsSeamlesslyWithoutClipping)
+{
+    auto music = AudioSynth::standardClip("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_GE(music->length(), 8.0);
+    EXPECT_LT(std::abs(music->samples.front()), 0.01f);
+    EXPECT_LT(std::abs(music->samples.back()), 0.01f);
+    EXPECT_LE(peak(*music), 0.9f);
+    EXPECT_GT(peak(*music), 0.1f);
+}
