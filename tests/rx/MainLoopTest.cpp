@@ -108,3 +108,28 @@ TEST_F(MainLoopTest, HandlesOutliveTheirWorld)
     survivor.dispose();
     EXPECT_FALSE(survivor.active());
 }
+
+namespace {
+
+// Subscribes from its first frame, before the loop's tick of that frame may have run.
+struct EarlySubscriber : engine::Component {
+    void start() override
+    {
+        subscription = MainLoop::of(world()).everyFrame([this](const std::uint64_t& n) { heard.push_back(n); });
+        subscribedIn = time().frameCount();
+    }
+    Subscription subscription;
+    std::vector<std::uint64_t> heard;
+    std::uint64_t subscribedIn { 0 };
+};
+
+}
+
+TEST_F(MainLoopTest, AnObserverSubscribedDuringAFrameFirstHearsTheNextOne)
+{
+    runner.step(2);
+    auto& early = world.createObject("Early").addComponent<EarlySubscriber>();
+    runner.step(3);
+    ASSERT_EQ(early.subscribedIn, 3u);
+    EXPECT_EQ(early.heard, (std::vector<std::uint64_t> { 4, 5 }));
+}
