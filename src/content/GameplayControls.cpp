@@ -99,6 +99,8 @@ engine::UiButton& topControl(engine::World& world, engine::GameObject& canvas, c
     rect.setAnchors({ 0.5f, 1 }, { 0.5f, 1 });
     rect.position = { x, -240 };
     sizedText(world, "Label", button.gameObject(), label, 30, { 0, 0 }, { 106, 60 });
+    // Under every panel of the scene (the canvas draws later siblings on top), just above the symbols.
+    button.gameObject().transform().setSiblingIndex(1);
     return button;
 }
 
@@ -319,6 +321,10 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     engine::GameObject& canvas = *links.canvas;
     TimerSystem* timer = links.board->timer.get();
     buildLooks(world, *links.board);
+    // The springs' colour symbols, under every other control and panel of the canvas.
+    auto& symbols = world.createObject("ColorSymbols", canvas);
+    symbols.addComponent<engine::UiRect>().fillParent();
+    symbols.transform().setSiblingIndex(0);
 
     // Leaving asks first (the heart it costs) through the level's HeartSystem and its "Surender" panel,
     // unless hearts are infinite. The clock waits while the panel is open.

@@ -9,6 +9,7 @@
 #include "game/row/DetectWhatIsThat.h"
 #include "game/springs/SamePosition.h"
 #include "game/springs/SpawnSpring.h"
+#include "game/springs/ColorSymbol.h"
 #include "game/springs/SpringColor.h"
 #include "game/springs/SpringController.h"
 #include "game/springs/SpringMesh.h"
@@ -71,6 +72,7 @@ void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
     endCollider.setEnabled(false);
     auto& color = b.addComponent<SpringColor>();
     setSpringMaterials(color);
+    color.symbolTemplate = makeColorSymbolTemplate();
     auto& held = b.addComponent<MovingSpringNice>();
     held.turnon = options.heldMode;
     held.speed = options.heldReturnSpeed;
@@ -181,6 +183,26 @@ engine::Template makeNextColorMarkerTemplate()
                 auto& marker = root.addComponent<WhatIsNextColor>();
                 marker.image = image;
                 root.addComponent<SamePosition>();
+            } };
+}
+
+engine::Template makeColorSymbolTemplate()
+{
+    return { "ColorSymbol", [](engine::GameObject& root) {
+                auto& rect = root.addComponent<engine::UiRect>();
+                rect.size = { 60, 60 };
+                auto& badge = root.addComponent<engine::UiImage>();
+                badge.shape = engine::UiShape::Circle;
+                badge.color = { 0.06f, 0.06f, 0.14f, 0.78f };
+                badge.raycastTarget = false;
+                auto& glyphObject = root.world().createObject("Glyph", root);
+                glyphObject.addComponent<engine::UiRect>().size = { 36, 36 };
+                auto& glyph = glyphObject.addComponent<engine::UiImage>();
+                glyph.color = { 1, 1, 1, 1 };
+                glyph.raycastTarget = false;
+                auto& symbol = root.addComponent<ColorSymbol>();
+                symbol.badge = badge;
+                symbol.glyph = glyph;
             } };
 }
 

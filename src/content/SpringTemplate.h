@@ -66,5 +66,7 @@ engine::GameObject& buildPunchGloveCursor(engine::World& world, engine::GameObje
 
 // The next-colour marker (WhatIsNextColor with its image, pinned by SamePosition).
 engine::Template makeNextColorMarkerTemplate();
+// The colour symbol over a spring (ColorSymbol: a dark round badge with the colour's white shape).
+engine::Template makeColorSymbolTemplate();
 
 }

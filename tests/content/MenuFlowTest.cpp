@@ -8,7 +8,10 @@
 #include "game/economy/MoneySystem.h"
 #include "game/level/TimerSystem.h"
 #include "game/menus/SettingsSystem.h"
+#include "game/springs/ColorSymbol.h"
 #include "game/springs/SpawnSpring.h"
+#include "game/springs/SpringColor.h"
+#include "game/springs/SpringController.h"
 #include "game/springs/WhichOne.h"
 
 #include "engine/AudioSource.h"
@@ -302,6 +305,33 @@ TEST(MenuFlow, TutorialsShowOncePerInstall)
     GameRun sixthAgain(store);
     sixthAgain.open(content::kMainGamePlayScene);
     EXPECT_FALSE(sixthAgain.shown("MiniTutorialPunch"));
+}
+
+}
+
+namespace {
+
+TEST(MenuFlow, EverySpringCarriesItsColourSymbolUntilTheyAreSwitchedOff)
+{
+    auto store = playerAt(12);
+    {
+        GameRun run(store);
+        run.open(content::kMainGamePlayScene);
+        run.runner.stepSeconds(1);
+        auto symbols = run.world.findObjectsOfType<ColorSymbol>();
+        ASSERT_FALSE(symbols.empty());
+        for (ColorSymbol* symbol : symbols) {
+            ASSERT_TRUE(symbol->target);
+            auto* colour = symbol->target->getComponentInParent<SpringController>()->transform().find("B")->gameObject().getComponent<SpringColor>();
+            EXPECT_EQ(symbol->colorName, colour->colorName);
+            EXPECT_GT(symbol->glyph->color.a, 0.0f) << "shown over a spring in play";
+        }
+    }
+    store->setInt("ColorSymbols", 0);
+    GameRun off(store);
+    off.open(content::kMainGamePlayScene);
+    off.runner.stepSeconds(1);
+    EXPECT_TRUE(off.world.findObjectsOfType<ColorSymbol>().empty());
 }
 
 }

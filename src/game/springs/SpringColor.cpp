@@ -1,5 +1,7 @@
 #include "game/springs/SpringColor.h"
 
+#include "game/menus/SettingsSystem.h"
+#include "game/springs/ColorSymbol.h"
 #include "game/springs/SkinShade.h"
 #include "game/springs/SpringMesh.h"
 #include "game/springs/WhichOne.h"
@@ -7,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 
 SpringColor::SpringColor()
 {
@@ -65,6 +68,7 @@ void SpringColor::CheckColor()
     engine::MaterialRef material = materialFor(colorName);
     if (!material || !springMesh)
         return;
+    showSymbol();
     const int count = static_cast<int>(springMesh->springParts.size());
     for (int index = 0; index < count; ++index) {
         const auto& part = springMesh->springParts[static_cast<std::size_t>(index)];
@@ -86,4 +90,25 @@ void SpringColor::CheckColor()
             }
         }
     }
+}
+
+void SpringColor::showSymbol()
+{
+    if (symbol) {
+        if (symbol->colorName != colorName)
+            symbol->setColor(colorName);
+        return;
+    }
+    if (!symbolTemplate || springMesh->springParts.empty() || !SettingsSystem::colorSymbolsShown(world().store()))
+        return;
+    engine::GameObject* holder = world().find("ColorSymbols");
+    if (!holder)
+        return;
+    engine::GameObject& badge = world().instantiate(symbolTemplate, &holder->transform());
+    auto* made = badge.getComponent<ColorSymbol>();
+    if (!made)
+        return;
+    made->target = springMesh->springParts[springMesh->springParts.size() / 2];
+    made->setColor(colorName);
+    symbol = *made;
 }

@@ -1,16 +1,20 @@
 // SpringColor: carries a spring's colour name and paints every skin of every body part in its material.
 //
 // Lives on the spring's moving end "B". Painting is idempotent and does nothing for an unknown or empty
-// name, so the spawner may call it before and after it has assigned the colour.
+// name, so the spawner may call it before and after it has assigned the colour. With colour symbols on
+// ("ColorSymbols"), the first painting also puts the colour's symbol (`symbolTemplate`, a ColorSymbol) under
+// the scene's "ColorSymbols" canvas object, over the middle of the body.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Material.h"
+#include "engine/Template.h"
 
 #include <string>
 #include <string_view>
 
+class ColorSymbol;
 class SpringMesh;
 
 class SpringColor final : public engine::Component {
@@ -28,6 +32,9 @@ public:
     engine::MaterialRef Pink;
     // Found on the sibling "A/Spring" when created.
     engine::Ref<SpringMesh> springMesh;
+    // A ColorSymbol badge; without one (or without "ColorSymbols" in the scene) the spring shows no symbol.
+    engine::Template symbolTemplate;
+    engine::Ref<ColorSymbol> symbol;
 
     void CheckColor();
     // The material for a colour name (exact match), or null.
@@ -38,4 +45,5 @@ public:
 
 private:
     void findSpringMesh();
+    void showSymbol();
 };
