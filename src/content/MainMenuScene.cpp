@@ -192,9 +192,8 @@ void buildLevelMap(engine::World& world, engine::GameObject& page)
     } };
 }
 
-void buildModeChoice(engine::World& world, engine::GameObject& page, engine::GameObject& container)
+void buildModeChoice(engine::World& world, engine::GameObject& container)
 {
-    (void)page;
     auto& modes = container.addComponent<ModeSystem>();
     const char* names[] = { "normal", "pro", "expert" };
     const char* labels[] = { "Normal", "Pro", "Expert" };
@@ -249,7 +248,7 @@ PlayPage buildPlayPage(engine::World& world, engine::GameObject& canvas, MoneySy
     play.bind(hearts, "StartGame");
 
     auto& modes = uiObject(world, "ModeChoice", page, { 0.5f, 0.5f }, { 0, -450 }, { 900, 120 });
-    buildModeChoice(world, page, modes);
+    buildModeChoice(world, modes);
     hidden(modes);
 
     auto& daily = uiObject(world, "DailyRewardArea", page, { 0.5f, 0.5f }, { -400, -620 }, { 200, 160 });
