@@ -210,8 +210,15 @@ AudioClipRef standardClip(const std::string& name)
                  100);
          } },
     };
+    // Each scene load asks for its clips again (the level tools load a scene per level); the clips never
+    // change, so each is made once per run and shared: the music alone takes tens of milliseconds.
+    static std::map<std::string, AudioClipRef, std::less<>> made;
+    if (auto done = made.find(name); done != made.end())
+        return done->second;
     auto found = makers.find(name);
-    return found == makers.end() ? nullptr : found->second();
+    if (found == makers.end())
+        return nullptr;
+    return made.emplace(name, found->second()).first->second;
 }
 
 }

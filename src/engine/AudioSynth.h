@@ -44,7 +44,8 @@ AudioClipRef layeredLoop(std::string name, const std::vector<int>& melody, const
 
 // The game's sound set by name: "click", "pop", "merge", "refuse", "coin", "win", "lose", "whoosh", "music".
 // Taps are short and dry, merges bright and rising, wins a major fanfare, losses a slow minor fall, refusals
-// low and buzzy, so each reads apart from the others; the music is a calm loop under them.
+// low and buzzy, so each reads apart from the others; the music is a calm loop under them. Each is made on
+// first use and the same clip is returned after that.
 AudioClipRef standardClip(const std::string& name);
 
 }

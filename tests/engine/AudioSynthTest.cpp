@@ -75,6 +75,7 @@ TEST(AudioSynthTest, StandardSetKnowsItsNames)
         EXPECT_EQ(clip->name, name);
         EXPECT_GT(clip->length(), 0.01);
         EXPECT_LE(peak(*clip), 1.0f);
+        EXPECT_EQ(AudioSynth::standardClip(name), clip) << "made once, then shared";
     }
     EXPECT_EQ(AudioSynth::standardClip("nothing"), nullptr);
 }
