@@ -386,7 +386,7 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     if (links.ads)
         sceneLinks.require(*links.ads, "findOutSystem", links.ads->findOutSystem);
 
-    buildExitDialog(world, canvas);
+    buildExitDialog(world, canvas, timer);
     wireSceneSound(world, *settings.settings);
 }
 

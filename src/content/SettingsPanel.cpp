@@ -7,6 +7,7 @@
 #include "game/menus/ClickSound.h"
 #include "game/menus/SetFps.h"
 #include "game/menus/SettingsSystem.h"
+#include "game/level/TimerSystem.h"
 
 #include "engine/AudioSource.h"
 #include "engine/AudioSynth.h"
@@ -146,7 +147,7 @@ SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canva
     return { &settings, &panel };
 }
 
-engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas)
+engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, TimerSystem* timer)
 {
     auto& dialog = addPanel(world, "ExitDialog", canvas, kDim);
     auto& box = card(world, dialog, { 900, 640 });
@@ -155,6 +156,8 @@ engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& ca
     auto& handlerObject = world.createObject("BackButtonHandler");
     auto& handler = handlerObject.addComponent<BackButtonHandler>();
     handler.ObjToActive = dialog;
+    if (timer)
+        handler.timerSystem = *timer;
     addButton(world, "ExitStayButton", box, "Stay", { -200, -180 }, kOn, { 340, 130 }).bind(handler, "Stay");
     addButton(world, "QuitButton", box, "Quit", { 200, -180 }, kOff, { 340, 130 }).bind(handler, "ExitGame");
     dialog.setActive(false);

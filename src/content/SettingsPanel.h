@@ -17,6 +17,7 @@ class World;
 }
 
 class SettingsSystem;
+class TimerSystem;
 
 namespace content {
 
@@ -31,7 +32,8 @@ struct SettingsPanel {
 // control "CloseSettings"; the SettingsSystem stands on an object of its own, always active.
 SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas);
 // "ExitDialog" (hidden) with "QuitButton" and "ExitStayButton", and the BackButtonHandler that opens it.
-engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas);
+// In a level, `timer` is the clock the dialog holds while it is open.
+engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, TimerSystem* timer = nullptr);
 // "BackGroundMusic", "ClickSoundFX", CheckSound and SetFps; every sound source but the music goes to the
 // effects switch and every button of the scene plays the click.
 void wireSceneSound(engine::World& world, SettingsSystem& settings);

@@ -230,6 +230,12 @@ TEST(MenuFlow, LeavingAndRestartingAskFirst)
     GameRun run(store);
     run.open(content::kMainGamePlayScene);
     TimerSystem& timer = *run.world.find("Timer")->getComponent<TimerSystem>();
+    run.world.input().pushBackKey();
+    run.runner.step();
+    ASSERT_TRUE(run.shown("ExitDialog"));
+    EXPECT_TRUE(timer.stoptimer) << "the back key's dialog holds the clock";
+    ASSERT_TRUE(run.tap("ExitStayButton"));
+    EXPECT_FALSE(timer.stoptimer);
     ASSERT_TRUE(run.tap("RestartButton"));
     EXPECT_TRUE(run.shown("RestartDialog"));
     EXPECT_TRUE(timer.stoptimer) << "the clock waits while the player decides";

@@ -1,5 +1,7 @@
 #include "game/menus/BackButtonHandler.h"
 
+#include "game/level/TimerSystem.h"
+
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -11,8 +13,11 @@ BackButtonHandler::BackButtonHandler()
 
 void BackButtonHandler::update()
 {
-    if (world().input().backPressed() && ObjToActive)
-        ObjToActive->setActive(true);
+    if (!world().input().backPressed() || !ObjToActive)
+        return;
+    ObjToActive->setActive(true);
+    if (timerSystem)
+        timerSystem->stoptimer = true;
 }
 
 void BackButtonHandler::ExitGame()
@@ -25,4 +30,6 @@ void BackButtonHandler::Stay()
 {
     if (ObjToActive)
         ObjToActive->setActive(false);
+    if (timerSystem)
+        timerSystem->stoptimer = false;
 }

@@ -1,7 +1,8 @@
 // BackButtonHandler: the back key (Escape on a desktop, the Android back key) opens the exit dialog
 // `ObjToActive`; the dialog's controls quit (`ExitGame`) or close it again (`Stay`).
 //
-// Quitting asks the loop to stop; the loop then sends the quit callbacks (the savers save) and writes the
+// In a level the dialog holds the level clock (`timerSystem`, when set) until the player stays. Quitting asks
+// the loop to stop; the loop then sends the quit callbacks (the savers save) and writes the
 // store out, so leaving through the dialog loses nothing.
 #pragma once
 
@@ -9,11 +10,14 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 
+class TimerSystem;
+
 class BackButtonHandler final : public engine::Component {
 public:
     BackButtonHandler();
 
     engine::Ref<engine::GameObject> ObjToActive;
+    engine::Ref<TimerSystem> timerSystem;
 
     void ExitGame();
     void Stay();
