@@ -28,8 +28,9 @@ void addSkins(engine::GameObject& selectorObject, WhichOne& selector)
     engine::World& world = selectorObject.world();
     int inUse = world.store().getInt("CoilixSkin", 0);
     selector.skins.resize(kSkinCount);
+    // A skin number the shop never stores (a damaged save) wears the first skin, as the selector shows it.
     if (inUse < 0 || inUse >= kSkinCount)
-        return;
+        inUse = 0;
     auto& skin = world.createObject("Skin" + std::to_string(inUse), selectorObject);
     skin.transform().setLocalRotation(engine::eulerDegrees(-90, 0, 0));
     addSkinPieces(skin, inUse);

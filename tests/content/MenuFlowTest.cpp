@@ -341,3 +341,45 @@ TEST(MenuFlow, EverySpringCarriesItsColourSymbolUntilTheyAreSwitchedOff)
 }
 
 }
+
+namespace {
+
+struct StoredCase {
+    const char* key;
+    int value;
+};
+
+// Values the game never writes, as a damaged or hand-edited save holds them: both scenes still build and run,
+// the looks fall back to the free ones, and nothing outside its range is shown.
+TEST(MenuFlow, DamagedStoredValuesFallBackInsteadOfBreakingTheScenes)
+{
+    const StoredCase cases[] = {
+        { "CoilixSkin", -1 }, { "CoilixSkin", 9 }, { "CoilixSkin", 2147483647 },
+        { "BackGroundSkin", -3 }, { "BackGroundSkin", 18 }, { "BackGroundSkin", -2147483647 - 1 },
+        { "MyLevel", -7 }, { "MyLevel", 100000 },
+        { "MuteAudio", 7 }, { "MuteMusic", -1 }, { "ColorSymbols", -4 },
+        { "MiniTutorial", 99 }, { "Tutorial", -2 }, { "Bought5", 3 }, { "BoughtBack4", -1 },
+    };
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
+        auto store = playerAt(12);
+        store->setInt(c.key, c.value);
+        engine::CapturingLog log;
+        for (const char* scene : { content::kMainMenuScene, content::kMainGamePlayScene }) {
+            GameRun run(store);
+            run.open(scene);
+            run.runner.stepSeconds(0.5);
+            EXPECT_TRUE(run.shown("Canvas")) << scene;
+            // Every part of every spring wears exactly one skin: none is left invisible.
+            for (WhichOne* selector : run.world.findObjectsOfType<WhichOne>()) {
+                int worn = 0;
+                for (const auto& skin : selector->skins)
+                    worn += skin && skin->activeSelf() ? 1 : 0;
+                ASSERT_EQ(worn, 1);
+            }
+        }
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+    }
+}
+
+}

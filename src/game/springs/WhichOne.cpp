@@ -1,6 +1,7 @@
 #include "game/springs/WhichOne.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 WhichOne::WhichOne()
@@ -15,6 +16,11 @@ void WhichOne::start()
     if (Menu)
         return;
     which = storedSkin();
+    // A damaged save must not leave the springs invisible: a skin this part does not have is the first.
+    if (which < 0 || static_cast<std::size_t>(which) >= skins.size() || !skins[static_cast<std::size_t>(which)]) {
+        engine::Log::warning("No spring skin {0}; the first skin is shown.", which);
+        which = 0;
+    }
     show(which);
 }
 

@@ -2,8 +2,9 @@
 //
 // The skin number comes from the player's store ("CoilixSkin", 0 when absent). Every skin keeps the spring's
 // colour, shown or not.
-// A number outside `skins` shows nothing (the shop only stores valid numbers). A scene may leave the slots of
-// skins not in use empty; reading the store again then keeps the skin shown until the next scene.
+// A stored number outside `skins` (a damaged save; the shop only stores valid numbers) shows the first skin,
+// with a warning, rather than leaving the spring invisible. A scene may leave the slots of skins not in use
+// empty; reading the store again then keeps the skin shown until the next scene.
 #pragma once
 
 #include "engine/Component.h"
