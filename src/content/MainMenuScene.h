@@ -29,7 +29,8 @@ engine::Result<void> buildMainMenu(engine::World& world);
 
 // The close controls of the pop-ups that may stand over the menu when it opens (one-time introductions and
 // news), for players' stand-ins that must clear them before they can tap what is under them.
-inline constexpr std::array<const char*, 5> kMenuPopUpCloseControls { "RaceIntroOK", "EnergyNewsOK", "ModeIntroOK", "ClosePopUp",
-    "CloseGift" };
+// Topmost first: the gift and the daily-reward pop-up lie over the introductions.
+inline constexpr std::array<const char*, 5> kMenuPopUpCloseControls { "CloseGift", "ClosePopUp", "RaceIntroOK", "EnergyNewsOK",
+    "ModeIntroOK" };
 
 }

@@ -110,7 +110,8 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     auto& panel = hiddenPanel(world, "DailyRewardPanel", canvas);
     showOnClick(button, panel, true);
 
-    auto& root = world.createObject("DailyReward", panel);
+    // The reward runs while its panel is closed (the pop-up, the reminder): it stands outside the panel.
+    auto& root = world.createObject("DailyReward");
     auto& daily = root.addComponent<DailyReward>();
     daily.moneySystem = money;
     daily.callNotification = call;
@@ -171,7 +172,8 @@ std::function<void(int)> buildRace(engine::World& world, engine::GameObject& can
     auto& panel = hiddenPanel(world, "RaceBoard", canvas);
     showOnClick(button, panel, true);
 
-    auto& object = world.createObject("EventRacing", panel);
+    // The race runs while the board is closed: it stands outside the board.
+    auto& object = world.createObject("EventRacing");
     auto& race = object.addComponent<EventRacing>();
     auto& board = object.addComponent<EventRacingSystem>();
     auto& pause = object.addComponent<UntilNextEventRacing>();

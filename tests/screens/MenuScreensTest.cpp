@@ -52,6 +52,8 @@ protected:
         store->setInt("EventPopUpShowed", 1);
         store->setInt("ModeSelective", 1);
         store->setInt("Tutorial_mirel", 1);
+        // The ready daily reward was announced on an earlier visit.
+        store->setInt("DailyRewardPopUp", 1);
         world = std::make_unique<engine::World>(engine::WorldSettings { .screenSize = { kWidth, kHeight }, .store = store });
         runner = std::make_unique<engine::HeadlessRunner>(*world);
         content::registerGameScenes(*world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
