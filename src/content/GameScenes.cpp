@@ -33,7 +33,9 @@ void storePlayerAtLevel(engine::KeyValueStore& store, int level)
     store.setInt("KeyCounts", FirstRunValues::KeyCounts);
     store.setInt("WatchCounts", FirstRunValues::WatchCounts);
     store.setInt("Tickets", FirstRunValues::Tickets);
-    // The in-level offers up to this level count as shown, so the level starts in play, not behind a panel.
+    // The ready daily reward was announced and the in-level offers up to this level were shown, so the menu and
+    // the level open on what is under their pop-ups.
+    store.setInt("DailyRewardPopUp", 1);
     for (std::size_t i = 0; i < OfferSchedule::offers.size(); ++i)
         if (OfferSchedule::offers[i].level <= level)
             store.setInt("OfferInGame" + std::to_string(i + 1), 1);

@@ -35,8 +35,8 @@ GameSceneOptions gameSceneOptions(const std::filesystem::path& dataDir);
 void registerGameScenes(engine::World& world, GameSceneOptions options);
 
 // Writes a store as that of a player who has reached `level` with the first-run balances and five hearts, the
-// first-run set-up done (a fresh store's first saver would otherwise write level 1 over it) and the in-level
-// offers up to `level` already shown. For the tools, bots and tests that play one level of the game.
+// first-run set-up done (a fresh store's first saver would otherwise write level 1 over it), the daily
+// reward's pop-up and the in-level offers up to `level` already shown. For the tools, bots and tests that play one level of the game.
 void storePlayerAtLevel(engine::KeyValueStore& store, int level);
 
 }

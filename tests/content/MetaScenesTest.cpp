@@ -64,7 +64,9 @@ protected:
 
 TEST_F(MetaScenes, DailyRewardAnnouncesItselfAndIsClaimedThroughItsPanel)
 {
-    open(content::kMainMenuScene, 8);
+    content::storePlayerAtLevel(world.store(), 8);
+    world.store().deleteKey("DailyRewardPopUp");
+    world.loadScene(content::kMainMenuScene);
     runner.stepSeconds(1.1);
     ASSERT_TRUE(shown("DailyRewardPopUp"));
     tap("OpenDailyReward");
