@@ -8,6 +8,7 @@
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "game/menus/SettingsSystem.h"
+#include "game/meta/EventRacing.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -233,6 +234,33 @@ TEST_F(MenuScreens, PlayScreenControlsReadOnTheirButtons)
     render("gameplay");
     for (const char* control : { "HomeButton/Label", "RestartButton/Label", "HintBookButton/Label" })
         EXPECT_GT(contrast(rectOf(control)), 0.5f) << control;
+}
+
+}
+
+namespace {
+
+TEST_F(MenuScreens, DailyRewardAndRaceBoardReadOverTheirPanels)
+{
+    openMenu(8);
+    tap("DailyRewardButton");
+    runner->stepSeconds(1.1);
+    render("daily_reward");
+    EXPECT_GT(contrast(rectOf("DailyRewardPanel/DailyTimer")), 0.4f) << "the time to the next claim reads";
+    EXPECT_GT(contrast(rectOf("DailyRewardPanel/ClaimButton/Label")), 0.4f);
+    for (int day = 1; day <= 7; ++day) {
+        std::string node = "DailyRewardPanel/Day" + std::to_string(day) + "/DayReward";
+        EXPECT_GT(contrast(rectOf(node.c_str())), 0.4f) << node;
+    }
+    tap("CloseDailyReward");
+
+    store->setInt("whenEventStarted", 8);
+    world->find("EventRacing")->getComponent<EventRacing>()->startEvent = true;
+    tap("RaceButton");
+    runner->stepSeconds(1.2);
+    render("race_board");
+    EXPECT_GT(contrast(rectOf("RaceBoard/EventIsLive/RaceTime")), 0.4f);
+    EXPECT_GT(contrast(rectOf("RaceBoard/CloseRaceBoard/Label")), 0.4f);
 }
 
 }

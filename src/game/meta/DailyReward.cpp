@@ -10,6 +10,7 @@
 #include "engine/TextFormat.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/ui/UiRect.h"
 
 #include <algorithm>
 #include <vector>
@@ -98,22 +99,39 @@ void DailyReward::layMarkers()
     }
 }
 
+namespace {
+
+// Screen pieces are placed by their rectangle, world pieces by their transform.
+void moveOnto(engine::GameObject& object, engine::GameObject& anchor)
+{
+    auto* rect = object.getComponent<engine::UiRect>();
+    auto* anchorRect = anchor.getComponent<engine::UiRect>();
+    if (rect && anchorRect) {
+        rect->setAnchors(anchorRect->anchorMin, anchorRect->anchorMax);
+        rect->position = anchorRect->position;
+        return;
+    }
+    object.transform().setPosition(anchor.transform().position());
+}
+
+}
+
 void DailyReward::placeSelector()
 {
     if (Day < 6 && Select && claimedPositions[static_cast<std::size_t>(Day)])
-        Select->transform().setPosition(claimedPositions[static_cast<std::size_t>(Day)]->transform().position());
+        moveOnto(*Select, *claimedPositions[static_cast<std::size_t>(Day)]);
     if (Day == 6 && Select7 && claimedPositions[6])
-        Select7->transform().setPosition(claimedPositions[6]->transform().position());
-    if (canClaim)
-        return;
+        moveOnto(*Select7, *claimedPositions[6]);
     engine::Ref<engine::GameObject> inUse = Day < 6 ? Select : Select7;
     show(Day < 6 ? Select7 : Select, false);
     if (!inUse)
         return;
+    inUse->setActive(true);
+    // Waiting: the selector says to come back; claimable: it shines.
     if (engine::Transform* box = inUse->transform().find("MessageBox"))
-        box->gameObject().setActive(true);
+        box->gameObject().setActive(!canClaim);
     if (engine::Transform* star = inUse->transform().find("Fx_Star"))
-        star->gameObject().setActive(false);
+        star->gameObject().setActive(canClaim);
 }
 
 engine::Routine DailyReward::claimTimer()
@@ -142,7 +160,10 @@ void DailyReward::tick()
         if (timerText)
             timerText->text = "Ready!";
     }
+    bool changed = canClaim != ready;
     canClaim = ready;
+    if (changed)
+        placeSelector();
     show(Shining, ready);
     if (claim_Button)
         claim_Button->interactable = ready;

@@ -7,7 +7,8 @@
 // After the seventh claim `Day` stays 7 until the next claim becomes possible; then the cycle starts at 0.
 // A missed day does not reset the cycle. Times are local, from the trusted clock, kept as date text in
 // "NextClaimTime" (flushed); a stored time further ahead than 24 h is pulled in to 24 h, and one that cannot
-// be read counts as missing (claimable), each with a warning.
+// be read counts as missing (claimable), each with a warning. The selector of the day in use stands on that
+// day's anchor (by its screen rectangle for screen pieces) and says "come back" while the wait runs.
 #pragma once
 
 #include "engine/Animation.h"
