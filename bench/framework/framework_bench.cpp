@@ -87,7 +87,7 @@ void BM_SubjectDelivery(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * Deliveries);
-    state.counters["ns_per_delivery"] = benchmark::Counter(static_cast<double>(state.iterations() * Deliveries), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_delivery"] = benchmark::Counter(static_cast<double>(state.iterations() * Deliveries), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_SubjectDelivery)->Unit(benchmark::kMicrosecond);
@@ -108,7 +108,7 @@ void BM_ReactivePropertyChange(benchmark::State& state)
         allocations += bench::allocationCount() - before;
         benchmark::DoNotOptimize(heard);
     }
-    state.counters["ns_per_delivery"] = benchmark::Counter(static_cast<double>(state.iterations() * Changes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_delivery"] = benchmark::Counter(static_cast<double>(state.iterations() * Changes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_ReactivePropertyChange)->Unit(benchmark::kMicrosecond);
@@ -129,7 +129,7 @@ void BM_RecordSaves(benchmark::State& state)
         if (!store->writeOut())
             state.SkipWithError("the store could not be written");
     }
-    state.counters["us_per_save"] = benchmark::Counter(static_cast<double>(state.iterations() * Saves) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_save"] = benchmark::Counter(static_cast<double>(state.iterations() * Saves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RecordSaves)->Unit(benchmark::kMillisecond);
 
