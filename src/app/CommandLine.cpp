@@ -50,6 +50,7 @@ enum Option {
     PrefsDelete,
     Demo,
     Fresh,
+    FirstFrame,
     Script,
     Record,
 };
@@ -75,6 +76,7 @@ const option kOptions[] = {
     { "prefs-delete", required_argument, nullptr, PrefsDelete },
     { "demo", no_argument, nullptr, Demo },
     { "fresh", no_argument, nullptr, Fresh },
+    { "first-frame", no_argument, nullptr, FirstFrame },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -151,6 +153,7 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
         break;
     case Demo: o.demo = true; break;
     case Fresh: o.fresh = true; break;
+    case FirstFrame: o.firstFrame = true; break;
     case Script:
         if (arg.empty())
             return engine::Error { "--script needs a file name, or - for standard input" };
@@ -184,9 +187,19 @@ engine::Result<void> checkCombination(const Options& o)
         return engine::Error { "--screenshot with --autoplay: the player decides when the level ends; take pictures from a play script" };
     if (o.autoplay && o.demo)
         return engine::Error { "--autoplay plays the game, not the runtime demo" };
+    if (o.firstFrame && o.headless)
+        return engine::Error { "--first-frame times the window's first frame; a headless run draws none" };
     return {};
 }
 
+}
+
+std::vector<std::string> longOptionNames()
+{
+    std::vector<std::string> names;
+    for (const option* o = kOptions; o->name; ++o)
+        names.emplace_back(o->name);
+    return names;
 }
 
 std::string usageText()
@@ -203,6 +216,8 @@ std::string usageText()
            "      --seed S             seed of the game's random numbers (default 1)\n"
            "      --data-dir DIR       keep saves in DIR instead of $XDG_DATA_HOME/coilix\n"
            "      --fresh              start as a new player: the saves in use are moved aside first\n"
+           "      --first-frame        print the time from start to the first frame that takes a tap, then\n"
+           "                           quit (offscreen when there is no display)\n"
            "      --clock-offset SECS  shift the game's clock by SECS seconds (QA), at most about 100 years\n"
            "      --level N            store level N once the game has started and play it (1 to 100000)\n"
            "      --levels A-B         with --autoplay: play levels A to B in a row on the saves in use\n"

@@ -31,6 +31,8 @@ struct Options {
     bool notifications { false };
     bool demo { false };
     bool fresh { false };
+    // Open the game, print the time to its first frame that takes a tap, and quit (the start-up benchmark).
+    bool firstFrame { false };
     int frames { -1 };
     std::uint64_t seed { 1 };
     std::optional<int> level;
@@ -49,5 +51,7 @@ struct Options {
 
 engine::Result<Options> parseCommandLine(int argc, char** argv);
 std::string usageText();
+// Every long option the parser takes, without the leading dashes (the --help text must list each).
+std::vector<std::string> longOptionNames();
 
 }

@@ -36,6 +36,14 @@ std::filesystem::path gameDataDir()
 {
     if (const char* fromEnvironment = std::getenv("COILIX_GAME_DATA"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
+    // An installed program finds its data beside itself (bin/../share/coilix), wherever it was installed.
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path installed = self.parent_path() / COILIX_INSTALLED_DATA;
+        if (std::filesystem::is_directory(installed / "levels", error))
+            return installed.lexically_normal();
+    }
     return COILIX_DATA_DIR;
 }
 
@@ -49,6 +57,7 @@ frontend::WindowOptions windowOptions(const app::Options& options)
     window.fullscreen = options.fullscreen && !options.windowed;
     window.screenshotPath = options.screenshot;
     window.frames = options.frames;
+    window.exitAtFirstInteractiveFrame = options.firstFrame;
     return window;
 }
 
@@ -115,7 +124,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.version) {
-        std::printf("coilix %s\n", COILIX_VERSION);
+        std::printf("coilix %s\ndata %s\n", COILIX_VERSION, gameDataDir().c_str());
         return 0;
     }
     if (options.prefs || !options.prefsSet.empty() || !options.prefsDelete.empty())
@@ -128,7 +137,7 @@ int main(int argc, char** argv)
     // Headless runs print their own lines; the game's warnings go to the log file only.
     if (options.headless)
         engine::Log::setMinimumLevel(engine::LogLevel::Error);
-    bool window = !options.headless && (!options.screenshot.empty() || frontend::displayAvailable());
+    bool window = !options.headless && (!options.screenshot.empty() || options.firstFrame || frontend::displayAvailable());
     if (!options.headless && !window)
         std::fprintf(stderr, "coilix: no display available; running headless (--headless)\n");
     return runGame(options, !window);

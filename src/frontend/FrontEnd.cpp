@@ -12,7 +12,13 @@
 #include "engine/World.h"
 #include "engine/ui/UiInput.h"
 
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/ui/UiButton.h"
+
 #include <SDL.h>
+#include <cstdio>
+#include <epoxy/gl.h>
 #include <thread>
 
 namespace frontend {
@@ -27,6 +33,33 @@ double steadySeconds()
 
 constexpr float kScreenshotFrame = 1.0f / 60.0f;
 
+// A start that shows nothing to tap after ten seconds of frames is broken, not slow.
+constexpr int kFirstFrameGiveUp = 600;
+
+// Taken during static initialisation, before main(): as near the process start as the program can see.
+const double kProcessStart = steadySeconds();
+
+// A frame takes a tap once it shows something a finger can press: an enabled button in an active UI, or a
+// collider the camera pick can hit (a spring's tap target, even while a tutorial hides the HUD).
+bool acceptsTaps(const engine::World& world)
+{
+    bool found = false;
+    world.visitActive([&found](engine::GameObject& object) {
+        for (const auto& owned : object.components()) {
+            engine::Component* c = owned.get();
+            if (!c->enabled() || c->isDestroying())
+                continue;
+            if (auto* button = dynamic_cast<engine::UiButton*>(c); button && button->interactable)
+                found = true;
+            if (auto* collider = dynamic_cast<engine::Collider*>(c); collider && !collider->isTrigger()
+                && object.layer() != engine::Layers::IgnoreRaycast)
+                found = true;
+        }
+        return !found;
+    });
+    return found;
+}
+
 }
 
 FrontEnd::FrontEnd(engine::World& world, WindowOptions options)
@@ -40,7 +73,7 @@ int FrontEnd::run()
 {
     bool capture = !m_options.screenshotPath.empty();
     bool offscreen = !displayAvailable();
-    if (offscreen && !capture) {
+    if (offscreen && !capture && !m_options.exitAtFirstInteractiveFrame) {
         engine::Log::error("No display available; use --headless to run without a window");
         return 1;
     }
@@ -106,6 +139,17 @@ int FrontEnd::run()
                 exitCode = 1;
         }
         window->swap();
+        if (m_options.exitAtFirstInteractiveFrame && acceptsTaps(m_world)) {
+            glFinish();
+            std::printf("first interactive frame %d after %.1f ms\n", frame + 1, (steadySeconds() - kProcessStart) * 1000.0);
+            std::fflush(stdout);
+            break;
+        }
+        if (m_options.exitAtFirstInteractiveFrame && frame + 1 >= kFirstFrameGiveUp) {
+            engine::Log::error("No frame took a tap within {0} frames", kFirstFrameGiveUp);
+            exitCode = 1;
+            break;
+        }
         if (fps > 0 && !capture) {
             double due = now + 1.0 / fps;
             double wait = due - clock();

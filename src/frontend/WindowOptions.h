@@ -20,6 +20,9 @@ struct WindowOptions {
     std::string screenshotPath;
     // Frames to run before quitting; negative runs until the window closes or the World quits.
     int frames { -1 };
+    // Quit after the first frame on screen that shows a control a tap can press, printing the time since the
+    // process started (the start-up benchmark); offscreen when there is no display.
+    bool exitAtFirstInteractiveFrame { false };
     // Start with the developer overlay shown (F12 toggles it).
     bool overlay { false };
     // Lines the overlay shows under its figures (the application's start-up steps); asked only while shown.

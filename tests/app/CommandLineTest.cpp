@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,4 +74,22 @@ TEST(CommandLine, TakesTheEdgesOfEachRange)
     EXPECT_EQ(range->levels, std::make_pair(7, 7));
 }
 
+}
+
+// --help documents exactly the options the parser takes: each long option appears in it, and every option
+// it names is one the parser knows.
+TEST(CommandLineHelp, DocumentsEveryOptionOfTheParserAndNoOther)
+{
+    const std::string help = app::usageText();
+    const std::vector<std::string> names = app::longOptionNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+        EXPECT_NE(help.find("--" + name + " "), std::string::npos) << "--" << name << " is not in --help";
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        std::size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        std::string named = help.substr(at + 2, end - at - 2);
+        if (named.empty())
+            continue;
+        EXPECT_NE(std::find(names.begin(), names.end(), named), names.end()) << "--help names --" << named << ", which the parser refuses";
+    }
 }
