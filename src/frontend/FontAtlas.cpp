@@ -11,14 +11,16 @@ namespace frontend {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
+constexpr int kAtlasSize = 512;
 // The distance field's value on the outline (of 255).
 constexpr unsigned char kEdgeValue = 128;
 constexpr int kGlyphCount = FontAtlas::kLastLatin1 - FontAtlas::kFirstAscii + 1;
 
-bool isPrintable(std::uint32_t c)
+// Distance fields are the slow part of the start (each texel measures its distance to every edge), so only
+// printable ASCII, which every text of the game is written in, is baked; the rest of Latin-1 draws as '?'.
+bool isBaked(std::uint32_t c)
 {
-    return (c >= 32 && c < 127) || (c >= 160 && c <= 255);
+    return c >= 32 && c < 127;
 }
 
 }
@@ -60,7 +62,7 @@ bool FontAtlas::load(const std::string& path, float bakedPixelHeight)
     int rowHeight = 0;
     float inv = 1.0f / static_cast<float>(kAtlasSize);
     for (int c = kFirstAscii; c <= kLastLatin1; ++c) {
-        if (!isPrintable(static_cast<std::uint32_t>(c)))
+        if (!isBaked(static_cast<std::uint32_t>(c)))
             continue;
         int advance = 0;
         int bearing = 0;
@@ -110,7 +112,7 @@ const GlyphQuad& FontAtlas::glyph(std::uint32_t codepoint) const
     static const GlyphQuad none {};
     if (m_glyphs.empty())
         return none;
-    std::uint32_t c = isPrintable(codepoint) ? codepoint : '?';
+    std::uint32_t c = isBaked(codepoint) ? codepoint : '?';
     return m_glyphs[c - kFirstAscii];
 }
 

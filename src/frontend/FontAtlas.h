@@ -1,7 +1,7 @@
 // FontAtlas: one TTF font baked once into a single-channel texture of signed distances, with the metrics to
 // lay out text.
 //
-// Glyphs cover printable ASCII and Latin-1; any other character draws as '?'. Each texel holds the distance
+// Glyphs cover printable ASCII (the game's texts); any other character draws as '?'. Each texel holds the distance
 // to the glyph's outline (0.5 on the edge, larger inside) over a spread of kSpread baked pixels, so one small
 // texture draws crisp text at every size and an outline is only a second threshold. Layout breaks lines at
 // '\n' and, when wrapping, between words; a word longer than the width stays whole.
@@ -36,7 +36,7 @@ public:
     static constexpr int kSpread = 6;
 
     // Reads and bakes the font; false (and a warning naming the file) when it cannot.
-    bool load(const std::string& path, float bakedPixelHeight = 40);
+    bool load(const std::string& path, float bakedPixelHeight = 36);
     bool loaded() const { return !m_bitmap.empty(); }
     const std::vector<std::uint8_t>& bitmap() const { return m_bitmap; }
     int width() const { return m_width; }
@@ -56,7 +56,7 @@ private:
     std::vector<GlyphQuad> m_glyphs;
     int m_width { 0 };
     int m_height { 0 };
-    float m_baked { 40 };
+    float m_baked { 36 };
     float m_ascent { 0 };
     float m_lineHeight { 0 };
 };
