@@ -23,7 +23,8 @@ AdsWorld openWorld()
 
 struct FlowCase {
     const char* name;
-    void (*run)(AdsWorld&);
+    bool video;
+    void (*notify)(AdsWorld&); // what the network reports after the show began
     Journal expected;
 };
 
@@ -58,13 +59,12 @@ TEST_P(ShowFlows, CallEachCallbackOnceInOrder)
 {
     const FlowCase& c = GetParam();
     AdsWorld ads = openWorld();
-    c.run(ads);
+    c.video ? requestVideo(ads) : requestInterstitial(ads);
+    c.notify(ads);
     EXPECT_EQ(ads.journal, c.expected);
-    // Pending callbacks were cleared: the network repeating itself reaches no caller again.
+    // The callbacks called were cleared: the network repeating its reports reaches no caller again.
     ads.journal.clear();
-    ads.manager->rewardedVideoAdRewardedEvent();
-    ads.manager->rewardedVideoAdShowFailedEvent("again");
-    ads.manager->interstitialAdShowFailedEvent("again");
+    c.notify(ads);
     for (const auto& line : ads.journal)
         EXPECT_EQ(line.rfind("on", 0), std::string::npos) << line;
 }
@@ -72,33 +72,28 @@ TEST_P(ShowFlows, CallEachCallbackOnceInOrder)
 INSTANTIATE_TEST_SUITE_P(AdShowFlowTest, ShowFlows,
     ::testing::Values(
         FlowCase { "VideoRewardedThenClosed",
-            [](AdsWorld& a) {
-                requestVideo(a);
+            true, [](AdsWorld& a) {
                 a.manager->rewardedVideoAdRewardedEvent();
                 a.manager->rewardedVideoAdClosedEvent();
             },
             kVideoStart + Journal { "send ad_rewarded_show placement=continue", "onFinishedSuccess", "event RewardedVideoAdRewarded", "onClosed", "event RewardedVideoAdClosed" } },
         FlowCase { "VideoClosedBeforeTheReward",
-            [](AdsWorld& a) {
-                requestVideo(a);
+            true, [](AdsWorld& a) {
                 a.manager->rewardedVideoAdClosedEvent();
             },
             kVideoStart + Journal { "onClosed", "event RewardedVideoAdClosed", "send ad_rewarded_cancel placement=continue", "onCanceled", "event RewardedVideoAdCanceled" } },
         FlowCase { "VideoFailsToDisplay",
-            [](AdsWorld& a) {
-                requestVideo(a);
+            true, [](AdsWorld& a) {
                 a.manager->rewardedVideoAdShowFailedEvent("DISPLAY_FAILED");
             },
             kVideoStart + Journal { "send ad_rewarded_fail fail_reason=DISPLAY_FAILED placement=continue", "onError DISPLAY_FAILED", "event RewardedVideoAdShowFailed" } },
         FlowCase { "InterstitialClosed",
-            [](AdsWorld& a) {
-                requestInterstitial(a);
+            false, [](AdsWorld& a) {
                 a.manager->interstitialAdClosedEvent();
             },
             kInterStart + Journal { "onClosed", "send ad_interstitial_show placement=level_end", "event InterstitialAdClosed" } },
         FlowCase { "InterstitialFailsToDisplay",
-            [](AdsWorld& a) {
-                requestInterstitial(a);
+            false, [](AdsWorld& a) {
                 a.manager->interstitialAdShowFailedEvent("DISPLAY_FAILED");
             },
             kInterStart + Journal { "send ad_interstitial_fail fail_reason=DISPLAY_FAILED placement=level_end", "event InterstitialAdShowFailed", "onError DISPLAY_FAILED" } }),
