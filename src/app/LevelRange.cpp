@@ -189,6 +189,7 @@ int playLevelRange(Game& game, engine::HeadlessRunner& runner, const LevelRangeO
     const float coins = stored.getFloat("Money");
     std::fprintf(out, "MyLevel stored %d (expected %d); coins stored %g (the rewards add up to %g)\n", level, expected.level,
         static_cast<double>(coins), static_cast<double>(expected.coins));
+    std::fprintf(out, "worst frame %.1f ms\n", runner.worstFrameSeconds() * 1000.0);
     return expected.allWon && level == expected.level && coins == expected.coins ? 0 : 1;
 }
 

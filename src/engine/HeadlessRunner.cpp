@@ -1,5 +1,8 @@
 #include "HeadlessRunner.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "Camera.h"
 #include "Collider.h"
 #include "Physics.h"
@@ -41,17 +44,24 @@ void collectColliders(GameObject& object, std::vector<Collider*>& out)
 
 }
 
+void HeadlessRunner::timedStep()
+{
+    auto started = std::chrono::steady_clock::now();
+    m_world.step(m_frameDelta);
+    m_worstFrame = std::max(m_worstFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
 void HeadlessRunner::step(int frames)
 {
     for (int i = 0; i < frames && !m_world.quitRequested(); ++i)
-        m_world.step(m_frameDelta);
+        timedStep();
 }
 
 void HeadlessRunner::stepSeconds(double seconds)
 {
     double elapsed = 0;
     while (elapsed + 1e-9 < seconds && !m_world.quitRequested()) {
-        m_world.step(m_frameDelta);
+        timedStep();
         elapsed += m_frameDelta;
     }
 }

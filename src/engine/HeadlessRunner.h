@@ -31,6 +31,9 @@ public:
     void setFrameDelta(float delta) { m_frameDelta = delta; }
 
     void step(int frames = 1);
+    // The longest one World::step has taken on the wall clock so far, in seconds: a measure of how smooth the
+    // game would run, never an input to it (frames still advance by the fixed delta).
+    double worstFrameSeconds() const { return m_worstFrame; }
     // Steps at least `seconds` of frame time.
     void stepSeconds(double seconds);
     // Steps until the condition holds (checked after each frame); false if maxFrames ran out first.
@@ -52,8 +55,11 @@ private:
     Result<glm::vec2> uiPointOf(GameObject& object);
     Result<glm::vec2> worldPointOf(GameObject& object);
 
+    void timedStep();
+
     World& m_world;
     float m_frameDelta;
+    double m_worstFrame { 0 };
 };
 
 }
