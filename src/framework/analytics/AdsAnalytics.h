@@ -1,0 +1,63 @@
+// AdsAnalytics: the analytics hub: the one IAnalytics of the process.
+//
+// It adds the default parameters (when asked) and hands every event to each registered backend in
+// registration order; each backend decides by the mask whether the event is its own. The hub keeps no
+// events itself. instance() is the process-wide hub; the composition binds that same object, so a sender
+// that reaches the hub through instance() and a backend injected with it meet.
+//
+// The hub holds backends by reference: a backend registers while enabled and unregisters when disabled or
+// destroyed.
+#pragma once
+
+#include "AnalyticsStatus.h"
+#include "IAnalytics.h"
+
+#include "framework/composition/Inject.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace framework {
+
+class AnalyticsManager;
+
+// Takes the default parameters gathered so far and returns them with its own added.
+using ParametersFiller = std::function<AnalyticsParameters(AnalyticsParameters)>;
+
+class AdsAnalytics : public IAnalytics {
+public:
+    using Interfaces = framework::Interfaces<IAnalytics>;
+
+    static std::shared_ptr<AdsAnalytics> instance();
+    // A hub of its own, for tests and tools that must not share the process-wide one.
+    static std::shared_ptr<AdsAnalytics> makeDetached();
+
+    // Any component may append or remove fillers; they run in list order.
+    std::vector<ParametersFiller>& parametersFiller() { return m_parametersFiller; }
+    // Both forms log a refused event as a warning; send() gives the refusal to a caller that wants it.
+    void customEvent(const std::string& eventName, const AnalyticsParameters& parameters,
+        AnalyticsType analyticsType, bool trackDefaultParams) override;
+    void customEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType analyticsType,
+        bool trackDefaultParams) override;
+    engine::Result<void> send(const std::string& eventName, const AnalyticsParameters& parameters,
+        AnalyticsType analyticsType, bool trackDefaultParams);
+    engine::Result<void> send(AnalyticsEvent analyticsEvent, AnalyticsType analyticsType, bool trackDefaultParams);
+
+    void registerAnalyticsManager(AnalyticsManager& manager);
+    void unregisterAnalyticsManager(AnalyticsManager& manager);
+    // The data-sharing switch for every backend (the entry point for a consent setting).
+    void onShareAnalyticsDataValueSet(AnalyticsStatus status);
+
+    AnalyticsStatus sendStatus() const { return m_sendStatus; }
+    std::size_t managerCount() const { return m_managers.size(); }
+
+private:
+    AdsAnalytics();
+
+    std::vector<AnalyticsManager*> m_managers;
+    AnalyticsStatus m_sendStatus { AnalyticsStatus::Enabled };
+    std::vector<ParametersFiller> m_parametersFiller;
+};
+
+}
