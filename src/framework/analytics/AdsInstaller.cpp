@@ -2,6 +2,7 @@
 
 #include "AdsAnalytics.h"
 #include "AnalyticsModel.h"
+#include "ConversionData.h"
 
 #include "engine/World.h"
 
@@ -20,6 +21,7 @@ void AdsInstaller::installBindings(Container& container)
         })
         .needs<engine::World, IStorage>()
         .asSingle();
+    container.bind<ConversionData>().to<ConversionData>().asSingle();
 }
 
 }

@@ -3,6 +3,7 @@
 //   AdsAnalytics (and IAnalytics) -> the process-wide hub AdsAnalytics::instance(), so senders that reach it
 //                                    through instance() and backends injected with it meet
 //   AnalyticsModel                -> single, on the World's clock
+//   ConversionData                -> single
 // Backends bind their own templates; each registers with the hub when enabled.
 #pragma once
 

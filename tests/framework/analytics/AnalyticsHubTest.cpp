@@ -5,6 +5,7 @@
 #include "framework/analytics/AdsAnalytics.h"
 #include "framework/analytics/AdsInstaller.h"
 #include "framework/analytics/AnalyticsModel.h"
+#include "framework/analytics/ConversionData.h"
 #include "framework/composition/Container.h"
 #include "framework/composition/CoreInstaller.h"
 #include "framework/storage/Storage.h"
@@ -241,4 +242,5 @@ TEST(AdsInstallerTest, InjectionAndInstanceGiveTheSameHub)
     EXPECT_EQ(container.resolve<AdsAnalytics>(), AdsAnalytics::instance());
     EXPECT_EQ(container.resolve<IAnalytics>().get(), AdsAnalytics::instance().get());
     EXPECT_EQ(container.resolve<AnalyticsModel>(), container.resolve<AnalyticsModel>());
+    EXPECT_EQ(container.resolve<ConversionData>(), container.resolve<ConversionData>());
 }
