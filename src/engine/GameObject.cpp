@@ -5,7 +5,8 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
-    : m_world(world)
+    : Object(world.m_handles)
+    , m_world(world)
     , m_transform(*this)
     , m_name(std::move(name))
 {

@@ -1,56 +1,139 @@
 #include "Handle.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <string>
+
 namespace engine {
 
-HandleTable& HandleTable::table()
+namespace {
+
+// Live tables, in order of making; a handful at most (one per World alive in the process).
+std::vector<const HandleTable*>& liveTables()
 {
-    static HandleTable instance;
-    return instance;
+    static std::vector<const HandleTable*> tables;
+    return tables;
 }
 
-HandleId HandleTable::acquire(Object* object)
+std::uint32_t nextTableId()
 {
-    auto& t = table();
+    static std::uint32_t last = 0;
+    return ++last;
+}
+
+std::string readableType(const char* mangled)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+[[noreturn]] void stop(const std::string& sentence)
+{
+    // A programmer error: say it where a developer looks, and stop in every build type.
+    std::fprintf(stderr, "%s\n", sentence.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}
+
+HandleTable::HandleTable()
+    : m_id(nextTableId())
+{
+    liveTables().push_back(this);
+}
+
+HandleTable::~HandleTable()
+{
+    std::erase(liveTables(), this);
+    if (s_recent == this)
+        s_recent = s_running;
+    if (s_running == this)
+        s_running = s_recent = nullptr;
+}
+
+HandleId HandleTable::acquire(Object& object)
+{
     std::uint32_t index;
-    if (!t.m_free.empty()) {
-        index = t.m_free.back();
-        t.m_free.pop_back();
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(t.m_slots.size());
-        t.m_slots.push_back({});
+        index = static_cast<std::uint32_t>(m_slots.size());
+        m_slots.push_back({});
     }
-    t.m_slots[index].object = object;
-    ++t.m_live;
-    return { index, t.m_slots[index].generation };
+    m_slots[index].object = &object;
+    ++m_live;
+    return { index, m_slots[index].generation, m_id };
 }
 
 void HandleTable::release(HandleId id)
 {
-    auto& t = table();
-    if (id.index >= t.m_slots.size() || t.m_slots[id.index].generation != id.generation)
+    if (id.world != m_id || id.index >= m_slots.size() || m_slots[id.index].generation != id.generation)
         return;
-    Slot& slot = t.m_slots[id.index];
+    Slot& slot = m_slots[id.index];
     slot.object = nullptr;
     // Generation 0 marks "never valid", so skip it on wrap-around.
     if (++slot.generation == 0)
         slot.generation = 1;
-    t.m_free.push_back(id.index);
-    --t.m_live;
+    m_free.push_back(id.index);
+    --m_live;
 }
 
-std::size_t HandleTable::liveCount()
+const HandleTable* HandleTable::live(std::uint32_t id)
 {
-    return table().m_live;
+    for (const HandleTable* table : liveTables()) {
+        if (table->m_id == id)
+            return table;
+    }
+    return nullptr;
 }
 
-Object::Object()
-    : m_handle(HandleTable::acquire(this))
+const HandleTable* HandleTable::lookUp(HandleId id)
 {
+    const HandleTable* table = live(id.world);
+    if (s_running == nullptr) {
+        if (table)
+            s_recent = table;
+        return table;
+    }
+    if (table)
+        stop("engine: a Ref to an object of World " + std::to_string(id.world) + " was used while World "
+            + std::to_string(s_running->m_id) + " runs; two Worlds never see each other's objects");
+    return nullptr;
+}
+
+void HandleTable::stopUnusable(HandleId id, const char* typeName)
+{
+    std::string ref = "engine: a Ref<" + readableType(typeName) + ">";
+    if (id.generation == 0)
+        stop(ref + " was dereferenced while empty (never set, or reset)");
+    if (live(id.world) == nullptr)
+        stop(ref + " was dereferenced after its World " + std::to_string(id.world) + " was destroyed");
+    stop(ref + " was dereferenced after its object was destroyed; a destroyed object reads as null, so test the Ref first");
+}
+
+HandleTable::Running::Running(const HandleTable& table)
+    : m_previous(s_running)
+{
+    s_running = s_recent = &table;
+}
+
+HandleTable::Running::~Running()
+{
+    s_running = m_previous;
+    if (m_previous)
+        s_recent = m_previous;
 }
 
 Object::~Object()
 {
-    HandleTable::release(m_handle);
+    if (m_table)
+        m_table->release(m_handle);
 }
 
 }

@@ -25,12 +25,15 @@ World::World(WorldSettings settings)
 World::~World()
 {
     shutdown();
+    auto scope = running();
+    m_instances.destroyServices();
 }
 
 // ---- The loop -------------------------------------------------------------------------------------------
 
 void World::step(float realDelta)
 {
+    auto scope = running();
     m_store->beginFrame();
     activateBackgroundLoad();
     m_time.beginFrame(realDelta);
@@ -212,6 +215,7 @@ void World::sendToAll(const std::function<void(Component&)>& call)
 
 void World::setApplicationPaused(bool paused)
 {
+    auto scope = running();
     sendToAll([paused](Component& c) { c.onApplicationPause(paused); });
     if (paused)
         writeOut();
@@ -219,11 +223,13 @@ void World::setApplicationPaused(bool paused)
 
 void World::setApplicationFocused(bool focused)
 {
+    auto scope = running();
     sendToAll([focused](Component& c) { c.onApplicationFocus(focused); });
 }
 
 void World::writeOut()
 {
+    auto scope = running();
     m_store->writeOut();
     for (auto& hook : m_writeOutHooks)
         hook();
@@ -234,6 +240,7 @@ void World::shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    auto scope = running();
     sendToAll([](Component& c) { c.onApplicationQuit(); });
     writeOut();
     while (!m_roots.empty())
@@ -264,6 +271,7 @@ GameObject& World::createObject(std::string name, Transform* parent)
 
 GameObject& World::instantiate(const Template& source, Transform* parent)
 {
+    auto scope = running();
     beginBuild();
     GameObject& root = createObject(source.name + "(Clone)", parent);
     if (source.build)
@@ -274,6 +282,7 @@ GameObject& World::instantiate(const Template& source, Transform* parent)
 
 GameObject& World::instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent)
 {
+    auto scope = running();
     beginBuild();
     GameObject& root = createObject(source.name + "(Clone)", parent);
     if (source.build)
@@ -285,6 +294,7 @@ GameObject& World::instantiate(const Template& source, const glm::vec3& position
 
 void World::build(const std::function<void()>& builder)
 {
+    auto scope = running();
     beginBuild();
     builder();
     endBuild();
@@ -305,7 +315,9 @@ void World::endBuild()
 
 void World::attachComponent(GameObject& object, std::unique_ptr<Component> component)
 {
+    auto scope = running();
     Component& c = *component;
+    c.join(m_handles);
     c.m_object = &object;
     object.m_components.push_back(std::move(component));
     if (m_buildDepth > 0)
@@ -349,6 +361,7 @@ void World::componentEnabledChanged(Component& c)
 {
     if (!c.m_awoken || c.m_destroying || !c.m_object->activeInHierarchy())
         return;
+    auto scope = running();
     if (c.m_enabled && !c.m_registered)
         enableComponent(c);
     else if (!c.m_enabled && c.m_registered)
@@ -359,6 +372,7 @@ void World::setObjectActive(GameObject& object, bool active)
 {
     if (object.m_activeSelf == active)
         return;
+    auto scope = running();
     object.m_activeSelf = active;
     refreshHierarchyActive(object);
 }
@@ -392,6 +406,7 @@ void World::refreshHierarchyActive(GameObject& object)
 
 void World::reparent(GameObject& object, Transform* parent)
 {
+    auto scope = running();
     Transform& t = object.m_transform;
     if (t.m_parent)
         t.detachFromParent();

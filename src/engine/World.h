@@ -5,9 +5,16 @@
 // routines waiting for a step); input; update(); due scheduled calls, then routines; lateUpdate();
 // destruction of what was destroyed during the frame; an immediate scene load requested during the frame.
 // Rendering is the front end's business after step() returns.
+//
+// Everything that belongs to a game run is the World's, never the process's: its handle table (a Ref
+// records its World; see Handle.h), its single instances and services (WorldInstances.h), its store,
+// clock, random and time. Two Worlds in one process (tests, tools) never see each other's objects. While
+// a World runs code of its objects (a frame, a build, a load, lifecycle calls, write-out hooks, shutdown)
+// it is the running World for the handle checks.
 #pragma once
 
 #include "GameObject.h"
+#include "Handle.h"
 #include "Input.h"
 #include "RoutineRunner.h"
 #include "Random.h"
@@ -15,6 +22,7 @@
 #include "Scheduler.h"
 #include "Template.h"
 #include "Time.h"
+#include "WorldInstances.h"
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -54,6 +62,15 @@ public:
     void shutdown();
     void setApplicationPaused(bool paused);
     void setApplicationFocused(bool focused);
+
+    // The World's number, as handles and their stop sentences name it; never reused in the process.
+    std::uint32_t id() const { return m_handles.id(); }
+    // The single instances and services of this World (what a static `Instance` would be elsewhere).
+    WorldInstances& instances() { return m_instances; }
+    const WorldInstances& instances() const { return m_instances; }
+    // Makes this the running World until the returned scope ends (see Handle.h); for code that runs the
+    // World's objects from outside its loop, such as a test harness calling a component directly.
+    HandleTable::Running running() const { return HandleTable::Running(m_handles); }
 
     // Services.
     Time& time() { return m_time; }
@@ -123,6 +140,8 @@ public:
 
     std::uint64_t fixedStepCount() const { return m_fixedSteps; }
     std::size_t liveComponentCount() const;
+    // Objects and components holding a slot in this World's handle table.
+    std::size_t liveHandleCount() const { return m_handles.liveCount(); }
 
 private:
     friend class Component;
@@ -170,6 +189,10 @@ private:
     void sendToObject(GameObject& object, const std::function<void(Component&)>& call);
     void sendToAll(const std::function<void(Component&)>& call);
 
+    // First, so that it outlives every object (they leave the table as they are destroyed); the
+    // instances next, whose services go after the objects.
+    HandleTable m_handles;
+    WorldInstances m_instances;
     Time m_time;
     Random m_random;
     Scheduler m_scheduler;

@@ -5,7 +5,10 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
-engine::Ref<IntersitialAdController> IntersitialAdController::Instance;
+IntersitialAdController* IntersitialAdController::Instance(const engine::World& world)
+{
+    return world.instances().held<IntersitialAdController>();
+}
 
 IntersitialAdController::IntersitialAdController()
 {
@@ -15,19 +18,17 @@ IntersitialAdController::IntersitialAdController()
 
 void IntersitialAdController::awake()
 {
-    if (Instance && Instance.get() != this) {
+    if (!world().instances().claim(*this)) {
         world().destroy(gameObject());
         return;
     }
-    Instance = this;
     world().keepAcrossLoads(gameObject());
     StartTimer();
 }
 
 void IntersitialAdController::onDestroy()
 {
-    if (Instance.get() == this)
-        Instance.reset();
+    world().instances().release(*this);
 }
 
 void IntersitialAdController::StartTimer()

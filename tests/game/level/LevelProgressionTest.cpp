@@ -306,13 +306,13 @@ TEST_F(LevelFlowTest, LeavingALevelCostsAHeartUnlessHeartsAreInfinite)
 TEST_F(LevelFlowTest, FirstLevelPastTheTutorialOpensTheInterstitialGateOnce)
 {
     playLevel(4);
-    auto* gate = IntersitialAdController::Instance.get();
+    auto* gate = IntersitialAdController::Instance(*world);
     ASSERT_NE(gate, nullptr);
     EXPECT_FALSE(gate->adsEnabled);
     EXPECT_EQ(store->getInt("ImPlayingFirstTime!"), 0);
 
     playLevel(5);
-    EXPECT_EQ(IntersitialAdController::Instance.get(), gate); // kept across the load, not made again
+    EXPECT_EQ(IntersitialAdController::Instance(*world), gate); // kept across the load, not made again
     EXPECT_TRUE(gate->adsEnabled);
     EXPECT_EQ(gate->liveTimer, 0);
     EXPECT_EQ(store->getInt("ImPlayingFirstTime!"), 1);
