@@ -1,20 +1,20 @@
 #include "LevelLayout.h"
+#include "LevelJson.h"
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace content {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 class Checker {
 public:
@@ -51,9 +51,11 @@ public:
             fail(field, "expected a whole number");
             return std::nullopt;
         }
-        const auto number = value.get<long long>();
-        if (number < min || number > max) {
-            fail(field, "must be between " + std::to_string(min) + " and " + std::to_string(max) + ", is " + std::to_string(number));
+        // A whole number above the largest signed one stays unsigned in the parser; read as signed it would wrap.
+        const bool huge = value.is_number_unsigned() && value.template get<std::uint64_t>() > static_cast<std::uint64_t>(max);
+        const long long number = huge ? 0 : value.template get<long long>();
+        if (huge || number < min || number > max) {
+            fail(field, "must be between " + std::to_string(min) + " and " + std::to_string(max) + ", is " + value.dump());
             return std::nullopt;
         }
         return static_cast<int>(number);
@@ -79,19 +81,21 @@ public:
             fail(field, "expected [x, y, z]");
             return std::nullopt;
         }
-        glm::vec3 p;
+        // Checked as doubles: a double beyond a float's range has no float to become.
+        double xyz[3];
         for (std::size_t i = 0; i < 3; ++i) {
             if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
                 fail(field, "expected [x, y, z] of numbers");
                 return std::nullopt;
             }
-            p[static_cast<glm::length_t>(i)] = value[i].get<float>();
+            xyz[i] = value[i].get<double>();
         }
-        if (p.x < kFieldMinX || p.x > kFieldMaxX || p.z < kFieldMinZ || p.z > kFieldMaxZ || p.y < 0 || p.y > kFieldMaxY) {
+        if (xyz[0] < kFieldMinX || xyz[0] > kFieldMaxX || xyz[2] < kFieldMinZ || xyz[2] > kFieldMaxZ || xyz[1] < 0 || xyz[1] > kFieldMaxY) {
             fail(field, "outside the play field (x " + text(kFieldMinX) + ".." + text(kFieldMaxX) + ", y 0.." + text(kFieldMaxY)
                     + ", z " + text(kFieldMinZ) + ".." + text(kFieldMaxZ) + ")");
             return std::nullopt;
         }
+        const glm::vec3 p(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
         return p;
     }
 
@@ -184,7 +188,7 @@ std::optional<SpawnerLayout> readSpawner(Checker& check, const json& value, cons
         if (it->is_string())
             color = colorOptionFromName(it->get<std::string>());
         if (!color) {
-            check.fail(path + "." + key, "expected a colour name (Green, Purple, Red, Blue, DarkBlue, Orange, Yellow, Pink), is " + it->dump());
+            check.fail(path + "." + key, "expected a colour name (Green, Purple, Red, Blue, DarkBlue, Orange, Yellow, Pink), is " + quoteLevelValue(*it));
             good = false;
             continue;
         }
@@ -290,13 +294,12 @@ std::filesystem::path levelFilePath(const std::filesystem::path& dataDir, int le
 LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileName, int expectedLevel)
 {
     Checker check(fileName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        check.fail("", std::string("not valid JSON: ") + error.what());
+    engine::Result<json> parsed = parseLevelJson(text);
+    if (!parsed) {
+        check.fail("", parsed.error());
         return { std::nullopt, check.take() };
     }
+    const json& root = *parsed;
     if (!root.is_object()) {
         check.fail("", "expected an object at the top");
         return { std::nullopt, check.take() };
@@ -307,7 +310,7 @@ LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileN
     LevelLayout layout;
     if (const json* version = check.require(root, "", "version")) {
         if (!version->is_number_integer() || version->get<long long>() != kLevelFormatVersion)
-            check.fail("version", "this game reads version " + std::to_string(kLevelFormatVersion) + ", the file says " + version->dump());
+            check.fail("version", "this game reads version " + std::to_string(kLevelFormatVersion) + ", the file says " + quoteLevelValue(*version));
     }
     if (const json* level = check.require(root, "", "level")) {
         if (auto number = check.integer(*level, "level", 1, 100000)) {
@@ -341,14 +344,11 @@ LevelLoadResult loadLevelLayout(const std::filesystem::path& dataDir, int level)
 {
     const std::filesystem::path path = levelFilePath(dataDir, level);
     LevelLoadResult result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.errors.push_back({ path.string(), "", "cannot be opened (missing or unreadable)" });
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        result = parseLevelLayout(text.str(), path.string(), level);
-    }
+    engine::Result<std::string> text = readLevelText(path);
+    if (!text)
+        result.errors.push_back({ path.string(), "", text.error() });
+    else
+        result = parseLevelLayout(*text, path.string(), level);
     for (const auto& error : result.errors)
         engine::Log::error("Level file {0}: {1}: {2}", error.file, error.field.empty() ? std::string("(file)") : error.field, error.message);
     return result;

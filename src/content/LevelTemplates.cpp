@@ -1,28 +1,17 @@
 #include "LevelTemplates.h"
+#include "LevelJson.h"
 
 #include "game/level/GamePlayLevels.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unordered_set>
 
 namespace content {
 
 namespace {
-
-std::optional<std::string> readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string describe(const std::vector<LevelLoadError>& errors)
 {
@@ -43,9 +32,9 @@ LevelLibrary::Entry readEntry(const std::filesystem::path& dataDir, int level)
         return entry;
     }
     std::filesystem::path file = levelFilePath(dataDir, level);
-    std::optional<std::string> text = readText(file);
+    engine::Result<std::string> text = readLevelText(file);
     if (!text) {
-        entry.problem = file.string() + ": file not found or unreadable";
+        entry.problem = file.string() + ": " + text.error();
         return entry;
     }
     LevelLoadResult result = parseLevelLayout(*text, file.string(), level);

@@ -1,8 +1,9 @@
 #include "LevelFile.h"
 
+#include "content/LevelJson.h"
+
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -22,7 +23,7 @@ void readDifficulty(const json& root, const std::string& file, LevelExtras& extr
     const bool known = it->is_string()
         && std::any_of(std::begin(kDifficultyLabels), std::end(kDifficultyLabels), [&](const char* label) { return *it == label; });
     if (!known) {
-        errors.push_back({ file, "difficulty", "expected one of \"intro\", \"easy\", \"medium\", \"hard\", is " + it->dump() });
+        errors.push_back({ file, "difficulty", "expected one of \"intro\", \"easy\", \"medium\", \"hard\", is " + content::quoteLevelValue(*it) });
         return;
     }
     extras.difficulty = it->get<std::string>();
@@ -34,7 +35,7 @@ void readSeed(const json& root, const std::string& file, LevelExtras& extras, st
     if (it == root.end())
         return;
     if (!it->is_number_unsigned() || it->get<std::uint64_t>() >= kLargestExactInteger) {
-        errors.push_back({ file, "seed", "expected a whole number from 0 to 2^53 - 1, is " + it->dump() });
+        errors.push_back({ file, "seed", "expected a whole number from 0 to 2^53 - 1, is " + content::quoteLevelValue(*it) });
         return;
     }
     extras.seed = it->get<std::uint64_t>();
@@ -54,7 +55,7 @@ void readCertificate(const json& root, const std::string& file, LevelExtras& ext
         const json& tap = (*it)[i];
         if (!tap.is_number_unsigned() || tap.get<std::uint64_t>() < 1 || tap.get<std::uint64_t>() > spawners) {
             errors.push_back({ file, "certificate[" + std::to_string(i) + "]",
-                "expected a spawner number from 1 to " + std::to_string(spawners) + ", is " + tap.dump() });
+                "expected a spawner number from 1 to " + std::to_string(spawners) + ", is " + content::quoteLevelValue(tap) });
             return;
         }
         extras.certificate.push_back(static_cast<int>(tap.get<std::uint64_t>()) - 1);
@@ -116,16 +117,6 @@ void print(std::ostringstream& out, const json& value, int indent)
     out << pad << (object ? "}" : "]");
 }
 
-std::string readText(const std::filesystem::path& path, bool& ok)
-{
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream text;
-    if (ok)
-        text << in.rdbuf();
-    return text.str();
-}
-
 }
 
 int levelNumberFromName(const std::filesystem::path& path)
@@ -139,13 +130,12 @@ int levelNumberFromName(const std::filesystem::path& path)
 LevelFileResult parseLevelFile(std::string_view text, const std::string& fileName, int expectedLevel)
 {
     LevelFileResult result;
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        result.errors.push_back({ fileName, "", std::string("not valid JSON: ") + error.what() });
+    engine::Result<json> parsed = content::parseLevelJson(text);
+    if (!parsed) {
+        result.errors.push_back({ fileName, "", parsed.error() });
         return result;
     }
+    json& root = *parsed;
     LevelExtras extras;
     if (root.is_object()) {
         readDifficulty(root, fileName, extras, result.errors);
@@ -165,14 +155,13 @@ LevelFileResult parseLevelFile(std::string_view text, const std::string& fileNam
 
 LevelFileResult readLevelFile(const std::filesystem::path& path)
 {
-    bool opened = false;
-    const std::string text = readText(path, opened);
-    if (!opened) {
+    engine::Result<std::string> text = content::readLevelText(path);
+    if (!text) {
         LevelFileResult result;
-        result.errors.push_back({ path.string(), "", "cannot be opened (missing or unreadable)" });
+        result.errors.push_back({ path.string(), "", text.error() });
         return result;
     }
-    return parseLevelFile(text, path.string(), levelNumberFromName(path));
+    return parseLevelFile(*text, path.string(), levelNumberFromName(path));
 }
 
 std::string writeLevelFile(const LevelFile& file)

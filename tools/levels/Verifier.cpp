@@ -1,8 +1,9 @@
 #include "Verifier.h"
 
+#include "content/LevelJson.h"
+
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -72,8 +73,10 @@ namespace {
 // Springs per colour name over every spawner's SpringColors fields, straight from the text.
 std::vector<std::string> untripledColours(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const auto root = nlohmann::json::parse(in, nullptr, false);
+    // Through the game's own checked reader, so a file refused there (a pipe, a hostile text) is not read here.
+    engine::Result<std::string> text = content::readLevelText(path);
+    engine::Result<nlohmann::ordered_json> parsed = text ? content::parseLevelJson(*text) : engine::Error { text.error() };
+    const nlohmann::ordered_json root = parsed ? std::move(*parsed) : nlohmann::ordered_json();
     std::map<std::string, int> totals;
     if (root.is_object() && root.contains("spawners") && root["spawners"].is_array()) {
         for (const auto& spawner : root["spawners"]) {

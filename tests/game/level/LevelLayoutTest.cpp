@@ -1,14 +1,21 @@
 // Level files: the shipped ones load; every kind of problem names the file, the field and what is wrong, and
 // gives no layout.
+#include "content/LevelJson.h"
 #include "content/LevelLayout.h"
+#include "content/LevelTemplates.h"
+#include "game/level/GamePlayLevels.h"
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "support/ScratchDirectory.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,6 +135,97 @@ TEST(LevelLayout, ShippedLevelsLoad)
         const auto result = content::loadLevelLayout(std::filesystem::path(COILIX_SOURCE_DIR) / "data", level);
         EXPECT_TRUE(result.ok()) << "level " << level;
     }
+}
+
+
+// Texts a hostile or careless editor could hand the loader: each is refused with the limit or the problem it
+// hit named, and none may throw, overflow the stack or take long.
+struct HostileText {
+    const char* name;
+    std::string (*text)();
+    const char* message; // a part of the one error
+};
+
+std::string validText()
+{
+    return validLevel().dump();
+}
+
+std::string withTopField(const std::string& field)
+{
+    std::string text = validText();
+    text.insert(1, field + ",");
+    return text;
+}
+
+const HostileText kHostileTexts[] = {
+    { "NumberOutOfRangeInAnIgnoredField", [] { return withTopField("\"seed\": 1e400"); }, "number overflow parsing '1e400'" },
+    { "NumberOutOfRangeInAPoint", [] { return withTopField("\"difficulty\": [-1e999]"); }, "number overflow" },
+    { "HugeWholeNumberLevel", [] { std::string t = validText(); t.replace(t.find("\"level\":7"), 9, "\"level\":18446744073709551615"); return t; }, "between 1 and 100000, is 18446744073709551615" },
+    { "CoordinateBeyondAFloat", [] { std::string t = validText(); t.replace(t.find("[0,0,3]"), 7, "[0,0,1e300]"); return t; }, "outside the play field" },
+    { "NestedTooDeep", [] { return withTopField("\"difficulty\": " + std::string(100'000, '[') + std::string(100'000, ']')); }, "nested deeper than 16 levels (the limit for a level file)" },
+    { "KeyGivenTwice", [] { return withTopField("\"level\": 7"); }, "level: key given twice" },
+    { "KeyGivenTwiceInASpawner", [] { std::string t = validText(); t.replace(t.find("\"yaw\":0"), 7, "\"yaw\":0,\"yaw\":1"); return t; }, "spawners[0].yaw: key given twice" },
+    { "TooManyKeys", [] { std::string keys; for (int i = 0; i < 3000; ++i) keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0"; return withTopField(keys); }, "more than 2000 keys" },
+    { "TooLarge", [] { return withTopField("\"difficulty\": \"" + std::string(content::kMaxLevelFileBytes, 'x') + "\""); }, "larger than 1048576 bytes" },
+    { "LongTextIsQuotedShort", [] { std::string t = validText(); t.replace(t.find("\"Red\""), 5, "\"" + std::string(5000, 'R') + "\""); return t; }, "RRRRRRRR...\"" },
+    { "StructureIsNotQuoted", [] { std::string t = validText(); t.replace(t.find("\"Red\""), 5, "[[[[1]]]]"); return t; }, "is an array" },
+};
+
+class LevelHostileText : public ::testing::TestWithParam<HostileText> { };
+
+TEST_P(LevelHostileText, IsRefusedWithTheProblemNamed)
+{
+    const HostileText& c = GetParam();
+    const std::string text = c.text();
+    const auto result = content::parseLevelLayout(text, "levels/007.json", 7);
+    EXPECT_FALSE(result.ok());
+    ASSERT_FALSE(result.errors.empty());
+    const auto& error = result.errors.front();
+    EXPECT_EQ(error.file, "levels/007.json");
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.field << ": " << error.message;
+    EXPECT_LT(error.message.size(), 300u) << "an error quotes a value short";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelLayout, LevelHostileText, ::testing::ValuesIn(kHostileTexts), [](const auto& param) { return std::string(param.param.name); });
+
+// What stands at a level's path may be anything: only a regular file within the size limit is read at all.
+TEST(LevelLayout, PathsThatAreNotSmallRegularFilesAreRefusedUnread)
+{
+    testsupport::ScratchDirectory dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    ASSERT_EQ(::mkfifo((dir.path() / "levels" / "001.json").c_str(), 0600), 0) << "a pipe would block a reader for ever";
+    std::filesystem::create_directory(dir.path() / "levels" / "002.json");
+    std::ofstream(dir.path() / "levels" / "003.json") << std::string(content::kMaxLevelFileBytes + 1, ' ');
+
+    const std::pair<int, const char*> cases[] = { { 1, "not a regular file" }, { 2, "not a regular file" }, { 3, "larger than 1048576 bytes" } };
+    for (const auto& [level, message] : cases) {
+        engine::CapturingLog log;
+        const auto result = content::loadLevelLayout(dir.path(), level);
+        ASSERT_EQ(result.errors.size(), 1u) << level;
+        EXPECT_EQ(result.errors[0].message.rfind(message, 0), 0u) << result.errors[0].message;
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
+    }
+}
+
+// One broken file costs its own level only: the others still become templates.
+TEST(LevelLayout, OneBadFileLeavesEveryOtherLevelPlayable)
+{
+    testsupport::ScratchDirectory dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    const std::filesystem::path shipped = std::filesystem::path(COILIX_SOURCE_DIR) / "data" / "levels";
+    for (const char* name : { "001.json", "002.json", "003.json" })
+        std::filesystem::copy_file(shipped / name, dir.path() / "levels" / name);
+    std::ofstream(dir.path() / "levels" / "002.json", std::ios::trunc) << "{\"version\": 1e400}";
+
+    engine::World world;
+    auto& object = world.createObject("Levels");
+    auto& levels = object.addComponent<GamePlayLevels>();
+    content::fillLevelTemplates(levels, std::make_shared<content::Board>(), content::LevelLibrary(dir.path()));
+    EXPECT_TRUE(levels.Levels[0]);
+    EXPECT_FALSE(levels.Levels[1]);
+    EXPECT_TRUE(levels.Levels[2]);
+    EXPECT_NE(levels.LevelProblems[1].find("002.json: not valid JSON: number overflow parsing '1e400'"), std::string::npos) << levels.LevelProblems[1];
 }
 
 }
