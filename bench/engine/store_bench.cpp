@@ -81,7 +81,10 @@ void BM_StoreWriteOut100(benchmark::State& state)
     const auto keys = keyNames(StoredKeys);
     for (const auto& key : keys)
         store.setInt(key, 0);
-    store.writeOut();
+    if (!store.writeOut()) {
+        state.SkipWithError("first write-out failed");
+        return;
+    }
     int round = 1;
     for (auto _ : state) {
         state.PauseTiming();

@@ -13,6 +13,7 @@
 #include "engine/LogFile.h"
 #include "frontend/FrontEnd.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -113,6 +114,8 @@ int runGame(const app::Options& options, bool headless)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write fails with EFBIG, which the store handles, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     auto parsed = app::parseCommandLine(argc, argv);
     if (!parsed) {
         std::fprintf(stderr, "coilix: %s\nTry 'coilix --help'.\n", parsed.error().c_str());

@@ -71,7 +71,9 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, StoreFileOptions option
 
 KeyValueStore::~KeyValueStore()
 {
-    writeOut();
+    // A failure here has been warned about like any other; there is no later write-out to try again at.
+    if (Result<void> written = writeOut(); !written)
+        Log::error("Preferences not written at exit: {0}", written.error());
 }
 
 template<class T>
@@ -169,7 +171,9 @@ void KeyValueStore::flush()
         m_flushHeld = !m_pending.empty();
         return;
     }
-    writeOut();
+    // The game's "write now" asks for no answer: a failure is warned about and the changes wait for the next
+    // write-out, which is all the game could do with it.
+    static_cast<void>(writeOut());
 }
 
 void KeyValueStore::beginFrame()
@@ -177,23 +181,25 @@ void KeyValueStore::beginFrame()
     m_frameGate = true;
     m_wroteThisFrame = false;
     if (m_flushHeld)
-        writeOut();
+        static_cast<void>(writeOut()); // as in flush()
 }
 
-bool KeyValueStore::writeOut()
+Result<void> KeyValueStore::writeOut()
 {
     m_flushHeld = false;
     if (m_pending.empty())
-        return true;
+        return {};
     if (m_blocked)
-        return false;
+        return Error { "the preferences file " + m_path->string() + " is kept as it is for this run" };
     m_wroteThisFrame = true;
-    if (!m_file && !openFile())
-        return false;
+    // A file that could not be opened for writing is tried again now; whatever it holds is never moved aside
+    // from here, since a file that opened once before is not a damaged one.
+    if (!m_file && !openFile(false))
+        return Error { m_lastFailure };
     return writePending();
 }
 
-bool KeyValueStore::writePending()
+Result<void> KeyValueStore::writePending()
 {
     std::vector<StoreChange> changes;
     changes.reserve(m_pending.size());
@@ -201,20 +207,21 @@ bool KeyValueStore::writePending()
         const auto it = m_values.find(key);
         changes.push_back({ key, it == m_values.end() ? nullptr : &it->second });
     }
-    if (auto error = m_file->write(changes)) {
-        reportWriteFailure(*error);
-        return false;
+    if (Result<void> written = m_file->write(changes); !written) {
+        reportWriteFailure(written.error());
+        return written;
     }
     m_pending.clear();
     if (m_failing) {
         m_failing = false;
         Log::info("Preferences written to {0} again", m_path->string());
     }
-    return true;
+    return {};
 }
 
 void KeyValueStore::reportWriteFailure(std::string_view reason)
 {
+    m_lastFailure = "could not write " + m_path->string() + ": " + std::string(reason);
     if (m_failing)
         return;
     m_failing = true;
@@ -229,11 +236,7 @@ bool KeyValueStore::openFile(bool mayMoveAside)
         Log::warning("Preferences file {0}: skipped key \"{1}\", whose value is of no known type", m_path->string(), key);
     switch (result.failure) {
     case StoreFileFailure::None:
-        // On a retry after a failed start, values the game has set since win over what the file holds.
-        for (StoreEntry& entry : result.entries) {
-            if (m_pending.find(entry.key) == m_pending.end())
-                m_values.try_emplace(std::move(entry.key), std::move(entry.value));
-        }
+        takeEntries(result.entries);
         m_file = std::move(result.file);
         return true;
     case StoreFileFailure::CannotCreate:
@@ -245,8 +248,14 @@ bool KeyValueStore::openFile(bool mayMoveAside)
             m_path->string(), result.reason);
         return false;
     case StoreFileFailure::CannotOpen:
-    case StoreFileFailure::Corrupt:
         if (!mayMoveAside) {
+            reportWriteFailure(result.reason);
+            return false;
+        }
+        readWithoutWriting(result);
+        return false;
+    case StoreFileFailure::Corrupt:
+        if (!mayMoveAside || m_movedAsideTo) {
             reportWriteFailure(result.reason);
             return false;
         }
@@ -256,19 +265,51 @@ bool KeyValueStore::openFile(bool mayMoveAside)
     return false;
 }
 
+// Values the game has set since the file was last read win over what the file holds; every other key takes
+// the file's value, which is the newest one.
+void KeyValueStore::takeEntries(std::vector<StoreEntry>& entries)
+{
+    for (StoreEntry& entry : entries) {
+        if (m_pending.find(entry.key) == m_pending.end())
+            m_values.insert_or_assign(std::move(entry.key), std::move(entry.value));
+    }
+}
+
+// At start, a file that is there but cannot be opened for writing: the disk or its permissions are at fault,
+// not the file, so it stays where it is. Its values are read without writing, if they can be, and play goes
+// on from them; the write-out tries the file again each time. If it cannot even be read, this run starts from
+// defaults and never writes over it.
+void KeyValueStore::readWithoutWriting(const KeyValueStoreFile::OpenResult& failed)
+{
+    const std::string file = m_path->string();
+    KeyValueStoreFile::OpenResult read = KeyValueStoreFile::readOnly(*m_path);
+    if (read.failure == StoreFileFailure::None) {
+        takeEntries(read.entries);
+        m_failing = true; // this warning stands for the write failures to come, until one succeeds
+        m_lastFailure = "could not open " + file + " for writing: " + failed.reason;
+        Log::warning("Preferences file {0} cannot be opened for writing ({1}); playing on from its values in memory and "
+                     "trying to write again at the next write-out",
+            file, failed.reason);
+        return;
+    }
+    m_blocked = true;
+    Log::warning("Preferences file {0} cannot be read ({1}); leaving it where it is, untouched, and keeping values in memory "
+                 "only for this run",
+        file, failed.reason);
+}
+
 void KeyValueStore::setAside(const KeyValueStoreFile::OpenResult& result)
 {
     const std::string file = m_path->string();
-    const std::string_view problem = result.failure == StoreFileFailure::Corrupt ? "is corrupt" : "cannot be opened";
     const std::filesystem::path aside = asideName(*m_path);
     if (const std::error_code error = moveWithCompanions(*m_path, aside)) {
         m_blocked = true;
-        Log::warning("Preferences file {0} {1} ({2}) and could not be moved aside ({3}); keeping values in memory only for this run",
-            file, problem, result.reason, error.message());
+        Log::warning("Preferences file {0} is corrupt ({1}) and could not be moved aside ({2}); keeping values in memory only for this run",
+            file, result.reason, error.message());
         return;
     }
     m_movedAsideTo = aside;
-    Log::warning("Preferences file {0} {1} ({2}); moved it to {3} and starting with default values", file, problem,
+    Log::warning("Preferences file {0} is corrupt ({1}); moved it to {2} and starting with default values", file,
         result.reason, aside.string());
     // A file made just now that fails again points at the disk, not at old data: no second move.
     openFile(false);

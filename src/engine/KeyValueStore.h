@@ -9,15 +9,21 @@
 // - Values are typed. A getter for another type than the one stored returns its default and warns once per key.
 // - Without a loop calling beginFrame() every flush writes at once. With one, a frame spends at most one
 //   transaction on flushes: a second flush in the same frame is written at the start of the next frame.
-// - The file is trusted only if it reads whole: one that cannot be opened or is corrupt is moved aside (never
-//   deleted) and the store starts empty. If it cannot even be moved, the store keeps values in memory only for
-//   this run rather than write over data it could not read.
-// - A failed write (read-only or full disk) keeps the changes pending and is tried again at the next write-out.
+// - Only a file SQLite itself finds damaged (not a database, or pages its check refuses) is moved aside, once
+//   per run, as "<file>.broken-<n>" (never deleted), and the store starts empty. If it cannot even be moved,
+//   the store keeps values in memory only for this run rather than write over data it could not read.
+// - A disk that fails is not a damaged file. A file that cannot be opened for writing (read-only directory,
+//   file-size limit, I/O error) is read read-only and play goes on from its values; one that cannot be read
+//   at all (no permission, not a regular file) stays where it is, untouched, and this run keeps its values in
+//   memory only. Either way one warning says so.
+// - A failed write (read-only or full disk, file-size limit, I/O error) keeps the changes pending, warns once,
+//   and is tried again at the next write-out; a transaction reaches the file whole or not at all.
 // - Another process writing the same file at the same time is not merged in; the last writer of a key wins.
 // - One thread.
 #pragma once
 
 #include "KeyValueStoreFile.h"
+#include "Result.h"
 #include "StoredValue.h"
 
 #include <cstddef>
@@ -57,8 +63,8 @@ public:
 
     // The game's "write now"; see the frame rule above.
     void flush();
-    // Writes every pending change at once. False when the file could not be written; the changes stay pending.
-    bool writeOut();
+    // Writes every pending change at once. On failure the changes stay pending and the error says why.
+    Result<void> writeOut();
     // Called by the loop at the start of each frame; writes a flush that was held back from the frame before.
     void beginFrame();
 
@@ -86,9 +92,11 @@ private:
     void set(std::string_view key, StoredValue value);
     void markPending(std::string_view key);
     bool openFile(bool mayMoveAside = true);
+    void takeEntries(std::vector<StoreEntry>& entries);
+    void readWithoutWriting(const KeyValueStoreFile::OpenResult& failed);
     void setAside(const KeyValueStoreFile::OpenResult& result);
     void reportWriteFailure(std::string_view reason);
-    bool writePending();
+    Result<void> writePending();
 
     ValueMap m_values;
     KeySet m_pending; // changed or deleted since the last successful write-out
@@ -99,6 +107,7 @@ private:
     std::unique_ptr<KeyValueStoreFile> m_file;
     bool m_blocked { false }; // the file could not be read and could not be moved: never write over it
     bool m_failing { false }; // the last write-out failed (warned once until one succeeds)
+    std::string m_lastFailure;
     bool m_frameGate { false };
     bool m_wroteThisFrame { false };
     bool m_flushHeld { false };

@@ -1,5 +1,6 @@
 #include "KeyValueStoreFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fmt/format.h>
@@ -159,6 +160,58 @@ bool loadRows(sqlite3* db, OpenResult& result)
     return select.code() == SQLITE_DONE;
 }
 
+// "file:" and the path with every byte a URI could read otherwise escaped, for sqlite3_open_v2's URI form.
+std::string fileUri(const std::filesystem::path& path, bool immutable)
+{
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(path).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c))
+            uri += c;
+        else
+            uri += fmt::format("%{:02X}", byte);
+    }
+    return immutable ? uri + "?immutable=1" : uri;
+}
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+
+}
+
+OpenResult KeyValueStoreFile::readOnly(const std::filesystem::path& path)
+{
+    if (auto failure = checkHeader(path))
+        return std::move(*failure);
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == 0 && !error)
+        return {}; // an empty file is an empty database
+    OpenResult last;
+    // First as an ordinary reader, which sees a write-ahead log left by a killed run; then, where the log's
+    // index cannot be made (a read-only directory with no log in it, so nothing to miss), as an unchanging file.
+    for (const bool immutable : { false, true }) {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(fileUri(path, immutable).c_str(), &raw,
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::unique_ptr<sqlite3, CloseDatabase> db(raw);
+        if (code != SQLITE_OK) {
+            last = failed(classify(code, true), errorText(raw));
+            continue;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        if (auto failure = checkIntegrity(raw, true)) {
+            last = std::move(*failure);
+            if (last.failure == StoreFileFailure::Corrupt)
+                return last;
+            continue;
+        }
+        OpenResult result;
+        if (loadRows(raw, result))
+            return result;
+        last = failed(classify(sqlite3_extended_errcode(raw), true), errorText(raw));
+    }
+    return last;
 }
 
 OpenResult KeyValueStoreFile::open(const std::filesystem::path& path, const StoreFileOptions& options)
@@ -217,19 +270,19 @@ bool KeyValueStoreFile::prepare(std::string& error)
     return true;
 }
 
-std::optional<std::string> KeyValueStoreFile::write(const std::vector<StoreChange>& changes)
+Result<void> KeyValueStoreFile::write(const std::vector<StoreChange>& changes)
 {
     if (!execute("BEGIN IMMEDIATE"))
-        return lastError();
-    std::optional<std::string> error = writeRows(changes);
-    if (!error && !execute("COMMIT"))
-        error = lastError();
-    if (error && !sqlite3_get_autocommit(m_db))
+        return Error { lastError() };
+    Result<void> written = writeRows(changes);
+    if (written && !execute("COMMIT"))
+        written = Error { lastError() };
+    if (!written && !sqlite3_get_autocommit(m_db))
         execute("ROLLBACK");
-    return error;
+    return written;
 }
 
-std::optional<std::string> KeyValueStoreFile::writeRows(const std::vector<StoreChange>& changes)
+Result<void> KeyValueStoreFile::writeRows(const std::vector<StoreChange>& changes)
 {
     for (const StoreChange& change : changes) {
         sqlite3_stmt* statement = change.value ? m_upsert : m_delete;
@@ -251,11 +304,11 @@ std::optional<std::string> KeyValueStoreFile::writeRows(const std::vector<StoreC
         if (sqlite3_step(statement) != SQLITE_DONE) {
             std::string error = lastError();
             sqlite3_reset(statement);
-            return error;
+            return Error { std::move(error) };
         }
         sqlite3_reset(statement);
     }
-    return std::nullopt;
+    return {};
 }
 
 bool KeyValueStoreFile::execute(const char* sql)

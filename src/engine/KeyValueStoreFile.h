@@ -5,6 +5,7 @@
 // texts always travel as bound parameters. One connection, used from one thread.
 #pragma once
 
+#include "Result.h"
 #include "StoredValue.h"
 
 #include <filesystem>
@@ -20,8 +21,8 @@ namespace engine {
 
 enum class StoreFileFailure {
     None,
-    CannotOpen, // the file is there but cannot be read: permissions, not a regular file, I/O error
-    Corrupt, // the file is not a database, or its pages are damaged
+    CannotOpen, // the file is there but cannot be used: permissions, not a regular file, I/O error, read-only
+    Corrupt, // SQLite says so: the file is not a database (SQLITE_NOTADB), or its pages are damaged (SQLITE_CORRUPT)
     Busy, // another process holds it locked; its contents are fine but unknown to us
     CannotCreate, // no file yet and none could be made (read-only or full disk, missing permission)
 };
@@ -50,19 +51,22 @@ public:
 
     // Opens the file, creating it (and its table) when missing, and reads every row.
     static OpenResult open(const std::filesystem::path& path, const StoreFileOptions& options);
+    // Reads every row of an existing file without writing anything (no log, no table, no tidying up): for a
+    // file that cannot be opened for writing. The result has no file to write through.
+    static OpenResult readOnly(const std::filesystem::path& path);
 
     ~KeyValueStoreFile();
     KeyValueStoreFile(const KeyValueStoreFile&) = delete;
     KeyValueStoreFile& operator=(const KeyValueStoreFile&) = delete;
 
     // All changes in one transaction: either every one of them reaches the file or none does. On failure the
-    // returned text says why.
-    std::optional<std::string> write(const std::vector<StoreChange>& changes);
+    // error says why.
+    Result<void> write(const std::vector<StoreChange>& changes);
 
 private:
     explicit KeyValueStoreFile(sqlite3* db);
     bool prepare(std::string& error);
-    std::optional<std::string> writeRows(const std::vector<StoreChange>& changes);
+    Result<void> writeRows(const std::vector<StoreChange>& changes);
     bool execute(const char* sql);
     std::string lastError() const;
 

@@ -217,8 +217,9 @@ void World::setApplicationPaused(bool paused)
 {
     auto scope = running();
     sendToAll([paused](Component& c) { c.onApplicationPause(paused); });
+    // A failed write-out keeps its changes for the next one and has been warned about by the store.
     if (paused)
-        writeOut();
+        static_cast<void>(writeOut());
 }
 
 void World::setApplicationFocused(bool focused)
@@ -227,12 +228,13 @@ void World::setApplicationFocused(bool focused)
     sendToAll([focused](Component& c) { c.onApplicationFocus(focused); });
 }
 
-void World::writeOut()
+Result<void> World::writeOut()
 {
     auto scope = running();
-    m_store->writeOut();
+    Result<void> written = m_store->writeOut();
     for (auto& hook : m_writeOutHooks)
         hook();
+    return written;
 }
 
 void World::shutdown()
@@ -242,7 +244,8 @@ void World::shutdown()
     m_shutDown = true;
     auto scope = running();
     sendToAll([](Component& c) { c.onApplicationQuit(); });
-    writeOut();
+    // The store warns if this last write-out fails; its own destructor tries once more.
+    static_cast<void>(writeOut());
     while (!m_roots.empty())
         destroyNow(*m_roots.back());
     m_delayedDestroys.clear();
@@ -628,7 +631,8 @@ void World::performLoad(const std::string& name)
     const SceneBuilder* builder = m_scenes.builder(name);
     if (!builder)
         return;
-    writeOut();
+    // A failed write-out keeps its changes for the next one and has been warned about by the store.
+    static_cast<void>(writeOut());
     std::vector<GameObject*> leaving;
     for (GameObject* root : m_roots) {
         if (!root->m_keepAcrossLoads)

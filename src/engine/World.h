@@ -13,6 +13,8 @@
 // it is the running World for the handle checks.
 #pragma once
 
+#include "Result.h"
+
 #include "GameObject.h"
 #include "Handle.h"
 #include "Input.h"
@@ -87,7 +89,8 @@ public:
     void setScreenSize(glm::vec2 size) { m_screenSize = size; }
     // Called at pause, at every scene change and at quit, after the store has written out what changed.
     void addWriteOutHook(std::function<void()> hook) { m_writeOutHooks.push_back(std::move(hook)); }
-    void writeOut();
+    // The store's outcome: on failure it has warned once and keeps every change for the next write-out.
+    Result<void> writeOut();
 
     // Objects.
     GameObject& createObject(std::string name, Transform* parent = nullptr);

@@ -339,22 +339,48 @@ TEST_F(KeyValueStoreTest, DamagedPagesCountAsCorrupt)
     EXPECT_NE(m_log.lines().front().text.find(" is corrupt ("), std::string::npos) << m_log.lines().front().text;
 }
 
-TEST_F(KeyValueStoreTest, UnopenableFileIsMovedAsideAndEarlierBrokenFilesAreKept)
+// Something that is not a file at all (here a directory) is not a damaged save: it stays, and so does all in it.
+TEST_F(KeyValueStoreTest, PathThatIsNotAFileIsLeftWhereItIsAndNeverWrittenOver)
 {
-    writeWhole(m_dir / "prefs.sqlite.broken-1", "an older broken file");
     std::filesystem::create_directory(prefsFile());
     writeWhole(prefsFile() / "inside", "kept");
     {
         KeyValueStore store(prefsFile());
-        ASSERT_TRUE(store.movedAsideTo());
-        EXPECT_EQ(*store.movedAsideTo(), m_dir / "prefs.sqlite.broken-2");
+        EXPECT_FALSE(store.movedAsideTo());
+        EXPECT_FALSE(store.isPersistent());
         ASSERT_EQ(m_log.count(LogLevel::Warning), 1u);
         const std::string& line = m_log.lines().front().text;
-        EXPECT_EQ(line.rfind("Preferences file " + prefsFile().string() + " cannot be opened (", 0), 0u) << line;
+        EXPECT_EQ(line, "Preferences file " + prefsFile().string() + " cannot be read (not a regular file); leaving it where it "
+                        "is, untouched, and keeping values in memory only for this run");
+        store.setInt("Hearts", 2);
+        EXPECT_EQ(store.getInt("Hearts"), 2);
+        const Result<void> written = store.writeOut();
+        ASSERT_FALSE(written);
+        EXPECT_NE(written.error().find("kept as it is for this run"), std::string::npos);
+    }
+    EXPECT_EQ(readWhole(prefsFile() / "inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "prefs.sqlite.broken-1"));
+}
+
+// A damaged file is moved aside once in a run, beside earlier broken ones, never over them.
+TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideOnceAndEarlierBrokenFilesAreKept)
+{
+    static constexpr char stranger[] = "SQLite format 2\0 a stranger's file";
+    writeWhole(m_dir / "prefs.sqlite.broken-1", "an older broken file");
+    writeWhole(prefsFile(), std::string_view(stranger, sizeof stranger - 1));
+    {
+        KeyValueStore store(prefsFile(), { .maxPageCount = 2 });
+        ASSERT_TRUE(store.movedAsideTo());
+        EXPECT_EQ(*store.movedAsideTo(), m_dir / "prefs.sqlite.broken-2");
+        store.setText("AnalyticsData", std::string(100'000, 'x'));
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_FALSE(store.writeOut());
+        store.setText("AnalyticsData", "{}");
         store.setInt("Hearts", 2);
     }
     EXPECT_EQ(readWhole(m_dir / "prefs.sqlite.broken-1"), "an older broken file");
-    EXPECT_EQ(readWhole(m_dir / "prefs.sqlite.broken-2" / "inside"), "kept");
+    EXPECT_EQ(readWhole(m_dir / "prefs.sqlite.broken-2"), std::string(stranger, sizeof stranger - 1));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "prefs.sqlite.broken-3")) << "a failing disk moves nothing more aside";
     EXPECT_EQ(KeyValueStore(prefsFile()).getInt("Hearts"), 2);
 }
 
