@@ -6,6 +6,7 @@
 
 #include "game/meta/OfferSchedule.h"
 #include "game/state/FirstRunValues.h"
+#include "game/state/StoredRanges.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -43,6 +44,8 @@ void storePlayerAtLevel(engine::KeyValueStore& store, int level)
 
 void registerGameScenes(engine::World& world, GameSceneOptions options)
 {
+    // Before any scene reads the saves: every number in them is within its range from here on.
+    applyStoredRanges(world.store());
     // A failed build has logged its errors and shows the first; there is nothing more to do with it here.
     world.scenes().registerScene(kMainGamePlayScene, [options](engine::World& w) { (void)buildMainGamePlay(w, options); });
     world.scenes().registerScene(kMainMenuScene, [](engine::World& w) { (void)buildMainMenu(w); });

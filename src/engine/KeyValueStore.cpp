@@ -3,6 +3,8 @@
 #include "Log.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace engine {
@@ -20,6 +22,17 @@ std::string_view describe(ValueType type)
         return "a text";
     }
     return "an unknown value";
+}
+
+// A range's end or a value as a warning shows it: whole numbers without an exponent.
+std::string numberText(double value)
+{
+    char buffer[48];
+    if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    else
+        std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }
 
 // The first free name of the form "<file>.broken-<n>", so an earlier broken file is never overwritten.
@@ -139,6 +152,7 @@ void KeyValueStore::setText(std::string_view key, std::string_view value)
 
 void KeyValueStore::set(std::string_view key, StoredValue value)
 {
+    value = withinRange(key, std::move(value), "set to");
     const auto it = m_values.find(key);
     if (it != m_values.end()) {
         if (it->second == value)
@@ -148,6 +162,46 @@ void KeyValueStore::set(std::string_view key, StoredValue value)
         m_values.emplace(std::string(key), std::move(value));
     }
     markPending(key);
+}
+
+void KeyValueStore::limit(std::string_view key, ValueRange range)
+{
+    m_ranges.insert_or_assign(std::string(key), range);
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        return;
+    StoredValue mended = withinRange(key, it->second, "holds");
+    if (mended == it->second)
+        return;
+    it->second = std::move(mended);
+    markPending(key);
+}
+
+StoredValue KeyValueStore::withinRange(std::string_view key, StoredValue value, std::string_view how) const
+{
+    const auto range = m_ranges.find(key);
+    if (range == m_ranges.end())
+        return value;
+    const auto [lowest, highest] = range->second;
+    double given = 0;
+    StoredValue mended = value;
+    if (const auto* integer = std::get_if<std::int32_t>(&value)) {
+        given = *integer;
+        if (given >= lowest && given <= highest)
+            return value;
+        mended = static_cast<std::int32_t>(std::clamp(given, lowest, highest));
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        given = static_cast<double>(*real);
+        if (given >= lowest && given <= highest)
+            return value;
+        mended = static_cast<float>(std::isnan(given) ? lowest : std::clamp(given, lowest, highest));
+    } else {
+        return value; // a text where a number belongs is the typed getters' to report
+    }
+    const double now = std::holds_alternative<float>(mended) ? static_cast<double>(std::get<float>(mended)) : std::get<std::int32_t>(mended);
+    Log::warning("Preference \"{0}\" {1} {2}, outside {3} to {4}; using {5}", key, how, numberText(given), numberText(lowest),
+        numberText(highest), numberText(now));
+    return mended;
 }
 
 void KeyValueStore::deleteKey(std::string_view key)
@@ -270,8 +324,10 @@ bool KeyValueStore::openFile(bool mayMoveAside)
 void KeyValueStore::takeEntries(std::vector<StoreEntry>& entries)
 {
     for (StoreEntry& entry : entries) {
-        if (m_pending.find(entry.key) == m_pending.end())
-            m_values.insert_or_assign(std::move(entry.key), std::move(entry.value));
+        if (m_pending.find(entry.key) == m_pending.end()) {
+            StoredValue value = withinRange(entry.key, std::move(entry.value), "holds");
+            m_values.insert_or_assign(std::move(entry.key), std::move(value));
+        }
     }
 }
 

@@ -18,6 +18,9 @@
 //   memory only. Either way one warning says so.
 // - A failed write (read-only or full disk, file-size limit, I/O error) keeps the changes pending, warns once,
 //   and is tried again at the next write-out; a transaction reaches the file whole or not at all.
+// - A key may be given a valid range (limit()): a number outside it, whether read from the file or set, is
+//   replaced by the nearest one inside (NaN by the lowest) with a warning naming the key and the value, so
+//   nothing downstream sees a level 0 or a balance of infinity. The store knows no keys; the game names them.
 // - Another process writing the same file at the same time is not merged in; the last writer of a key wins.
 // - One thread.
 #pragma once
@@ -38,6 +41,12 @@
 #include <vector>
 
 namespace engine {
+
+// The valid range of a stored number, both ends included.
+struct ValueRange {
+    double lowest;
+    double highest;
+};
 
 class KeyValueStore {
 public:
@@ -60,6 +69,8 @@ public:
     void setFloat(std::string_view key, float value);
     void setText(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
+    // From now on `key`'s number stays within `range`; a value it holds now is mended at once.
+    void limit(std::string_view key, ValueRange range);
 
     // The game's "write now"; see the frame rule above.
     void flush();
@@ -90,6 +101,7 @@ private:
     template<class T>
     const T* find(std::string_view key, ValueType wanted) const;
     void set(std::string_view key, StoredValue value);
+    StoredValue withinRange(std::string_view key, StoredValue value, std::string_view how) const;
     void markPending(std::string_view key);
     bool openFile(bool mayMoveAside = true);
     void takeEntries(std::vector<StoreEntry>& entries);
@@ -100,6 +112,7 @@ private:
 
     ValueMap m_values;
     KeySet m_pending; // changed or deleted since the last successful write-out
+    std::unordered_map<std::string, ValueRange, KeyHash, std::equal_to<>> m_ranges;
     mutable KeySet m_warnedKeys;
     std::optional<std::filesystem::path> m_path;
     std::optional<std::filesystem::path> m_movedAsideTo;

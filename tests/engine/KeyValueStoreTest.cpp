@@ -463,3 +463,32 @@ TEST_F(KeyValueStoreTest, RowsOfUnknownTypeAreSkippedWithAWarningAndLeftInTheFil
     sqlite3_finalize(count);
     sqlite3_close(db);
 }
+
+// A limited key keeps its number in range both ways it can arrive: from the file, and from a set.
+TEST_F(KeyValueStoreTest, LimitedNumbersAreMendedWithAWarningFromTheFileAndFromASet)
+{
+    {
+        KeyValueStore store(prefsFile());
+        store.setInt("MyLevel", 0);
+        store.setFloat("Money", std::numeric_limits<float>::infinity());
+    }
+    KeyValueStore store(prefsFile());
+    store.limit("MyLevel", { 1, 100000 });
+    store.limit("Money", { 0, 1e7 });
+    store.limit("Unset", { 0, 1 });
+    EXPECT_EQ(store.getInt("MyLevel"), 1);
+    EXPECT_EQ(store.getFloat("Money"), 1e7f);
+    EXPECT_FALSE(store.hasKey("Unset"));
+    EXPECT_TRUE(m_log.contains(LogLevel::Warning, "Preference \"MyLevel\" holds 0, outside 1 to 100000; using 1"));
+    EXPECT_TRUE(m_log.contains(LogLevel::Warning, "Preference \"Money\" holds inf, outside 0 to 10000000; using 10000000"));
+    EXPECT_EQ(store.pendingCount(), 2u) << "the mended values are written back";
+
+    store.setInt("MyLevel", 100001);
+    EXPECT_EQ(store.getInt("MyLevel"), 100000);
+    EXPECT_TRUE(m_log.contains(LogLevel::Warning, "Preference \"MyLevel\" set to 100001, outside 1 to 100000; using 100000"));
+    store.setFloat("Money", -0.5f);
+    EXPECT_EQ(store.getFloat("Money"), 0.0f);
+    store.setInt("MyLevel", 77);
+    EXPECT_EQ(store.getInt("MyLevel"), 77);
+    EXPECT_EQ(m_log.count(LogLevel::Warning), 4u) << "a value in range passes without a word";
+}

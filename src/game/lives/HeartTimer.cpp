@@ -19,8 +19,15 @@ void HeartTimer::start()
         end();
         return;
     }
-    endTime = *parsed;
+    const engine::DateTime now = TrustedClock::of(world()).utcNow();
+    endTime = TrustedClock::boundedEnd(*parsed, now, engine::TimeSpan::fromHours(kLongestPeriodHours));
     eventActive = true;
+    if (endTime != *parsed) {
+        engine::Log::warning("HeartTimer: stored \"HeartInfinityTimer\" is \"{0}\", further ahead than {1} hours; the "
+                             "infinite-hearts period ends at {2}",
+            text, kLongestPeriodHours, engine::toDateText(endTime));
+        save();
+    }
     refresh();
 }
 
@@ -41,7 +48,8 @@ void HeartTimer::refresh()
 void HeartTimer::StartEvent(float timex)
 {
     engine::DateTime from = eventActive ? endTime : TrustedClock::of(world()).utcNow();
-    endTime = from.addSeconds(static_cast<double>(timex));
+    const engine::DateTime now = TrustedClock::of(world()).utcNow();
+    endTime = TrustedClock::boundedEnd(from.addSeconds(static_cast<double>(timex)), now, engine::TimeSpan::fromHours(kLongestPeriodHours));
     eventActive = true;
     remainingSeconds = static_cast<float>(engine::secondsBetween(TrustedClock::of(world()).utcNow(), endTime));
     save();

@@ -4,7 +4,9 @@
 // start or extension and at quit, and deleted when the period ends, so time spent with the game closed
 // counts. A grant during a running period extends it. Time comes from the trusted clock: set forward, the
 // period ends early; set back, it neither grows nor shrinks (docs/time.md). A stored text that cannot be read ends the period with a
-// warning naming it.
+// warning naming it. Like every other stored wait, the period is bounded: an end further ahead than
+// kLongestPeriodHours (a week, far beyond what grants stack up to in play) is pulled in to now + a week with a
+// warning, and no grant extends it past that.
 #pragma once
 
 #include "engine/Component.h"
@@ -13,6 +15,7 @@
 class HeartTimer final : public engine::Component {
 public:
     static constexpr const char* Key = "HeartInfinityTimer";
+    static constexpr double kLongestPeriodHours = 7 * 24;
 
     engine::DateTime endTime;
     bool eventActive { false };

@@ -24,6 +24,7 @@ void PrefsSaver::awake()
     }
     Save();
     store.setInt(FirstRunKey, 1);
+    store.flush();
 }
 
 void PrefsSaver::onApplicationFocus(bool)

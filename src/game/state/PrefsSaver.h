@@ -2,7 +2,8 @@
 //
 // When created, a saver loads its keys, or on a fresh install (no "PlayingFirstTime") writes the scene's
 // values and sets that flag. Either direction of a focus or pause change may be the last moment before the
-// process is gone, and a desktop window can close without either, so all three save. Savers never flush:
+// process is gone, and a desktop window can close without either, so all three save. Savers flush only the
+// first-run set-up, at once: a kill in the first level must not cost a new player the starter gifts. All else
 // the store writes out at pause, scene change and quit.
 #pragma once
 

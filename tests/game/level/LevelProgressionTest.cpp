@@ -220,8 +220,10 @@ TEST_F(LevelFlowTest, MissingLayoutIsReportedNotGuessed)
     EXPECT_FALSE(scene.levels->placedLayout);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level 5 has no layout 5: no layout was given for it"));
     log.clear();
+    // A level 0 would place no board and say nothing (a soft lock): the store mends it to level 1, and says so.
     playLevel(0);
-    EXPECT_FALSE(scene.levels->placedLayout);
+    EXPECT_TRUE(scene.levels->placedLayout);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Preference \"MyLevel\" set to 0, outside 1 to 100000; using 1"));
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
 }
 

@@ -1,0 +1,128 @@
+// Stored values as they enter the game: out-of-range numbers are mended with a warning naming the key and the
+// value, the first-run set-up reaches the file at once, and a far-off infinite-hearts end is pulled in.
+#include "app/Game.h"
+#include "app/PlayerStore.h"
+
+#include "support/ScratchDirectory.h"
+
+#include "content/GameScenes.h"
+#include "game/level/GamePlayLevels.h"
+#include "game/lives/HeartTimer.h"
+#include "game/state/FirstRunValues.h"
+
+#include "engine/DateText.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+class SavedValues : public ::testing::Test {
+protected:
+    testsupport::ScratchDirectory saves;
+    engine::CapturingLog log;
+
+    std::filesystem::path file() const { return saves / "prefs.sqlite"; }
+
+    app::GameSetup setup()
+    {
+        auto opened = app::openPlayerStore({ saves.path(), false });
+        EXPECT_TRUE(opened) << opened.error();
+        app::GameSetup s;
+        s.store = opened->store;
+        s.gameData = COILIX_DATA_DIR;
+        s.baseClock = std::make_shared<engine::ManualClock>(engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000)));
+        return s;
+    }
+};
+
+struct OutOfRange {
+    const char* name;
+    void (*store)(engine::KeyValueStore&);
+    const char* warning;
+    const char* key;
+    double mended;
+};
+
+const OutOfRange kOutOfRange[] = {
+    { "LevelZero", [](engine::KeyValueStore& s) { s.setInt("MyLevel", 0); }, "Preference \"MyLevel\" holds 0, outside 1 to 100000; using 1", "MyLevel", 1 },
+    { "LevelNegative", [](engine::KeyValueStore& s) { s.setInt("MyLevel", -40); }, "Preference \"MyLevel\" holds -40, outside 1 to 100000; using 1", "MyLevel", 1 },
+    { "LevelAtTheLargestInteger", [](engine::KeyValueStore& s) { s.setInt("MyLevel", std::numeric_limits<std::int32_t>::max()); },
+        "Preference \"MyLevel\" holds 2147483647, outside 1 to 100000; using 100000", "MyLevel", 100000 },
+    { "HugeCoinBalance", [](engine::KeyValueStore& s) { s.setFloat("Money", std::numeric_limits<float>::max()); },
+        "Preference \"Money\" holds 3.40282e+38, outside 0 to 10000000; using 10000000", "Money", 1e7 },
+    { "InfiniteCoins", [](engine::KeyValueStore& s) { s.setFloat("Money", std::numeric_limits<float>::infinity()); },
+        "Preference \"Money\" holds inf, outside 0 to 10000000; using 10000000", "Money", 1e7 },
+    { "NegativeBoosters", [](engine::KeyValueStore& s) { s.setInt("PunchPowerCounts", -3); },
+        "Preference \"PunchPowerCounts\" holds -3, outside 0 to 10000; using 0", "PunchPowerCounts", 0 },
+};
+
+class SavedValueOutOfRange : public SavedValues, public ::testing::WithParamInterface<OutOfRange> { };
+
+// The game starts from the mended value, goes on, and writes the mended value back.
+TEST_P(SavedValueOutOfRange, IsMendedWithAWarningAndPlayGoesOn)
+{
+    const OutOfRange& c = GetParam();
+    {
+        engine::KeyValueStore store(file());
+        content::storePlayerAtLevel(store, 5);
+        c.store(store);
+    }
+    {
+        app::Game game(setup());
+        engine::HeadlessRunner runner(game.world());
+        runner.step(120);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning)) << (log.lines().empty() ? "no log" : log.lines().front().text);
+        EXPECT_EQ(log.count(c.warning), 1u);
+        EXPECT_FALSE(game.world().activeScene().empty());
+        EXPECT_TRUE(game.shutdown());
+    }
+    const engine::KeyValueStore stored(file());
+    const double value = stored.typeOf(c.key) == engine::ValueType::Float ? static_cast<double>(stored.getFloat(c.key)) : stored.getInt(c.key);
+    EXPECT_EQ(value, c.mended);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedValues, SavedValueOutOfRange, ::testing::ValuesIn(kOutOfRange), [](const auto& param) { return std::string(param.param.name); });
+
+// Killed in the first level, a new player keeps the starter gifts: the first-run set-up is in the file
+// before the first level is over.
+TEST_F(SavedValues, FirstRunSetUpIsInTheFileAtOnce)
+{
+    app::Game game(setup());
+    engine::HeadlessRunner runner(game.world());
+    runner.step(120);
+    ASSERT_EQ(game.world().activeScene(), content::kMainGamePlayScene);
+    // Read behind the running game's back, as the next start after a kill would.
+    const engine::KeyValueStore afterKill(file());
+    EXPECT_EQ(afterKill.getInt("PunchPowerCounts"), FirstRunValues::PunchPowerCounts);
+    EXPECT_EQ(afterKill.getInt("KeyCounts"), FirstRunValues::KeyCounts);
+    EXPECT_EQ(afterKill.getInt("WatchCounts"), FirstRunValues::WatchCounts);
+    EXPECT_EQ(afterKill.getFloat("Money"), FirstRunValues::Money);
+    EXPECT_EQ(afterKill.getInt("MyLevel"), FirstRunValues::MyLevel);
+    EXPECT_TRUE(game.shutdown());
+}
+
+// An infinite-hearts end thousands of years ahead is pulled in to a week from now, like every other wait.
+TEST_F(SavedValues, FarOffInfiniteHeartsEndIsPulledIn)
+{
+    {
+        engine::KeyValueStore store(file());
+        content::storePlayerAtLevel(store, 5);
+        store.setText(HeartTimer::Key, "9999-12-31 23:59:59");
+    }
+    app::Game game(setup());
+    engine::HeadlessRunner runner(game.world());
+    runner.step(120);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "HeartTimer: stored \"HeartInfinityTimer\" is \"9999-12-31 23:59:59\", further ahead than 168 hours; the infinite-hearts period ends at 2024-10-11 00:00:00"));
+    const auto end = engine::parseDateText(game.store().getText(HeartTimer::Key), engine::DateTimeKind::Utc);
+    ASSERT_TRUE(end);
+    const auto now = engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000));
+    EXPECT_LE(engine::secondsBetween(now, *end), 7 * 24 * 3600.0 + 60);
+    EXPECT_TRUE(game.shutdown());
+}
+
+}
