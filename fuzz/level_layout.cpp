@@ -1,0 +1,33 @@
+// Fuzz target: a level layout file as the game and the level tools read it.
+//
+// Any text must come back as a layout or as errors naming the file, never as a crash, a hang or undefined
+// behaviour; a layout that is accepted must write out as text that reads back as the same layout.
+#include "content/LevelLayout.h"
+#include "levels/LevelFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const content::LevelLoadResult game = content::parseLevelLayout(text, "fuzz.json");
+    if (game.ok()) {
+        const std::string written = content::writeLevelLayout(*game.layout);
+        const content::LevelLoadResult again = content::parseLevelLayout(written, "again.json");
+        if (!again.ok() || content::writeLevelLayout(*again.layout) != written)
+            std::abort();
+    } else if (game.errors.empty()) {
+        std::abort();
+    }
+    const levels::LevelFileResult tools = levels::parseLevelFile(text, "fuzz.json");
+    if (tools.ok()) {
+        if (!game.ok())
+            std::abort(); // the tools never accept what the game refuses
+        const std::string written = levels::writeLevelFile(*tools.file);
+        if (!levels::parseLevelFile(written, "again.json").ok())
+            std::abort();
+    }
+    return 0;
+}

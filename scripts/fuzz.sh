@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each one for SECONDS (default 600).
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      e.g. scripts/fuzz.sh 5            (what ./test runs)
+#                                                   scripts/fuzz.sh 3600 level_layout
+# Each run starts from the seeds in fuzz/corpus/<target>/ plus what earlier runs found (build-fuzz/corpus/);
+# a crash leaves its input in build-fuzz/crashes/<target>/ and fails the script. The last lines are one figure
+# per target: runs, seconds, new inputs kept. The seeds in the repository are never changed.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-600}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(level_layout date_text store_file command_line)
+out="$root/build-fuzz"
+
+cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCOILIX_FUZZ=ON -DCOILIX_TESTS=OFF -DCOILIX_BENCH=OFF -DCOILIX_WERROR=OFF >/dev/null
+cmake --build "$out" --target fuzz_all --parallel "$(nproc)" >/dev/null
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+  corpus="$out/corpus/$target"
+  crashes="$out/crashes/$target"
+  mkdir -p "$corpus" "$crashes"
+  log="$out/fuzz-$target.log"
+  status=0
+  "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=1100000 \
+    -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  kept="$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -1)"
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    echo "fuzz $target: FAILED (status $status); the input is in $crashes/, the report in $log" >&2
+    grep -E "ERROR|runtime error|SUMMARY" "$log" | head -5 >&2 || true
+  fi
+  summary+=("fuzz $target: ${runs:-0} runs in ${seconds} s, ${kept:-0} new inputs, $([ $status -eq 0 ] && echo 'no fault' || echo FAULT)")
+done
+printf '%s\n' "${summary[@]}"
+exit "$failed"
