@@ -77,6 +77,8 @@ const option kOptions[] = {
     { "demo", no_argument, nullptr, Demo },
     { "fresh", no_argument, nullptr, Fresh },
     { "first-frame", no_argument, nullptr, FirstFrame },
+    { "script", required_argument, nullptr, Script },
+    { "record", required_argument, nullptr, Record },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -222,6 +224,8 @@ std::string usageText()
            "      --level N            store level N once the game has started and play it (1 to 100000)\n"
            "      --levels A-B         with --autoplay: play levels A to B in a row on the saves in use\n"
            "      --autoplay           let the built-in player play (headless: the current level, or --levels)\n"
+           "      --script FILE        run the play script FILE headless (- reads standard input); see docs/qa.md\n"
+           "      --record FILE        write the taps, back keys and pauses of a windowed game as a play script\n"
            "      --screenshot FILE    write the last frame as a PNG (with --frames; headless too)\n"
            "      --fullscreen         open a full-screen window\n"
            "      --windowed           open a window (the default)\n"
@@ -231,7 +235,7 @@ std::string usageText()
            "      --prefs-delete K     delete key K\n"
            "      --notifications      list the scheduled local notifications: channel, fire time (local), title\n"
            "\n"
-           "Exit status: 0 done, 1 the game or a file failed, 2 bad arguments.\n";
+           "Exit status: 0 done, 1 the game or a file failed, 2 bad arguments, 3 a play script line failed.\n";
 }
 
 engine::Result<Options> parseCommandLine(int argc, char** argv)

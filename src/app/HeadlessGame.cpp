@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "LevelRange.h"
 #include "OffscreenShot.h"
+#include "ScriptPlayer.h"
 
 #include "content/DemoScene.h"
 
@@ -83,6 +84,21 @@ int runUndriven(Game& game, const HeadlessOptions& options, std::FILE* out, std:
     return status;
 }
 
+int runScript(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
+{
+    engine::HeadlessRunner runner(game.world());
+    LevelAutoplayOptions autoplay;
+    autoplay.gameData = options.gameData;
+    autoplay.notes = out;
+    ScriptPlayer player(game, runner, autoplay, out);
+    auto played = player.run(*options.script);
+    if (!played)
+        std::fprintf(err, "%s\n", played.error().c_str());
+    // Whatever happened, the saves are written out: nothing the script did is lost.
+    int status = quit(game, err);
+    return played ? status : kScriptFailed;
+}
+
 int runAutoplay(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
 {
     engine::HeadlessRunner runner(game.world());
@@ -105,6 +121,8 @@ int runHeadless(Game& game, const HeadlessOptions& options, std::FILE* out, std:
 {
     if (game.demo())
         return runDemo(game, options, out, err);
+    if (options.script)
+        return runScript(game, options, out, err);
     if (options.autoplay)
         return runAutoplay(game, options, out, err);
     return runUndriven(game, options, out, err);

@@ -9,6 +9,8 @@
 // stored level.
 #pragma once
 
+#include "PlayScript.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -28,8 +30,8 @@ struct HeadlessOptions {
     bool autoplay { false };
     std::optional<int> level;
     std::optional<std::pair<int, int>> levels;
-    // A file, or "-" for standard input.
-    std::string script;
+    // Read and checked before the game starts.
+    std::optional<PlayScript> script;
     std::string screenshot;
     std::filesystem::path gameData;
 };

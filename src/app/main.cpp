@@ -7,16 +7,21 @@
 #include "PlayerStore.h"
 #include "NotificationsCommand.h"
 #include "PrefsCommand.h"
+#include "ScriptRecorder.h"
 
 #include "engine/DataPaths.h"
 #include "engine/Log.h"
 #include "engine/LogFile.h"
 #include "frontend/FrontEnd.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -74,7 +79,25 @@ app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::Ke
     return setup;
 }
 
-app::HeadlessOptions headlessOptions(const app::Options& options)
+// A play script's text, from its file or standard input.
+engine::Result<std::string> readScript(const std::string& path)
+{
+    std::istream* in = &std::cin;
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file)
+            return engine::Error { "--script: cannot read " + path + ": " + std::strerror(errno) };
+        in = &file;
+    }
+    std::ostringstream text;
+    text << in->rdbuf();
+    if (in->bad())
+        return engine::Error { "--script: reading " + path + " failed" };
+    return text.str();
+}
+
+app::HeadlessOptions headlessOptions(const app::Options& options, std::optional<app::PlayScript> script)
 {
     app::HeadlessOptions headless;
     headless.frames = options.frames;
@@ -82,12 +105,41 @@ app::HeadlessOptions headlessOptions(const app::Options& options)
     headless.level = options.level;
     headless.levels = options.levels;
     headless.screenshot = options.screenshot;
+    headless.script = std::move(script);
     headless.gameData = gameDataDir();
     return headless;
 }
 
+// What a replay needs to start where the recording did.
+std::string recordingHeader(const app::Options& options)
+{
+    std::string start = "--seed " + std::to_string(options.seed);
+    if (options.level)
+        start += " --level " + std::to_string(*options.level);
+    if (options.clockOffset)
+        start += " --clock-offset " + std::to_string(*options.clockOffset);
+    return "coilix play script recorded from a game in a window started with " + start + "\n"
+        + "replay it on a copy of the saves it started from:\n"
+        + "  coilix --headless --data-dir COPY " + start + " --script FILE";
+}
+
 int runGame(const app::Options& options, bool headless)
 {
+    // The script is read and checked whole before the game starts, so a mistake in it changes no saves.
+    std::optional<app::PlayScript> script;
+    if (!options.script.empty()) {
+        auto text = readScript(options.script);
+        if (!text) {
+            std::fprintf(stderr, "coilix: %s\n", text.error().c_str());
+            return 2;
+        }
+        auto parsed = app::parsePlayScript(*text);
+        if (!parsed) {
+            std::fprintf(stderr, "%s\n", parsed.error().c_str());
+            return app::kScriptFailed;
+        }
+        script = std::move(*parsed);
+    }
     auto opened = app::openPlayerStore({ dataDirOverride(options), options.fresh });
     if (!opened) {
         std::fprintf(stderr, "coilix: %s\n", opened.error().c_str());
@@ -99,11 +151,26 @@ int runGame(const app::Options& options, bool headless)
     setup.notifications = app::openNotifications(opened->file.parent_path(), *opened->store);
     app::Game game(std::move(setup));
     if (headless)
-        return app::runHeadless(game, headlessOptions(options), stdout, stderr);
+        return app::runHeadless(game, headlessOptions(options, std::move(script)), stdout, stderr);
+    std::ofstream recording;
+    std::shared_ptr<app::ScriptRecorder> recorder;
+    if (!options.record.empty()) {
+        recording.open(options.record, std::ios::trunc);
+        if (!recording) {
+            std::fprintf(stderr, "coilix: --record: cannot write %s: %s\n", options.record.c_str(), std::strerror(errno));
+            return 1;
+        }
+        recorder = app::ScriptRecorder::attach(game.world(), recording, recordingHeader(options));
+    }
     frontend::WindowOptions window = windowOptions(options);
     window.overlayNotes = [&game] { return app::bootSteps(game.world()); };
     int status = frontend::runWindowed(game.world(), window);
-    if (auto shut = game.shutdown(); !shut) {
+    if (recorder)
+        recorder->finish();
+    auto shut = game.shutdown();
+    // The recording's file closes before the game goes; nothing may write to it after the quit.
+    game.world().input().setObserver({});
+    if (!shut) {
         std::fprintf(stderr, "coilix: %s\n", shut.error().c_str());
         return 1;
     }
@@ -140,7 +207,9 @@ int main(int argc, char** argv)
     // Headless runs print their own lines; the game's warnings go to the log file only.
     if (options.headless)
         engine::Log::setMinimumLevel(engine::LogLevel::Error);
-    bool window = !options.headless && (!options.screenshot.empty() || options.firstFrame || frontend::displayAvailable());
+    // A script has nobody at a window to watch it.
+    bool window = !options.headless && options.script.empty()
+        && (!options.screenshot.empty() || options.firstFrame || frontend::displayAvailable());
     if (!options.headless && !window)
         std::fprintf(stderr, "coilix: no display available; running headless (--headless)\n");
     return runGame(options, !window);

@@ -134,7 +134,15 @@ Result<glm::vec2> HeadlessRunner::worldPointOf(GameObject& object)
         return Error { nameOf(&object) + " cannot be tapped: neither it nor its children have an enabled collider" };
     const glm::vec2 screen = m_world.screenSize();
     UiInput ui(m_world);
-    std::string firstMiss;
+    // Why no point served, the most telling reason kept: something on top says more than off screen.
+    std::string reason = "it is off screen";
+    int reasonRank = 0;
+    auto miss = [&](int rank, std::string text) {
+        if (rank > reasonRank) {
+            reasonRank = rank;
+            reason = std::move(text);
+        }
+    };
     for (Collider* collider : colliders) {
         OrientedBox box = collider->worldBox();
         // The centre first; a covered centre may leave a face of the box visible.
@@ -146,25 +154,20 @@ Result<glm::vec2> HeadlessRunner::worldPointOf(GameObject& object)
         }
         for (const glm::vec3& candidate : candidates) {
             glm::vec3 p = camera->worldToScreenPoint(candidate);
-            if (p.z <= camera->nearClip() || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) {
-                if (firstMiss.empty())
-                    firstMiss = "it is off screen";
+            if (p.z <= camera->nearClip() || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
                 continue;
-            }
             const glm::vec2 point(p);
             if (GameObject* panel = ui.pick(point)) {
-                if (firstMiss.empty())
-                    firstMiss = "the UI object " + nameOf(panel) + " lies over it";
+                miss(2, "the UI object " + nameOf(panel) + " lies over it");
                 continue;
             }
             GameObject* hit = m_world.physics().pick(point);
             if (isWithin(hit, object))
                 return point;
-            if (firstMiss.empty() || firstMiss == "it is off screen")
-                firstMiss = "the pick at its point finds " + nameOf(hit);
+            miss(1, "the pick at its point finds " + nameOf(hit));
         }
     }
-    return Error { nameOf(&object) + " cannot be tapped: " + firstMiss };
+    return Error { nameOf(&object) + " cannot be tapped: " + reason };
 }
 
 }

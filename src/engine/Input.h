@@ -18,6 +18,16 @@ class GameObject;
 
 enum class PointerPhase { Down, Up, Move };
 
+// What a frame's input phase and the application state changes delivered, as a recorder of the game as
+// played (--record) needs it: presses, releases, the back key, focus and pause changes, and the end of each
+// frame so that a recorder can tell frames apart. Told as they happen, so the World's time is that of the
+// frame that applies them (for focus and pause: of the last frame).
+enum class InputNoteKind { PointerDown, PointerUp, Back, FocusLost, FocusGained, Paused, Resumed, FrameDone };
+struct InputNote {
+    InputNoteKind kind;
+    glm::vec2 position { 0 };
+};
+
 struct PointerEvent {
     PointerPhase phase;
     glm::vec2 position;
@@ -43,15 +53,23 @@ public:
 
     void setUiHandler(UiHandler handler) { m_uiHandler = std::move(handler); }
     void setWorldPicker(WorldPicker picker) { m_worldPicker = std::move(picker); }
+    using Observer = std::function<void(const InputNote&)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
     const WorldPicker& worldPicker() const { return m_worldPicker; }
 
 private:
     friend class World;
+    void note(InputNoteKind kind, glm::vec2 position = glm::vec2(0))
+    {
+        if (m_observer)
+            m_observer({ kind, position });
+    }
 
     std::vector<PointerEvent> m_queue;
     std::vector<PointerEvent> m_applying;
     UiHandler m_uiHandler;
     WorldPicker m_worldPicker;
+    Observer m_observer;
     HandleId m_pressed {};
     glm::vec2 m_position { 0 };
     bool m_down { false };

@@ -47,6 +47,7 @@ void World::step(float realDelta)
     runDestruction();
     runRequestedLoad();
     compactUpdateList();
+    m_input.note(InputNoteKind::FrameDone);
 }
 
 void World::activateBackgroundLoad()
@@ -94,6 +95,8 @@ void World::runInput()
 {
     m_input.m_down = m_input.m_up = false;
     m_input.m_back = std::exchange(m_input.m_backQueued, false);
+    if (m_input.m_back)
+        m_input.note(InputNoteKind::Back);
     m_input.m_applying.swap(m_input.m_queue);
     for (const PointerEvent& event : m_input.m_applying) {
         m_input.m_position = event.position;
@@ -103,6 +106,7 @@ void World::runInput()
             continue;
         }
         bool pressing = event.phase == PointerPhase::Down;
+        m_input.note(pressing ? InputNoteKind::PointerDown : InputNoteKind::PointerUp, event.position);
         (pressing ? m_input.m_down : m_input.m_up) = true;
         m_input.m_held = pressing;
         if (m_input.m_uiHandler && m_input.m_uiHandler(event)) {
@@ -216,6 +220,7 @@ void World::sendToAll(const std::function<void(Component&)>& call)
 void World::setApplicationPaused(bool paused)
 {
     auto scope = running();
+    m_input.note(paused ? InputNoteKind::Paused : InputNoteKind::Resumed);
     sendToAll([paused](Component& c) { c.onApplicationPause(paused); });
     // A failed write-out keeps its changes for the next one and has been warned about by the store.
     if (paused)
@@ -225,6 +230,7 @@ void World::setApplicationPaused(bool paused)
 void World::setApplicationFocused(bool focused)
 {
     auto scope = running();
+    m_input.note(focused ? InputNoteKind::FocusGained : InputNoteKind::FocusLost);
     sendToAll([focused](Component& c) { c.onApplicationFocus(focused); });
 }
 

@@ -1,0 +1,316 @@
+#include "ScriptPlayer.h"
+
+#include "CanvasPoint.h"
+#include "CommandLine.h"
+#include "Game.h"
+
+#include "game/springs/SpringController.h"
+
+#include "engine/Collider.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiSlider.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace app {
+
+namespace {
+
+std::string inQuotes(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+int framesFor(double seconds, float frameDelta)
+{
+    return static_cast<int>(std::llround(seconds / static_cast<double>(frameDelta)));
+}
+
+// The stored value as --prefs prints it, with its type.
+std::string describeStored(const engine::KeyValueStore& store, std::string_view key)
+{
+    switch (*store.typeOf(key)) {
+    case engine::ValueType::Int:
+        return "int " + std::to_string(store.getInt(key));
+    case engine::ValueType::Float: {
+        char text[32];
+        auto end = std::to_chars(text, text + sizeof text, store.getFloat(key)).ptr;
+        return "float " + std::string(text, end);
+    }
+    case engine::ValueType::Text:
+        return "text " + inQuotes(store.getText(key));
+    }
+    return "?";
+}
+
+// Whether the stored value is the one written, read as the stored type.
+bool storedEquals(const engine::KeyValueStore& store, std::string_view key, std::string_view written)
+{
+    const char* end = written.data() + written.size();
+    switch (*store.typeOf(key)) {
+    case engine::ValueType::Int: {
+        std::int32_t value = 0;
+        auto [stop, error] = std::from_chars(written.data(), end, value);
+        return error == std::errc {} && stop == end && value == store.getInt(key);
+    }
+    case engine::ValueType::Float: {
+        float value = 0;
+        auto [stop, error] = std::from_chars(written.data(), end, value);
+        return error == std::errc {} && stop == end && value == store.getFloat(key);
+    }
+    case engine::ValueType::Text:
+        return store.getText(key) == written;
+    }
+    return false;
+}
+
+// "NAME[k]": the k-th active object of that name in scene order; else the first, by name or path.
+engine::Result<engine::GameObject*> findNamed(engine::World& world, const std::string& written)
+{
+    std::string name = written;
+    long index = 1;
+    if (const auto open = written.rfind('['); open != std::string::npos && open > 0 && written.back() == ']') {
+        const std::string_view digits = std::string_view(written).substr(open + 1, written.size() - open - 2);
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (digits.empty() || error != std::errc {} || end != digits.data() + digits.size() || index < 1)
+            return engine::Error { "the number in [] must be a whole number from 1" };
+        name = written.substr(0, open);
+    } else if (engine::GameObject* found = world.find(written)) {
+        return found;
+    }
+    engine::GameObject* found = nullptr;
+    long seen = 0;
+    world.visitActive([&](engine::GameObject& object) {
+        if (object.name() == name && !object.isDestroying() && ++seen == index)
+            found = &object;
+        return found == nullptr;
+    });
+    if (!found && seen == 0)
+        return engine::Error { "no active object is named " + inQuotes(name) + " (controls lists what can be tapped)" };
+    if (!found)
+        return engine::Error { "there are " + std::to_string(seen) + " active objects named " + inQuotes(name) + ", not " + std::to_string(index) };
+    return found;
+}
+
+bool isControl(const engine::GameObject& object)
+{
+    const auto* button = object.getComponent<engine::UiButton>();
+    const auto* slider = object.getComponent<engine::UiSlider>();
+    return (button && button->isActiveAndEnabled() && button->interactable) || (slider && slider->isActiveAndEnabled());
+}
+
+bool hasPickableCollider(const engine::GameObject& object)
+{
+    if (object.layer() == engine::Layers::IgnoreRaycast)
+        return false;
+    for (const engine::Collider* collider : object.getComponents<engine::Collider>()) {
+        if (collider->enabled())
+            return true;
+    }
+    return false;
+}
+
+}
+
+ScriptPlayer::ScriptPlayer(Game& game, engine::HeadlessRunner& runner, LevelAutoplayOptions autoplay, std::FILE* out)
+    : m_game(game)
+    , m_runner(runner)
+    , m_autoplay(std::move(autoplay))
+    , m_out(out)
+{
+}
+
+engine::Result<void> ScriptPlayer::run(const PlayScript& script)
+{
+    for (const ScriptCommand& command : script.commands) {
+        auto performed = perform(command);
+        if (!performed) {
+            std::string what(verbName(command.verb));
+            if (!command.name.empty())
+                what += " " + command.name;
+            return engine::Error { "script line " + std::to_string(command.line) + ": " + what + ": " + performed.error() };
+        }
+        if (!*performed || m_game.world().quitRequested())
+            return {};
+    }
+    return {};
+}
+
+engine::Result<bool> ScriptPlayer::perform(const ScriptCommand& command)
+{
+    engine::World& world = m_game.world();
+    engine::Result<void> done;
+    switch (command.verb) {
+    case ScriptVerb::Frames:
+        m_runner.step(static_cast<int>(command.number));
+        break;
+    case ScriptVerb::Wait:
+        m_runner.step(framesFor(command.number, m_runner.frameDelta()));
+        break;
+    case ScriptVerb::UntilScene:
+        done = untilScene(command);
+        break;
+    case ScriptVerb::Tap:
+        done = tap(command);
+        break;
+    case ScriptVerb::TapAt:
+        done = tapAt(command);
+        break;
+    case ScriptVerb::Controls:
+        printControls();
+        break;
+    case ScriptVerb::Back:
+        world.input().pushBackKey();
+        m_runner.step();
+        break;
+    case ScriptVerb::Pause:
+        // As a phone going to the background: focus goes first, then the pause.
+        world.setApplicationFocused(false);
+        world.setApplicationPaused(true);
+        break;
+    case ScriptVerb::Resume:
+        world.setApplicationPaused(false);
+        world.setApplicationFocused(true);
+        break;
+    case ScriptVerb::Clock:
+        done = moveClock(command);
+        break;
+    case ScriptVerb::Autoplay:
+        done = autoplay();
+        break;
+    case ScriptVerb::Expect:
+        done = expect(command);
+        break;
+    case ScriptVerb::ExpectScene:
+        if (world.activeScene() != command.name)
+            return engine::Error { "the active scene is " + inQuotes(world.activeScene()) };
+        break;
+    case ScriptVerb::Screenshot:
+        done = m_shots.write(world, command.name);
+        break;
+    case ScriptVerb::Quit:
+        return false;
+    }
+    if (!done)
+        return engine::Error { done.error() };
+    return true;
+}
+
+engine::Result<void> ScriptPlayer::untilScene(const ScriptCommand& command)
+{
+    engine::World& world = m_game.world();
+    if (world.activeScene() == command.name)
+        return {};
+    const int frames = framesFor(command.number, m_runner.frameDelta());
+    if (m_runner.stepUntil([&] { return world.activeScene() == command.name; }, frames))
+        return {};
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", command.number);
+    return engine::Error { "still in " + inQuotes(world.activeScene()) + " after " + seconds + " s" };
+}
+
+engine::Result<void> ScriptPlayer::tap(const ScriptCommand& command)
+{
+    auto object = findNamed(m_game.world(), command.name);
+    if (!object)
+        return engine::Error { object.error() };
+    return m_runner.tapObject(**object);
+}
+
+engine::Result<void> ScriptPlayer::tapAt(const ScriptCommand& command)
+{
+    const glm::vec2 canvas(static_cast<float>(command.number), static_cast<float>(command.second));
+    m_runner.tapAt(screenFromCanvas(canvas, m_game.world().screenSize()));
+    return {};
+}
+
+engine::Result<void> ScriptPlayer::moveClock(const ScriptCommand& command)
+{
+    const engine::TimeSpan by = engine::TimeSpan::fromSeconds(command.number);
+    const double total = (m_game.clock().shift() + by).totalSeconds();
+    if (std::fabs(total) > kMaxClockOffsetSeconds)
+        return engine::Error { "the clock would stand more than about 100 years off (3155760000 s); it stays where it is" };
+    m_game.clock().move(by);
+    return {};
+}
+
+engine::Result<void> ScriptPlayer::autoplay()
+{
+    auto played = autoplayLevel(m_runner, m_autoplay);
+    if (!played)
+        return engine::Error { played.error() };
+    std::fprintf(m_out, "autoplay: level %d %s after %d frames\n", played->level, outcomeName(played->outcome), played->frames);
+    std::fflush(m_out);
+    if (played->outcome == LevelOutcome::Undecided)
+        return engine::Error { "the level was still undecided after " + std::to_string(played->frames) + " frames" };
+    return {};
+}
+
+engine::Result<void> ScriptPlayer::expect(const ScriptCommand& command)
+{
+    const engine::KeyValueStore& store = m_game.store();
+    if (command.value == "absent") {
+        if (store.hasKey(command.name))
+            return engine::Error { "the store holds " + describeStored(store, command.name) };
+        return {};
+    }
+    if (!store.hasKey(command.name))
+        return engine::Error { "the store has no " + inQuotes(command.name) };
+    if (!storedEquals(store, command.name, command.value))
+        return engine::Error { "the store holds " + describeStored(store, command.name) + ", not " + inQuotes(command.value) };
+    return {};
+}
+
+std::vector<std::string> ScriptPlayer::tappableNames(engine::HeadlessRunner& runner)
+{
+    // Controls first, then world objects; each name once, in scene order, with its count.
+    std::vector<std::string> order[2];
+    std::map<std::string, int> counts[2];
+    std::set<const engine::GameObject*> countedSprings;
+    auto count = [&](int kind, const std::string& name) {
+        if (counts[kind][name]++ == 0)
+            order[kind].push_back(name);
+    };
+    runner.world().visitActive([&](engine::GameObject& object) {
+        if (isControl(object)) {
+            if (runner.screenPointOf(object))
+                count(0, object.name());
+        } else if (hasPickableCollider(object)) {
+            // A spring's parts take taps for the whole spring, which is what a script taps.
+            SpringController* spring = object.getComponentInParent<SpringController>();
+            engine::GameObject& named = spring ? spring->gameObject() : object;
+            if (spring && !countedSprings.insert(&named).second)
+                return true;
+            if (runner.screenPointOf(named))
+                count(1, named.name());
+        }
+        return true;
+    });
+    std::vector<std::string> names;
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const std::string& name : order[kind]) {
+            const int n = counts[kind][name];
+            names.push_back(n > 1 ? name + " (" + std::to_string(n) + ")" : name);
+        }
+    }
+    return names;
+}
+
+void ScriptPlayer::printControls()
+{
+    std::string line = "controls in " + inQuotes(m_game.world().activeScene()) + ":";
+    for (const std::string& name : tappableNames(m_runner))
+        line += " " + name + ",";
+    if (line.back() == ',')
+        line.pop_back();
+    std::fprintf(m_out, "%s\n", line.c_str());
+    std::fflush(m_out);
+}
+
+}

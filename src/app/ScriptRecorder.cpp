@@ -1,0 +1,114 @@
+#include "ScriptRecorder.h"
+
+#include "CanvasPoint.h"
+
+#include "engine/World.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace app {
+
+std::shared_ptr<ScriptRecorder> ScriptRecorder::attach(engine::World& world, std::ostream& out, const std::string& header)
+{
+    std::istringstream lines(header);
+    for (std::string text; std::getline(lines, text);)
+        out << "# " << text << '\n';
+    out.flush();
+    auto recorder = std::make_shared<ScriptRecorder>(world, out);
+    world.input().setObserver([recorder](const engine::InputNote& note) { recorder->note(note); });
+    // Scene listeners stay for the World's life; the recorder they hold lives as long.
+    world.scenes().addLoadedListener([recorder](const std::string& scene) { recorder->sceneLoaded(scene); });
+    return recorder;
+}
+
+ScriptRecorder::ScriptRecorder(engine::World& world, std::ostream& out)
+    : m_world(world)
+    , m_out(out)
+    , m_cursor(world.time().time())
+{
+}
+
+long ScriptRecorder::framesSinceCursor(double time) const
+{
+    return std::lround((time - m_cursor) / kReplayFrame);
+}
+
+void ScriptRecorder::line(const std::string& text)
+{
+    m_out << text << '\n';
+    m_out.flush();
+}
+
+void ScriptRecorder::waitFrames(long frames)
+{
+    if (frames <= 0)
+        return;
+    char text[48];
+    std::snprintf(text, sizeof text, "wait %.3f", static_cast<double>(frames) * kReplayFrame);
+    line(text);
+}
+
+void ScriptRecorder::note(const engine::InputNote& note)
+{
+    const double now = m_world.time().time();
+    switch (note.kind) {
+    case engine::InputNoteKind::PointerDown: {
+        // The replay's tap presses in the frame after its wait and releases in the next.
+        waitFrames(framesSinceCursor(now) - 1);
+        const glm::vec2 canvas = canvasFromScreen(note.position, m_world.screenSize());
+        char text[64];
+        std::snprintf(text, sizeof text, "tap-at %.2f %.2f", static_cast<double>(canvas.x), static_cast<double>(canvas.y));
+        line(text);
+        m_cursor = now + kReplayFrame;
+        break;
+    }
+    case engine::InputNoteKind::Back:
+        waitFrames(framesSinceCursor(now) - 1);
+        line("back");
+        m_cursor = now;
+        break;
+    case engine::InputNoteKind::FocusLost:
+    case engine::InputNoteKind::Paused:
+        if (m_away)
+            break;
+        m_away = true;
+        waitFrames(framesSinceCursor(now));
+        line("pause");
+        m_cursor = now;
+        break;
+    case engine::InputNoteKind::FocusGained:
+    case engine::InputNoteKind::Resumed:
+        if (!m_away)
+            break;
+        m_away = false;
+        waitFrames(framesSinceCursor(now));
+        line("resume");
+        m_cursor = now;
+        break;
+    case engine::InputNoteKind::FrameDone:
+        // A load is marked once its frame is over: that is when a replay's until-scene sees it.
+        if (!m_loadedScene.empty()) {
+            line("until-scene " + m_loadedScene);
+            m_cursor = now;
+            m_loadedScene.clear();
+        }
+        break;
+    case engine::InputNoteKind::PointerUp:
+        break;
+    }
+}
+
+void ScriptRecorder::finish()
+{
+    waitFrames(framesSinceCursor(m_world.time().time()));
+    line("quit");
+}
+
+void ScriptRecorder::sceneLoaded(const std::string& scene)
+{
+    m_loadedScene = scene;
+}
+
+}

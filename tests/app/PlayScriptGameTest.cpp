@@ -1,0 +1,226 @@
+// Play scripts over the shipped game: each case starts the game one or more times on fresh saves of its own,
+// as `coilix --headless --script` does, and checks the exit status, what was printed and what the saves file
+// holds afterwards.
+#include "app/Game.h"
+#include "app/HeadlessGame.h"
+#include "app/PlayerStore.h"
+#include "app/PrefsCommand.h"
+
+#include "support/CaseName.h"
+#include "support/ScratchDirectory.h"
+
+#include "game/lives/HeartManager.h"
+#include "game/state/FirstRunValues.h"
+
+#include "engine/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The script's own clock: the same instant on every run.
+std::shared_ptr<engine::ManualClock> testClock()
+{
+    return std::make_shared<engine::ManualClock>(engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000)));
+}
+
+struct Played {
+    int status { 0 };
+    std::string printed;
+};
+
+// Output of a run into a string, as a terminal would show stdout and stderr together.
+class Capture {
+public:
+    Capture() { m_file = open_memstream(&m_buffer, &m_size); }
+    ~Capture()
+    {
+        if (m_file)
+            std::fclose(m_file);
+        std::free(m_buffer);
+    }
+    std::FILE* file() { return m_file; }
+    std::string text()
+    {
+        std::fflush(m_file);
+        return std::string(m_buffer, m_size);
+    }
+
+private:
+    std::FILE* m_file { nullptr };
+    char* m_buffer { nullptr };
+    std::size_t m_size { 0 };
+};
+
+// One start of the game with a script, as main() runs it.
+Played playScript(const std::filesystem::path& saves, const std::string& text, std::shared_ptr<const engine::Clock> clock = testClock())
+{
+    Capture capture;
+    auto parsed = app::parsePlayScript(text);
+    if (!parsed)
+        return { app::kScriptFailed, parsed.error() };
+    auto opened = app::openPlayerStore({ saves, false });
+    if (!opened)
+        return { 1, opened.error() };
+    app::GameSetup setup;
+    setup.store = opened->store;
+    setup.gameData = COILIX_DATA_DIR;
+    setup.baseClock = std::move(clock);
+    app::Game game(std::move(setup));
+    app::HeadlessOptions options;
+    options.script = std::move(*parsed);
+    options.gameData = COILIX_DATA_DIR;
+    const int status = app::runHeadless(game, options, capture.file(), capture.file());
+    return { status, capture.text() };
+}
+
+// What --prefs would print for the key, without the key and type: "absent" when it is not stored.
+std::string storedText(const std::filesystem::path& saves, const std::string& key)
+{
+    engine::KeyValueStore stored(saves / "prefs.sqlite");
+    auto type = stored.typeOf(key);
+    if (!type)
+        return "absent";
+    std::ostringstream text;
+    switch (*type) {
+    case engine::ValueType::Int: text << stored.getInt(key); break;
+    case engine::ValueType::Float: text << stored.getFloat(key); break;
+    case engine::ValueType::Text: text << stored.getText(key); break;
+    }
+    return text.str();
+}
+
+struct Start {
+    // QA's --prefs-set assignments made before this start.
+    std::vector<std::string> prefsSet;
+    std::string script;
+    int status { 0 };
+};
+
+struct ScriptCase {
+    const char* name;
+    std::vector<Start> starts;
+    // Printed by the last start.
+    std::string printed;
+    // In the saves file after the last start.
+    std::vector<std::pair<std::string, std::string>> stored;
+};
+
+const std::string kFirstRunExpects = "expect MyLevel " + std::to_string(FirstRunValues::MyLevel) + "\n"
+    + "expect Money " + std::to_string(static_cast<int>(FirstRunValues::Money)) + "\n"
+    + "expect Tickets " + std::to_string(FirstRunValues::Tickets) + "\n"
+    + "expect Hearts " + std::to_string(HeartManager::HeartsMax) + "\n";
+
+const Start kFirstStart { {}, "until-scene MainGamePlay\n" };
+
+std::vector<ScriptCase> cases()
+{
+    return {
+        { "first start plays level 1 on the first-run values",
+            { { {}, "until-scene MainGamePlay\nexpect-scene MainGamePlay\n" + kFirstRunExpects } },
+            "",
+            { { "MyLevel", std::to_string(FirstRunValues::MyLevel) }, { "Tickets", std::to_string(FirstRunValues::Tickets) },
+                { "PlayingFirstTime", "1" } } },
+        { "second start opens the menu",
+            { kFirstStart, { {}, "until-scene MainMenu\nexpect-scene MainMenu\ncontrols\n" } },
+            "controls in \"MainMenu\": PlayButton",
+            {} },
+        { "level 1 won moves on to level 2",
+            { { {}, "until-scene MainGamePlay\nautoplay\nwait 1.5\ntap NextLevelButton\nuntil-scene MainGamePlay\nexpect MyLevel 2\n" } },
+            "autoplay: level 1 won after",
+            { { "MyLevel", "2" } } },
+        { "hard level 105 plays layout 40 until it is won",
+            { kFirstStart,
+                { { "MyLevel=int:105" },
+                    "until-scene MainMenu\ntap PlayButton\nuntil-scene MainGamePlay\n"
+                    "expect MyLevel 105\nexpect HardLevel 1\nexpect SavedHardLevel 40\n" },
+                // The choice survives a restart, and the win clears it.
+                { {},
+                    "until-scene MainMenu\ntap PlayButton\nuntil-scene MainGamePlay\nexpect SavedHardLevel 40\n"
+                    "autoplay\nwait 1.5\ntap NextLevelButton\nframes 2\nexpect MyLevel 106\nexpect SavedHardLevel absent\n" } },
+            "autoplay: level 105 won after",
+            { { "MyLevel", "106" }, { "SavedHardLevel", "absent" } } },
+        { "a tap on a spring under the loss panel fails its line and keeps the saves",
+            { kFirstStart,
+                { { "MyLevel=int:12" },
+                    "until-scene MainMenu\ntap PlayButton\nuntil-scene MainGamePlay\nframes 60\n"
+                    "tap Spring(Clone)\nwait 100\ntap Spring(Clone)[2]\nexpect MyLevel 99\n",
+                    app::kScriptFailed } },
+            "script line 7: tap Spring(Clone)[2]: \"Spring(Clone)\" cannot be tapped: the UI object",
+            { { "MyLevel", "12" } } },
+        { "an expect that does not hold names the line and the stored value",
+            { { {}, "until-scene MainGamePlay\n# MyLevel is 1\nexpect MyLevel 7\n", app::kScriptFailed } },
+            "script line 3: expect MyLevel: the store holds int 1, not \"7\"\n",
+            { { "MyLevel", "1" } } },
+        { "an absent key is expected absent",
+            { { {}, "until-scene MainGamePlay\nexpect SavedHardLevel absent\nexpect MyLevel absent\n", app::kScriptFailed } },
+            "script line 3: expect MyLevel: the store holds int 1\n",
+            {} },
+        { "until-scene gives up after its seconds",
+            { { {}, "until-scene MainMenu 2\n", app::kScriptFailed } },
+            "script line 1: until-scene MainMenu: still in \"MainGamePlay\" after 2 s\n",
+            { { "PlayingFirstTime", "1" } } },
+        { "a tap on no object names it",
+            { { {}, "until-scene MainGamePlay\ntap NoSuchButton\n", app::kScriptFailed } },
+            "script line 2: tap NoSuchButton: no active object is named \"NoSuchButton\" (controls lists what can be tapped)\n",
+            {} },
+        { "a tap past the objects of a name counts them",
+            { { {}, "until-scene MainGamePlay\nframes 60\ntap Spring(Clone)[40]\n", app::kScriptFailed } },
+            "script line 3: tap Spring(Clone)[40]: there are 3 active objects named \"Spring(Clone)\", not 40\n",
+            {} },
+        { "the clock stays within a hundred years",
+            { { {}, "clock 3155760000\nclock 1\n", app::kScriptFailed } },
+            "script line 2: clock: the clock would stand more than about 100 years off (3155760000 s); it stays where it is\n",
+            {} },
+        { "quit ends the script",
+            { { {}, "until-scene MainGamePlay\nquit\nexpect MyLevel 99\n" } },
+            "",
+            { { "MyLevel", "1" } } },
+        { "pause writes the saves and resume plays on",
+            { kFirstStart, { {}, "until-scene MainMenu\npause\nresume\nback\nframes 10\nexpect-scene MainMenu\n" } },
+            "",
+            {} },
+    };
+}
+
+class PlayScriptGame : public ::testing::TestWithParam<ScriptCase> { };
+
+TEST_P(PlayScriptGame, RunsOnItsOwnSaves)
+{
+    testsupport::ScratchDirectory saves;
+    Played last;
+    for (const Start& start : GetParam().starts) {
+        if (!start.prefsSet.empty()) {
+            std::ostringstream out, err;
+            ASSERT_EQ(app::runPrefsCommand({ saves.path(), false, start.prefsSet, {} }, out, err), 0) << err.str();
+        }
+        last = playScript(saves.path(), start.script);
+        ASSERT_EQ(last.status, start.status) << start.script << "\n" << last.printed;
+    }
+    EXPECT_NE(last.printed.find(GetParam().printed), std::string::npos) << last.printed;
+    for (const auto& [key, value] : GetParam().stored)
+        EXPECT_EQ(storedText(saves.path(), key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayScript, PlayScriptGame, ::testing::ValuesIn(cases()), testing_support::ByName {});
+
+TEST(PlayScriptScreenshot, IsAPictureOfTheCanvasSize)
+{
+    testsupport::ScratchDirectory saves;
+    ASSERT_EQ(playScript(saves.path(), "until-scene MainGamePlay\nscreenshot " + (saves / "shot.png").string() + "\n").status, 0);
+    std::ifstream png(saves / "shot.png", std::ios::binary);
+    unsigned char header[24] {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(png) << "no picture was written";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+    // The IHDR chunk: width and height, big-endian.
+    auto word = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    EXPECT_EQ(word(16), 1080);
+    EXPECT_EQ(word(20), 1920);
+}
+
+}

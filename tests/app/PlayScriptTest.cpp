@@ -1,0 +1,97 @@
+// A play script reads line by line; a line that is not a command names its number and what is wrong.
+#include "app/PlayScript.h"
+
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlayScript, ReadsEveryCommandWithItsLineAndArguments)
+{
+    auto script = app::parsePlayScript("# a comment\n"
+                                       "frames 12\n"
+                                       "\n"
+                                       "wait 0.5   # half a second\n"
+                                       "until-scene MainMenu\n"
+                                       "until-scene MainGamePlay 4\n"
+                                       "tap PlayButton\n"
+                                       "tap \"Main Camera\"\n"
+                                       "tap-at 540 1919.5\r\n"
+                                       "controls\n"
+                                       "back\n"
+                                       "pause\n"
+                                       "resume\n"
+                                       "clock -86400\n"
+                                       "autoplay\n"
+                                       "expect Mode \"pro \\\"x\\\" \\\\\"\n"
+                                       "expect-scene MainMenu\n"
+                                       "screenshot shot#1.png\n"
+                                       "quit");
+    ASSERT_TRUE(script) << script.error();
+    const auto& c = script->commands;
+    ASSERT_EQ(c.size(), 17u);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[0].number, 12);
+    EXPECT_EQ(c[1].verb, app::ScriptVerb::Wait);
+    EXPECT_EQ(c[1].number, 0.5);
+    EXPECT_EQ(c[2].number, app::kDefaultUntilSceneSeconds);
+    EXPECT_EQ(c[3].name, "MainGamePlay");
+    EXPECT_EQ(c[3].number, 4);
+    EXPECT_EQ(c[5].name, "Main Camera");
+    EXPECT_EQ(c[6].verb, app::ScriptVerb::TapAt);
+    EXPECT_EQ(c[6].number, 540);
+    EXPECT_EQ(c[6].second, 1919.5);
+    EXPECT_EQ(c[11].number, -86400);
+    EXPECT_EQ(c[13].name, "Mode");
+    EXPECT_EQ(c[13].value, "pro \"x\" \\");
+    EXPECT_EQ(c[15].name, "shot#1.png") << "a # inside a word is part of it";
+    EXPECT_EQ(c[16].verb, app::ScriptVerb::Quit);
+    EXPECT_EQ(c[16].line, 19);
+}
+
+struct BadLine {
+    const char* name;
+    const char* script;
+    const char* error;
+};
+
+class PlayScriptRefuses : public ::testing::TestWithParam<BadLine> { };
+
+TEST_P(PlayScriptRefuses, NamingTheLine)
+{
+    auto script = app::parsePlayScript(GetParam().script);
+    ASSERT_FALSE(script);
+    EXPECT_EQ(script.error(), GetParam().error);
+}
+
+TEST(PlayScript, RefusesAZeroByteAsAnUnknownCommand)
+{
+    auto script = app::parsePlayScript(std::string_view("frames 1\n\0x", 11));
+    ASSERT_FALSE(script);
+    EXPECT_EQ(script.error(), std::string("script line 2: unknown command '\0x' (docs/qa.md lists the commands)", 67));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayScript, PlayScriptRefuses,
+    ::testing::Values(
+        BadLine { "unknown command", "frames 1\njump 3\n", "script line 2: unknown command 'jump' (docs/qa.md lists the commands)" },
+        BadLine { "missing argument", "tap\n", "script line 1: 'tap' is written 'tap NAME'" },
+        BadLine { "extra argument", "back now\n", "script line 1: 'back' is written 'back'" },
+        BadLine { "frames not whole", "frames 1.5", "script line 1: the frame count must be a whole number from 0 to 1000000, not '1.5'" },
+        BadLine { "frames too many", "frames 1000001", "script line 1: the frame count must be a whole number from 0 to 1000000, not '1000001'" },
+        BadLine { "wait nan", "wait nan", "script line 1: the seconds to wait must be a number from 0 to 86400, not 'nan'" },
+        BadLine { "wait negative", "wait -1", "script line 1: the seconds to wait must be a number from 0 to 86400, not '-1'" },
+        BadLine { "until-scene too long", "until-scene MainMenu 1e9",
+            "script line 1: the seconds to wait for the scene must be a number from 0 to 3600, not '1e9'" },
+        BadLine { "tap-at off the canvas", "tap-at 1081 10", "script line 1: x must be a number from 0 to 1080, not '1081'" },
+        BadLine { "tap-at inf", "tap-at 10 inf", "script line 1: y must be a number from 0 to 1920, not 'inf'" },
+        BadLine { "clock absurd", "clock 1e12",
+            "script line 1: the seconds to move the clock must be a number from -3155760000 to 3155760000, not '1e12'" },
+        BadLine { "empty name", "tap \"\"", "script line 1: 'tap' needs a name that is not empty" },
+        BadLine { "open quote", "tap \"Play", "script line 1: a quote is not closed" },
+        BadLine { "quote glued", "tap \"Play\"Button", "script line 1: a quoted word must end at a blank" },
+        BadLine { "bad escape", "tap \"a\\nb\"", "script line 1: a backslash in quotes must come before \" or \\" },
+        BadLine { "expect without value", "expect MyLevel", "script line 1: 'expect' is written 'expect KEY VALUE'" }),
+    testing_support::ByName {});
+
+}

@@ -1,0 +1,116 @@
+// A recorded game replays to the same saves. The game is played headless here, its taps, back key and pause
+// fed through the World's input exactly as the window feeds them; the recorder sees only that input.
+#include "app/Game.h"
+#include "app/PlayerStore.h"
+#include "app/ScriptPlayer.h"
+#include "app/ScriptRecorder.h"
+
+#include "support/ScratchDirectory.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+std::shared_ptr<engine::ManualClock> fixedClock()
+{
+    return std::make_shared<engine::ManualClock>(engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000)));
+}
+
+std::unique_ptr<app::Game> startGame(const std::filesystem::path& saves)
+{
+    auto opened = app::openPlayerStore({ saves, false });
+    EXPECT_TRUE(opened) << opened.error();
+    app::GameSetup setup;
+    setup.store = opened->store;
+    setup.gameData = COILIX_DATA_DIR;
+    setup.seed = 7;
+    setup.baseClock = fixedClock();
+    return std::make_unique<app::Game>(std::move(setup));
+}
+
+void play(app::Game& game, const std::string& text)
+{
+    auto script = app::parsePlayScript(text);
+    ASSERT_TRUE(script) << script.error();
+    engine::HeadlessRunner runner(game.world());
+    app::ScriptPlayer player(game, runner, { COILIX_DATA_DIR, 60 * 60 * 3, nullptr }, stdout);
+    auto played = player.run(*script);
+    ASSERT_TRUE(played) << played.error();
+}
+
+// The frame the game is on and where everything stands: one frame more or less moves a spring.
+std::string worldState(engine::World& world)
+{
+    std::ostringstream state;
+    state << world.activeScene() << " frame " << world.time().frameCount() << "\n";
+    state.precision(4);
+    world.visitActive([&](engine::GameObject& object) {
+        const glm::vec3 p = object.transform().position();
+        state << object.name() << ' ' << p.x << ' ' << p.y << ' ' << p.z << '\n';
+        return true;
+    });
+    return state.str();
+}
+
+Entries storedEntries(const std::filesystem::path& saves)
+{
+    Entries entries;
+    engine::KeyValueStore stored(saves / "prefs.sqlite");
+    for (const engine::StoreEntry& entry : stored.entries()) {
+        std::ostringstream value;
+        std::visit([&](const auto& v) { value << v; }, entry.value);
+        entries.emplace_back(entry.key, value.str());
+    }
+    return entries;
+}
+
+TEST(ScriptRecorder, ARecordedGameReplaysToTheSameSaves)
+{
+    testsupport::ScratchDirectory recorded;
+    testsupport::ScratchDirectory replayed;
+    {
+        auto first = startGame(recorded.path());
+        play(*first, "until-scene MainGamePlay\nframes 30\n");
+        ASSERT_TRUE(first->shutdown());
+    }
+    // The replay starts from a copy of the saves the recording started from.
+    std::filesystem::copy(recorded.path(), replayed.path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+
+    std::ostringstream script;
+    std::string recordedState;
+    {
+        auto game = startGame(recorded.path());
+        auto recorder = app::ScriptRecorder::attach(game->world(), script, "recorded by a test");
+        play(*game,
+            "until-scene MainMenu\nframes 20\ntap PlayButton\nuntil-scene MainGamePlay\n"
+            "autoplay\nwait 1.5\ntap NextLevelButton\nuntil-scene MainGamePlay\nframes 30\n"
+            "tap Spring(Clone)\npause\nwait 1\nresume\nback\nframes 45\n");
+        recorder->finish();
+        recordedState = worldState(game->world());
+        ASSERT_TRUE(game->shutdown());
+        game->world().input().setObserver({});
+    }
+    const std::string text = script.str();
+    for (const char* line : { "# recorded by a test\n", "\ntap-at ", "\nuntil-scene MainGamePlay\n", "\npause\n", "\nresume\n", "\nback\n", "\nwait 0.750\nquit\n" })
+        EXPECT_NE(text.find(line), std::string::npos) << "no '" << line << "' in\n" << text;
+
+    {
+        auto game = startGame(replayed.path());
+        play(*game, text);
+        EXPECT_EQ(worldState(game->world()), recordedState);
+        ASSERT_TRUE(game->shutdown());
+    }
+    const Entries expected = storedEntries(recorded.path());
+    EXPECT_EQ(storedEntries(replayed.path()), expected) << text;
+    EXPECT_NE(std::find(expected.begin(), expected.end(), std::make_pair(std::string("MyLevel"), std::string("2"))), expected.end())
+        << "the recorded game won level 1";
+}
+
+}
