@@ -27,6 +27,11 @@ struct Refusal {
     const char* sentence;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CommandLineRefuses : public ::testing::TestWithParam<Refusal> { };
 
 TEST_P(CommandLineRefuses, WithASentence)

@@ -135,8 +135,9 @@ std::vector<ScriptCase> cases()
             { { "MyLevel", "2" } } },
         { "hard level 105 plays layout 40 until it is won",
             { kFirstStart,
+                // From level 30 on the menu first introduces the modes.
                 { { "MyLevel=int:105" },
-                    "until-scene MainMenu\ntap PlayButton\nuntil-scene MainGamePlay\n"
+                    "until-scene MainMenu\nframes 30\ntap ModeIntroOK\ntap PlayButton\nuntil-scene MainGamePlay\n"
                     "expect MyLevel 105\nexpect HardLevel 1\nexpect SavedHardLevel 40\n" },
                 // The choice survives a restart, and the win clears it.
                 { {},
@@ -144,6 +145,13 @@ std::vector<ScriptCase> cases()
                     "autoplay\nwait 1.5\ntap NextLevelButton\nframes 2\nexpect MyLevel 106\nexpect SavedHardLevel absent\n" } },
             "autoplay: level 105 won after",
             { { "MyLevel", "106" }, { "SavedHardLevel", "absent" } } },
+        { "play with no heart shows the out-of-hearts panel and starts no level",
+            { kFirstStart,
+                { { "Hearts=int:0" },
+                    "until-scene MainMenu\nframes 30\ntap PlayButton\nframes 120\nexpect-scene MainMenu\nexpect Hearts 0\n"
+                    "expect MyLevel 1\ncontrols\n" } },
+            "controls in \"MainMenu\": BuyHeart, CloseNoMoreHearts\n",
+            { { "MyLevel", "1" } } },
         { "a tap on a spring under the loss panel fails its line and keeps the saves",
             { kFirstStart,
                 { { "MyLevel=int:12" },
@@ -185,6 +193,11 @@ std::vector<ScriptCase> cases()
             "",
             {} },
     };
+}
+
+void PrintTo(const ScriptCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class PlayScriptGame : public ::testing::TestWithParam<ScriptCase> { };

@@ -56,6 +56,11 @@ struct BadLine {
     const char* error;
 };
 
+void PrintTo(const BadLine& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlayScriptRefuses : public ::testing::TestWithParam<BadLine> { };
 
 TEST_P(PlayScriptRefuses, NamingTheLine)
