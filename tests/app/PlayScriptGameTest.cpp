@@ -135,9 +135,9 @@ std::vector<ScriptCase> cases()
             { { "MyLevel", "2" } } },
         { "hard level 105 plays layout 40 until it is won",
             { kFirstStart,
-                // From level 30 on the menu first introduces the modes.
+                // The menu first offers the day's reward, and from level 30 on introduces the modes.
                 { { "MyLevel=int:105" },
-                    "until-scene MainMenu\nframes 30\ntap ModeIntroOK\ntap PlayButton\nuntil-scene MainGamePlay\n"
+                    "until-scene MainMenu\nframes 30\ntap ClosePopUp\ntap ModeIntroOK\ntap PlayButton\nuntil-scene MainGamePlay\n"
                     "expect MyLevel 105\nexpect HardLevel 1\nexpect SavedHardLevel 40\n" },
                 // The choice survives a restart, and the win clears it.
                 { {},
@@ -155,10 +155,10 @@ std::vector<ScriptCase> cases()
         { "a tap on a spring under the loss panel fails its line and keeps the saves",
             { kFirstStart,
                 { { "MyLevel=int:12" },
-                    "until-scene MainMenu\ntap PlayButton\nuntil-scene MainGamePlay\nframes 60\n"
+                    "until-scene MainMenu\nframes 30\ntap ClosePopUp\ntap PlayButton\nuntil-scene MainGamePlay\nframes 60\n"
                     "tap Spring(Clone)\nwait 100\ntap Spring(Clone)[2]\nexpect MyLevel 99\n",
                     app::kScriptFailed } },
-            "script line 7: tap Spring(Clone)[2]: \"Spring(Clone)\" cannot be tapped: the UI object",
+            "script line 9: tap Spring(Clone)[2]: \"Spring(Clone)\" cannot be tapped: the UI object",
             { { "MyLevel", "12" } } },
         { "an expect that does not hold names the line and the stored value",
             { { {}, "until-scene MainGamePlay\n# MyLevel is 1\nexpect MyLevel 7\n", app::kScriptFailed } },
