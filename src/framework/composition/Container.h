@@ -270,7 +270,7 @@ private:
     bool m_disposed { false };
 };
 
-template<class Contract>
+template<class Bound>
 class Container::Builder {
 public:
     Builder(Container& container, Binding& binding)
@@ -282,7 +282,7 @@ public:
     template<class C>
     Builder& to()
     {
-        static_assert(std::is_base_of_v<Contract, C> || std::is_same_v<Contract, C>, "to<C>(): C must be the bound type or derive from it");
+        static_assert(std::is_base_of_v<Bound, C> || std::is_same_v<Bound, C>, "to<C>(): C must be the bound type or derive from it");
         concrete<C>();
         m_binding.make = [](Container& c) { return std::static_pointer_cast<void>(detail::construct<C>(c)); };
         m_binding.requirements = detail::requirementsOf<C>();
@@ -343,9 +343,9 @@ private:
         m_binding.initialize = detail::initializerOf<C>();
         m_binding.dispose = detail::disposerOf<C>();
         m_binding.contracts.clear();
-        addContract<C, Contract>();
+        addContract<C, Bound>();
         if (m_interfacesAndSelf) {
-            if constexpr (!std::is_same_v<C, Contract>)
+            if constexpr (!std::is_same_v<C, Bound>)
                 addContract<C, C>();
             if constexpr (detail::HasInterfaces<C>)
                 addInterfaces<C>(typename C::Interfaces {});
