@@ -7,7 +7,8 @@
 // the scene root, kept across scene loads and becomes instance(world). Subclasses put their own awake work
 // in onSingletonAwake().
 //
-// The instance is looked up by World, so two Worlds in one process each keep their own.
+// The instance is held in the World's own instance table (engine/WorldInstances.h), so two Worlds in one
+// process each keep their own, and a destroyed instance reads as null at once.
 #pragma once
 
 #include "framework/utils/TypeName.h"
@@ -17,26 +18,20 @@
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-
-#include <unordered_map>
+#include "engine/WorldInstances.h"
 
 namespace framework {
 
 template<class T>
 class RootSingletonManager : public engine::Component {
 public:
-    static T* instance(const engine::World& world)
-    {
-        auto found = instances().find(&world);
-        return found == instances().end() ? nullptr : found->second.get();
-    }
+    static T* instance(const engine::World& world) { return world.instances().held<T>(); }
 
     bool isDuplicate() const { return m_duplicate; }
 
     void awake() final
     {
-        T* existing = instance(world());
-        if (existing && existing != this) {
+        if (!world().instances().claim(static_cast<T&>(*this))) {
             m_duplicate = true;
             gameObject().setActive(false);
             world().destroy(gameObject());
@@ -45,7 +40,6 @@ public:
         gameObject().setName(shortTypeName(framework::typeName<T>()));
         if (transform().parent())
             transform().setParent(nullptr);
-        instances()[&world()] = engine::Ref<T>(static_cast<T*>(this));
         world().keepAcrossLoads(gameObject());
         onSingletonAwake();
     }
@@ -54,13 +48,6 @@ protected:
     virtual void onSingletonAwake() { }
 
 private:
-    // A stale entry (its World gone, or its object destroyed) reads as null through the Ref's generation.
-    static std::unordered_map<const engine::World*, engine::Ref<T>>& instances()
-    {
-        static std::unordered_map<const engine::World*, engine::Ref<T>> table;
-        return table;
-    }
-
     bool m_duplicate { false };
 };
 
