@@ -62,20 +62,20 @@ private:
 // Registers test waiters, as the ads and analytics installers register theirs.
 class WaitersInstaller : public Installer {
 public:
-    struct Spec {
+    struct Planned {
         std::int32_t order;
         TestWaiter::Reports reports;
     };
-    WaitersInstaller(std::vector<Spec> specs, std::shared_ptr<Journal> journal)
-        : m_specs(std::move(specs))
+    WaitersInstaller(std::vector<Planned> planned, std::shared_ptr<Journal> journal)
+        : m_planned(std::move(planned))
         , m_journal(std::move(journal))
     {
     }
     void installBindings(Container& container) override
     {
-        for (const Spec& spec : m_specs) {
+        for (const Planned& plan : m_planned) {
             container.bind<IWaiter>()
-                .fromMethod<TestWaiter>([spec, journal = m_journal](Container& c) { return std::make_shared<TestWaiter>(c, spec.order, spec.reports, journal); })
+                .fromMethod<TestWaiter>([plan, journal = m_journal](Container& c) { return std::make_shared<TestWaiter>(c, plan.order, plan.reports, journal); })
                 .needs<ActionCommand::Factory, rx::MainLoop>()
                 .asCached();
         }
@@ -83,7 +83,7 @@ public:
     std::string name() const override { return "WaitersInstaller"; }
 
 private:
-    std::vector<Spec> m_specs;
+    std::vector<Planned> m_planned;
     std::shared_ptr<Journal> m_journal;
 };
 
@@ -110,7 +110,7 @@ struct BootTest : ::testing::Test {
     rx::Subscription completed;
     int completions { 0 };
 
-    void boot(std::vector<WaitersInstaller::Spec> waiters, bool autoStartBound = true)
+    void boot(std::vector<WaitersInstaller::Planned> waiters, bool autoStartBound = true)
     {
         world.build([&] {
             auto& object = world.createObject("SceneContext");
