@@ -51,22 +51,6 @@ constexpr glm::vec4 kGold { 1.0f, 0.8f, 0.2f, 1 };
 constexpr glm::vec3 kGroundCentre { 0, -1.3f, 8 };
 constexpr glm::vec2 kGroundSize { 44, 56 };
 
-engine::UiImage& image(engine::GameObject& object, glm::vec4 color, engine::UiShape shape = engine::UiShape::RoundedRectangle)
-{
-    auto& img = object.addComponent<engine::UiImage>();
-    img.shape = shape;
-    img.color = color;
-    return img;
-}
-
-engine::UiText& sizedText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text, float size,
-    glm::vec2 at, glm::vec2 box)
-{
-    engine::UiText& t = addText(world, name, parent, text, size, at);
-    t.gameObject().getComponent<engine::UiRect>()->size = box;
-    return t;
-}
-
 void holdTimerWhileOpen(engine::UiButton& opener, engine::GameObject& panel, TimerSystem* timer)
 {
     engine::Ref<engine::GameObject> ref(panel);

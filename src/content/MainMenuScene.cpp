@@ -60,22 +60,6 @@ constexpr glm::vec4 kRace { 0.95f, 0.45f, 0.2f, 1 };
 constexpr float kBackdropDistance = 12;
 constexpr glm::vec2 kBackdropSize { 9, 15 };
 
-engine::UiImage& image(engine::GameObject& object, glm::vec4 color, engine::UiShape shape = engine::UiShape::RoundedRectangle)
-{
-    auto& img = object.addComponent<engine::UiImage>();
-    img.shape = shape;
-    img.color = color;
-    return img;
-}
-
-engine::UiText& sizedText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text, float size,
-    glm::vec2 at, glm::vec2 box)
-{
-    engine::UiText& t = addText(world, name, parent, text, size, at);
-    t.gameObject().getComponent<engine::UiRect>()->size = box;
-    return t;
-}
-
 engine::GameObject& hidden(engine::GameObject& object)
 {
     object.setActive(false);

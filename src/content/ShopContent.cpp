@@ -45,14 +45,6 @@ float luminance(glm::vec4 c)
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 }
 
-engine::UiImage& image(engine::GameObject& object, glm::vec4 color, engine::UiShape shape = engine::UiShape::RoundedRectangle)
-{
-    auto& img = object.addComponent<engine::UiImage>();
-    img.shape = shape;
-    img.color = color;
-    return img;
-}
-
 engine::UiText& label(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text, float size,
     glm::vec2 at, glm::vec2 box)
 {

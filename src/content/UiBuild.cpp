@@ -83,4 +83,20 @@ engine::AudioSource& addSound(engine::World& world, const char* name, const char
     return source;
 }
 
+engine::UiImage& image(engine::GameObject& object, glm::vec4 color, engine::UiShape shape)
+{
+    auto& img = object.addComponent<engine::UiImage>();
+    img.shape = shape;
+    img.color = color;
+    return img;
+}
+
+engine::UiText& sizedText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text, float size,
+    glm::vec2 at, glm::vec2 box)
+{
+    engine::UiText& t = addText(world, name, parent, text, size, at);
+    t.gameObject().getComponent<engine::UiRect>()->size = box;
+    return t;
+}
+
 }

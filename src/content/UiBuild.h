@@ -6,6 +6,8 @@
 
 #include "Theme.h"
 
+#include "engine/ui/UiImage.h"
+
 #include <glm/glm.hpp>
 #include <string_view>
 
@@ -40,6 +42,11 @@ engine::UiButton& addButton(engine::World& world, const char* name, engine::Game
 // A full-canvas backdrop on a canvas of its own above the scene's, shown and hidden by activation; it pops
 // in when shown (UiTransition; its hide() shrinks it away).
 engine::GameObject& addPanel(engine::World& world, const char* name, engine::GameObject& canvas, glm::vec4 color);
+// A flat image of `color` on `object`, rounded by default.
+engine::UiImage& image(engine::GameObject& object, glm::vec4 color, engine::UiShape shape = engine::UiShape::RoundedRectangle);
+// addText with its box set to `box`, so long labels wrap and centre inside it.
+engine::UiText& sizedText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text, float size,
+    glm::vec2 at, glm::vec2 box);
 // A root object with an AudioSource playing one of the synthesised standard clips.
 engine::AudioSource& addSound(engine::World& world, const char* name, const char* clip, bool loop = false);
 
