@@ -1,5 +1,7 @@
 // Cost of the key-value store's two hot paths: a read from memory, and a write-out of 100 changed keys to a
 // real file (SQLite in write-ahead-log mode, synchronous=NORMAL).
+#include "support/ScratchFile.h"
+
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
@@ -22,21 +24,6 @@ std::vector<std::string> keyNames(int count)
         keys.push_back("PlayerKey" + std::to_string(i));
     return keys;
 }
-
-class ScratchFile {
-public:
-    ScratchFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "coilix-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_dir = pattern;
-    }
-    ~ScratchFile() { std::filesystem::remove_all(m_dir); }
-    std::filesystem::path file() const { return m_dir / "prefs.sqlite"; }
-
-private:
-    std::filesystem::path m_dir;
-};
 
 // 100,000 reads per iteration, spread over every key and all three types; reported per read.
 void BM_StoreRead(benchmark::State& state)

@@ -2,6 +2,7 @@
 // record saves through the storage service on a real store file (goal: 50 us each, the write-out batched
 // once per 10,000 saves) and the container's boot with every installer the framework has (goal: 5 ms).
 #include "support/AllocationCounter.h"
+#include "support/ScratchFile.h"
 
 #include "framework/composition/ContainerContext.h"
 #include "framework/composition/CoreInstaller.h"
@@ -33,21 +34,6 @@ public:
 
 private:
     engine::LogSink* m_previous { nullptr };
-};
-
-class ScratchFile {
-public:
-    ScratchFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "coilix-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_dir = pattern;
-    }
-    ~ScratchFile() { std::filesystem::remove_all(m_dir); }
-    std::filesystem::path file() const { return m_dir / "prefs.sqlite"; }
-
-private:
-    std::filesystem::path m_dir;
 };
 
 struct RoasCacheStorage {
