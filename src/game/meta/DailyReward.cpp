@@ -212,6 +212,9 @@ void DailyReward::ClaimButton()
     if (callNotification)
         callNotification->DailyReward();
     store.setText(NextClaimKey, engine::toDateText(nextClaimTime));
+    // The claim ends this period: the next one offers the pop-up again, even when the clock reaches it before a
+    // tick has seen the reward locked.
+    store.deleteKey(PopUpKey);
     store.flush();
     canClaim = false;
     layMarkers();

@@ -153,6 +153,18 @@ TEST_F(DailyRewardTest, FirstVisitIsReadyAtOnceAndThePopUpShowsOncePerPeriod)
     EXPECT_TRUE(menu.popUp->activeSelf()) << "armed again by the wait";
 }
 
+TEST_F(DailyRewardTest, AClaimArmsThePopUpForTheNextPeriodWithoutATickBetween)
+{
+    open();
+    menu.popUp->setActive(false);
+    menu.daily->ClaimButton();
+    // The clock jumps past the wait before the one-second tick has seen the reward locked.
+    meta.clock->advance(TimeSpan::fromHours(25));
+    meta.stepSeconds(1.1);
+    EXPECT_EQ(menu.timerText->text, "Ready!");
+    EXPECT_TRUE(menu.popUp->activeSelf()) << "the next claimable period offers the pop-up too";
+}
+
 TEST_F(DailyRewardTest, LadderPaysEachDayThenTheCycleStartsAgain)
 {
     struct Claim {
