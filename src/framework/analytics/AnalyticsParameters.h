@@ -2,8 +2,11 @@
 //
 // Order matters because the backends and the event log list them as the sender gave them. A name appears at
 // most once: adding it again is refused, so a default parameter never silently replaces a sender's value.
-// A value is one of the kinds the backends know how to convert; null is an empty value.
+// A value is one of the kinds the backends know how to convert; null is an empty value. Money sums are
+// Decimal, exact, printed with the places they carry.
 #pragma once
+
+#include "framework/analytics/Decimal.h"
 
 #include "engine/Result.h"
 
@@ -17,10 +20,11 @@
 
 namespace framework {
 
-using AnalyticsValue = std::variant<std::monostate, std::int32_t, std::int64_t, std::int16_t, std::uint8_t, float,
-    double, std::string>;
+using AnalyticsValue = std::variant<std::monostate, std::int32_t, std::int64_t, std::int16_t, std::uint8_t,
+    std::uint32_t, float, double, std::string, Decimal>;
 
-// The value as the event log prints it: numbers plainly (floats shortest), text as is, null as nothing.
+// The value as the event log prints it: numbers plainly (floats shortest, decimals with their places, a '.'
+// whatever the locale), text as is, null as nothing.
 std::string toText(const AnalyticsValue& value);
 
 class AnalyticsParameters {
