@@ -1,5 +1,6 @@
 #include "MetaContent.h"
 
+#include "LooksCatalog.h"
 #include "UiBuild.h"
 
 #include "game/ads/AdsSystem.h"
@@ -42,10 +43,16 @@ constexpr glm::vec4 kDim { 0.05f, 0.05f, 0.12f, 0.92f };
 constexpr glm::vec4 kGold { 0.95f, 0.7f, 0.15f, 1 };
 constexpr glm::vec4 kBlue { 0.2f, 0.45f, 0.9f, 1 };
 constexpr glm::vec4 kGrey { 0.35f, 0.35f, 0.4f, 1 };
+constexpr glm::vec4 kCard { 0.16f, 0.17f, 0.32f, 1 };
 
-engine::GameObject& hiddenPanel(engine::World& world, const char* name, engine::GameObject& canvas)
+// A pop-up: the scene dimmed, and a card of the given size behind what the pop-up shows (made first, so it is
+// drawn under the rest), so the menu beneath never shows through its texts.
+engine::GameObject& hiddenPanel(engine::World& world, const char* name, engine::GameObject& canvas, glm::vec2 cardSize,
+    glm::vec2 cardCentre = {})
 {
     auto& panel = addPanel(world, name, canvas, kDim);
+    auto& card = uiObject(world, "Card", panel, { 0.5f, 0.5f }, cardCentre, cardSize);
+    image(card, kCard).cornerRadius = 56;
     panel.setActive(false);
     return panel;
 }
@@ -107,7 +114,7 @@ void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& d
 
 void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySystem& money, CallNotification& call, engine::UiButton& button)
 {
-    auto& panel = hiddenPanel(world, "DailyRewardPanel", canvas);
+    auto& panel = hiddenPanel(world, "DailyRewardPanel", canvas, { 1000, 1600 }, { 0, -40 });
     showOnClick(button, panel, true);
 
     // The reward runs while its panel is closed (the pop-up, the reminder): it stands outside the panel.
@@ -126,7 +133,7 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     daily.Shining = shining;
     showOnClick(addButton(world, "CloseDailyReward", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
 
-    auto& claimed = hiddenPanel(world, "ClaimPanel", canvas);
+    auto& claimed = hiddenPanel(world, "ClaimPanel", canvas, { 920, 700 }, { 0, 60 });
     addText(world, "ClaimedTitle", claimed, "Reward claimed!", 80, { 0, 300 });
     for (int k = 0; k < DailyReward::Days; ++k) {
         const auto& rung = DailyReward::Ladder[static_cast<std::size_t>(k)];
@@ -136,7 +143,7 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     showOnClick(addButton(world, "CloseClaimPanel", claimed, "OK", { 0, -200 }), claimed, false);
     daily.ClaimPanel = claimed;
 
-    auto& popUp = hiddenPanel(world, "DailyRewardPopUp", canvas);
+    auto& popUp = hiddenPanel(world, "DailyRewardPopUp", canvas, { 920, 620 }, { 0, -30 });
     addText(world, "PopUpText", popUp, "Your daily reward is ready!", 64, { 0, 150 });
     auto& open = addButton(world, "OpenDailyReward", popUp, "Open", { 0, -60 });
     showOnClick(open, panel, true);
@@ -150,7 +157,7 @@ void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& he
     auto& gift = world.createObject("GiftSystem").addComponent<GiftSystem>();
     gift.heartSystem = hearts;
     gift.callNotification = call;
-    auto& panel = hiddenPanel(world, "GiftPanel", canvas);
+    auto& panel = hiddenPanel(world, "GiftPanel", canvas, { 960, 560 });
     addText(world, "GiftText", panel, "A gift: 10 minutes of unlimited hearts!", 60, { 0, 120 });
     showOnClick(addButton(world, "CloseGift", panel, "Thanks!", { 0, -120 }), panel, false);
     gift.GetFreeHearts = panel;
@@ -169,7 +176,7 @@ engine::UiSlider& raceBar(engine::World& world, engine::GameObject& parent, cons
 
 std::function<void(int)> buildRace(engine::World& world, engine::GameObject& canvas, MoneySystem& money, engine::UiButton& button)
 {
-    auto& panel = hiddenPanel(world, "RaceBoard", canvas);
+    auto& panel = hiddenPanel(world, "RaceBoard", canvas, { 1020, 1640 }, { 0, -10 });
     showOnClick(button, panel, true);
 
     // The race runs while the board is closed: it stands outside the board.
@@ -219,7 +226,7 @@ std::function<void(int)> buildRace(engine::World& world, engine::GameObject& can
     auto& started = hiddenLabel(world, "EventRacingStarted", panel, "A new race has started!", { 0, 560 }, 56);
     pause.EventRacingStarted = started;
 
-    auto& info = hiddenPanel(world, "RaceInfoPanel", canvas);
+    auto& info = hiddenPanel(world, "RaceInfoPanel", canvas, { 960, 420 });
     addText(world, "RaceInfoText", info, "Complete 15 levels before the other racers to win the prize.", 56, { 0, 0 });
     wins.InfoPanel = info;
     addButton(world, "RaceInfo", panel, "?", { 420, 700 }, kGrey, { 110, 110 }, 60).bind(wins, "EnableInfo");
@@ -281,7 +288,7 @@ void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSyste
     auto& hearts = heartsObject.addComponent<HeartSystem>();
     hearts.heartTimer = heartsObject.addComponent<HeartTimer>();
 
-    auto& panel = hiddenPanel(world, "OfferInGame1", canvas);
+    auto& panel = hiddenPanel(world, "OfferInGame1", canvas, { 960, 1000 }, { 0, 80 });
     auto& offer = panel.addComponent<GenerateSpecialOffer>();
     offer.timerSystem = timer;
     offer.superPower = powers;
@@ -289,11 +296,11 @@ void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSyste
     addText(world, "OfferTitle", panel, "A free gift for you!", 84, { 0, 450 });
     for (int i = 2; i <= 9; ++i) {
         std::string key = "Bought" + std::to_string(i);
-        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Spring skin " + std::to_string(i), { 0, 200 }, 72);
+        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Spring skin: " + std::string(springSkins()[static_cast<std::size_t>(i - 1)].name), { 0, 200 }, 72);
     }
     for (int i = 2; i <= 18; ++i) {
         std::string key = "BoughtBack" + std::to_string(i);
-        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Background " + std::to_string(i), { 0, 200 }, 72);
+        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Background: " + std::string(backgrounds()[static_cast<std::size_t>(i - 1)].name), { 0, 200 }, 72);
     }
     offer.displays["GetSuperPower1"] = hiddenLabel(world, "GetSuperPower1", panel, "A punch booster", { 0, 200 }, 72);
     offer.displays["GetSuperPower2"] = hiddenLabel(world, "GetSuperPower2", panel, "A key booster", { 0, 200 }, 72);
