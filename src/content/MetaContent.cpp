@@ -42,7 +42,7 @@ namespace {
 constexpr glm::vec4 kDim { 0.05f, 0.05f, 0.12f, 0.92f };
 constexpr glm::vec4 kGold { 0.95f, 0.7f, 0.15f, 1 };
 constexpr glm::vec4 kBlue { 0.2f, 0.45f, 0.9f, 1 };
-constexpr glm::vec4 kGrey { 0.35f, 0.35f, 0.4f, 1 };
+constexpr glm::vec4 kGrey { 0.27f, 0.27f, 0.34f, 1 };
 constexpr glm::vec4 kCard { 0.16f, 0.17f, 0.32f, 1 };
 
 // A pop-up: the scene dimmed, and a card of the given size behind what the pop-up shows (made first, so it is
@@ -125,12 +125,15 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     addText(world, "DailyRewardTitle", panel, "Daily reward", 90, { 0, 620 });
     buildLadder(world, panel, daily);
     daily.timerText = addText(world, "DailyTimer", panel, "", 64, { 0, -400 });
+    // The glow of a claimable reward stands behind the button (made first), never over its label.
+    auto& shining = uiObject(world, "Shining", panel, { 0.5f, 0.5f }, { 0, -540 }, { 600, 190 });
+    engine::UiImage& glow = image(shining, { 1.0f, 0.85f, 0.25f, 0.85f });
+    glow.cornerRadius = 60;
+    glow.raycastTarget = false;
+    daily.Shining = shining;
     auto& claim = addButton(world, "ClaimButton", panel, "Claim", { 0, -540 }, kButtonGreen, { 560, 150 });
     claim.bind(daily, "ClaimButton");
     daily.claim_Button = claim;
-    auto& shining = uiObject(world, "Shining", claim.gameObject(), { 0.5f, 0.5f }, { 0, 0 }, { 600, 170 });
-    shining.addComponent<engine::UiImage>().color = { 1, 0.95f, 0.5f, 0.25f };
-    daily.Shining = shining;
     showOnClick(addButton(world, "CloseDailyReward", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
 
     auto& claimed = hiddenPanel(world, "ClaimPanel", canvas, { 920, 700 }, { 0, 60 });

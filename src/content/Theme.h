@@ -32,7 +32,7 @@ inline constexpr glm::vec4 kLock { 0.55f, 0.55f, 0.62f, 1 };
 inline constexpr glm::vec4 kPanel { 0.13f, 0.14f, 0.32f, 0.92f };
 inline constexpr glm::vec4 kPanelLight { 0.98f, 0.97f, 1.0f, 1 };
 inline constexpr glm::vec4 kScrim { 0.07f, 0.06f, 0.18f, 0.62f };
-inline constexpr glm::vec4 kButtonGo { 0.24f, 0.70f, 0.34f, 1 };
+inline constexpr glm::vec4 kButtonGo { 0.15f, 0.55f, 0.25f, 1 };
 inline constexpr glm::vec4 kButtonAccent { 1.0f, 0.62f, 0.20f, 1 };
 inline constexpr glm::vec4 kButtonQuiet { 0.36f, 0.40f, 0.78f, 1 };
 inline constexpr glm::vec4 kText { 1, 1, 1, 1 };

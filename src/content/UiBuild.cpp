@@ -59,7 +59,8 @@ engine::UiButton& addButton(engine::World& world, const char* name, engine::Game
     image.shape = engine::UiShape::RoundedRectangle;
     image.color = color;
     auto& button = object.addComponent<engine::UiButton>();
-    addText(world, "Label", object, text, fontSize);
+    // The label's box is the button's: a long label wraps inside it instead of running over its edges.
+    sizedText(world, "Label", object, text, fontSize, { 0, 0 }, size);
     return button;
 }
 
