@@ -1,0 +1,50 @@
+#include "sdk/analytics/AnalyticsSdks.h"
+
+#include "rx/MainLoop.h"
+
+#include "engine/World.h"
+
+namespace sdk {
+
+AnalyticsSdks::AnalyticsSdks(engine::World& world, AnalyticsSdkOptions options)
+    : m_world(world)
+    , m_directory(std::move(options.logDirectory))
+{
+    rx::MainLoop& loop = rx::MainLoop::of(world);
+    // From the World's seed without drawing from its numbers, so the game's own draws stay as they were.
+    options.appsFlyer.seed ^= world.random().seed() * 0x9E3779B97F4A7C15ull;
+    facebook = std::make_shared<LocalFacebookSdk>(makeLog("facebook"), loop, options.facebook);
+    appsFlyer = std::make_shared<LocalAppsFlyerSdk>(makeLog("appsflyer"), loop, world.store(), std::move(options.appsFlyer));
+    inhouse = std::make_shared<LocalInhouseAnalyticsSdk>(makeLog("inhouse"));
+    byteBrew = std::make_shared<LocalByteBrewSdk>(makeLog("bytebrew"));
+    firebase = std::make_shared<LocalFirebaseAnalyticsSdk>(makeLog("firebase"));
+    m_flushEveryFrame = loop.everyFrame([this](const std::uint64_t&) { flush(); });
+    m_flushOnPause = loop.applicationPause([this](const bool& paused) {
+        if (paused)
+            flush();
+    });
+}
+
+AnalyticsSdks::~AnalyticsSdks()
+{
+    flush();
+}
+
+std::shared_ptr<AnalyticsCallLog> AnalyticsSdks::makeLog(const char* backend)
+{
+    std::optional<std::filesystem::path> file;
+    if (m_directory)
+        file = *m_directory / (std::string(backend) + ".jsonl");
+    std::shared_ptr<const engine::Clock> clock(std::shared_ptr<const engine::Clock>(), &m_world.clock());
+    auto log = std::make_shared<AnalyticsCallLog>(backend, std::move(clock), std::move(file));
+    m_logs.push_back(log);
+    return log;
+}
+
+void AnalyticsSdks::flush()
+{
+    for (auto& log : m_logs)
+        log->flush();
+}
+
+}

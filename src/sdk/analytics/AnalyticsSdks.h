@@ -1,0 +1,61 @@
+// AnalyticsSdks: the analytics SDK stand-ins of one World, each writing its own log in one directory:
+// facebook.jsonl, appsflyer.jsonl, inhouse.jsonl, bytebrew.jsonl and firebase.jsonl.
+//
+// The game gives the directory ($XDG_STATE_HOME/coilix/analytics); without one the calls are kept in
+// memory only. The logs are flushed at the end of every frame and when the application pauses, so a
+// frame's events cost one write per backend. The stand-ins use the World's clock, store and main loop.
+#pragma once
+
+#include "sdk/analytics/AnalyticsCallLog.h"
+#include "sdk/analytics/LocalAppsFlyerSdk.h"
+#include "sdk/analytics/LocalByteBrewSdk.h"
+#include "sdk/analytics/LocalFacebookSdk.h"
+#include "sdk/analytics/LocalFirebaseAnalyticsSdk.h"
+#include "sdk/analytics/LocalInhouseAnalyticsSdk.h"
+
+#include "rx/Subscription.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace sdk {
+
+struct AnalyticsSdkOptions {
+    std::optional<std::filesystem::path> logDirectory;
+    LocalFacebookSdk::Options facebook;
+    LocalAppsFlyerSdk::Options appsFlyer;
+};
+
+class AnalyticsSdks {
+public:
+    AnalyticsSdks(engine::World& world, AnalyticsSdkOptions options);
+    ~AnalyticsSdks();
+    AnalyticsSdks(const AnalyticsSdks&) = delete;
+    AnalyticsSdks& operator=(const AnalyticsSdks&) = delete;
+
+    void flush();
+    const std::vector<std::shared_ptr<AnalyticsCallLog>>& logs() const { return m_logs; }
+
+    std::shared_ptr<LocalFacebookSdk> facebook;
+    std::shared_ptr<LocalAppsFlyerSdk> appsFlyer;
+    std::shared_ptr<LocalInhouseAnalyticsSdk> inhouse;
+    std::shared_ptr<LocalByteBrewSdk> byteBrew;
+    std::shared_ptr<LocalFirebaseAnalyticsSdk> firebase;
+
+private:
+    std::shared_ptr<AnalyticsCallLog> makeLog(const char* backend);
+
+    engine::World& m_world;
+    std::optional<std::filesystem::path> m_directory;
+    std::vector<std::shared_ptr<AnalyticsCallLog>> m_logs;
+    rx::Subscription m_flushEveryFrame;
+    rx::Subscription m_flushOnPause;
+};
+
+}
