@@ -3,7 +3,8 @@
 // T is a described record (TypeExtension.h) with a kTypeName. data() starts as a default T. load() writes
 // the default record when nothing (or an empty text) is stored yet, and otherwise reads the stored one; a
 // text that cannot be read leaves data() at what it was (see Storage for the warning and the kept copy).
-// save() stores data() after each change. Both finish inside the call.
+// save() stores data() after each change; saveNow() also writes it to disk at once, for a record that must
+// survive the process being killed. All finish inside the call.
 #pragma once
 
 #include "IStorage.h"
@@ -44,6 +45,11 @@ public:
         });
     }
     void save() { m_storage->save(*this, m_savePath); }
+    void saveNow()
+    {
+        save();
+        m_storage->flush();
+    }
 
     bool justCreate() const override { return m_justCreate; }
     void setJustCreate(bool justCreate) override { m_justCreate = justCreate; }

@@ -18,6 +18,9 @@ public:
     virtual rx::Single<bool> hasProperty(std::string_view propertyName) = 0;
     virtual rx::Single<bool> load(IPersistence& loadingObject, std::string_view keyName) = 0;
     virtual void save(const IPersistence& savingObject, std::string_view keyName) = 0;
+    // Writes what was saved to disk now, for a record that must survive the process being killed (the store
+    // otherwise writes at pause, scene change and quit).
+    virtual void flush() = 0;
 };
 
 }

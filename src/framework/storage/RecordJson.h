@@ -2,7 +2,8 @@
 //
 // Written form: one member per line, two spaces of indentation, members by declared name in declaration
 // order (base fields first), members holding no value (an empty std::optional) left out, decimals always
-// with a decimal point (0.0). Plain records carry no type names.
+// with a decimal point (0.0). A value type with a text form of its own (toText() and a static parse(), such as
+// Decimal) is written as that text, so an exact number stays exact. Plain records carry no type names.
 // Reading: the text must be one JSON object; members it lacks keep the record's defaults, members the record
 // does not have are ignored, a null member counts as absent. A member of the wrong kind (text for a number,
 // a fraction for an integer, a number out of range) fails the whole read with the member's path, so nothing
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -30,6 +32,13 @@ using Json = nlohmann::ordered_json;
 struct RecordError {
     std::string message;
     std::string path;
+};
+
+// A value kept as its own text: written with toText(), read back with T::parse(), which names what is wrong.
+template<class T>
+concept TextValued = requires(const T& value, std::string_view text) {
+    { value.toText() } -> std::convertible_to<std::string>;
+    { T::parse(text) } -> std::same_as<engine::Result<T>>;
 };
 
 namespace detail {
@@ -77,6 +86,8 @@ Json toJson(const T& value)
         return out;
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<std::int64_t>(value);
+    } else if constexpr (TextValued<T>) {
+        return value.toText();
     } else {
         return Json(value);
     }
@@ -139,6 +150,14 @@ std::optional<RecordError> fromJson(const Json& in, T& out, const std::string& p
                 return error;
             out.push_back(std::move(item));
         }
+        return std::nullopt;
+    } else if constexpr (TextValued<T>) {
+        if (!in.is_string())
+            return wrong("a text");
+        auto parsed = T::parse(in.get<std::string>());
+        if (!parsed.ok())
+            return RecordError { parsed.error(), path };
+        out = std::move(*parsed);
         return std::nullopt;
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!in.is_boolean())

@@ -67,4 +67,9 @@ std::string Storage::keepAside(std::string_view key, const std::string& text)
     return last;
 }
 
+void Storage::flush()
+{
+    m_store->flush();
+}
+
 }

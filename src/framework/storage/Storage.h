@@ -26,6 +26,7 @@ public:
     rx::Single<bool> hasProperty(std::string_view propertyName) override;
     rx::Single<bool> load(IPersistence& loadingObject, std::string_view keyName) override;
     void save(const IPersistence& savingObject, std::string_view keyName) override;
+    void flush() override;
 
     static std::string backupKeyFor(std::string_view key, int attempt);
 
