@@ -2,8 +2,12 @@
 
 #include "framework/composition/ContainerContext.h"
 #include "framework/composition/CoreInstaller.h"
+#include "framework/firebase/FirebaseInstaller.h"
+#include "framework/firebase/FirebaseManager.h"
 #include "framework/loading/CoreLoadingInstaller.h"
 #include "framework/utils/NetworkExtension.h"
+
+#include "sdk/FirebaseStandIn.h"
 
 #include "engine/TextFormat.h"
 #include "engine/World.h"
@@ -29,9 +33,36 @@ public:
     std::string name() const override { return "SettingsInstaller"; }
 };
 
+// The platform's SDKs: on the desktop, the stand-ins.
+class PlatformInstaller : public framework::Installer {
+public:
+    explicit PlatformInstaller(BootSettings settings)
+        : m_settings(std::move(settings))
+    {
+    }
+    void installBindings(framework::Container& container) override
+    {
+        sdk::FirebaseStandInSettings firebase;
+        firebase.remoteTemplate = m_settings.remoteConfig.empty() && !m_settings.gameData.empty()
+            ? (m_settings.gameData / "remote_config.json").string()
+            : m_settings.remoteConfig;
+        container.bind<framework::IFirebaseSdk>()
+            .fromMethod<framework::IFirebaseSdk>([firebase](framework::Container& c) {
+                auto world = c.resolve<engine::World>();
+                return std::make_shared<sdk::FirebaseStandIn>(*c.resolve<rx::MainLoop>(), world->store(), firebase);
+            })
+            .needs<engine::World, rx::MainLoop>()
+            .asSingle();
+    }
+    std::string name() const override { return "PlatformInstaller"; }
+
+private:
+    BootSettings m_settings;
+};
+
 }
 
-void bootFramework(engine::World& world)
+void bootFramework(engine::World& world, const BootSettings& settings)
 {
     framework::ContainerContext* context = nullptr;
     world.build([&] {
@@ -39,6 +70,8 @@ void bootFramework(engine::World& world)
         context->addInstaller(std::make_unique<SettingsInstaller>());
         context->addInstaller(std::make_unique<framework::CoreInstaller>());
         context->addInstaller(std::make_unique<framework::CoreLoadingInstaller>(framework::CoreLoadingInstaller::defaultTemplate()));
+        context->addInstaller(std::make_unique<PlatformInstaller>(settings));
+        context->addInstaller(std::make_unique<framework::FirebaseInstaller>(std::make_shared<framework::FirebaseConfig>()));
     });
     engine::Ref<framework::ContainerContext> alive(context);
     world.scenes().addLoadedListener([alive](const std::string& scene) {
@@ -51,6 +84,19 @@ std::vector<std::string> bootSteps(const engine::World& world)
 {
     auto* context = world.findObjectOfType<framework::ContainerContext>();
     return context ? context->journal().lines() : std::vector<std::string> {};
+}
+
+std::vector<std::string> remoteValueLines(engine::World& world)
+{
+    std::vector<std::string> lines;
+    auto* firebase = framework::FirebaseManager::instance(world);
+    if (!firebase)
+        return lines;
+    lines.push_back(engine::format("Remote config: {0}, {1}", firebase->ready().value() ? "ready" : "not ready",
+        firebase->fetched().value() ? "fetched" : (firebase->fetchTried().value() ? "fetch failed" : "not fetched")));
+    for (const framework::RemoteValueLine& value : firebase->remoteValues())
+        lines.push_back(engine::format("  {0} = {1} ({2})", value.key, value.valueJson, std::string(framework::remoteValueSourceName(value.source))));
+    return lines;
 }
 
 }

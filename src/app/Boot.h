@@ -2,8 +2,13 @@
 // "SceneContext" (kept across scene loads), whose container context runs the framework's installers and
 // starts the container; the container makes the boot loader, which runs the registered waiters from the
 // first frame on. Each step, and each scene load after it, is noted in the boot journal and the log.
+//
+// The platform's SDKs are the stand-ins of src/sdk: the Firebase one reads the remote-config template the
+// settings name (a file, or an https address; http only on the loopback host), by default the one shipped
+// in the game's data as remote_config.json.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,9 +18,20 @@ class World;
 
 namespace app {
 
-void bootFramework(engine::World& world);
+struct BootSettings {
+    // The game's data (holds remote_config.json).
+    std::filesystem::path gameData;
+    // The remote-config template, a file or an address; the shipped one when empty.
+    std::string remoteConfig;
+};
+
+void bootFramework(engine::World& world, const BootSettings& settings = {});
 
 // The boot's steps so far, for the developer overlay; empty before bootFramework().
 std::vector<std::string> bootSteps(const engine::World& world);
+
+// Each value remote config may tune, as "<key> = <value> (<source>)", for the developer overlay; empty
+// before the Firebase manager exists.
+std::vector<std::string> remoteValueLines(engine::World& world);
 
 }

@@ -53,6 +53,7 @@ enum Option {
     FirstFrame,
     Script,
     Record,
+    RemoteConfig,
 };
 
 const option kOptions[] = {
@@ -79,6 +80,7 @@ const option kOptions[] = {
     { "first-frame", no_argument, nullptr, FirstFrame },
     { "script", required_argument, nullptr, Script },
     { "record", required_argument, nullptr, Record },
+    { "remote-config", required_argument, nullptr, RemoteConfig },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -166,6 +168,11 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
             return engine::Error { "--record needs a file name" };
         o.record = arg;
         break;
+    case RemoteConfig:
+        if (arg.empty())
+            return engine::Error { "--remote-config needs a template file or an address" };
+        o.remoteConfig = arg;
+        break;
     }
     return {};
 }
@@ -226,6 +233,8 @@ std::string usageText()
            "      --autoplay           let the built-in player play (headless: the current level, or --levels)\n"
            "      --script FILE        run the play script FILE headless (- reads standard input); see docs/qa.md\n"
            "      --record FILE        write the taps, back keys and pauses of a windowed game as a play script\n"
+           "      --remote-config FILE|URL  read the remote-config template from FILE, or fetch it from an\n"
+           "                           https address (http only on 127.0.0.1); default: the shipped one\n"
            "      --screenshot FILE    write the last frame as a PNG (with --frames; headless too)\n"
            "      --fullscreen         open a full-screen window\n"
            "      --windowed           open a window (the default)\n"

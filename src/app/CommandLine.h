@@ -45,6 +45,8 @@ struct Options {
     std::string script;
     // Where a windowed game writes what the player did, as a play script.
     std::string record;
+    // The remote-config template: a file or an address; the shipped one when empty.
+    std::string remoteConfig;
     std::vector<std::string> prefsSet;
     std::vector<std::string> prefsDelete;
 };

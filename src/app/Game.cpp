@@ -42,7 +42,7 @@ Game::Game(GameSetup setup)
     if (setup.notifications)
         NotificationCenter::install(*m_world, setup.notifications);
     registerGame(*m_world, setup.gameData);
-    bootFramework(*m_world);
+    bootFramework(*m_world, { setup.gameData, setup.remoteConfig });
     if (setup.startLevel)
         jumpToLevel(*setup.startLevel);
     m_world->loadScene(content::kLoadingScene);

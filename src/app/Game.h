@@ -32,6 +32,8 @@ struct GameSetup {
     std::shared_ptr<const engine::Clock> baseClock;
     std::optional<int> startLevel;
     bool demo { false };
+    // The remote-config template (a file or an address); the one in gameData when empty.
+    std::string remoteConfig;
     // The local-notification service the game schedules on; one in memory when empty.
     std::shared_ptr<sdk::LocalNotifications> notifications;
 };

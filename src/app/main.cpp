@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/LogFile.h"
 #include "frontend/FrontEnd.h"
+#include "sdk/HttpTextFetch.h"
 
 #include <cerrno>
 #include <csignal>
@@ -76,6 +77,7 @@ app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::Ke
     setup.clockShift = engine::TimeSpan::fromSeconds(options.clockOffset.value_or(0));
     setup.startLevel = options.levels ? std::optional<int>(options.levels->first) : options.level;
     setup.demo = options.demo;
+    setup.remoteConfig = options.remoteConfig;
     return setup;
 }
 
@@ -163,7 +165,12 @@ int runGame(const app::Options& options, bool headless)
         recorder = app::ScriptRecorder::attach(game.world(), recording, recordingHeader(options));
     }
     frontend::WindowOptions window = windowOptions(options);
-    window.overlayNotes = [&game] { return app::bootSteps(game.world()); };
+    window.overlayNotes = [&game] {
+        std::vector<std::string> lines = app::bootSteps(game.world());
+        for (std::string& line : app::remoteValueLines(game.world()))
+            lines.push_back(std::move(line));
+        return lines;
+    };
     int status = frontend::runWindowed(game.world(), window);
     if (recorder)
         recorder->finish();
@@ -189,6 +196,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const app::Options& options = *parsed;
+    if (options.remoteConfig.find("://") != std::string::npos) {
+        if (auto allowed = sdk::checkFetchAddress(options.remoteConfig); !allowed) {
+            std::fprintf(stderr, "coilix: --remote-config: %s\nTry 'coilix --help'.\n", allowed.error().c_str());
+            return 2;
+        }
+    }
     if (options.help) {
         std::printf("%s", app::usageText().c_str());
         return 0;

@@ -23,7 +23,7 @@ std::size_t indexOf(const engine::CapturingLog& log, const std::string& text)
 
 }
 
-TEST(BootSequence, InstallersAndLoadingCompletedComeBeforeLoadingSceneAndPlayGoesOn)
+TEST(BootSequence, InstallersComeBeforeLoadingSceneAndPlayGoesOnWhileTheWaitersRun)
 {
     engine::CapturingLog log;
     app::GameSetup setup;
@@ -34,8 +34,8 @@ TEST(BootSequence, InstallersAndLoadingCompletedComeBeforeLoadingSceneAndPlayGoe
     runner.step(120);
 
     const std::vector<std::string> order { "Installer SettingsInstaller: 1 bindings", "Installer CoreInstaller: 7 bindings", "Installer CoreLoadingInstaller: 3 bindings",
-        "Container started", "Boot sequence built with 0 waiters", "Loading completed", "Scene \"LoadingScene\" loaded",
-        "Scene \"MainGamePlay\" loaded" };
+        "Installer PlatformInstaller: 1 bindings", "Installer FirebaseInstaller: 4 bindings", "Container started", "Boot sequence built with 1 waiters",
+        "Waiter FirebaseWaiter (order 0) started", "Scene \"LoadingScene\" loaded", "Scene \"MainGamePlay\" loaded" };
     std::size_t previous = 0;
     for (const std::string& step : order) {
         std::size_t at = indexOf(log, step);
@@ -44,6 +44,9 @@ TEST(BootSequence, InstallersAndLoadingCompletedComeBeforeLoadingSceneAndPlayGoe
         previous = at;
     }
     EXPECT_EQ(game.world().activeScene(), content::kMainGamePlayScene) << "the first start still goes on into level 1";
+    // Nothing in the game waits for the boot loader: it completes once the Firebase start-up has.
+    EXPECT_LT(indexOf(log, "Waiter FirebaseWaiter reported true"), indexOf(log, "Loading completed"));
+    EXPECT_LT(indexOf(log, "Loading completed"), log.lines().size());
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
     std::vector<std::string> steps = app::bootSteps(game.world());
     ASSERT_GE(steps.size(), 5u);

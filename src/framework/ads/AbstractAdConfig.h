@@ -1,12 +1,15 @@
 // AbstractAdConfig: the ad manager's settings, each field tuned by the remote-config key named beside it.
 //
 // The fields are public because remote config writes them by key before the manager reads them; code reads
-// them through the accessors. The cooldown entries carry their own keys. The two load time-outs are offered
-// to adapters; the base flows do not read them.
+// them through the accessors. The cooldown entries carry their own keys and are bound as configuration
+// objects of their own (heldRemoteConfigs). The two load time-outs are offered to adapters; the base flows
+// do not read them.
 #pragma once
 
 #include "AdCooldownConfig.h"
 #include "AdType.h"
+
+#include "framework/remote/RemoteConfig.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +17,11 @@
 
 namespace framework {
 
-class AbstractAdConfig {
+class AbstractAdConfig : public RemoteConfig {
 public:
-    virtual ~AbstractAdConfig() = default;
+    std::string remoteConfigName() const override { return "AbstractAdConfig"; }
+    std::vector<RemoteFieldBinding> remoteFields() override;
+    std::vector<RemoteConfig*> heldRemoteConfigs() override;
 
     bool resetIntersAfterRewardVideo() const { return m_resetIntersAfterRewardVideo; }
     float adsInterLoadTimeout() const { return m_adsInterLoadTimeout; }

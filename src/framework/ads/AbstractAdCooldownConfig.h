@@ -6,14 +6,14 @@
 
 #include "AdType.h"
 
+#include "framework/remote/RemoteField.h"
+
 #include <string>
 
 namespace framework {
 
-class AbstractAdCooldownConfig {
+class AbstractAdCooldownConfig : public IAttributeSuffix {
 public:
-    virtual ~AbstractAdCooldownConfig() = default;
-    virtual std::string remoteFieldSuffix() const = 0;
     virtual const std::string& id() const = 0;
     virtual AdType adsType() const = 0;
     virtual float cooldown() const = 0;

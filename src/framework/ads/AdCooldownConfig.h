@@ -4,11 +4,13 @@
 
 #include "AbstractAdCooldownConfig.h"
 
+#include "framework/remote/RemoteConfig.h"
+
 #include <utility>
 
 namespace framework {
 
-class AdCooldownConfig : public AbstractAdCooldownConfig {
+class AdCooldownConfig : public AbstractAdCooldownConfig, public RemoteConfig {
 public:
     static constexpr const char* kCooldownRemoteKey = "ad_cooldown_value";
 
@@ -24,6 +26,12 @@ public:
     const std::string& id() const override { return m_id; }
     AdType adsType() const override { return m_adsType; }
     float cooldown() const override { return m_cooldown; }
+
+    std::string remoteConfigName() const override { return "AdCooldownConfig " + m_id; }
+    std::vector<RemoteFieldBinding> remoteFields() override
+    {
+        return { remoteField<RemoteFloatField>(m_cooldown, kCooldownRemoteKey, true) };
+    }
 
     std::string m_id;
     AdType m_adsType { AdType::Inter };
