@@ -6,6 +6,7 @@
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
 
+#include "engine/Log.h"
 #include "engine/SystemClock.h"
 
 namespace app {
@@ -19,6 +20,15 @@ engine::WorldSettings worldSettings(const GameSetup& setup, std::shared_ptr<engi
     settings.store = std::move(store);
     settings.clock = std::move(clock);
     return settings;
+}
+
+// A notification that falls due while the game runs shows on the desktop as well as in the game's banner.
+void showOnDesktop(engine::World& world, std::shared_ptr<sdk::DesktopNotifier> notifier)
+{
+    NotificationCenter::of(world).addListener([notifier](const sdk::ScheduledNotification& due) {
+        if (auto shown = notifier->show(due.title, due.text); !shown)
+            engine::Log::warning("Desktop notification \"{0}\" not shown: {1}", due.title, shown.error());
+    });
 }
 
 void registerGame(engine::World& world, const std::filesystem::path& gameData)
@@ -41,6 +51,8 @@ Game::Game(GameSetup setup)
     }
     if (setup.notifications)
         NotificationCenter::install(*m_world, setup.notifications);
+    if (setup.desktopNotifier)
+        showOnDesktop(*m_world, setup.desktopNotifier);
     registerGame(*m_world, setup.gameData);
     bootFramework(*m_world, { setup.gameData, setup.remoteConfig });
     if (setup.startLevel)

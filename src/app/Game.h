@@ -13,6 +13,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Result.h"
 #include "engine/World.h"
+#include "sdk/DesktopNotifier.h"
 #include "sdk/LocalNotifications.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct GameSetup {
     std::string remoteConfig;
     // The local-notification service the game schedules on; one in memory when empty.
     std::shared_ptr<sdk::LocalNotifications> notifications;
+    // Due notifications are also shown on the desktop through it, when the program found a service.
+    std::shared_ptr<sdk::DesktopNotifier> desktopNotifier;
 };
 
 class Game {

@@ -151,6 +151,13 @@ int runGame(const app::Options& options, bool headless)
         std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s\n", opened->movedAsideTo->string().c_str());
     app::GameSetup setup = gameSetup(options, opened->store);
     setup.notifications = app::openNotifications(opened->file.parent_path(), *opened->store);
+    if (!headless) {
+        // Headless runs are scripts and tests: they never put notifications on someone's desktop.
+        if (auto desktop = sdk::DesktopNotifier::connect("Coilix"))
+            setup.desktopNotifier = std::move(*desktop);
+        else
+            engine::Log::info("Desktop notifications: {0}; notifications show in the game only", desktop.error());
+    }
     app::Game game(std::move(setup));
     if (headless)
         return app::runHeadless(game, headlessOptions(options, std::move(script)), stdout, stderr);
