@@ -186,7 +186,9 @@ CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject&
     ladder.moneySystem = money;
     addText(world, "Caption", root, "Energy: fill the bar for a prize", 44, { 0, 150 });
     auto& barObject = uiObject(world, "Slider", root, { 0.5f, 0.5f }, { -60, 10 }, { 640, 60 });
-    barObject.addComponent<engine::UiImage>().color = { 0.4f, 0.8f, 1.0f, 1 };
+    // A dark groove the energy fills from the left; a light one read as a full bar at 0.
+    engine::UiImage& groove = image(barObject, { 0.08f, 0.08f, 0.2f, 1 });
+    groove.cornerRadius = 30;
     ladder.slider = barObject.addComponent<engine::UiSlider>();
     ladder.slider->interactable = false;
     ladder.countText = addText(world, "Count", root, "", 50, { -60, 75 });
