@@ -42,6 +42,34 @@ float noteFrequency(int semitonesFromA4)
     return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
 }
 
+// A sine of fixed frequency, one sample at a time, by turning a unit vector through a fixed angle: two
+// multiplications a sample where std::sin costs tens of them. The music loop alone is close to a million
+// samples, made while the first level builds. In double precision the drift over a note's few seconds stays far
+// below a 16-bit sample's step.
+class SineSteps {
+public:
+    SineSteps(double frequency, int sampleRate)
+        : m_stepCos(std::cos(kTwoPi * frequency / sampleRate))
+        , m_stepSin(std::sin(kTwoPi * frequency / sampleRate))
+    {
+    }
+    // sin(2 pi f t) at the current sample, then moves to the next.
+    float next()
+    {
+        double value = m_sin;
+        double c = m_cos * m_stepCos - m_sin * m_stepSin;
+        m_sin = m_sin * m_stepCos + m_cos * m_stepSin;
+        m_cos = c;
+        return static_cast<float>(value);
+    }
+
+private:
+    double m_stepCos;
+    double m_stepSin;
+    double m_cos { 1 };
+    double m_sin { 0 };
+};
+
 }
 
 float oscillator(Waveform wave, double phase)
@@ -130,14 +158,18 @@ AudioClipRef chime(std::string name, const std::vector<int>& notes, float spacin
             continue;
         double frequency = noteFrequency(notes[n]);
         std::size_t first = sampleCount(spacing * static_cast<float>(n), sampleRate);
+        SineSteps fundamental(frequency, sampleRate);
+        SineSteps second(2 * frequency, sampleRate);
+        SineSteps third(3 * frequency, sampleRate);
+        // The ring's decay as a fixed factor a sample, like the sines.
+        const float decay = std::exp(-5.0f / (ring * static_cast<float>(sampleRate)));
+        float ringing = 1;
         for (std::size_t i = 0; i < length && first + i < samples.size(); ++i) {
             double t = static_cast<double>(i) / sampleRate;
             float attack = std::min(1.0f, static_cast<float>(t) * 400.0f);
-            float envelope = attack * std::exp(-5.0f * static_cast<float>(t) / ring);
-            double phase = frequency * t;
-            float voice = 0.72f * oscillator(Waveform::Sine, phase) + 0.2f * oscillator(Waveform::Sine, 2 * phase)
-                + 0.08f * oscillator(Waveform::Sine, 3 * phase);
-            samples[first + i] += volume * envelope * voice;
+            float voice = 0.72f * fundamental.next() + 0.2f * second.next() + 0.08f * third.next();
+            samples[first + i] += volume * attack * ringing * voice;
+            ringing *= decay;
         }
     }
     for (float& sample : samples)
@@ -170,12 +202,12 @@ AudioClipRef layeredLoop(std::string name, const std::vector<int>& melody, const
         if (note < -48)
             return;
         double frequency = noteFrequency(note);
+        SineSteps sine(soft ? frequency : 2 * frequency, sampleRate);
         for (std::size_t i = 0; i < length && first + i < samples.size(); ++i) {
             double t = static_cast<double>(i) / sampleRate;
             float w = static_cast<float>(i) / static_cast<float>(length);
             float envelope = std::min(1.0f, w * 30.0f) * (1.0f - w) * (1.0f - w);
-            float wave = soft ? oscillator(Waveform::Sine, frequency * t)
-                              : 0.8f * oscillator(Waveform::Triangle, frequency * t) + 0.2f * oscillator(Waveform::Sine, 2 * frequency * t);
+            float wave = soft ? sine.next() : 0.8f * oscillator(Waveform::Triangle, frequency * t) + 0.2f * sine.next();
             samples[first + i] += level * envelope * wave;
         }
     };

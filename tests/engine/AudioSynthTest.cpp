@@ -123,3 +123,29 @@ TEST(AudioSynthTest, MusicLoopsSeamlesslyWithoutClipping)
     EXPECT_LE(peak(*music), 0.9f);
     EXPECT_GT(peak(*music), 0.1f);
 }
+
+// Chimes and the loop's voices step their sines sample by sample: each note must still sound at its own pitch
+// (A4 is 440 Hz, an octave up doubles it) from its first period to its last.
+TEST(AudioSynthTest, SteppedVoicesKeepTheirNotesPitch)
+{
+    struct Case {
+        const char* what;
+        AudioClipRef clip;
+        double hertz;
+    };
+    const Case cases[] = {
+        { "chime A4", AudioSynth::chime("a4", { 0 }, 0.1f, 2.0f, 0.4f, 44100), 440 },
+        { "chime A5", AudioSynth::chime("a5", { 12 }, 0.1f, 2.0f, 0.4f, 44100), 880 },
+        { "bass A3", AudioSynth::layeredLoop("bass", {}, { -12, -12, -12, -12 }, 30, 0.3f, 44100), 220 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& s = c.clip->samples;
+        std::size_t tenth = s.size() / 10;
+        // Rising crossings over the second tenth and the ninth tenth, where the level is still well above zero.
+        for (std::size_t from : { tenth, 8 * tenth }) {
+            double seconds = static_cast<double>(tenth) / c.clip->sampleRate;
+            EXPECT_NEAR(risingCrossings(s, from, from + tenth) / seconds, c.hertz, c.hertz * 0.02);
+        }
+    }
+}
