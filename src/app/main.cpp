@@ -12,6 +12,7 @@
 #include "engine/DataPaths.h"
 #include "engine/Log.h"
 #include "engine/LogFile.h"
+#include "frontend/FontAtlasCache.h"
 #include "frontend/FrontEnd.h"
 #include "sdk/HttpTextFetch.h"
 
@@ -65,6 +66,7 @@ frontend::WindowOptions windowOptions(const app::Options& options)
     window.screenshotPath = options.screenshot;
     window.frames = options.frames;
     window.exitAtFirstInteractiveFrame = options.firstFrame;
+    window.fontCacheDir = frontend::FontAtlasCache::defaultDir();
     return window;
 }
 

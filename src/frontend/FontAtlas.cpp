@@ -1,11 +1,15 @@
 #include "FontAtlas.h"
 
+#include "FontAtlasCache.h"
+
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <stb_truetype.h>
+#include <thread>
 
 namespace frontend {
 
@@ -14,7 +18,6 @@ namespace {
 constexpr int kAtlasSize = 512;
 // The distance field's value on the outline (of 255).
 constexpr unsigned char kEdgeValue = 128;
-constexpr int kGlyphCount = FontAtlas::kLastLatin1 - FontAtlas::kFirstAscii + 1;
 
 // Distance fields are the slow part of the start (each texel measures its distance to every edge), so only
 // printable ASCII, which every text of the game is written in, is baked; the rest of Latin-1 draws as '?'.
@@ -43,77 +46,184 @@ std::uint32_t nextCodepoint(std::string_view text, std::size_t& i)
     return code;
 }
 
-bool FontAtlas::load(const std::string& path, float bakedPixelHeight)
+namespace {
+
+// One glyph's distance field as stb_truetype measures it, before packing.
+struct GlyphField {
+    std::vector<unsigned char> distances;
+    int width { 0 };
+    int height { 0 };
+    int xoff { 0 };
+    int yoff { 0 };
+    float advance { 0 };
+};
+
+GlyphField measureGlyph(const stbtt_fontinfo& info, float scale, int c)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        engine::Log::warning("Font {0} could not be read; text is not drawn", path);
-        return false;
+    GlyphField field;
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
+    field.advance = static_cast<float>(advance) * scale;
+    unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, FontAtlas::kSpread, kEdgeValue, kEdgeValue / static_cast<float>(FontAtlas::kSpread),
+        &field.width, &field.height, &field.xoff, &field.yoff);
+    if (sdf) {
+        field.distances.assign(sdf, sdf + field.width * field.height);
+        stbtt_FreeSDF(sdf, nullptr);
     }
-    m_baked = bakedPixelHeight;
+    return field;
+}
+
+// Each texel of a distance field measures itself against every edge of its glyph, which makes the bake the
+// slowest step of a start; the glyphs are independent (stb_truetype only reads the font), so they are measured
+// on a few threads at once. Which thread measures which glyph changes nothing in the result.
+std::vector<GlyphField> measureGlyphs(const stbtt_fontinfo& info, float scale)
+{
+    std::vector<GlyphField> fields(FontAtlas::kGlyphCount);
+    std::atomic<int> next { FontAtlas::kFirstAscii };
+    auto work = [&] {
+        for (int c = next++; c <= FontAtlas::kLastLatin1; c = next++) {
+            if (isBaked(static_cast<std::uint32_t>(c)))
+                fields[static_cast<std::size_t>(c - FontAtlas::kFirstAscii)] = measureGlyph(info, scale, c);
+        }
+    };
+    unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return fields;
+}
+
+}
+
+engine::Result<BakedFont> FontAtlas::bake(std::span<const unsigned char> ttf, float bakedPixelHeight)
+{
+    stbtt_fontinfo info;
+    int offset = ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset))
+        return engine::Error { "not a TrueType font" };
+    BakedFont font;
+    font.bakedHeight = bakedPixelHeight;
     float scale = stbtt_ScaleForPixelHeight(&info, bakedPixelHeight);
-    std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(kAtlasSize * kAtlasSize));
-    m_glyphs.assign(kGlyphCount, GlyphQuad {});
+    std::vector<GlyphField> fields = measureGlyphs(info, scale);
+    font.bitmap.assign(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0);
+    font.glyphs.assign(kGlyphCount, GlyphQuad {});
     // Shelf packing: glyphs left to right in rows as tall as the tallest glyph of the row.
     int x = 0;
     int y = 0;
     int rowHeight = 0;
     float inv = 1.0f / static_cast<float>(kAtlasSize);
-    for (int c = kFirstAscii; c <= kLastLatin1; ++c) {
-        if (!isBaked(static_cast<std::uint32_t>(c)))
-            continue;
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
-        GlyphQuad& glyph = m_glyphs[static_cast<std::size_t>(c - kFirstAscii)];
-        glyph.advance = static_cast<float>(advance) * scale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, kSpread, kEdgeValue, kEdgeValue / static_cast<float>(kSpread), &w, &h, &xoff, &yoff);
-        if (!sdf)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const GlyphField& field = fields[i];
+        GlyphQuad& glyph = font.glyphs[i];
+        glyph.advance = field.advance;
+        int w = field.width;
+        int h = field.height;
+        if (field.distances.empty())
             continue; // blank glyphs (space) only advance
         if (x + w > kAtlasSize) {
             x = 0;
             y += rowHeight + 1;
             rowHeight = 0;
         }
-        if (y + h > kAtlasSize) {
-            stbtt_FreeSDF(sdf, nullptr);
-            engine::Log::warning("Font {0} did not fit its atlas", path);
-            return false;
-        }
+        if (y + h > kAtlasSize)
+            return engine::Error { "its glyphs do not fit a " + std::to_string(kAtlasSize) + " x " + std::to_string(kAtlasSize) + " atlas" };
         for (int row = 0; row < h; ++row) {
-            std::copy(sdf + row * w, sdf + (row + 1) * w, bitmap.begin() + static_cast<std::ptrdiff_t>((y + row) * kAtlasSize + x));
+            auto from = field.distances.begin() + row * w;
+            std::copy(from, from + w, font.bitmap.begin() + static_cast<std::ptrdiff_t>((y + row) * kAtlasSize + x));
         }
-        stbtt_FreeSDF(sdf, nullptr);
         glyph.u0 = static_cast<float>(x) * inv;
         glyph.v0 = static_cast<float>(y) * inv;
         glyph.u1 = static_cast<float>(x + w) * inv;
         glyph.v1 = static_cast<float>(y + h) * inv;
-        glyph.x0 = static_cast<float>(xoff);
-        glyph.y0 = static_cast<float>(yoff);
-        glyph.x1 = static_cast<float>(xoff + w);
-        glyph.y1 = static_cast<float>(yoff + h);
+        glyph.x0 = static_cast<float>(field.xoff);
+        glyph.y0 = static_cast<float>(field.yoff);
+        glyph.x1 = static_cast<float>(field.xoff + w);
+        glyph.y1 = static_cast<float>(field.yoff + h);
         x += w + 1;
         rowHeight = std::max(rowHeight, h);
     }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    m_ascent = static_cast<float>(ascent) * scale;
-    m_lineHeight = static_cast<float>(ascent - descent + gap) * scale;
-    m_bitmap = std::move(bitmap);
-    m_width = m_height = kAtlasSize;
+    font.ascent = static_cast<float>(ascent) * scale;
+    font.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+    font.width = font.height = kAtlasSize;
+    return font;
+}
+
+namespace {
+
+std::vector<unsigned char> readFontFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}
+
+engine::Result<BakedFont> FontAtlas::bakeFile(const std::string& path, float bakedPixelHeight)
+{
+    auto baked = bake(readFontFile(path), bakedPixelHeight);
+    if (!baked)
+        return engine::Error { "Font " + path + " could not be read (" + baked.error() + "); text is not drawn" };
+    return baked;
+}
+
+bool FontAtlas::load(const std::string& path, float bakedPixelHeight)
+{
+    auto baked = bakeFile(path, bakedPixelHeight);
+    if (!baked) {
+        engine::Log::warning(baked.error());
+        return false;
+    }
+    m_font = std::move(*baked);
+    return true;
+}
+
+FontAtlas::CachedLoad FontAtlas::loadCached(const std::string& path, const std::filesystem::path& cacheDir, float bakedPixelHeight)
+{
+    std::vector<unsigned char> ttf = readFontFile(path);
+    std::uint64_t key = FontAtlasCache::key(ttf, bakedPixelHeight);
+    std::filesystem::path file = FontAtlasCache::fileFor(cacheDir, key);
+    std::vector<std::string> warnings;
+    std::error_code error;
+    if (!ttf.empty() && std::filesystem::exists(file, error)) {
+        auto cached = FontAtlasCache::read(file, key);
+        if (cached)
+            return { std::move(*cached), {} };
+        warnings.push_back("Font cache not used, baking again: " + cached.error());
+    }
+    auto baked = bake(ttf, bakedPixelHeight);
+    if (!baked)
+        return { engine::Error { "Font " + path + " could not be read (" + baked.error() + "); text is not drawn" }, std::move(warnings) };
+    if (auto stored = FontAtlasCache::write(file, *baked, key); !stored)
+        warnings.push_back("Font cache not written: " + stored.error());
+    return { std::move(baked), std::move(warnings) };
+}
+
+bool FontAtlas::load(const std::string& path, const std::filesystem::path& cacheDir, float bakedPixelHeight)
+{
+    CachedLoad loaded = loadCached(path, cacheDir, bakedPixelHeight);
+    for (const std::string& warning : loaded.warnings)
+        engine::Log::warning(warning);
+    if (!loaded.font) {
+        engine::Log::warning(loaded.font.error());
+        return false;
+    }
+    m_font = std::move(*loaded.font);
     return true;
 }
 
 const GlyphQuad& FontAtlas::glyph(std::uint32_t codepoint) const
 {
     static const GlyphQuad none {};
-    if (m_glyphs.empty())
+    if (m_font.glyphs.size() != static_cast<std::size_t>(kGlyphCount))
         return none;
     std::uint32_t c = isBaked(codepoint) ? codepoint : '?';
-    return m_glyphs[c - kFirstAscii];
+    return m_font.glyphs[c - kFirstAscii];
 }
 
 float FontAtlas::measure(std::string_view text, float size) const

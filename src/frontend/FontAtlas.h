@@ -3,11 +3,17 @@
 //
 // Glyphs cover printable ASCII (the game's texts); any other character draws as '?'. Each texel holds the distance
 // to the glyph's outline (0.5 on the edge, larger inside) over a spread of kSpread baked pixels, so one small
-// texture draws crisp text at every size and an outline is only a second threshold. Layout breaks lines at
-// '\n' and, when wrapping, between words; a word longer than the width stays whole.
+// texture draws crisp text at every size and an outline is only a second threshold. The bake is the slow part
+// of a start, so its glyphs are measured on several threads and the result can be kept in the user's cache
+// (FontAtlasCache). Layout breaks lines at '\n' and, when wrapping, between words; a word longer than the
+// width stays whole.
 #pragma once
 
+#include "engine/Result.h"
+
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,37 +34,63 @@ struct TextLine {
     float width; // at the requested size
 };
 
+// What a bake makes: the distance-field texture, one quad per character from kFirstAscii to kLastLatin1, and
+// the metrics. The atlas cache stores exactly this.
+struct BakedFont {
+    int width { 0 };
+    int height { 0 };
+    float bakedHeight { 36 };
+    float ascent { 0 };
+    float lineHeight { 0 };
+    std::vector<GlyphQuad> glyphs;
+    std::vector<std::uint8_t> bitmap;
+};
+
 class FontAtlas {
 public:
     static constexpr int kFirstAscii = 32;
     static constexpr int kLastLatin1 = 255;
+    static constexpr int kGlyphCount = kLastLatin1 - kFirstAscii + 1;
     // Baked pixels from the outline to where the distance field saturates (also the widest outline).
     static constexpr int kSpread = 6;
+    static constexpr float kDefaultHeight = 36;
 
     // Reads and bakes the font; false (and a warning naming the file) when it cannot.
-    bool load(const std::string& path, float bakedPixelHeight = 36);
-    bool loaded() const { return !m_bitmap.empty(); }
-    const std::vector<std::uint8_t>& bitmap() const { return m_bitmap; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    float bakedHeight() const { return m_baked; }
-    float ascent() const { return m_ascent; }
-    float lineHeight() const { return m_lineHeight; }
+    bool load(const std::string& path, float bakedPixelHeight = kDefaultHeight);
+    // The same, through the bake cache in cacheDir: a bake made earlier from the same font bytes with the same
+    // parameters is read back instead of baked again, and a new bake is stored there. A cache that is missing,
+    // damaged or unwritable costs a warning and a bake, never the text.
+    bool load(const std::string& path, const std::filesystem::path& cacheDir, float bakedPixelHeight = kDefaultHeight);
+    // What that load does, without logging, so it can run on another thread: the font (or why there is none)
+    // and the warnings to log about the cache.
+    struct CachedLoad {
+        engine::Result<BakedFont> font;
+        std::vector<std::string> warnings;
+    };
+    static CachedLoad loadCached(const std::string& path, const std::filesystem::path& cacheDir, float bakedPixelHeight = kDefaultHeight);
+    // Reads and bakes a font file, without logging; the error names the file and what was wrong.
+    static engine::Result<BakedFont> bakeFile(const std::string& path, float bakedPixelHeight = kDefaultHeight);
+    // Bakes font file bytes; the error says what was wrong with them.
+    static engine::Result<BakedFont> bake(std::span<const unsigned char> ttf, float bakedPixelHeight = kDefaultHeight);
+    void assign(BakedFont baked) { m_font = std::move(baked); }
+
+    bool loaded() const { return !m_font.bitmap.empty(); }
+    const BakedFont& baked() const { return m_font; }
+    const std::vector<std::uint8_t>& bitmap() const { return m_font.bitmap; }
+    int width() const { return m_font.width; }
+    int height() const { return m_font.height; }
+    float bakedHeight() const { return m_font.bakedHeight; }
+    float ascent() const { return m_font.ascent; }
+    float lineHeight() const { return m_font.lineHeight; }
 
     const GlyphQuad& glyph(std::uint32_t codepoint) const;
-    float advance(std::uint32_t codepoint, float size) const { return glyph(codepoint).advance * size / m_baked; }
+    float advance(std::uint32_t codepoint, float size) const { return glyph(codepoint).advance * size / m_font.bakedHeight; }
     float measure(std::string_view text, float size) const;
     // Fills lines (cleared first; its storage is reused) for text at `size` pixels within maxWidth.
     void layout(std::string_view text, float size, float maxWidth, bool wrap, std::vector<TextLine>& lines) const;
 
 private:
-    std::vector<std::uint8_t> m_bitmap;
-    std::vector<GlyphQuad> m_glyphs;
-    int m_width { 0 };
-    int m_height { 0 };
-    float m_baked { 36 };
-    float m_ascent { 0 };
-    float m_lineHeight { 0 };
+    BakedFont m_font;
 };
 
 // Decodes one UTF-8 character at text[i] and moves i past it; malformed bytes read as '?'.

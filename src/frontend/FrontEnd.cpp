@@ -19,6 +19,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <epoxy/gl.h>
+#include <future>
 #include <thread>
 
 namespace frontend {
@@ -60,6 +61,18 @@ bool acceptsTaps(const engine::World& world)
     return found;
 }
 
+FontAtlas takeFont(FontAtlas::CachedLoad loaded)
+{
+    for (const std::string& warning : loaded.warnings)
+        engine::Log::warning(warning);
+    FontAtlas atlas;
+    if (loaded.font)
+        atlas.assign(std::move(*loaded.font));
+    else
+        engine::Log::warning(loaded.font.error());
+    return atlas;
+}
+
 }
 
 FrontEnd::FrontEnd(engine::World& world, WindowOptions options)
@@ -77,6 +90,15 @@ int FrontEnd::run()
         engine::Log::error("No display available; use --headless to run without a window");
         return 1;
     }
+    // The font is the slowest thing a start makes; it needs no GL context, so it is baked (or read from the
+    // cache) while the window and its context are made. The log is the main thread's, so the worker hands
+    // its warnings back instead of writing them.
+    std::optional<std::filesystem::path> cacheDir = m_options.fontCacheDir;
+    auto font = std::async(std::launch::async, [cacheDir]() -> FontAtlas::CachedLoad {
+        if (cacheDir)
+            return FontAtlas::loadCached(Renderer::defaultFontPath(), *cacheDir);
+        return { FontAtlas::bakeFile(Renderer::defaultFontPath()), {} };
+    });
     std::string error;
     auto window = Window::open(m_options, offscreen, error);
     if (!window) {
@@ -85,7 +107,7 @@ int FrontEnd::run()
     }
     if (window->offscreen())
         engine::Log::info("No display: rendering offscreen");
-    Renderer renderer;
+    Renderer renderer(4, takeFont(font.get()));
     AudioMixer mixer;
     AudioOutput audio(mixer);
     audio.open();

@@ -28,6 +28,14 @@ Renderer::Renderer(const std::string& fontPath, int samples)
     m_ui = std::make_unique<UiRenderer>(m_font);
 }
 
+Renderer::Renderer(int samples, FontAtlas font)
+    : m_font(std::move(font))
+    , m_target(samples)
+{
+    m_scene = std::make_unique<SceneRenderer>();
+    m_ui = std::make_unique<UiRenderer>(m_font);
+}
+
 Renderer::~Renderer() = default;
 
 namespace {

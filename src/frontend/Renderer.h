@@ -39,6 +39,8 @@ public:
     // Needs a current GL 3.3 context. The font comes from fonts-dejavu-core unless a path is given.
     // `samples` per pixel is an upper bound: the driver may offer fewer, or none.
     explicit Renderer(const std::string& fontPath = {}, int samples = 4);
+    // With a font loaded beforehand (the window bakes or reads it while the context is being made).
+    Renderer(int samples, FontAtlas font);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -1,7 +1,9 @@
 // WindowOptions: how the front end opens its window and how long it runs.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct WindowOptions {
     // Quit after the first frame on screen that shows a control a tap can press, printing the time since the
     // process started (the start-up benchmark); offscreen when there is no display.
     bool exitAtFirstInteractiveFrame { false };
+    // Where the baked font is kept between runs; none bakes it every start.
+    std::optional<std::filesystem::path> fontCacheDir;
     // Start with the developer overlay shown (F12 toggles it).
     bool overlay { false };
     // Lines the overlay shows under its figures (the application's start-up steps); asked only while shown.
