@@ -3,6 +3,8 @@
 #include "AnalyticsManager.h"
 
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/WorldInstances.h"
 
 #include <algorithm>
 
@@ -28,10 +30,18 @@ AdsAnalytics::AdsAnalytics()
     m_parametersFiller.emplace_back(setDefaultParameters);
 }
 
-std::shared_ptr<AdsAnalytics> AdsAnalytics::instance()
+namespace {
+
+// The World's hub, held in its instance table.
+struct HubOfWorld {
+    std::shared_ptr<AdsAnalytics> hub = AdsAnalytics::makeDetached();
+};
+
+}
+
+std::shared_ptr<AdsAnalytics> AdsAnalytics::instance(engine::World& world)
 {
-    static std::shared_ptr<AdsAnalytics> s_instance = makeDetached();
-    return s_instance;
+    return world.instances().service<HubOfWorld>().hub;
 }
 
 std::shared_ptr<AdsAnalytics> AdsAnalytics::makeDetached()

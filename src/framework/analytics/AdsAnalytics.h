@@ -2,8 +2,9 @@
 //
 // It adds the default parameters (when asked) and hands every event to each registered backend in
 // registration order; each backend decides by the mask whether the event is its own. The hub keeps no
-// events itself. instance() is the process-wide hub; the composition binds that same object, so a sender
-// that reaches the hub through instance() and a backend injected with it meet.
+// events itself. instance(world) is the World's one hub (two Worlds in one process never share events);
+// the composition binds that same object, so a sender that reaches the hub through instance(world) and a
+// backend injected with it meet.
 //
 // The hub holds backends by reference: a backend registers while enabled and unregisters when disabled or
 // destroyed.
@@ -18,6 +19,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace framework {
 
 class AnalyticsManager;
@@ -29,7 +34,7 @@ class AdsAnalytics : public IAnalytics {
 public:
     using Interfaces = framework::Interfaces<IAnalytics>;
 
-    static std::shared_ptr<AdsAnalytics> instance();
+    static std::shared_ptr<AdsAnalytics> instance(engine::World& world);
     // A hub of its own, for tests and tools that must not share the process-wide one.
     static std::shared_ptr<AdsAnalytics> makeDetached();
 

@@ -4,13 +4,25 @@
 #include "AnalyticsModel.h"
 #include "ConversionData.h"
 
+#include "backends/AmplitudeAnalyticsManager.h"
+#include "backends/AppsflyerAnalyticsManager.h"
+#include "backends/ByteBrewAnalyticsManager.h"
+#include "backends/FacebookAnalyticsManager.h"
+#include "backends/FirebaseAnalyticsManager.h"
+
 #include "engine/World.h"
 
 namespace framework {
 
+std::vector<AdsInstaller::BackendBinding> AdsInstaller::applicationBackends()
+{
+    return { backend<FacebookAnalyticsManager>(), backend<FirebaseAnalyticsManager>(), backend<AppsflyerAnalyticsManager>(),
+        backend<AmplitudeAnalyticsManager>(), backend<ByteBrewAnalyticsManager>() };
+}
+
 void AdsInstaller::installBindings(Container& container)
 {
-    auto hub = AdsAnalytics::instance();
+    auto hub = container.world() ? AdsAnalytics::instance(*container.world()) : AdsAnalytics::makeDetached();
     container.bind<AdsAnalytics>().fromInstance(hub);
     container.bind<IAnalytics>().fromInstance(hub);
     container.bind<AnalyticsModel>()
@@ -22,6 +34,8 @@ void AdsInstaller::installBindings(Container& container)
         .needs<engine::World, IStorage>()
         .asSingle();
     container.bind<ConversionData>().to<ConversionData>().asSingle();
+    for (const auto& bind : m_backends)
+        bind(container);
 }
 
 }

@@ -8,12 +8,15 @@
 //
 // Lifecycle, in the order a scene object's would run: created() loads the analytics record, enable()
 // registers with the hub (taking the hub's status), disable() unregisters. Destruction unregisters too, so
-// the hub never holds a backend that is gone.
+// the hub never holds a backend that is gone. A backend the container makes runs created() and enable()
+// when the container initialises it and disable() when it is disposed.
 #pragma once
 
 #include "AnalyticsEvent.h"
 #include "AnalyticsStatus.h"
 #include "AnalyticsType.h"
+
+#include "framework/composition/Lifecycle.h"
 
 #include <memory>
 #include <optional>
@@ -25,7 +28,7 @@ namespace framework {
 class AdsAnalytics;
 class AnalyticsModel;
 
-class AnalyticsManager {
+class AnalyticsManager : public IInitializable, public IDisposable {
 public:
     AnalyticsManager(std::shared_ptr<AdsAnalytics> analytics, std::shared_ptr<AnalyticsModel> analyticsModel,
         std::optional<AnalyticsStatus> sendStatus = std::nullopt);
@@ -40,6 +43,12 @@ public:
     virtual void enable();
     virtual void disable();
     virtual void onShareAnalyticsDataValueSet(AnalyticsStatus status);
+    void initialize() override
+    {
+        created();
+        enable();
+    }
+    void dispose() override { disable(); }
 
     // The gate the hub calls for every event.
     void customEvent(const AnalyticsEvent& analyticsEvent, AnalyticsType type);

@@ -71,6 +71,12 @@ void LocalAppsFlyerSdk::initSdk(const std::string& devKey, const std::string& ap
     m_log->append("initSdk", { { "devKeySet", !devKey.empty() }, { "appId", appId } });
 }
 
+void LocalAppsFlyerSdk::removeConversionDataTarget(const framework::IAppsFlyerConversionData* target)
+{
+    if (m_target == target)
+        m_target = nullptr;
+}
+
 void LocalAppsFlyerSdk::startSdk()
 {
     if (m_started)

@@ -46,6 +46,7 @@ public:
 
     void setIsDebug(bool debug) override;
     void initSdk(const std::string& devKey, const std::string& appId, framework::IAppsFlyerConversionData* target) override;
+    void removeConversionDataTarget(const framework::IAppsFlyerConversionData* target) override;
     void startSdk() override;
     void sendEvent(const std::string& eventName, const framework::TextParameters& eventValues) override;
     void anonymizeUser(bool anonymize) override;

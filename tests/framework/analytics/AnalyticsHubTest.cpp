@@ -232,15 +232,17 @@ TEST_F(AnalyticsHubTest, TheDirectFormReachesTheSdkWithoutGateOrLog)
 TEST(AdsInstallerTest, InjectionAndInstanceGiveTheSameHub)
 {
     engine::World world;
-    Container container;
+    Container container(&world);
     container.bind<engine::World>().fromInstance(borrowed(world));
     container.bind<engine::KeyValueStore>().fromInstance(borrowed(world.store()));
     container.bind<rx::MainLoop>().fromInstance(borrowed(rx::MainLoop::of(world)));
     CoreInstaller {}.installBindings(container);
     AdsInstaller {}.installBindings(container);
     ASSERT_TRUE(container.start().ok());
-    EXPECT_EQ(container.resolve<AdsAnalytics>(), AdsAnalytics::instance());
-    EXPECT_EQ(container.resolve<IAnalytics>().get(), AdsAnalytics::instance().get());
+    EXPECT_EQ(container.resolve<AdsAnalytics>(), AdsAnalytics::instance(world));
+    EXPECT_EQ(container.resolve<IAnalytics>().get(), AdsAnalytics::instance(world).get());
+    engine::World other;
+    EXPECT_NE(AdsAnalytics::instance(other), AdsAnalytics::instance(world));
     EXPECT_EQ(container.resolve<AnalyticsModel>(), container.resolve<AnalyticsModel>());
     EXPECT_EQ(container.resolve<ConversionData>(), container.resolve<ConversionData>());
 }

@@ -31,8 +31,9 @@ public:
     virtual ~IAppsFlyerSdk() = default;
 
     virtual void setIsDebug(bool debug) = 0;
-    // `target` must outlive the SDK's answer (the managers that pass themselves live for the whole run).
+    // `target` hears the attribution answer unless it is removed first (a target that goes away removes itself).
     virtual void initSdk(const std::string& devKey, const std::string& appId, IAppsFlyerConversionData* target) = 0;
+    virtual void removeConversionDataTarget(const IAppsFlyerConversionData* target) = 0;
     virtual void startSdk() = 0;
     virtual void sendEvent(const std::string& eventName, const TextParameters& eventValues) = 0;
     virtual void anonymizeUser(bool anonymize) = 0;
