@@ -15,6 +15,7 @@
 #include "framework/analytics/ConversionData.h"
 #include "framework/analytics/sdk/IFirebaseAnalyticsSdk.h"
 #include "framework/composition/Inject.h"
+#include "framework/firebase/IFirebaseAnalyticsManager.h"
 
 #include "rx/Subscription.h"
 
@@ -22,8 +23,9 @@
 
 namespace framework {
 
-class FirebaseAnalyticsManager : public AnalyticsManager {
+class FirebaseAnalyticsManager : public AnalyticsManager, public IFirebaseAnalyticsManager {
 public:
+    using Interfaces = framework::Interfaces<IFirebaseAnalyticsManager>;
     using Inject = framework::Inject<AdsAnalytics, AnalyticsModel, IFirebaseAnalyticsSdk, IFirebaseReadiness,
         Optional<ConversionData>>;
 
@@ -37,7 +39,7 @@ public:
     void dispose() override;
     void onShareAnalyticsDataValueSet(AnalyticsStatus status) override;
 
-    void init();
+    void init() override;
     void setUserProperty();
     // Whole seconds from 1970-01-01 00:00:00 to the first launch of the analytics record.
     std::int64_t installSeconds() const;
