@@ -18,6 +18,11 @@ AnalyticsSdks::AnalyticsSdks(engine::World& world, AnalyticsSdkOptions options)
     inhouse = std::make_shared<LocalInhouseAnalyticsSdk>(makeLog("inhouse"));
     byteBrew = std::make_shared<LocalByteBrewSdk>(makeLog("bytebrew"));
     firebase = std::make_shared<LocalFirebaseAnalyticsSdk>(makeLog("firebase"));
+    if (options.collector) {
+        std::shared_ptr<const engine::Clock> clock(std::shared_ptr<const engine::Clock>(), &world.clock());
+        collector = std::make_shared<CollectorClient>(loop, std::move(clock), std::move(*options.collector));
+        inhouseCollector = std::make_shared<CollectorInhouseSdk>(inhouse, collector, collectorOverrideFromEnvironment());
+    }
     m_flushEveryFrame = loop.everyFrame([this](const std::uint64_t&) { flush(); });
     m_flushOnPause = loop.applicationPause([this](const bool& paused) {
         if (paused)
@@ -39,6 +44,13 @@ std::shared_ptr<AnalyticsCallLog> AnalyticsSdks::makeLog(const char* backend)
     auto log = std::make_shared<AnalyticsCallLog>(backend, std::move(clock), std::move(file));
     m_logs.push_back(log);
     return log;
+}
+
+std::shared_ptr<framework::IInhouseAnalyticsSdk> AnalyticsSdks::inhouseSdk() const
+{
+    if (inhouseCollector)
+        return inhouseCollector;
+    return inhouse;
 }
 
 void AnalyticsSdks::flush()

@@ -12,6 +12,8 @@
 #include "sdk/analytics/LocalFacebookSdk.h"
 #include "sdk/analytics/LocalFirebaseAnalyticsSdk.h"
 #include "sdk/analytics/LocalInhouseAnalyticsSdk.h"
+#include "sdk/collector/CollectorClient.h"
+#include "sdk/collector/CollectorInhouseSdk.h"
 
 #include "rx/Subscription.h"
 
@@ -30,6 +32,9 @@ struct AnalyticsSdkOptions {
     std::optional<std::filesystem::path> logDirectory;
     LocalFacebookSdk::Options facebook;
     LocalAppsFlyerSdk::Options appsFlyer;
+    // When set, in-house events also go to the collector through a CollectorClient (its queue file in the
+    // data directory; address and key from the SDK's init() or the COILIX_COLLECTOR_* environment).
+    std::optional<CollectorSettings> collector;
 };
 
 class AnalyticsSdks {
@@ -41,12 +46,16 @@ public:
 
     void flush();
     const std::vector<std::shared_ptr<AnalyticsCallLog>>& logs() const { return m_logs; }
+    // The in-house SDK to bind: the collector-backed one when a collector is configured, else the log only.
+    std::shared_ptr<framework::IInhouseAnalyticsSdk> inhouseSdk() const;
 
     std::shared_ptr<LocalFacebookSdk> facebook;
     std::shared_ptr<LocalAppsFlyerSdk> appsFlyer;
     std::shared_ptr<LocalInhouseAnalyticsSdk> inhouse;
     std::shared_ptr<LocalByteBrewSdk> byteBrew;
     std::shared_ptr<LocalFirebaseAnalyticsSdk> firebase;
+    std::shared_ptr<CollectorClient> collector; // null without options.collector
+    std::shared_ptr<CollectorInhouseSdk> inhouseCollector;
 
 private:
     std::shared_ptr<AnalyticsCallLog> makeLog(const char* backend);

@@ -1,0 +1,325 @@
+#include "sdk/collector/CollectorClient.h"
+
+#include "sdk/collector/CollectorAnswer.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace sdk {
+
+struct CollectorClient::Request {
+    CURL* easy { nullptr };
+    curl_slist* headers { nullptr };
+    std::string body;
+    std::string answer;
+    std::string retryAfter;
+    std::vector<std::int64_t> rows;
+    std::vector<std::string> insertIds;
+    bool abandoned { false };
+
+    ~Request()
+    {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(easy);
+    }
+};
+
+namespace {
+
+constexpr std::int64_t kTicksPerMillisecond = 10'000;
+
+void initialiseCurlOnce()
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised)
+        engine::Log::error("libcurl could not be initialised; the collector keeps its events queued");
+}
+
+std::size_t keepAnswer(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* answer = static_cast<std::string*>(user);
+    const std::size_t bytes = size * count;
+    // Past the limit the rest is read and dropped: the reader refuses a cut answer as not JSON.
+    const std::size_t room = kMaxAnswerBytes + 1 > answer->size() ? kMaxAnswerBytes + 1 - answer->size() : 0;
+    answer->append(data, std::min(bytes, room));
+    return bytes;
+}
+
+std::size_t keepRetryAfter(char* data, std::size_t size, std::size_t count, void* user)
+{
+    const std::size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    constexpr std::string_view kName = "retry-after:";
+    if (line.size() > kName.size()) {
+        bool matches = true;
+        for (std::size_t i = 0; i < kName.size() && matches; ++i)
+            matches = std::tolower(static_cast<unsigned char>(line[i])) == kName[i];
+        if (matches)
+            *static_cast<std::string*>(user) = std::string(line.substr(kName.size(), std::min<std::size_t>(line.size() - kName.size(), 64)));
+    }
+    return bytes;
+}
+
+std::string seconds(double value)
+{
+    return std::to_string(static_cast<long long>(std::ceil(value)));
+}
+
+}
+
+CollectorClient::CollectorClient(rx::MainLoop& loop, std::shared_ptr<const engine::Clock> clock, CollectorSettings settings)
+    : m_loop(loop)
+    , m_clock(std::move(clock))
+    , m_settings(std::move(settings))
+{
+    initialiseCurlOnce();
+    m_multi = curl_multi_init();
+    CollectorQueue::Opened opened = CollectorQueue::open(m_settings.queueFile, m_settings.maxQueuedEvents);
+    if (opened.warning)
+        engine::Log::warning(*opened.warning);
+    m_queue = std::move(opened.queue);
+    if (!m_settings.address.empty())
+        configure(m_settings.address, m_settings.apiKey);
+    m_frames = m_loop.everyFrame([this](const std::uint64_t&) { advance(); });
+}
+
+CollectorClient::~CollectorClient()
+{
+    m_frames.dispose();
+    if (m_request)
+        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), m_request->easy);
+    m_request.reset();
+    if (m_multi)
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+}
+
+void CollectorClient::configure(const std::string& address, const std::string& apiKey)
+{
+    m_settings.apiKey = apiKey;
+    auto parsed = parseCollectorAddress(address);
+    if (!parsed.ok()) {
+        m_address.reset();
+        engine::Log::warning("Collector not used: {0}; events stay queued", parsed.error());
+        m_toldNoAddress = true;
+        return;
+    }
+    m_address = *parsed;
+}
+
+void CollectorClient::enqueue(const std::string& eventType, const nlohmann::ordered_json& properties)
+{
+    if (!m_consent || !m_queue)
+        return;
+    const std::int64_t time = (m_clock->utcNow().ticks() - engine::DateTime::UnixEpochTicks) / kTicksPerMillisecond;
+    std::string properText = properties.is_object() ? properties.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : "{}";
+    bool tooLarge = false;
+    auto pushed = m_queue->push([&](const std::string& insertId) {
+        nlohmann::ordered_json head;
+        head["insert_id"] = insertId;
+        head["event_type"] = eventType;
+        head["time"] = time;
+        std::string body = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        body.pop_back();
+        body += ",\"event_properties\":" + properText + "}";
+        tooLarge = body.size() + 2 > m_settings.maxBatchBytes;
+        return tooLarge ? std::string {} : body;
+    });
+    if (!pushed.ok()) {
+        engine::Log::error("Collector: the event \"{0}\" could not be queued: {1}", eventType, pushed.error());
+        return;
+    }
+    if (tooLarge)
+        engine::Log::warning("Collector: the event \"{0}\" is larger than a whole batch and is not sent", eventType);
+    if (*pushed > 0) {
+        // Once when dropping starts and then every thousand, so a long time offline does not flood the log.
+        const bool tell = m_dropped == 0 || m_dropped / 1000 != (m_dropped + *pushed) / 1000;
+        m_dropped += *pushed;
+        if (tell)
+            engine::Log::warning("Collector queue full ({0} events): the oldest are dropped, {1} so far", m_settings.maxQueuedEvents, m_dropped);
+    }
+}
+
+void CollectorClient::setConsent(bool granted)
+{
+    m_consent = granted;
+    if (granted)
+        return;
+    if (m_request)
+        m_request->abandoned = true;
+    if (m_queue) {
+        if (auto cleared = m_queue->clear(); !cleared.ok())
+            engine::Log::error(cleared.error());
+    }
+}
+
+double CollectorClient::now() const
+{
+    return m_loop.world().time().realtimeSinceStartup();
+}
+
+void CollectorClient::advance()
+{
+    if (m_state == State::Sending) {
+        auto* multi = static_cast<CURLM*>(m_multi);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE || !m_request || message->easy_handle != m_request->easy)
+                continue;
+            long status = 0;
+            curl_easy_getinfo(m_request->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_multi_remove_handle(multi, m_request->easy);
+            finish(status, message->data.result, m_request->answer, m_request->retryAfter);
+            return;
+        }
+        return;
+    }
+    if (m_state == State::Waiting && now() >= m_retryAt)
+        m_state = State::Idle;
+    if (m_state == State::Idle && m_consent && m_queue && m_queue->size() > 0) {
+        if (!m_address) {
+            if (!m_toldNoAddress)
+                engine::Log::warning("Collector not used: no collector address is set; events stay queued");
+            m_toldNoAddress = true;
+            return;
+        }
+        startBatch();
+    }
+}
+
+void CollectorClient::startBatch()
+{
+    // The brackets of {"events":[...]} take 13 bytes of the batch.
+    auto events = m_queue->peek(m_settings.maxBatchEvents, m_settings.maxBatchBytes > 13 ? m_settings.maxBatchBytes - 13 : 1);
+    if (!events.ok()) {
+        engine::Log::error(events.error());
+        retryLater(m_settings.maxRetryDelay);
+        return;
+    }
+    if (events->empty())
+        return;
+    auto request = std::make_unique<Request>();
+    request->easy = curl_easy_init();
+    if (!request->easy) {
+        retryLater(m_settings.maxRetryDelay);
+        return;
+    }
+    request->body.reserve(m_settings.maxBatchBytes);
+    request->body = "{\"events\":[";
+    for (std::size_t i = 0; i < events->size(); ++i) {
+        QueuedEvent& event = (*events)[i];
+        if (i > 0)
+            request->body += ',';
+        request->body += event.body;
+        request->rows.push_back(event.row);
+        request->insertIds.push_back(std::move(event.insertId));
+    }
+    request->body += "]}";
+    request->headers = curl_slist_append(request->headers, "Content-Type: application/json");
+    request->headers = curl_slist_append(request->headers, ("Authorization: Bearer " + m_settings.apiKey).c_str());
+    // Without it libcurl waits for a "100 Continue" before a large body.
+    request->headers = curl_slist_append(request->headers, "Expect:");
+    CURL* easy = request->easy;
+    curl_easy_setopt(easy, CURLOPT_URL, m_address->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body.size()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keepAnswer);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->answer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &keepRetryAfter);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request->retryAfter);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, m_address->https ? "https" : "http");
+    // libcurl keeps the time-out within its non-blocking steps: a request past it ends as timed out.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, m_settings.requestTimeout) * 1000));
+    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
+        retryLater(m_settings.maxRetryDelay);
+        return;
+    }
+    m_request = std::move(request);
+    m_state = State::Sending;
+    int running = 0;
+    curl_multi_perform(static_cast<CURLM*>(m_multi), &running);
+}
+
+void CollectorClient::finish(long status, int curlCode, const std::string& body, const std::string& retryAfter)
+{
+    std::unique_ptr<Request> done = std::move(m_request);
+    m_state = State::Idle;
+    if (done->abandoned)
+        return;
+    const std::string& host = m_address ? m_address->host : m_noHost;
+    if (curlCode != CURLE_OK) {
+        m_lastAnswer = curlCode == CURLE_OPERATION_TIMEDOUT ? "time-out"
+                                                            : "no connection: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+        retryLater(-1);
+        engine::Log::warning("Collector at {0}: {1}; {2} events kept, sent again in {3} s", host, m_lastAnswer, queuedCount(), seconds(m_retryAt - now()));
+        return;
+    }
+    m_lastAnswer = std::to_string(status);
+    if (status >= 200 && status < 300) {
+        m_failuresInARow = 0;
+        if (auto removed = m_queue->remove(done->rows); !removed.ok()) {
+            engine::Log::error(removed.error());
+            retryLater(m_settings.maxRetryDelay);
+        }
+        return;
+    }
+    if (status == 400) {
+        auto rejected = readRejectedEvents(body);
+        std::vector<std::int64_t> rows;
+        if (rejected.ok()) {
+            const std::unordered_set<std::string> named(rejected->begin(), rejected->end());
+            for (std::size_t i = 0; i < done->insertIds.size(); ++i) {
+                if (named.contains(done->insertIds[i]))
+                    rows.push_back(done->rows[i]);
+            }
+        }
+        if (!rows.empty()) {
+            m_failuresInARow = 0;
+            m_lastAnswer = "400: " + std::to_string(rows.size()) + " refused";
+            engine::Log::warning("Collector at {0} refused {1} of {2} events; they are dropped, the rest are sent again", host,
+                rows.size(), done->rows.size());
+            if (auto removed = m_queue->remove(rows); !removed.ok()) {
+                engine::Log::error(removed.error());
+                retryLater(m_settings.maxRetryDelay);
+            }
+            return;
+        }
+        retryLater(-1);
+        engine::Log::warning("Collector at {0} answered 400 naming none of the batch's events ({1}); the batch is kept and sent again in {2} s",
+            host, rejected.ok() ? std::string("no insert id of this batch") : rejected.error(), seconds(m_retryAt - now()));
+        return;
+    }
+    if (status == 429) {
+        auto wait = readRetryAfter(retryAfter);
+        retryLater(wait.ok() ? *wait : -1);
+        engine::Log::warning("Collector at {0} asked to slow down (429); sent again in {1} s", host, seconds(m_retryAt - now()));
+        return;
+    }
+    retryLater(-1);
+    engine::Log::warning("Collector at {0} answered {1}; {2} events kept, sent again in {3} s", host, status, queuedCount(), seconds(m_retryAt - now()));
+}
+
+// A negative delay means the back-off: doubling from the first delay per failure in a row, capped.
+void CollectorClient::retryLater(double delay)
+{
+    if (delay < 0) {
+        const double factor = std::ldexp(1.0, std::min(m_failuresInARow, 30));
+        delay = std::min(m_settings.firstRetryDelay * factor, m_settings.maxRetryDelay);
+        ++m_failuresInARow;
+    }
+    m_retryAt = now() + delay;
+    m_state = State::Waiting;
+}
+
+}

@@ -1,0 +1,310 @@
+#include "sdk/collector/CollectorQueue.h"
+
+#include "sdk/collector/CollectorAnswer.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <system_error>
+
+namespace sdk {
+
+namespace {
+
+constexpr const char* kSchema = "PRAGMA journal_mode=WAL;"
+                                "PRAGMA synchronous=NORMAL;"
+                                "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                                "CREATE TABLE IF NOT EXISTS events(row INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " insert_id TEXT NOT NULL UNIQUE, body TEXT NOT NULL);";
+
+// A statement that finalises itself.
+struct Statement {
+    sqlite3_stmt* handle { nullptr };
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+    ~Statement() { sqlite3_finalize(handle); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return handle != nullptr; }
+};
+
+std::string randomOrigin()
+{
+    std::random_device device;
+    std::array<char, 33> text {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < 32; ++i)
+        text[i] = kHex[device() & 0xF];
+    return std::string(text.data(), 32);
+}
+
+bool validOrigin(std::string_view origin)
+{
+    return origin.size() == 32 && std::all_of(origin.begin(), origin.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+}
+
+// A row as this queue writes them: what a damaged or edited file could hold otherwise is dropped, never sent.
+bool wellFormed(std::string_view insertId, std::string_view body)
+{
+    return !insertId.empty() && insertId.size() <= kMaxInsertIdLength && body.size() >= 2 && body.front() == '{'
+        && body.back() == '}';
+}
+
+std::string columnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string {};
+}
+
+struct OpenAttempt {
+    sqlite3* db { nullptr };
+    int code { SQLITE_OK };
+    std::string message;
+};
+
+OpenAttempt openFile(const std::string& name)
+{
+    OpenAttempt attempt;
+    attempt.code = sqlite3_open_v2(name.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (attempt.code == SQLITE_OK) {
+        char* error = nullptr;
+        attempt.code = sqlite3_exec(attempt.db, kSchema, nullptr, nullptr, &error);
+        if (error) {
+            attempt.message = error;
+            sqlite3_free(error);
+        }
+    } else if (attempt.db) {
+        attempt.message = sqlite3_errmsg(attempt.db);
+    }
+    if (attempt.code != SQLITE_OK) {
+        if (attempt.message.empty())
+            attempt.message = sqlite3_errstr(attempt.code);
+        sqlite3_close(attempt.db);
+        attempt.db = nullptr;
+    }
+    return attempt;
+}
+
+bool damaged(int code)
+{
+    return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT;
+}
+
+std::filesystem::path asideName(const std::filesystem::path& file)
+{
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = file;
+        candidate += ".broken-" + std::to_string(n);
+        std::error_code ignored;
+        if (!std::filesystem::exists(candidate, ignored))
+            return candidate;
+    }
+}
+
+}
+
+CollectorQueue::Opened CollectorQueue::open(const std::filesystem::path& file, std::size_t maxEvents)
+{
+    Opened opened;
+    OpenAttempt attempt;
+    if (!file.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        attempt = openFile(file.string());
+        if (!attempt.db && damaged(attempt.code)) {
+            const std::filesystem::path aside = asideName(file);
+            std::error_code moved;
+            std::filesystem::rename(file, aside, moved);
+            if (!moved) {
+                opened.warning = "Collector queue " + file.string() + " was damaged (" + attempt.message + "); kept as "
+                    + aside.filename().string() + ", a new queue starts";
+                attempt = openFile(file.string());
+            }
+        }
+        if (!attempt.db) {
+            opened.warning = "Collector queue " + file.string() + " cannot be used (" + attempt.message
+                + "); events are kept in memory for this run only";
+        }
+    }
+    bool inMemory = false;
+    if (!attempt.db) {
+        attempt = openFile(":memory:");
+        inMemory = true;
+    }
+    if (!attempt.db) {
+        opened.warning = "Collector queue cannot be opened even in memory (" + attempt.message + ")";
+        return opened;
+    }
+    auto queue = std::unique_ptr<CollectorQueue>(new CollectorQueue(attempt.db, inMemory, maxEvents));
+    if (auto prepared = queue->prepare(); !prepared.ok()) {
+        opened.warning = prepared.error();
+        return opened;
+    }
+    opened.queue = std::move(queue);
+    return opened;
+}
+
+CollectorQueue::CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents)
+    : m_db(db)
+    , m_inMemory(inMemory)
+    , m_maxEvents(std::max<std::size_t>(1, maxEvents))
+{
+}
+
+CollectorQueue::~CollectorQueue()
+{
+    sqlite3_finalize(m_insert);
+    sqlite3_close(m_db);
+}
+
+engine::Error CollectorQueue::failure(std::string_view what) const
+{
+    return engine::Error { "Collector queue: " + std::string(what) + ": " + sqlite3_errmsg(m_db) };
+}
+
+engine::Result<void> CollectorQueue::prepare()
+{
+    {
+        Statement select(m_db, "SELECT value FROM meta WHERE key = 'origin'");
+        if (!select)
+            return failure("cannot read its origin");
+        if (sqlite3_step(select.handle) == SQLITE_ROW)
+            m_origin = columnText(select.handle, 0);
+    }
+    if (!validOrigin(m_origin)) {
+        m_origin = randomOrigin();
+        Statement store(m_db, "INSERT OR REPLACE INTO meta(key, value) VALUES('origin', ?)");
+        if (!store)
+            return failure("cannot store its origin");
+        sqlite3_bind_text(store.handle, 1, m_origin.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(store.handle) != SQLITE_DONE)
+            return failure("cannot store its origin");
+    }
+    {
+        // The largest row ever handed out, deleted or not, so that no insert id comes twice.
+        Statement last(m_db, "SELECT MAX(seq) FROM (SELECT seq FROM sqlite_sequence WHERE name = 'events' UNION ALL SELECT MAX(row) FROM events)");
+        if (last && sqlite3_step(last.handle) == SQLITE_ROW)
+            m_lastRow = sqlite3_column_int64(last.handle, 0);
+        else {
+            Statement fallback(m_db, "SELECT MAX(row) FROM events");
+            if (!fallback || sqlite3_step(fallback.handle) != SQLITE_ROW)
+                return failure("cannot read its last row");
+            m_lastRow = sqlite3_column_int64(fallback.handle, 0);
+        }
+    }
+    {
+        Statement count(m_db, "SELECT COUNT(*) FROM events");
+        if (!count || sqlite3_step(count.handle) != SQLITE_ROW)
+            return failure("cannot count its events");
+        m_size = static_cast<std::size_t>(sqlite3_column_int64(count.handle, 0));
+    }
+    if (sqlite3_prepare_v2(m_db, "INSERT INTO events(row, insert_id, body) VALUES(?, ?, ?)", -1, &m_insert, nullptr) != SQLITE_OK)
+        return failure("cannot prepare its insert");
+    return {};
+}
+
+engine::Result<std::size_t> CollectorQueue::insert(std::int64_t row, const std::string& insertId, const std::string& body)
+{
+    sqlite3_reset(m_insert);
+    sqlite3_bind_int64(m_insert, 1, row);
+    sqlite3_bind_text(m_insert, 2, insertId.data(), static_cast<int>(insertId.size()), SQLITE_STATIC);
+    sqlite3_bind_text(m_insert, 3, body.data(), static_cast<int>(body.size()), SQLITE_STATIC);
+    const int code = sqlite3_step(m_insert);
+    sqlite3_clear_bindings(m_insert);
+    if (code != SQLITE_DONE)
+        return failure("cannot store an event");
+    ++m_size;
+    if (m_size <= m_maxEvents)
+        return std::size_t { 0 };
+    return dropOldest();
+}
+
+engine::Result<std::size_t> CollectorQueue::dropOldest()
+{
+    const std::size_t excess = m_size - m_maxEvents;
+    Statement drop(m_db, "DELETE FROM events WHERE row IN (SELECT row FROM events ORDER BY row LIMIT ?)");
+    if (!drop)
+        return failure("cannot drop its oldest events");
+    sqlite3_bind_int64(drop.handle, 1, static_cast<sqlite3_int64>(excess));
+    if (sqlite3_step(drop.handle) != SQLITE_DONE)
+        return failure("cannot drop its oldest events");
+    const auto dropped = static_cast<std::size_t>(sqlite3_changes(m_db));
+    m_size -= std::min(m_size, dropped);
+    return dropped;
+}
+
+engine::Result<std::vector<QueuedEvent>> CollectorQueue::peek(std::size_t maxEvents, std::size_t maxBytes)
+{
+    std::vector<QueuedEvent> events;
+    std::vector<std::int64_t> damagedRows;
+    {
+        Statement select(m_db, "SELECT row, insert_id, body FROM events ORDER BY row LIMIT ?");
+        if (!select)
+            return failure("cannot read its events");
+        sqlite3_bind_int64(select.handle, 1, static_cast<sqlite3_int64>(maxEvents));
+        std::size_t bytes = 0;
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(select.handle)) == SQLITE_ROW) {
+            QueuedEvent event { sqlite3_column_int64(select.handle, 0), columnText(select.handle, 1), columnText(select.handle, 2) };
+            if (!wellFormed(event.insertId, event.body)) {
+                damagedRows.push_back(event.row);
+                continue;
+            }
+            // A comma between bodies, and the batch's own brackets, count too.
+            if (!events.empty() && bytes + event.body.size() + 1 > maxBytes)
+                break;
+            bytes += event.body.size() + 1;
+            events.push_back(std::move(event));
+        }
+        if (code != SQLITE_ROW && code != SQLITE_DONE)
+            return failure("cannot read its events");
+    }
+    if (!damagedRows.empty()) {
+        if (auto removed = remove(damagedRows); !removed.ok())
+            return engine::Error { removed.error() };
+    }
+    return events;
+}
+
+engine::Result<void> CollectorQueue::remove(const std::vector<std::int64_t>& rows)
+{
+    if (rows.empty())
+        return {};
+    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    Statement drop(m_db, "DELETE FROM events WHERE row = ?");
+    if (!drop) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure("cannot remove sent events");
+    }
+    std::size_t removed = 0;
+    for (std::int64_t row : rows) {
+        sqlite3_reset(drop.handle);
+        sqlite3_bind_int64(drop.handle, 1, row);
+        if (sqlite3_step(drop.handle) != SQLITE_DONE) {
+            auto error = failure("cannot remove sent events");
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return error;
+        }
+        removed += static_cast<std::size_t>(sqlite3_changes(m_db));
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        auto error = failure("cannot remove sent events");
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
+    }
+    m_size -= std::min(m_size, removed);
+    return {};
+}
+
+engine::Result<void> CollectorQueue::clear()
+{
+    if (sqlite3_exec(m_db, "DELETE FROM events", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure("cannot be emptied");
+    m_size = 0;
+    return {};
+}
+
+}
