@@ -3,6 +3,8 @@
 #include "AdsAnalytics.h"
 #include "AnalyticsModel.h"
 #include "ConversionData.h"
+#include "UAEventsController.h"
+#include "UAEventsWaiter.h"
 
 #include "backends/AmplitudeAnalyticsManager.h"
 #include "backends/AppsflyerAnalyticsManager.h"
@@ -22,6 +24,8 @@ std::vector<AdsInstaller::BackendBinding> AdsInstaller::applicationBackends()
 
 void AdsInstaller::installBindings(Container& container)
 {
+    container.bind<UAEventsConfig>().fromInstance(std::make_shared<UAEventsConfig>(m_uaEventsConfig));
+    container.bindInterfacesAndSelfTo<UAEventsController>().asCached().nonLazy();
     auto hub = container.world() ? AdsAnalytics::instance(*container.world()) : AdsAnalytics::makeDetached();
     container.bind<AdsAnalytics>().fromInstance(hub);
     container.bind<IAnalytics>().fromInstance(hub);
@@ -34,6 +38,7 @@ void AdsInstaller::installBindings(Container& container)
         .needs<engine::World, IStorage>()
         .asSingle();
     container.bind<ConversionData>().to<ConversionData>().asSingle();
+    container.bind<IWaiter>().to<UAEventsWaiter>().asCached();
     for (const auto& bind : m_backends)
         bind(container);
 }
