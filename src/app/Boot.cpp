@@ -1,5 +1,10 @@
 #include "Boot.h"
 
+#include "framework/analytics/AdsInstaller.h"
+#include "framework/analytics/backends/AppsFlyerConfig.h"
+#include "framework/analytics/backends/AppsflyerInstaller.h"
+#include "framework/analytics/backends/FacebookInstaller.h"
+#include "framework/analytics/backends/InhouseAnalyticsSettings.h"
 #include "framework/composition/ContainerContext.h"
 #include "framework/composition/CoreInstaller.h"
 #include "framework/firebase/FirebaseInstaller.h"
@@ -8,6 +13,7 @@
 #include "framework/utils/NetworkExtension.h"
 
 #include "sdk/FirebaseStandIn.h"
+#include "sdk/analytics/AnalyticsSdks.h"
 
 #include "engine/TextFormat.h"
 #include "engine/World.h"
@@ -60,6 +66,46 @@ private:
     BootSettings m_settings;
 };
 
+std::string environment(const char* name, std::string fallback = {})
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : fallback;
+}
+
+// The analytics SDKs (the stand-ins, writing their JSON-lines logs) and their settings.
+class AnalyticsSdkInstaller : public framework::Installer {
+public:
+    explicit AnalyticsSdkInstaller(std::optional<std::filesystem::path> logDir)
+        : m_logDir(std::move(logDir))
+    {
+    }
+    void installBindings(framework::Container& container) override
+    {
+        auto sdks = std::make_shared<sdk::AnalyticsSdks>(*container.world(), sdk::AnalyticsSdkOptions { m_logDir, {}, {} });
+        container.bind<sdk::AnalyticsSdks>().fromInstance(sdks);
+        container.bind<framework::IFacebookSdk>().fromInstance(sdks->facebook);
+        container.bind<framework::IAppsFlyerSdk>().fromInstance(sdks->appsFlyer);
+        container.bind<framework::IInhouseAnalyticsSdk>().fromInstance(sdks->inhouse);
+        container.bind<framework::IByteBrewSdk>().fromInstance(sdks->byteBrew);
+        container.bind<framework::IFirebaseAnalyticsSdk>().fromInstance(sdks->firebase);
+
+        auto appsFlyer = std::make_shared<framework::AppsFlyerConfig>();
+        const std::string devKey = environment("COILIX_APPSFLYER_DEV_KEY");
+        appsFlyer->Key = { devKey, devKey };
+        appsFlyer->AppId = { "com.coilix.game", environment("COILIX_APPSFLYER_APP_ID", "com.coilix.game") };
+        container.bind<framework::AppsFlyerConfig>().fromInstance(appsFlyer);
+        auto inhouse = std::make_shared<framework::InhouseAnalyticsSettings>();
+        const std::string key = environment("COILIX_INHOUSE_KEY");
+        inhouse->AmplitudeKey = { key, key };
+        inhouse->ProdUrl = environment("COILIX_INHOUSE_URL");
+        container.bind<framework::InhouseAnalyticsSettings>().fromInstance(inhouse);
+    }
+    std::string name() const override { return "AnalyticsSdkInstaller"; }
+
+private:
+    std::optional<std::filesystem::path> m_logDir;
+};
+
 }
 
 void bootFramework(engine::World& world, const BootSettings& settings)
@@ -72,6 +118,10 @@ void bootFramework(engine::World& world, const BootSettings& settings)
         context->addInstaller(std::make_unique<framework::CoreLoadingInstaller>(framework::CoreLoadingInstaller::defaultTemplate()));
         context->addInstaller(std::make_unique<PlatformInstaller>(settings));
         context->addInstaller(std::make_unique<framework::FirebaseInstaller>(std::make_shared<framework::FirebaseConfig>()));
+        context->addInstaller(std::make_unique<AnalyticsSdkInstaller>(settings.analyticsLogDir));
+        context->addInstaller(std::make_unique<framework::AdsInstaller>(framework::AdsInstaller::applicationBackends()));
+        context->addInstaller(std::make_unique<framework::AppsflyerInstaller>());
+        context->addInstaller(std::make_unique<framework::FacebookInstaller>());
     });
     engine::Ref<framework::ContainerContext> alive(context);
     world.scenes().addLoadedListener([alive](const std::string& scene) {

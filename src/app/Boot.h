@@ -5,10 +5,14 @@
 //
 // The platform's SDKs are the stand-ins of src/sdk: the Firebase one reads the remote-config template the
 // settings name (a file, or an https address; http only on the loopback host), by default the one shipped
-// in the game's data as remote_config.json.
+// in the game's data as remote_config.json. The analytics backends (Facebook, Firebase, AppsFlyer, the
+// in-house endpoint, ByteBrew) write every call of theirs as JSON lines (sdk/analytics/AnalyticsSdks.h);
+// the AppsFlyer developer key, the in-house endpoint's address and key come from the environment:
+// $COILIX_APPSFLYER_DEV_KEY, $COILIX_INHOUSE_URL, $COILIX_INHOUSE_KEY (never compiled in, never logged).
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,9 @@ struct BootSettings {
     std::filesystem::path gameData;
     // The remote-config template, a file or an address; the shipped one when empty.
     std::string remoteConfig;
+    // Where the analytics SDK stand-ins write what each backend was handed ($XDG_STATE_HOME/coilix/analytics
+    // for the program); in memory only when empty.
+    std::optional<std::filesystem::path> analyticsLogDir;
 };
 
 void bootFramework(engine::World& world, const BootSettings& settings = {});

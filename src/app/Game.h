@@ -35,6 +35,8 @@ struct GameSetup {
     bool demo { false };
     // The remote-config template (a file or an address); the one in gameData when empty.
     std::string remoteConfig;
+    // Where the analytics stand-ins write their logs; in memory only when empty (tests give a scratch one).
+    std::optional<std::filesystem::path> analyticsLogDir;
     // The local-notification service the game schedules on; one in memory when empty.
     std::shared_ptr<sdk::LocalNotifications> notifications;
     // Due notifications are also shown on the desktop through it, when the program found a service.

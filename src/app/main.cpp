@@ -80,6 +80,8 @@ app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::Ke
     setup.startLevel = options.levels ? std::optional<int>(options.levels->first) : options.level;
     setup.demo = options.demo;
     setup.remoteConfig = options.remoteConfig;
+    if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
+        setup.analyticsLogDir = paths->stateDir() / "analytics";
     return setup;
 }
 

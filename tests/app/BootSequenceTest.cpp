@@ -34,8 +34,10 @@ TEST(BootSequence, InstallersComeBeforeLoadingSceneAndPlayGoesOnWhileTheWaitersR
     runner.step(120);
 
     const std::vector<std::string> order { "Installer SettingsInstaller: 1 bindings", "Installer CoreInstaller: 7 bindings", "Installer CoreLoadingInstaller: 3 bindings",
-        "Installer PlatformInstaller: 1 bindings", "Installer FirebaseInstaller: 4 bindings", "Container started", "Boot sequence built with 1 waiters",
-        "Waiter FirebaseWaiter (order 0) started", "Scene \"LoadingScene\" loaded", "Scene \"MainGamePlay\" loaded" };
+        "Installer PlatformInstaller: 1 bindings", "Installer FirebaseInstaller: 4 bindings", "Installer AnalyticsSdkInstaller: 8 bindings",
+        "Installer AdsInstaller: 12 bindings", "Installer AppsflyerInstaller: 2 bindings", "Installer FacebookInstaller: 1 bindings",
+        "Container started", "Boot sequence built with 2 waiters", "Waiter FirebaseWaiter (order 0) started", "Scene \"LoadingScene\" loaded",
+        "Scene \"MainGamePlay\" loaded" };
     std::size_t previous = 0;
     for (const std::string& step : order) {
         std::size_t at = indexOf(log, step);
@@ -45,7 +47,8 @@ TEST(BootSequence, InstallersComeBeforeLoadingSceneAndPlayGoesOnWhileTheWaitersR
     }
     EXPECT_EQ(game.world().activeScene(), content::kMainGamePlayScene) << "the first start still goes on into level 1";
     // Nothing in the game waits for the boot loader: it completes once the Firebase start-up has.
-    EXPECT_LT(indexOf(log, "Waiter FirebaseWaiter reported true"), indexOf(log, "Loading completed"));
+    EXPECT_LT(indexOf(log, "Waiter FirebaseWaiter reported true"), indexOf(log, "Waiter UAEventsWaiter (order 1) started"));
+    EXPECT_LT(indexOf(log, "Waiter UAEventsWaiter reported true"), indexOf(log, "Loading completed"));
     EXPECT_LT(indexOf(log, "Loading completed"), log.lines().size());
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
     std::vector<std::string> steps = app::bootSteps(game.world());
