@@ -13,6 +13,16 @@ namespace {
 constexpr std::string_view kIdAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr std::string_view kHexAlphabet = "0123456789abcdef";
 
+// A template's own texts (its keys) reach the log through the errors; none may start a line of its own.
+std::string printable(std::string text)
+{
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    }
+    return text;
+}
+
 bool isAddress(const std::string& source)
 {
     return source.find("://") != std::string::npos;
@@ -139,8 +149,8 @@ void FirebaseStandIn::fetched(engine::Result<std::string> text, std::function<vo
 {
     engine::Result<RemoteTemplate> read = text ? RemoteTemplate::read(*text, m_settings.remoteTemplate) : engine::Result<RemoteTemplate>(engine::Error { text.error() });
     if (!read) {
-        m_lastFetchError = read.error();
-        engine::Log::warning("Remote config fetch failed: {0}", read.error());
+        m_lastFetchError = printable(read.error());
+        engine::Log::warning("Remote config fetch failed: {0}", m_lastFetchError);
         done(framework::FetchStatus::Failure);
         return;
     }

@@ -37,6 +37,9 @@ public:
     TemplateServer()
     {
         m_server.Get("/remote_config.json", [](const httplib::Request&, httplib::Response& res) { res.set_content(kTemplate, "application/json"); });
+        m_server.Get("/forged", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"parameters": {"k\nError: forged": {"defaultValue": {"value": 1}}}})", "application/json");
+        });
         m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         m_server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("http://127.0.0.1:1/remote_config.json"); });
         m_server.Get("/huge", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(sdk::RemoteTemplate::kMaxTextBytes + 10, ' '), "application/json"); });
@@ -121,6 +124,7 @@ TEST_F(RemoteFetchTest, AFailedFetchSaysWhyAndKeepsTheActiveValues)
         { "/missing", "the server answered 404" },
         { "/moved", "the server answered 302" }, // never followed
         { "/huge", "larger than" },
+        { "/forged", "parameters.k?Error: forged.defaultValue.value: must be a text" },
     };
     auto firebase = standIn(server.url("/remote_config.json"));
     ASSERT_EQ(fetch(firebase), framework::FetchStatus::Success);

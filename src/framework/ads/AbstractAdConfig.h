@@ -19,7 +19,6 @@ namespace framework {
 
 class AbstractAdConfig : public RemoteConfig {
 public:
-    std::string remoteConfigName() const override { return "AbstractAdConfig"; }
     std::vector<RemoteFieldBinding> remoteFields() override;
     std::vector<RemoteConfig*> heldRemoteConfigs() override;
 

@@ -12,7 +12,6 @@ namespace framework {
 
 class ExampleConfig : public RemoteConfig {
 public:
-    std::string remoteConfigName() const override { return "ExampleConfig"; }
     std::vector<RemoteFieldBinding> remoteFields() override
     {
         return {

@@ -10,6 +10,8 @@
 
 #include "RemoteFields.h"
 
+#include "framework/utils/TypeName.h"
+
 #include "engine/Result.h"
 
 #include <functional>
@@ -68,8 +70,8 @@ private:
 class RemoteConfig {
 public:
     virtual ~RemoteConfig() = default;
-    // The configuration's name as a person reads it in the overlay ("AbstractAdConfig").
-    virtual std::string remoteConfigName() const = 0;
+    // The configuration's name as a person reads it in the overlay: its class ("ApplovinAdConfig").
+    virtual std::string remoteConfigName() const { return shortTypeName(typeNameOf(*this)); }
     virtual std::vector<RemoteFieldBinding> remoteFields() { return {}; }
     virtual std::vector<RemoteConfig*> heldRemoteConfigs() { return {}; }
 };
