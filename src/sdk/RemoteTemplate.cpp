@@ -168,7 +168,10 @@ engine::Result<RemoteParameter> readParameter(const json& item, const std::vecto
     if (auto values = item.find("conditionalValues"); values != item.end()) {
         if (!values->is_object())
             return fault(source, path + ".conditionalValues", "must be an object of condition names");
-        for (const auto& [name, value] : values->items()) {
+        for (const auto& entry : values->items()) {
+            // Named copies: a structured binding cannot be captured by the lambda below (clang 14).
+            const std::string name = entry.key();
+            const json& value = entry.value();
             std::string where = path + ".conditionalValues." + name;
             bool known = std::any_of(conditions.begin(), conditions.end(), [&](const RemoteCondition& c) { return c.name == name; });
             if (!known)
