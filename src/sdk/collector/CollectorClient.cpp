@@ -87,11 +87,17 @@ CollectorClient::CollectorClient(rx::MainLoop& loop, std::shared_ptr<const engin
     if (!m_settings.address.empty())
         configure(m_settings.address, m_settings.apiKey);
     m_frames = m_loop.everyFrame([this](const std::uint64_t&) { advance(); });
+    m_pause = m_loop.applicationPause([this](const bool& paused) {
+        if (paused)
+            commit();
+    });
 }
 
 CollectorClient::~CollectorClient()
 {
+    commit();
     m_frames.dispose();
+    m_pause.dispose();
     if (m_request)
         curl_multi_remove_handle(static_cast<CURLM*>(m_multi), m_request->easy);
     m_request.reset();
@@ -118,28 +124,32 @@ void CollectorClient::enqueue(const std::string& eventType, const nlohmann::orde
         return;
     const std::int64_t time = (m_clock->utcNow().ticks() - engine::DateTime::UnixEpochTicks) / kTicksPerMillisecond;
     std::string properText = properties.is_object() ? properties.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) : "{}";
-    bool tooLarge = false;
-    auto pushed = m_queue->push([&](const std::string& insertId) {
-        nlohmann::ordered_json head;
-        head["insert_id"] = insertId;
-        head["event_type"] = eventType;
-        head["time"] = time;
-        std::string body = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        body.pop_back();
-        body += ",\"event_properties\":" + properText + "}";
-        tooLarge = body.size() + 2 > m_settings.maxBatchBytes;
-        return tooLarge ? std::string {} : body;
-    });
-    if (!pushed.ok()) {
-        engine::Log::error("Collector: the event \"{0}\" could not be queued: {1}", eventType, pushed.error());
+    nlohmann::ordered_json head;
+    head["event_type"] = eventType;
+    head["time"] = time;
+    const std::string fields = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // The insert id (hex digits, '-' and digits: nothing to escape) is put first when the queue names it.
+    const std::string tail = "\"," + fields.substr(1, fields.size() - 2) + ",\"event_properties\":" + properText + "}";
+    if (tail.size() + 64 > m_settings.maxBatchBytes) {
+        engine::Log::warning("Collector: the event \"{0}\" is larger than a whole batch and is not sent", eventType);
         return;
     }
-    if (tooLarge)
-        engine::Log::warning("Collector: the event \"{0}\" is larger than a whole batch and is not sent", eventType);
-    if (*pushed > 0) {
+    m_queue->push([&](const std::string& insertId) { return "{\"insert_id\":\"" + insertId + tail; });
+}
+
+void CollectorClient::commit()
+{
+    if (!m_queue || m_queue->staged() == 0)
+        return;
+    auto dropped = m_queue->commit();
+    if (!dropped.ok()) {
+        engine::Log::error("Collector: {0}; the events stay in memory and are written at the next frame", dropped.error());
+        return;
+    }
+    if (*dropped > 0) {
         // Once when dropping starts and then every thousand, so a long time offline does not flood the log.
-        const bool tell = m_dropped == 0 || m_dropped / 1000 != (m_dropped + *pushed) / 1000;
-        m_dropped += *pushed;
+        const bool tell = m_dropped == 0 || m_dropped / 1000 != (m_dropped + *dropped) / 1000;
+        m_dropped += *dropped;
         if (tell)
             engine::Log::warning("Collector queue full ({0} events): the oldest are dropped, {1} so far", m_settings.maxQueuedEvents, m_dropped);
     }
@@ -153,6 +163,7 @@ void CollectorClient::setConsent(bool granted)
     if (m_request)
         m_request->abandoned = true;
     if (m_queue) {
+        m_queue->discardStaged();
         if (auto cleared = m_queue->clear(); !cleared.ok())
             engine::Log::error(cleared.error());
     }
@@ -165,6 +176,7 @@ double CollectorClient::now() const
 
 void CollectorClient::advance()
 {
+    commit();
     if (m_state == State::Sending) {
         auto* multi = static_cast<CURLM*>(m_multi);
         int running = 0;
@@ -268,7 +280,8 @@ void CollectorClient::finish(long status, int curlCode, const std::string& body,
     m_lastAnswer = std::to_string(status);
     if (status >= 200 && status < 300) {
         m_failuresInARow = 0;
-        if (auto removed = m_queue->remove(done->rows); !removed.ok()) {
+        // Rows only grow: everything up to the batch's last row is the batch (peek() takes the oldest).
+        if (auto removed = m_queue->removeThrough(done->rows.back()); !removed.ok()) {
             engine::Log::error(removed.error());
             retryLater(m_settings.maxRetryDelay);
         }

@@ -1,8 +1,10 @@
 // CollectorClient: delivers in-house analytics events to the collector: queued on disk, posted in batches,
 // never blocking a frame, never counted twice.
 //
-// enqueue() writes the event to the CollectorQueue at once and returns; sending happens on the main loop's
-// frames through one libcurl multi handle advanced with a non-blocking step, one batch in flight at a time:
+// enqueue() stages the event in the CollectorQueue and returns; each frame (and each pause, and the end of
+// the client) writes the staged events to disk in one transaction, so an event survives a crash once the
+// frame it was queued in has ended. Sending happens on the main loop's frames through one libcurl multi
+// handle advanced with a non-blocking step, one batch in flight at a time:
 //
 //   state      each frame                                   on the answer
 //   idle       events queued and not waiting: post a batch  -
@@ -68,6 +70,8 @@ public:
     // Queues one event: {"insert_id", "event_type", "time" (ms since 1970, UTC), "event_properties"}.
     void enqueue(const std::string& eventType, const nlohmann::ordered_json& properties);
     void setConsent(bool granted);
+    // Writes the staged events now (done each frame and on pause).
+    void commit();
 
     State state() const { return m_state; }
     std::size_t queuedCount() const { return m_queue ? m_queue->size() : 0; }
@@ -92,6 +96,7 @@ private:
     void* m_multi { nullptr };
     std::unique_ptr<Request> m_request;
     rx::Subscription m_frames;
+    rx::Subscription m_pause;
     State m_state { State::Idle };
     bool m_consent { true };
     bool m_toldNoAddress { false };

@@ -8,6 +8,7 @@
 #include <array>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace sdk {
 
@@ -206,20 +207,39 @@ engine::Result<void> CollectorQueue::prepare()
     return {};
 }
 
-engine::Result<std::size_t> CollectorQueue::insert(std::int64_t row, const std::string& insertId, const std::string& body)
+engine::Result<std::size_t> CollectorQueue::commit()
 {
-    sqlite3_reset(m_insert);
-    sqlite3_bind_int64(m_insert, 1, row);
-    sqlite3_bind_text(m_insert, 2, insertId.data(), static_cast<int>(insertId.size()), SQLITE_STATIC);
-    sqlite3_bind_text(m_insert, 3, body.data(), static_cast<int>(body.size()), SQLITE_STATIC);
-    const int code = sqlite3_step(m_insert);
-    sqlite3_clear_bindings(m_insert);
-    if (code != SQLITE_DONE)
-        return failure("cannot store an event");
-    ++m_size;
-    if (m_size <= m_maxEvents)
+    if (m_staged.empty())
         return std::size_t { 0 };
-    return dropOldest();
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure("cannot store events");
+    for (const QueuedEvent& event : m_staged) {
+        sqlite3_reset(m_insert);
+        sqlite3_bind_int64(m_insert, 1, event.row);
+        sqlite3_bind_text(m_insert, 2, event.insertId.data(), static_cast<int>(event.insertId.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 3, event.body.data(), static_cast<int>(event.body.size()), SQLITE_STATIC);
+        const int code = sqlite3_step(m_insert);
+        sqlite3_clear_bindings(m_insert);
+        if (code != SQLITE_DONE) {
+            auto error = failure("cannot store events");
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return error;
+        }
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        auto error = failure("cannot store events");
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
+    }
+    m_size += m_staged.size();
+    m_staged.clear();
+    std::size_t dropped = std::exchange(m_droppedStaged, 0);
+    if (m_size <= m_maxEvents)
+        return dropped;
+    auto older = dropOldest();
+    if (!older.ok())
+        return engine::Error { older.error() };
+    return dropped + *older;
 }
 
 engine::Result<std::size_t> CollectorQueue::dropOldest()
@@ -295,6 +315,19 @@ engine::Result<void> CollectorQueue::remove(const std::vector<std::int64_t>& row
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return error;
     }
+    m_size -= std::min(m_size, removed);
+    return {};
+}
+
+engine::Result<void> CollectorQueue::removeThrough(std::int64_t row)
+{
+    Statement drop(m_db, "DELETE FROM events WHERE row <= ?");
+    if (!drop)
+        return failure("cannot remove sent events");
+    sqlite3_bind_int64(drop.handle, 1, row);
+    if (sqlite3_step(drop.handle) != SQLITE_DONE)
+        return failure("cannot remove sent events");
+    const auto removed = static_cast<std::size_t>(sqlite3_changes(m_db));
     m_size -= std::min(m_size, removed);
     return {};
 }

@@ -1,13 +1,16 @@
 // CollectorQueue: the in-house events not yet accepted by the collector, kept in an SQLite file in the data
 // directory so that neither a crash nor a week offline loses them.
 //
-// Each event is one row, written in its own transaction when it is pushed (write-ahead log, so a killed
-// process keeps every pushed event; only a power cut may lose the last moments). Its insert id is the queue's
-// own random origin (made when the file is made) and the row's number, which SQLite never hands out twice:
-// unique across restarts, so a collector can drop a batch it has already counted. The stored body is the
-// event's JSON object, insert id included, exactly as it is posted.
+// Each event is one row. push() stages it in memory; commit() writes everything staged in one transaction
+// (the client commits once a frame, so a frame's events cost one write; write-ahead log, so a killed
+// process keeps every committed event, and only a power cut may lose the last moments). An insert id is the
+// queue's own random origin (made when the file is made) and the row's number, which SQLite never hands out
+// twice for a committed row: unique across restarts, so a collector can drop a batch it has already
+// counted. (A staged row lost in a crash was never sent, so its number coming again is harmless.) The stored
+// body is the event's JSON object, insert id included, exactly as it is posted.
 //
-// Bounded: past maxEvents rows the oldest are dropped and pushed() reports how many. A file SQLite finds
+// Bounded: past maxEvents rows (staged and stored together) the oldest are dropped, and commit() reports
+// how many. A file SQLite finds
 // damaged is moved aside ("<file>.broken-<n>") and a new queue starts; a file that cannot be used at all
 // leaves the queue in memory for this run. Either way open() says so in its warning text. Texts always
 // travel as bound parameters. One thread.
@@ -16,6 +19,7 @@
 #include "engine/Result.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -43,18 +47,25 @@ public:
     CollectorQueue(const CollectorQueue&) = delete;
     CollectorQueue& operator=(const CollectorQueue&) = delete;
 
-    // Stores the event; `makeBody` gets the insert id and returns the event's JSON object text. The result is
-    // the number of oldest events dropped to stay within the bound.
+    // Stages the event; `makeBody` gets the insert id and returns the event's JSON object text.
     template<class MakeBody>
-    engine::Result<std::size_t> push(MakeBody&& makeBody);
+    void push(MakeBody&& makeBody);
+    // Writes the staged events; the result is the number of oldest events dropped to stay within the bound.
+    // On failure the staged events stay staged for the next commit.
+    engine::Result<std::size_t> commit();
 
     // The oldest events, at most maxEvents of them and at most maxBytes of bodies together (at least one
     // when any is queued and it fits alone).
     engine::Result<std::vector<QueuedEvent>> peek(std::size_t maxEvents, std::size_t maxBytes);
     engine::Result<void> remove(const std::vector<std::int64_t>& rows);
+    // Every stored row up to and including `row`: a whole batch taken by peek(), in one statement.
+    engine::Result<void> removeThrough(std::int64_t row);
     engine::Result<void> clear();
+    void discardStaged() { m_staged.clear(); }
 
-    std::size_t size() const { return m_size; }
+    // Stored and staged.
+    std::size_t size() const { return m_size + m_staged.size(); }
+    std::size_t staged() const { return m_staged.size(); }
     const std::string& origin() const { return m_origin; }
     bool inMemory() const { return m_inMemory; }
 
@@ -62,7 +73,6 @@ private:
     CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents);
     engine::Result<void> prepare();
     std::int64_t nextRow() { return ++m_lastRow; }
-    engine::Result<std::size_t> insert(std::int64_t row, const std::string& insertId, const std::string& body);
     engine::Result<std::size_t> dropOldest();
     engine::Error failure(std::string_view what) const;
 
@@ -73,6 +83,8 @@ private:
     std::size_t m_size { 0 };
     std::int64_t m_lastRow { 0 };
     std::string m_origin;
+    std::deque<QueuedEvent> m_staged;
+    std::size_t m_droppedStaged { 0 };
 };
 
 struct CollectorQueue::Opened {
@@ -81,12 +93,16 @@ struct CollectorQueue::Opened {
 };
 
 template<class MakeBody>
-engine::Result<std::size_t> CollectorQueue::push(MakeBody&& makeBody)
+void CollectorQueue::push(MakeBody&& makeBody)
 {
     const std::int64_t row = nextRow();
     std::string insertId = m_origin + "-" + std::to_string(row);
     std::string body = makeBody(insertId);
-    return insert(row, insertId, body);
+    if (m_staged.size() >= m_maxEvents) {
+        m_staged.pop_front();
+        ++m_droppedStaged;
+    }
+    m_staged.push_back(QueuedEvent { row, std::move(insertId), std::move(body) });
 }
 
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -272,11 +273,16 @@ TEST_F(CollectorClientTest, TheQueueKeepsTheNewestEventsPastItsBound)
     s.address.clear();
     s.maxQueuedEvents = 10;
     GameRun run(s);
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < 12; ++i)
         run.enqueue("e" + std::to_string(i), i);
+    run.runner.step(); // the frame writes them: 2 dropped from the file
+    for (int i = 12; i < 25; ++i)
+        run.enqueue("e" + std::to_string(i), i);
+    run.client->commit(); // 13 more: 3 dropped while staged, 10 from the file
     EXPECT_EQ(run.client->queuedCount(), 10u);
     EXPECT_EQ(run.client->droppedCount(), 15u);
-    EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u) << "one warning when dropping starts, not one per event";
+    const auto full = std::count_if(log.lines().begin(), log.lines().end(), [](const auto& line) { return line.text.starts_with("Collector queue full"); });
+    EXPECT_EQ(full, 1) << "one warning when dropping starts, not one per event";
     run.client->configure(collector.address(), collector.apiKey());
     ASSERT_TRUE(run.drain());
     EXPECT_EQ(countedTypes(), typesNumbered("e", 15, 25));
@@ -356,10 +362,10 @@ TEST_F(CollectorClientTest, AWriterKilledInTheMiddleLosesNothingAndNothingIsCoun
             GameRun run(settings());
             for (int i = 0; i < kEvents; ++i) {
                 run.enqueue("k" + std::to_string(i), i);
-                // Reported only once enqueue() has returned: from here on the event must not be lost.
+                run.runner.step();
+                // Reported once the frame it was queued in has ended: from here on it must not be lost.
                 if (write(written[1], &i, sizeof i) != sizeof i)
                     _exit(3);
-                run.runner.step();
             }
             run.drain();
         }

@@ -1,0 +1,98 @@
+// The in-house collector client's cost on the main thread: queueing one event (its SQLite row), and a whole
+// run of 10,000 events queued and drained in batches against a collector on the loopback address.
+//
+// The figure that matters is main_us_per_event: the main thread's own CPU time (queueing, building the
+// batches, the non-blocking libcurl steps, removing sent rows) divided by the events, not the wall time the
+// collector takes to answer. worst_frame_ms is the longest single frame of the drain.
+#include "sdk/collector/CollectorClient.h"
+
+#include "support/LoopbackCollector.h"
+#include "support/ScratchFile.h"
+
+#include "rx/MainLoop.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/ManualClock.h"
+#include "engine/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Setup {
+    ScratchFile scratch;
+    engine::CapturingLog quiet;
+    engine::World world;
+    engine::HeadlessRunner runner { world };
+    std::unique_ptr<sdk::CollectorClient> client;
+
+    explicit Setup(const testsupport::LoopbackCollector* collector)
+    {
+        sdk::CollectorSettings settings;
+        if (collector) {
+            settings.address = collector->address();
+            settings.apiKey = collector->apiKey();
+        }
+        settings.queueFile = scratch.file().parent_path() / "collector.sqlite";
+        client = std::make_unique<sdk::CollectorClient>(rx::MainLoop::of(world), std::make_shared<engine::ManualClock>(), settings);
+    }
+};
+
+const nlohmann::ordered_json kProperties { { "level_number", 12 }, { "mode", "normal" }, { "coins_earned", 50 }, { "attempts_count", 1 } };
+
+void BM_EnqueueOneEvent(benchmark::State& state)
+{
+    Setup setup(nullptr);
+    for (auto _ : state)
+        setup.client->enqueue("game_complete_level", kProperties);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_EnqueueOneEvent)->Unit(benchmark::kMicrosecond);
+
+void BM_QueueAndDrainTenThousand(benchmark::State& state)
+{
+    constexpr int kEvents = 10'000;
+    double mainSeconds = 0;
+    double worstFrame = 0;
+    for (auto _ : state) {
+        testsupport::LoopbackCollector collector;
+        Setup setup(&collector);
+        const double start = threadSeconds();
+        // A hundred events a frame, a heavy burst for a game (it sends a handful a level).
+        for (int i = 0; i < kEvents; ++i) {
+            setup.client->enqueue("game_complete_level", kProperties);
+            if (i % 100 == 99) {
+                const double before = threadSeconds();
+                setup.runner.step();
+                worstFrame = std::max(worstFrame, threadSeconds() - before);
+            }
+        }
+        while (setup.client->queuedCount() > 0 || setup.client->state() != sdk::CollectorClient::State::Idle) {
+            const double before = threadSeconds();
+            setup.runner.step();
+            worstFrame = std::max(worstFrame, threadSeconds() - before);
+        }
+        mainSeconds += threadSeconds() - start;
+        if (collector.countedCount() != static_cast<std::size_t>(kEvents))
+            state.SkipWithError("the collector did not count every event once");
+    }
+    state.counters["main_us_per_event"] = mainSeconds * 1e6 / (static_cast<double>(state.iterations()) * kEvents);
+    state.counters["worst_frame_ms"] = worstFrame * 1e3;
+}
+BENCHMARK(BM_QueueAndDrainTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}
+
+BENCHMARK_MAIN();
