@@ -75,17 +75,25 @@ std::string environment(const char* name, std::string fallback = {})
 // The analytics SDKs (the stand-ins, writing their JSON-lines logs) and their settings.
 class AnalyticsSdkInstaller : public framework::Installer {
 public:
-    explicit AnalyticsSdkInstaller(std::optional<std::filesystem::path> logDir)
+    AnalyticsSdkInstaller(std::optional<std::filesystem::path> logDir, std::optional<std::filesystem::path> collectorQueue)
         : m_logDir(std::move(logDir))
+        , m_collectorQueue(std::move(collectorQueue))
     {
     }
     void installBindings(framework::Container& container) override
     {
-        auto sdks = std::make_shared<sdk::AnalyticsSdks>(*container.world(), sdk::AnalyticsSdkOptions { m_logDir, {}, {} });
+        sdk::AnalyticsSdkOptions options { m_logDir, {}, {}, {} };
+        // A collector only where one is named: a desktop game without one keeps no queue it cannot send.
+        if (m_collectorQueue && !environment("COILIX_INHOUSE_URL").empty()) {
+            sdk::CollectorSettings collector;
+            collector.queueFile = *m_collectorQueue;
+            options.collector = collector;
+        }
+        auto sdks = std::make_shared<sdk::AnalyticsSdks>(*container.world(), std::move(options));
         container.bind<sdk::AnalyticsSdks>().fromInstance(sdks);
         container.bind<framework::IFacebookSdk>().fromInstance(sdks->facebook);
         container.bind<framework::IAppsFlyerSdk>().fromInstance(sdks->appsFlyer);
-        container.bind<framework::IInhouseAnalyticsSdk>().fromInstance(sdks->inhouse);
+        container.bind<framework::IInhouseAnalyticsSdk>().fromInstance(sdks->inhouseSdk());
         container.bind<framework::IByteBrewSdk>().fromInstance(sdks->byteBrew);
         container.bind<framework::IFirebaseAnalyticsSdk>().fromInstance(sdks->firebase);
 
@@ -104,6 +112,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> m_logDir;
+    std::optional<std::filesystem::path> m_collectorQueue;
 };
 
 }
@@ -118,7 +127,7 @@ void bootFramework(engine::World& world, const BootSettings& settings)
         context->addInstaller(std::make_unique<framework::CoreLoadingInstaller>(framework::CoreLoadingInstaller::defaultTemplate()));
         context->addInstaller(std::make_unique<PlatformInstaller>(settings));
         context->addInstaller(std::make_unique<framework::FirebaseInstaller>(std::make_shared<framework::FirebaseConfig>()));
-        context->addInstaller(std::make_unique<AnalyticsSdkInstaller>(settings.analyticsLogDir));
+        context->addInstaller(std::make_unique<AnalyticsSdkInstaller>(settings.analyticsLogDir, settings.collectorQueueFile));
         context->addInstaller(std::make_unique<framework::AdsInstaller>(framework::AdsInstaller::applicationBackends()));
         context->addInstaller(std::make_unique<framework::AppsflyerInstaller>());
         context->addInstaller(std::make_unique<framework::FacebookInstaller>());

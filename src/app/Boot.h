@@ -30,6 +30,9 @@ struct BootSettings {
     // Where the analytics SDK stand-ins write what each backend was handed ($XDG_STATE_HOME/coilix/analytics
     // for the program); in memory only when empty.
     std::optional<std::filesystem::path> analyticsLogDir;
+    // The in-house collector's queue file. With it, and an in-house address in $COILIX_INHOUSE_URL, in-house
+    // events are also posted to that collector; without either they are only written to the log.
+    std::optional<std::filesystem::path> collectorQueueFile;
 };
 
 void bootFramework(engine::World& world, const BootSettings& settings = {});

@@ -54,7 +54,7 @@ Game::Game(GameSetup setup)
     if (setup.desktopNotifier)
         showOnDesktop(*m_world, setup.desktopNotifier);
     registerGame(*m_world, setup.gameData);
-    bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir });
+    bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir, setup.collectorQueueFile });
     if (setup.startLevel)
         jumpToLevel(*setup.startLevel);
     m_world->loadScene(content::kLoadingScene);

@@ -37,6 +37,8 @@ struct GameSetup {
     std::string remoteConfig;
     // Where the analytics stand-ins write their logs; in memory only when empty (tests give a scratch one).
     std::optional<std::filesystem::path> analyticsLogDir;
+    // The in-house collector's queue (in the data directory); no collector when empty.
+    std::optional<std::filesystem::path> collectorQueueFile;
     // The local-notification service the game schedules on; one in memory when empty.
     std::shared_ptr<sdk::LocalNotifications> notifications;
     // Due notifications are also shown on the desktop through it, when the program found a service.

@@ -80,8 +80,10 @@ app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::Ke
     setup.startLevel = options.levels ? std::optional<int>(options.levels->first) : options.level;
     setup.demo = options.demo;
     setup.remoteConfig = options.remoteConfig;
-    if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
+    if (auto paths = engine::DataPaths::resolve(dataDirOverride(options))) {
         setup.analyticsLogDir = paths->stateDir() / "analytics";
+        setup.collectorQueueFile = paths->dataDir() / "collector.sqlite";
+    }
     return setup;
 }
 

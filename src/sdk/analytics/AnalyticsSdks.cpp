@@ -21,7 +21,7 @@ AnalyticsSdks::AnalyticsSdks(engine::World& world, AnalyticsSdkOptions options)
     if (options.collector) {
         std::shared_ptr<const engine::Clock> clock(std::shared_ptr<const engine::Clock>(), &world.clock());
         collector = std::make_shared<CollectorClient>(loop, std::move(clock), std::move(*options.collector));
-        inhouseCollector = std::make_shared<CollectorInhouseSdk>(inhouse, collector, collectorOverrideFromEnvironment());
+        inhouseCollector = std::make_shared<CollectorInhouseSdk>(inhouse, collector);
     }
     m_flushEveryFrame = loop.everyFrame([this](const std::uint64_t&) { flush(); });
     m_flushOnPause = loop.applicationPause([this](const bool& paused) {

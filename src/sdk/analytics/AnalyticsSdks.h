@@ -33,7 +33,7 @@ struct AnalyticsSdkOptions {
     LocalFacebookSdk::Options facebook;
     LocalAppsFlyerSdk::Options appsFlyer;
     // When set, in-house events also go to the collector through a CollectorClient (its queue file in the
-    // data directory; address and key from the SDK's init() or the COILIX_COLLECTOR_* environment).
+    // data directory; address and key from the SDK's init()).
     std::optional<CollectorSettings> collector;
 };
 

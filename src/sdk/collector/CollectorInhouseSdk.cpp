@@ -2,30 +2,11 @@
 
 #include "sdk/analytics/AnalyticsJson.h"
 
-#include <cstdlib>
-
 namespace sdk {
 
-namespace {
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string {};
-}
-
-}
-
-CollectorOverride collectorOverrideFromEnvironment()
-{
-    return CollectorOverride { environment("COILIX_COLLECTOR_URL"), environment("COILIX_COLLECTOR_KEY") };
-}
-
-CollectorInhouseSdk::CollectorInhouseSdk(std::shared_ptr<LocalInhouseAnalyticsSdk> local, std::shared_ptr<CollectorClient> client,
-    CollectorOverride override)
+CollectorInhouseSdk::CollectorInhouseSdk(std::shared_ptr<LocalInhouseAnalyticsSdk> local, std::shared_ptr<CollectorClient> client)
     : m_local(std::move(local))
     , m_client(std::move(client))
-    , m_override(std::move(override))
 {
 }
 
@@ -50,8 +31,7 @@ void CollectorInhouseSdk::trackSessionEvents(bool track)
 void CollectorInhouseSdk::init(const std::string& serverUrl, const std::string& apiKey)
 {
     m_local->init(serverUrl, apiKey);
-    m_client->configure(m_override.address.empty() ? serverUrl : m_override.address,
-        m_override.apiKey.empty() ? apiKey : m_override.apiKey);
+    m_client->configure(serverUrl, apiKey);
 }
 
 void CollectorInhouseSdk::logEvent(const std::string& eventName, const framework::AnalyticsParameters& eventProperties)

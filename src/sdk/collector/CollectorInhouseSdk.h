@@ -1,9 +1,8 @@
 // CollectorInhouseSdk: the in-house endpoint's SDK on the desktop: every call is written to the readable
 // "inhouse" log, as the stand-in does, and every event is also queued for the real collector.
 //
-// init() hands the endpoint's address and key to the CollectorClient; settings given to the game (the
-// environment's COILIX_COLLECTOR_URL and COILIX_COLLECTOR_KEY, see collectorOverrideFromEnvironment) take
-// their place when set, so a test collector can be named without touching the configuration. Consent comes
+// init() hands the endpoint's address and key (settings of the game, see InhouseAnalyticsSettings) to the
+// CollectorClient, which checks the address before it sends anything. Consent comes
 // through the tracking options: with every optional item switched off (what the backend sets when data
 // sharing is disabled) the client's queue is purged and nothing more is queued; any of them on again
 // resumes queuing.
@@ -19,17 +18,9 @@
 
 namespace sdk {
 
-struct CollectorOverride {
-    std::string address;
-    std::string apiKey;
-};
-
-CollectorOverride collectorOverrideFromEnvironment();
-
 class CollectorInhouseSdk final : public framework::IInhouseAnalyticsSdk {
 public:
-    CollectorInhouseSdk(std::shared_ptr<LocalInhouseAnalyticsSdk> local, std::shared_ptr<CollectorClient> client,
-        CollectorOverride override = {});
+    CollectorInhouseSdk(std::shared_ptr<LocalInhouseAnalyticsSdk> local, std::shared_ptr<CollectorClient> client);
 
     void setLogging(bool enabled) override;
     void setTrackingOptions(const framework::InhouseTrackingOptions& options) override;
@@ -43,7 +34,6 @@ public:
 private:
     std::shared_ptr<LocalInhouseAnalyticsSdk> m_local;
     std::shared_ptr<CollectorClient> m_client;
-    CollectorOverride m_override;
 };
 
 }

@@ -1,6 +1,5 @@
 // The in-house SDK on the desktop: each call still lands in the readable log, each event also reaches the
-// collector, settings given to the game take the place of the configured address and key, and the tracking
-// options that mean "no consent" purge the queue.
+// collector at the address init() names, and the tracking options that mean "no consent" purge the queue.
 #include "sdk/analytics/AnalyticsSdks.h"
 
 #include "support/LoopbackCollector.h"
@@ -73,17 +72,6 @@ TEST_F(CollectorInhouseSdkTest, EventsAreLoggedAndReachTheCollectorAtTheConfigur
     std::string all((std::istreambuf_iterator<char>(lines)), {});
     EXPECT_NE(all.find("\"session_start\""), std::string::npos);
     EXPECT_EQ(all.find(collector.apiKey()), std::string::npos);
-}
-
-TEST_F(CollectorInhouseSdkTest, AnAddressAndKeyGivenToTheGameReplaceTheConfiguredOnes)
-{
-    sdk::AnalyticsSdks sdks(world, options());
-    sdk::CollectorInhouseSdk sdk(sdks.inhouse, sdks.collector, { collector.address(), collector.apiKey() });
-    sdk.init("https://collector.example/events", "configured-key");
-    sdk.logEvent("level_start", {});
-    ASSERT_TRUE(drain(*sdks.collector));
-    EXPECT_EQ(collector.countedCount(), 1u);
-    EXPECT_TRUE(collector.problems().empty()) << "the configured key was sent instead of the given one";
 }
 
 TEST_F(CollectorInhouseSdkTest, TrackingSwitchedOffPurgesTheQueueUntilAnyTrackingIsBack)

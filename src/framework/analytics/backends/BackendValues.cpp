@@ -29,6 +29,8 @@ std::vector<FirebaseParameter> toFirebaseParameters(const AnalyticsParameters& p
     out.reserve(parameters.size());
     for (const auto& [name, value] : parameters) {
         FirebaseParameter parameter { name, std::string() };
+        // A named copy of the binding: clang 14 (the fuzz build) refuses structured bindings in lambdas.
+        const AnalyticsValue& held = value;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -40,7 +42,7 @@ std::vector<FirebaseParameter> toFirebaseParameters(const AnalyticsParameters& p
                 else if constexpr (std::is_same_v<V, Decimal>)
                     parameter.value = v.toDouble();
                 else
-                    parameter.value = toBackendText(value);
+                    parameter.value = toBackendText(held);
             },
             value);
         out.push_back(std::move(parameter));
