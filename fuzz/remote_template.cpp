@@ -1,5 +1,5 @@
 // Fuzz target: the remote-config template reader of the Firebase stand-in (sdk/RemoteTemplate.h) on any text
-// a file or a server may give.
+// a file or a server may give, or the store holds (the active values are kept there in the same form).
 //
 // Any text must be read or refused without undefined behaviour or an escaped exception; a template that was
 // read gives, for any device, only keys it declares. Built by fuzz/CMakeLists.txt:

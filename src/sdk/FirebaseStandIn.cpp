@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -52,6 +54,31 @@ FirebaseStandIn::FirebaseStandIn(rx::MainLoop& loop, engine::KeyValueStore& stor
     , m_random(m_settings.idSeed ? *m_settings.idSeed : (static_cast<std::uint64_t>(std::random_device {}()) << 32) ^ std::random_device {}())
 {
     m_installationId = storedId(kInstallationIdKey, 22, kIdAlphabet);
+    loadActive();
+}
+
+void FirebaseStandIn::loadActive()
+{
+    if (!m_store.hasKey(kActiveConfigKey))
+        return;
+    std::string text = m_store.getText(kActiveConfigKey);
+    auto read = RemoteTemplate::read(text, kActiveConfigKey);
+    if (!read) {
+        engine::Log::warning("Stored remote config refused ({0}); kept under {1}.unreadable, and this run starts without it",
+            printable(read.error()), kActiveConfigKey);
+        m_store.setText(std::string(kActiveConfigKey) + ".unreadable", text);
+        m_store.deleteKey(kActiveConfigKey);
+        return;
+    }
+    m_active = read->valuesFor({ m_installationId, m_settings.appVersion, m_settings.platform });
+}
+
+void FirebaseStandIn::storeActive()
+{
+    nlohmann::json parameters = nlohmann::json::object();
+    for (const auto& [key, value] : m_active)
+        parameters[key] = { { "defaultValue", { { "value", value } } } };
+    m_store.setText(kActiveConfigKey, nlohmann::json { { "parameters", parameters } }.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::string FirebaseStandIn::storedId(const char* key, std::size_t length, std::string_view alphabet)
@@ -167,6 +194,7 @@ void FirebaseStandIn::activateRemoteConfig(std::function<void(bool)> done)
         changed = *m_fetched != m_active;
         m_active = std::move(*m_fetched);
         m_fetched.reset();
+        storeActive();
     }
     later([done = std::move(done), changed] { done(changed); });
 }

@@ -8,7 +8,10 @@
 // Remote Config reads its template (RemoteTemplate.h) from `remoteTemplate`: a file, or an https address (http
 // for the loopback host only), within `fetchTimeoutSeconds`. A fetch that cannot read or accept the template
 // fails with a warning naming the source and the problem, and leaves the active values as they were.
-// Activation makes the last successful fetch's values, for this install's device, the active ones.
+// Activation makes the last successful fetch's values, for this install's device, the active ones, and keeps
+// them in the store ("sdk.firebase.active_config", written as a template of defaults) as the phone's SDK
+// keeps them: a later start whose fetch fails still has them. A stored text that does not read is set aside
+// under "sdk.firebase.active_config.unreadable" with a warning, and the run starts with no active values.
 // The settings script the other answers, so a test or a QA run can take every path of the start-up.
 #pragma once
 
@@ -52,6 +55,7 @@ public:
     static constexpr const char* kInstallationIdKey = "sdk.firebase.installation_id";
     static constexpr const char* kDeviceTokenKey = "sdk.firebase.device_token";
     static constexpr const char* kAppInstanceIdKey = "sdk.firebase.app_instance_id";
+    static constexpr const char* kActiveConfigKey = "sdk.firebase.active_config";
 
     FirebaseStandIn(rx::MainLoop& loop, engine::KeyValueStore& store, FirebaseStandInSettings settings);
 
@@ -80,6 +84,8 @@ private:
     std::string storedId(const char* key, std::size_t length, std::string_view alphabet);
     void readTemplate(std::function<void(engine::Result<std::string>)> done);
     void fetched(engine::Result<std::string> text, std::function<void(framework::FetchStatus)> done);
+    void loadActive();
+    void storeActive();
 
     rx::MainLoop& m_loop;
     engine::KeyValueStore& m_store;

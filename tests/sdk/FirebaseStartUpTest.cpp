@@ -351,3 +351,38 @@ TEST_F(FirebaseStartUpTest, ALaterRefusedValueFallsBackAndIsReportedAsAnIssue)
         }
     }
 }
+
+TEST_F(FirebaseStartUpTest, ActivatedValuesOutliveTheRunSoAFailedFetchStillBindsThem)
+{
+    boot(plain());
+    runFor(1);
+    ASSERT_EQ(ads->m_cooldownConfigs[0]->cooldown(), 30.0f);
+    loaded.dispose();
+    updated.dispose();
+    runner.reset();
+    world.reset();
+    ads = std::make_shared<AbstractAdConfig>();
+    updates.clear();
+    completedAt.reset();
+
+    StartUp offline = plain();
+    offline.settings.remoteTemplate += ".gone";
+    boot(offline);
+    runFor(1);
+    ASSERT_TRUE(completedAt.has_value());
+    EXPECT_FALSE(manager().fetched().value());
+    EXPECT_EQ(updates, (std::vector<bool> { true }));
+    EXPECT_EQ(ads->m_cooldownConfigs[0]->cooldown(), 30.0f) << "the last run's active values";
+    EXPECT_EQ(ads->m_bannerPosition, BannerPosition::Top);
+}
+
+TEST_F(FirebaseStartUpTest, AStoredConfigThatDoesNotReadIsSetAsideAndTheFetchGoesOn)
+{
+    store->setText(sdk::FirebaseStandIn::kActiveConfigKey, "{\"parameters\": ");
+    boot(plain());
+    EXPECT_TRUE(mentions(log, "Stored remote config refused (sdk.firebase.active_config: not JSON); kept under sdk.firebase.active_config.unreadable"));
+    EXPECT_EQ(store->getText(std::string(sdk::FirebaseStandIn::kActiveConfigKey) + ".unreadable"), "{\"parameters\": ");
+    runFor(1);
+    EXPECT_EQ(ads->m_cooldownConfigs[0]->cooldown(), 30.0f);
+    EXPECT_TRUE(store->hasKey(sdk::FirebaseStandIn::kActiveConfigKey)) << "the new active values are kept";
+}

@@ -1,6 +1,7 @@
 // The stand-in's remote fetch over HTTP against a real server on the loopback address: a template served,
 // an error status, a server that is gone, an answer too slow or too large, while the frames keep stepping;
-// and which addresses may be fetched at all.
+// and which addresses may be fetched at all. The stand-ins of one test share the World's store, as the
+// starts of one install do.
 #include "sdk/FirebaseStandIn.h"
 #include "sdk/HttpTextFetch.h"
 
@@ -133,7 +134,7 @@ TEST_F(RemoteFetchTest, AFailedFetchSaysWhyAndKeepsTheActiveValues)
         EXPECT_EQ(fetch(failing), framework::FetchStatus::Failure) << c.path;
         EXPECT_NE(failing.lastFetchError().find(c.why), std::string::npos) << c.path << ": " << failing.lastFetchError();
         EXPECT_TRUE(mentions(log, "Remote config fetch failed: " + server.url(c.path))) << c.path;
-        EXPECT_EQ(failing.remoteConfigValue("ad_cooldown_value_inter"), "") << "nothing was ever active here";
+        EXPECT_EQ(failing.remoteConfigValue("ad_cooldown_value_inter"), "25") << "the values the install had active stay active";
     }
     EXPECT_EQ(firebase.remoteConfigValue("ad_cooldown_value_inter"), "25");
 }
