@@ -20,10 +20,48 @@ constexpr int kAtlasSize = 512;
 constexpr unsigned char kEdgeValue = 128;
 
 // Distance fields are the slow part of the start (each texel measures its distance to every edge), so only
-// printable ASCII, which every text of the game is written in, is baked; the rest of Latin-1 draws as '?'.
+// printable ASCII, which every text of the game is written in, and the symbols are baked; the rest of Latin-1
+// draws as '?'.
 bool isBaked(std::uint32_t c)
 {
     return c >= 32 && c < 127;
+}
+
+constexpr int kNoGlyph = -1;
+constexpr int kZeroWidth = -2;
+
+// Characters drawn as a baked symbol: the emoji of the notification titles, which the font has no colour
+// glyphs for, become the plain star or heart of the same meaning.
+std::uint32_t symbolFor(std::uint32_t c)
+{
+    switch (c) {
+    case 0x1F31F: // glowing star
+    case 0x2B50: // white medium star
+    case 0x2728: // sparkles
+        return 0x2605;
+    case 0x2764: // heavy black heart
+    case 0x1F496: // sparkling heart
+    case 0x1F49B: // yellow heart
+        return 0x2665;
+    default:
+        return c;
+    }
+}
+
+// The glyph slot a character draws with, kZeroWidth for the selectors and joiners that only shape the
+// character before them, kNoGlyph when the font was not baked for it.
+int slotOf(std::uint32_t c)
+{
+    if (c == 0xFE0F || c == 0xFE0E || c == 0x200D)
+        return kZeroWidth;
+    if (isBaked(c))
+        return static_cast<int>(c) - FontAtlas::kFirstAscii;
+    std::uint32_t symbol = symbolFor(c);
+    for (std::size_t k = 0; k < std::size(FontAtlas::kSymbols); ++k) {
+        if (FontAtlas::kSymbols[k] == symbol)
+            return FontAtlas::kLatin1Count + static_cast<int>(k);
+    }
+    return kNoGlyph;
 }
 
 }
@@ -80,11 +118,14 @@ GlyphField measureGlyph(const stbtt_fontinfo& info, float scale, int c)
 std::vector<GlyphField> measureGlyphs(const stbtt_fontinfo& info, float scale)
 {
     std::vector<GlyphField> fields(FontAtlas::kGlyphCount);
-    std::atomic<int> next { FontAtlas::kFirstAscii };
+    std::atomic<int> next { 0 };
     auto work = [&] {
-        for (int c = next++; c <= FontAtlas::kLastLatin1; c = next++) {
-            if (isBaked(static_cast<std::uint32_t>(c)))
-                fields[static_cast<std::size_t>(c - FontAtlas::kFirstAscii)] = measureGlyph(info, scale, c);
+        for (int index = next++; index < FontAtlas::kGlyphCount; index = next++) {
+            std::uint32_t c = FontAtlas::codepointAt(index);
+            // A symbol the font lacks stays empty and draws as '?'.
+            bool wanted = isBaked(c) || (index >= FontAtlas::kLatin1Count && stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0);
+            if (wanted)
+                fields[static_cast<std::size_t>(index)] = measureGlyph(info, scale, static_cast<int>(c));
         }
     };
     unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
@@ -217,13 +258,25 @@ bool FontAtlas::load(const std::string& path, const std::filesystem::path& cache
     return true;
 }
 
+std::uint32_t FontAtlas::codepointAt(int index)
+{
+    if (index < kLatin1Count)
+        return static_cast<std::uint32_t>(index + kFirstAscii);
+    return kSymbols[static_cast<std::size_t>(index - kLatin1Count)];
+}
+
 const GlyphQuad& FontAtlas::glyph(std::uint32_t codepoint) const
 {
     static const GlyphQuad none {};
     if (m_font.glyphs.size() != static_cast<std::size_t>(kGlyphCount))
         return none;
-    std::uint32_t c = isBaked(codepoint) ? codepoint : '?';
-    return m_font.glyphs[c - kFirstAscii];
+    int slot = slotOf(codepoint);
+    if (slot == kZeroWidth)
+        return none;
+    // A symbol slot the font had no glyph for is empty: it draws as '?' like any character not baked.
+    if (slot == kNoGlyph || m_font.glyphs[static_cast<std::size_t>(slot)].advance <= 0)
+        slot = '?' - kFirstAscii;
+    return m_font.glyphs[static_cast<std::size_t>(slot)];
 }
 
 float FontAtlas::measure(std::string_view text, float size) const

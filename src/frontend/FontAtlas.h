@@ -1,7 +1,9 @@
 // FontAtlas: one TTF font baked once into a single-channel texture of signed distances, with the metrics to
 // lay out text.
 //
-// Glyphs cover printable ASCII (the game's texts); any other character draws as '?'. Each texel holds the distance
+// Glyphs cover printable ASCII (the game's texts) and a few symbols; the emoji that notification titles carry
+// draw as the nearest symbol (a star, a heart) and their presentation selectors take no room; any other
+// character draws as '?'. Each texel holds the distance
 // to the glyph's outline (0.5 on the edge, larger inside) over a spread of kSpread baked pixels, so one small
 // texture draws crisp text at every size and an outline is only a second threshold. The bake is the slow part
 // of a start, so its glyphs are measured on several threads and the result can be kept in the user's cache
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +37,8 @@ struct TextLine {
     float width; // at the requested size
 };
 
-// What a bake makes: the distance-field texture, one quad per character from kFirstAscii to kLastLatin1, and
-// the metrics. The atlas cache stores exactly this.
+// What a bake makes: the distance-field texture, one quad per character from kFirstAscii to kLastLatin1 and
+// then one per symbol of FontAtlas::kSymbols, and the metrics. The atlas cache stores exactly this.
 struct BakedFont {
     int width { 0 };
     int height { 0 };
@@ -50,7 +53,12 @@ class FontAtlas {
 public:
     static constexpr int kFirstAscii = 32;
     static constexpr int kLastLatin1 = 255;
-    static constexpr int kGlyphCount = kLastLatin1 - kFirstAscii + 1;
+    static constexpr int kLatin1Count = kLastLatin1 - kFirstAscii + 1;
+    // Baked after Latin-1: black star, black heart.
+    static constexpr std::uint32_t kSymbols[] = { 0x2605, 0x2665 };
+    static constexpr int kGlyphCount = kLatin1Count + static_cast<int>(std::size(kSymbols));
+    // The character glyph slot `index` holds.
+    static std::uint32_t codepointAt(int index);
     // Baked pixels from the outline to where the distance field saturates (also the widest outline).
     static constexpr int kSpread = 6;
     static constexpr float kDefaultHeight = 36;

@@ -103,7 +103,7 @@ engine::Result<GlyphQuad> readGlyph(Reader& in, int index)
     bool box = plausibleOffset(g.x0) && plausibleOffset(g.y0) && plausibleOffset(g.x1) && plausibleOffset(g.y1)
         && g.x0 <= g.x1 && g.y0 <= g.y1 && plausibleOffset(g.advance);
     if (!uv || !box)
-        return engine::Error { "glyph " + std::to_string(index + FontAtlas::kFirstAscii) + " has an impossible quad" };
+        return engine::Error { "glyph " + std::to_string(FontAtlas::codepointAt(index)) + " has an impossible quad" };
     return g;
 }
 
@@ -117,6 +117,8 @@ std::uint64_t key(std::span<const unsigned char> ttf, float bakedPixelHeight)
     parameters.u32(FontAtlas::kSpread);
     parameters.u32(FontAtlas::kFirstAscii);
     parameters.u32(FontAtlas::kLastLatin1);
+    for (std::uint32_t symbol : FontAtlas::kSymbols)
+        parameters.u32(symbol);
     return fnv1a(parameters.bytes, fnv1a(std::span(reinterpret_cast<const std::uint8_t*>(ttf.data()), ttf.size())));
 }
 

@@ -120,7 +120,7 @@ TEST(FontAtlasCache, DamagedFilesAreRefusedNamedAndBakedAgain)
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        const char* refusal;
+        std::string refusal;
     };
     auto changed = [&](auto change) {
         std::vector<std::uint8_t> bytes = good;
@@ -142,7 +142,7 @@ TEST(FontAtlasCache, DamagedFilesAreRefusedNamedAndBakedAgain)
         { "zero height", changed([](auto& b) { putU32(b, 20, 0); }), "out of range" },
         { "one flipped texel", changed([](auto& b) { b[b.size() - 100] ^= 0x40; }), "checksum" },
         { "impossible quad", FontAtlasCache::encode(badGlyph, shippedKey()), "glyph 65" },
-        { "glyphs missing", FontAtlasCache::encode(fewGlyphs, shippedKey()), "223 glyphs" },
+        { "glyphs missing", FontAtlasCache::encode(fewGlyphs, shippedKey()), std::to_string(FontAtlas::kGlyphCount - 1) + " glyphs where" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
