@@ -16,7 +16,12 @@ out="$root/build-fuzz"
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCOILIX_FUZZ=ON -DCOILIX_TESTS=OFF -DCOILIX_BENCH=OFF -DCOILIX_WERROR=OFF >/dev/null
-cmake --build "$out" --target fuzz_all --parallel "$(nproc)" >/dev/null
+# Quiet when it builds; the compiler's own words when it does not.
+if ! cmake --build "$out" --target fuzz_all --parallel "${COILIX_JOBS:-$(nproc)}" >"$out/build.log" 2>&1; then
+  grep -E "error|Error" -A5 "$out/build.log" | head -40 >&2
+  echo "fuzz: the fuzz targets do not build with clang 14; the whole log is $out/build.log" >&2
+  exit 1
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -258,13 +258,6 @@ bool FontAtlas::load(const std::string& path, const std::filesystem::path& cache
     return true;
 }
 
-std::uint32_t FontAtlas::codepointAt(int index)
-{
-    if (index < kLatin1Count)
-        return static_cast<std::uint32_t>(index + kFirstAscii);
-    return kSymbols[static_cast<std::size_t>(index - kLatin1Count)];
-}
-
 const GlyphQuad& FontAtlas::glyph(std::uint32_t codepoint) const
 {
     static const GlyphQuad none {};

@@ -58,7 +58,10 @@ public:
     static constexpr std::uint32_t kSymbols[] = { 0x2605, 0x2665 };
     static constexpr int kGlyphCount = kLatin1Count + static_cast<int>(std::size(kSymbols));
     // The character glyph slot `index` holds.
-    static std::uint32_t codepointAt(int index);
+    static constexpr std::uint32_t codepointAt(int index)
+    {
+        return index < kLatin1Count ? static_cast<std::uint32_t>(index + kFirstAscii) : kSymbols[static_cast<std::size_t>(index - kLatin1Count)];
+    }
     // Baked pixels from the outline to where the distance field saturates (also the widest outline).
     static constexpr int kSpread = 6;
     static constexpr float kDefaultHeight = 36;

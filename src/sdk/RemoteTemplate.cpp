@@ -173,7 +173,9 @@ engine::Result<RemoteParameter> readParameter(const json& item, const std::vecto
             const std::string name = entry.key();
             const json& value = entry.value();
             std::string where = path + ".conditionalValues." + name;
-            bool known = std::any_of(conditions.begin(), conditions.end(), [&](const RemoteCondition& c) { return c.name == name; });
+            // A copy: clang 14 cannot capture a structured binding in a lambda.
+            const std::string& conditionName = name;
+            bool known = std::any_of(conditions.begin(), conditions.end(), [&](const RemoteCondition& c) { return c.name == conditionName; });
             if (!known)
                 return fault(source, where, "no condition has this name");
             auto read = readValue(value, source, where);
