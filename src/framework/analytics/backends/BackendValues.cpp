@@ -27,9 +27,7 @@ std::vector<FirebaseParameter> toFirebaseParameters(const AnalyticsParameters& p
 {
     std::vector<FirebaseParameter> out;
     out.reserve(parameters.size());
-    for (const auto& [name, held] : parameters) {
-        // A reference of its own: clang 14 cannot capture a structured binding in a lambda.
-        const AnalyticsValue& value = held;
+    for (const auto& [name, value] : parameters) {
         FirebaseParameter parameter { name, std::string() };
         // A named copy of the binding: clang 14 (the fuzz build) refuses structured bindings in lambdas.
         const AnalyticsValue& held = value;
