@@ -1,7 +1,8 @@
 // FirebaseStandIn: the desktop stand-in for the Firebase SDKs the start-up uses: dependency check, default
 // app, installation, messaging and analytics ids, and Remote Config.
 //
-// Every answer arrives on the main loop on a later frame (after `answerDelaySeconds` of game time, when set).
+// Every answer arrives on the main loop on a later frame (the fetch after `fetchDelaySeconds` more of game
+// time, when set).
 // The ids are made once per install and kept in the store ("sdk.firebase.installation_id",
 // "sdk.firebase.device_token", "sdk.firebase.app_instance_id"), as the phone's SDK keeps them on the device.
 //
