@@ -1,9 +1,11 @@
 // The in-house collector client's cost on the main thread: queueing one event (its SQLite row), and a whole
 // run of 10,000 events queued and drained in batches against a collector on the loopback address.
 //
-// The figure that matters is main_us_per_event: the main thread's own CPU time (queueing, building the
-// batches, the non-blocking libcurl steps, removing sent rows) divided by the events, not the wall time the
-// collector takes to answer. worst_frame_ms is the longest single frame of the drain.
+// The figure that matters is net_us_per_event: the main thread's own CPU time (queueing, writing each
+// frame's events, building the batches, the non-blocking libcurl steps, removing sent rows) divided by the
+// events, less what the same number of frames costs with an idle client: the benchmark steps frames as fast
+// as it can while the collector answers, where the game would step sixty a second. gross_us_per_event keeps
+// those idle frames in. worst_frame_ms is the longest single frame, frames_over_1ms how many passed 1 ms.
 #include "sdk/collector/CollectorClient.h"
 
 #include "support/LoopbackCollector.h"
@@ -61,35 +63,55 @@ void BM_EnqueueOneEvent(benchmark::State& state)
 }
 BENCHMARK(BM_EnqueueOneEvent)->Unit(benchmark::kMicrosecond);
 
+// The main thread's CPU time for one frame of a World whose client has nothing to do.
+double idleFrameSeconds()
+{
+    Setup setup(nullptr);
+    constexpr int kFrames = 20'000;
+    const double start = threadSeconds();
+    setup.runner.step(kFrames);
+    return (threadSeconds() - start) / kFrames;
+}
+
 void BM_QueueAndDrainTenThousand(benchmark::State& state)
 {
     constexpr int kEvents = 10'000;
+    const double idleFrame = idleFrameSeconds();
     double mainSeconds = 0;
     double worstFrame = 0;
+    std::int64_t frames = 0;
+    std::int64_t slowFrames = 0;
     for (auto _ : state) {
         testsupport::LoopbackCollector collector;
         Setup setup(&collector);
+        auto frame = [&] {
+            const double before = threadSeconds();
+            setup.runner.step();
+            const double spent = threadSeconds() - before;
+            worstFrame = std::max(worstFrame, spent);
+            slowFrames += spent > 1e-3 ? 1 : 0;
+            ++frames;
+        };
         const double start = threadSeconds();
         // A hundred events a frame, a heavy burst for a game (it sends a handful a level).
         for (int i = 0; i < kEvents; ++i) {
             setup.client->enqueue("game_complete_level", kProperties);
-            if (i % 100 == 99) {
-                const double before = threadSeconds();
-                setup.runner.step();
-                worstFrame = std::max(worstFrame, threadSeconds() - before);
-            }
+            if (i % 100 == 99)
+                frame();
         }
-        while (setup.client->queuedCount() > 0 || setup.client->state() != sdk::CollectorClient::State::Idle) {
-            const double before = threadSeconds();
-            setup.runner.step();
-            worstFrame = std::max(worstFrame, threadSeconds() - before);
-        }
+        while (setup.client->queuedCount() > 0 || setup.client->state() != sdk::CollectorClient::State::Idle)
+            frame();
         mainSeconds += threadSeconds() - start;
         if (collector.countedCount() != static_cast<std::size_t>(kEvents))
             state.SkipWithError("the collector did not count every event once");
     }
-    state.counters["main_us_per_event"] = mainSeconds * 1e6 / (static_cast<double>(state.iterations()) * kEvents);
+    const double events = static_cast<double>(state.iterations()) * kEvents;
+    state.counters["gross_us_per_event"] = mainSeconds * 1e6 / events;
+    state.counters["net_us_per_event"] = (mainSeconds - idleFrame * static_cast<double>(frames)) * 1e6 / events;
+    state.counters["idle_frame_us"] = idleFrame * 1e6;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["worst_frame_ms"] = worstFrame * 1e3;
+    state.counters["frames_over_1ms"] = static_cast<double>(slowFrames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_QueueAndDrainTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
