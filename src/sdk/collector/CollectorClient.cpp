@@ -107,6 +107,17 @@ CollectorClient::~CollectorClient()
 
 void CollectorClient::configure(const std::string& address, const std::string& apiKey)
 {
+    // The key travels in a header line: a line break in it would add headers of the setting's choosing.
+    const bool printable = std::all_of(apiKey.begin(), apiKey.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte != 0x7f;
+    });
+    if (!printable) {
+        m_address.reset();
+        engine::Log::warning("Collector not used: the collector key holds control characters; events stay queued");
+        m_toldNoAddress = true;
+        return;
+    }
     m_settings.apiKey = apiKey;
     auto parsed = parseCollectorAddress(address);
     if (!parsed.ok()) {

@@ -23,7 +23,8 @@
 // but nothing is retried from it. The key travels in the Authorization header and is never logged; log
 // lines name the collector's host only.
 //
-// Without a valid address the client keeps queuing (nothing is lost) and says once why it does not send.
+// Without a valid address, or with a key holding control characters (it would break the header line it
+// travels in), the client keeps queuing (nothing is lost) and says once why it does not send.
 #pragma once
 
 #include "sdk/collector/CollectorAddress.h"

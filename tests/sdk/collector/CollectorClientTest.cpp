@@ -267,6 +267,37 @@ TEST_F(CollectorClientTest, NoCollectorListeningIsRetriedUntilOneAnswers)
     EXPECT_EQ(run.client->queuedCount(), 1u);
 }
 
+TEST_F(CollectorClientTest, SettingsThatCannotBeSentSafelyKeepEverythingQueued)
+{
+    struct Case {
+        std::string address;
+        std::string key;
+        std::string warning;
+    };
+    const Case cases[] = {
+        { collector.address(), collector.apiKey() + "\r\nX-Extra: 1", "Collector not used: the collector key holds control characters; events stay queued" },
+        { "http://collect.example.org", collector.apiKey(),
+            "Collector not used: the collector address must use https (plain http is only for the loopback address); events stay queued" },
+        { "", collector.apiKey(), "Collector not used: the collector address is empty; events stay queued" },
+    };
+    for (const Case& c : cases) {
+        testsupport::ScratchDirectory own;
+        CollectorSettings s = settings();
+        s.address.clear();
+        s.queueFile = own / "collector.sqlite";
+        GameRun run(s);
+        log.clear();
+        run.client->configure(c.address, c.key);
+        run.enqueue("held", 0);
+        run.runner.step(120);
+        EXPECT_EQ(run.client->queuedCount(), 1u) << c.warning;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning)) << c.warning;
+        for (const auto& line : log.lines())
+            EXPECT_EQ(line.text.find(collector.apiKey()), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(collector.requests(), 0u);
+}
+
 TEST_F(CollectorClientTest, TheQueueKeepsTheNewestEventsPastItsBound)
 {
     CollectorSettings s = settings();
