@@ -145,6 +145,22 @@ std::vector<std::string> bootSteps(const engine::World& world)
     return context ? context->journal().lines() : std::vector<std::string> {};
 }
 
+std::vector<std::string> collectorLines(engine::World& world)
+{
+    auto* context = world.findObjectOfType<framework::ContainerContext>();
+    if (!context)
+        return {};
+    auto sdks = context->container().tryResolve<sdk::AnalyticsSdks>();
+    if (!sdks)
+        return {};
+    if (!sdks->collector)
+        return { "In-house collector: none ($COILIX_INHOUSE_URL is not set)" };
+    const sdk::CollectorClient& client = *sdks->collector;
+    const std::string host = client.host().empty() ? std::string("no valid address") : client.host();
+    const std::string answer = client.lastAnswer().empty() ? std::string("none yet") : client.lastAnswer();
+    return { engine::format("In-house collector at {0}: {1} queued, last answer {2}", host, client.queuedCount(), answer) };
+}
+
 std::vector<std::string> remoteValueLines(engine::World& world)
 {
     std::vector<std::string> lines;

@@ -44,4 +44,8 @@ std::vector<std::string> bootSteps(const engine::World& world);
 // before the Firebase manager exists.
 std::vector<std::string> remoteValueLines(engine::World& world);
 
+// The in-house collector for the developer overlay: its host, events queued and the last answer, or that
+// none is configured; empty before bootFramework().
+std::vector<std::string> collectorLines(engine::World& world);
+
 }

@@ -1,6 +1,7 @@
 // The game and the in-house collector: with an address in $COILIX_INHOUSE_URL every event the in-house
 // backend sends reaches the collector once, and what one run could not send (no collector listening) the
 // next run sends from the queue in the data directory.
+#include "app/Boot.h"
 #include "app/Game.h"
 
 #include "support/LoopbackCollector.h"
@@ -89,8 +90,22 @@ TEST(InhouseCollectorGame, EveryInhouseEventOfARunReachesTheCollectorOnce)
     EXPECT_TRUE(stepUntil(runner, [&] { return countedByName(collector) == sent; }));
     EXPECT_EQ(countedByName(collector), sent);
     EXPECT_TRUE(collector.problems().empty());
+    const std::string host = collector.address().substr(std::string("http://").size());
+    EXPECT_EQ(app::collectorLines(game.world()),
+        std::vector<std::string> { "In-house collector at " + host + ": 0 queued, last answer 200" });
     for (const auto& line : log.lines())
         EXPECT_EQ(line.text.find(collector.apiKey()), std::string::npos) << line.text;
+    EXPECT_TRUE(game.shutdown());
+}
+
+TEST(InhouseCollectorGame, WithoutAnAddressTheOverlaySaysThereIsNoCollector)
+{
+    testsupport::ScratchDirectory directory;
+    unsetenv("COILIX_INHOUSE_URL");
+    app::Game game(setupIn(directory));
+    engine::HeadlessRunner(game.world()).step(5);
+    EXPECT_EQ(app::collectorLines(game.world()), std::vector<std::string> { "In-house collector: none ($COILIX_INHOUSE_URL is not set)" });
+    EXPECT_FALSE(std::filesystem::exists(directory / "collector.sqlite")) << "a queue was made that nothing can send";
     EXPECT_TRUE(game.shutdown());
 }
 
