@@ -310,7 +310,7 @@ void UiRenderer::walk(engine::GameObject& object, const engine::UiLayout& parent
         layout.scale *= kPressedScale;
     }
     if (image)
-        addImage(*image, layout, pressed, button != nullptr);
+        addImage(*image, layout, pressed, button != nullptr, button && !button->interactable);
     if (slider)
         addSlider(*slider, layout);
     if (text)
@@ -334,11 +334,16 @@ void UiRenderer::addShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, Mode mo
         m_vertices.push_back({ p, p - center, color, shape });
 }
 
-void UiRenderer::addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed, bool isButton)
+void UiRenderer::addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed, bool isButton, bool disabled)
 {
     glm::vec4 color = image.color;
     if (pressed)
         color = glm::vec4(glm::vec3(color) * 0.82f, color.a);
+    if (disabled) {
+        // A button that takes no press now loses most of its colour, so it does not invite one.
+        float grey = glm::dot(glm::vec3(color), glm::vec3(0.2126f, 0.7152f, 0.0722f));
+        color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(grey), 0.7f) * 0.75f, color.a);
+    }
     Mode mode = modeOf(image);
     if (isButton && mode == Rounded && !pressed)
         mode = Button;

@@ -70,7 +70,7 @@ private:
     };
 
     void walk(engine::GameObject& object, const engine::UiLayout& parent, bool root);
-    void addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed, bool isButton);
+    void addImage(const engine::UiImage& image, const engine::UiLayout& layout, bool pressed, bool isButton, bool disabled);
     void addSlider(const engine::UiSlider& slider, const engine::UiLayout& layout);
     void addText(const engine::UiText& text, const engine::UiLayout& layout);
     void addGlyph(glm::vec2 pen, float scale, const GlyphQuad& g, glm::vec4 color, glm::vec2 outline);

@@ -252,6 +252,15 @@ TEST_F(MenuScreens, DailyRewardAndRaceBoardReadOverTheirPanels)
         std::string node = "DailyRewardPanel/Day" + std::to_string(day) + "/DayReward";
         EXPECT_GT(contrast(rectOf(node.c_str())), 0.4f) << node;
     }
+    // Claimed, the button takes no press until tomorrow, and shows it: its green is mostly gone.
+    auto saturation = [](Colour c) { return std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b }); };
+    float ready = saturation(mean(rectOf("DailyRewardPanel/ClaimButton")));
+    tap("ClaimButton");
+    tap("CloseClaimPanel");
+    runner->stepSeconds(1.1);
+    render("daily_reward_claimed");
+    float locked = saturation(mean(rectOf("DailyRewardPanel/ClaimButton")));
+    EXPECT_LT(locked, ready * 0.5f) << "ready " << ready << ", locked " << locked;
     tap("CloseDailyReward");
 
     store->setInt("whenEventStarted", 8);
