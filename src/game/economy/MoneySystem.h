@@ -1,7 +1,9 @@
 // MoneySystem: the coin balance of a scene and its counter.
 //
 // Coins are whole numbers carried in a float. Every payment or charge changes `Money` here; only the savers
-// copy it to and from the store ("Money"). Each frame the counter shows the shortest text of the value.
+// copy it to and from the store ("Money"). Each frame the counter shows the shortest text of the value, and
+// it does from the moment the scene is made (the saver, made before it, has loaded the balance by then), so
+// the first frame drawn never shows a blank or 0 counter.
 #pragma once
 
 #include "game/state/FirstRunValues.h"
@@ -15,5 +17,9 @@ public:
     float Money { FirstRunValues::Money };
     engine::Ref<engine::UiText> money_Text;
 
+    void awake() override;
     void update() override;
+
+private:
+    void show();
 };

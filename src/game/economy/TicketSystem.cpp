@@ -2,10 +2,20 @@
 
 #include <string>
 
-void TicketSystem::update()
+void TicketSystem::awake()
+{
+    showCount();
+}
+
+void TicketSystem::showCount()
 {
     if (engine::UiText* text = tickets_text.get())
         text->text = std::to_string(Tickets);
+}
+
+void TicketSystem::update()
+{
+    showCount();
     if (Tickets <= 0)
         return;
     for (const auto& button : TicketsButtons) {

@@ -1,7 +1,8 @@
 // TicketSystem: the player's tickets (each replaces one rewarded video) and their counter.
 //
 // Only the savers copy `Tickets` to and from the store ("Tickets"). Each frame the counter shows the count,
-// and once the player has a ticket the ticket controls are shown (nothing hides them again).
+// and once the player has a ticket the ticket controls are shown (nothing hides them again). The count is
+// written when the scene is made too, so the first frame drawn shows it.
 #pragma once
 
 #include "game/state/FirstRunValues.h"
@@ -19,5 +20,9 @@ public:
     engine::Ref<engine::UiText> tickets_text;
     std::vector<engine::Ref<engine::GameObject>> TicketsButtons;
 
+    void awake() override;
     void update() override;
+
+private:
+    void showCount();
 };

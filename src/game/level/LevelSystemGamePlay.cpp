@@ -65,6 +65,8 @@ void LevelSystemGamePlay::awake()
     UpdateHardLevel();
     UpdateHowMuchGetText();
     SetRewardAmount();
+    // Written now as well as each frame, so the first frame drawn names the level.
+    showLevel();
 }
 
 void LevelSystemGamePlay::start()
@@ -82,6 +84,11 @@ void LevelSystemGamePlay::start()
 }
 
 void LevelSystemGamePlay::update()
+{
+    showLevel();
+}
+
+void LevelSystemGamePlay::showLevel()
 {
     std::string label = "Level " + std::to_string(MyLevel);
     setText(LevelTextMainScreen, label);

@@ -73,6 +73,7 @@ public:
     void update() override;
 
 private:
+    void showLevel();
     std::optional<Reward> currentReward() const;
     void sendCompleteLevel(int attempts);
 };

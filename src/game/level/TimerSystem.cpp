@@ -60,6 +60,9 @@ void TimerSystem::awake()
     if (engine::GameObject* sound = world().find("RunningOutTimerSoundFx"))
         timesound = sound->getComponent<engine::AudioSource>();
     setUpLength();
+    // The first frame drawn shows the level's time, not the scene's placeholder.
+    if (timer > 0)
+        DisplayTime(timer);
 }
 
 void TimerSystem::setUpLength()

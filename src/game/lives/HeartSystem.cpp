@@ -50,6 +50,18 @@ int HeartSystem::startingHearts(engine::World& world)
     return store.getInt("Hearts");
 }
 
+int HeartSystem::heartsToShow(engine::World& world)
+{
+    engine::KeyValueStore& store = world.store();
+    return store.getInt("FirstTimeHeartsPlaying") == 0 ? HeartManager::HeartsMax : store.getInt("Hearts");
+}
+
+void HeartSystem::awake()
+{
+    Hearts = heartsToShow(world());
+    writeCounts();
+}
+
 void HeartSystem::start()
 {
     Hearts = startingHearts(world());
@@ -66,11 +78,7 @@ engine::Routine HeartSystem::display()
 
 void HeartSystem::refreshDisplays()
 {
-    if (Hearts < 0)
-        Hearts = 0;
-    std::string count = std::to_string(Hearts);
-    write(HowMuchHeartsYouHave, count);
-    write(HowMuchHeartsYouHave2, count);
+    writeCounts();
     engine::KeyValueStore& store = world().store();
     StartedInvisibleHearts = store.getInt("InfinityHearts") == 1;
     bool infinite = StartedInvisibleHearts && store.hasKey(HeartTimer::Key);
@@ -89,6 +97,15 @@ void HeartSystem::refreshDisplays()
         write(TimerShow2, left);
         write(TimerShow3, left);
     }
+}
+
+void HeartSystem::writeCounts()
+{
+    if (Hearts < 0)
+        Hearts = 0;
+    std::string count = std::to_string(Hearts);
+    write(HowMuchHeartsYouHave, count);
+    write(HowMuchHeartsYouHave2, count);
     write(hearts_text, count);
     write(hearts_text2, count);
 }

@@ -44,10 +44,16 @@ public:
     static std::string remainingText(float seconds);
     // The first-run rule shared with the level's heart counter: 5 on a fresh install, else the stored count.
     static int startingHearts(engine::World& world);
+    // What startingHearts will give, without writing the first run: for counters drawn before it runs.
+    static int heartsToShow(engine::World& world);
 
+    // The counts are written when the scene is made, so the first frame drawn shows them; the rest of the
+    // displays follow from the first frame on.
+    void awake() override;
     void start() override;
 
 private:
     engine::Routine display();
     void refreshDisplays();
+    void writeCounts();
 };

@@ -18,6 +18,11 @@ StatsSystem::StatsSystem()
     expose("ReplayInGame", &StatsSystem::ReplayInGame);
 }
 
+void StatsSystem::awake()
+{
+    showCount(HeartSystem::heartsToShow(world()));
+}
+
 void StatsSystem::start()
 {
     Hearts = HeartSystem::startingHearts(world());
@@ -25,8 +30,13 @@ void StatsSystem::start()
 
 void StatsSystem::update()
 {
+    showCount(Hearts);
+}
+
+void StatsSystem::showCount(int hearts)
+{
     if (hearts_text)
-        hearts_text->text = std::to_string(std::max(Hearts, 0));
+        hearts_text->text = std::to_string(std::max(hearts, 0));
 }
 
 void StatsSystem::Replay()

@@ -26,10 +26,13 @@ public:
     void Replay();
     void ReplayInGame();
 
+    // Shows the count from the moment the scene is made; the copy itself is read before the first frame.
+    void awake() override;
     void start() override;
     void update() override;
 
 private:
+    void showCount(int hearts);
     void outOfHearts();
     void restartLevel();
 };
