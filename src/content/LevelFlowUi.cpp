@@ -29,6 +29,7 @@
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTransition.h"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace content {
@@ -309,6 +310,31 @@ engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& ca
     return object;
 }
 
+// The level's out-of-hearts panel opens when a replay finds too few hearts, over the loss panel the replay was
+// pressed on: it offers the two ways to hearts the level sells (each replays the level once it pays) and a way
+// back to the loss panel, whose leave control still works.
+void fillOutOfHeartsPanel(engine::World& world, engine::GameObject& panel, const LevelFlowLinks& links)
+{
+    addText(world, "Hint", panel, "Get hearts to play again", 56, { 0, 230 });
+    engine::UiButton& video = addButton(world, "FreeHeartInGameButton", panel, "Free heart (video)", { 0, 20 }, kOrange);
+    bindVideo(video, links.ads, "GetFreeHeartInsideGame");
+    std::string pack = "5 hearts";
+    if (const BuyGamePlaySystem* shop = links.shop.get())
+        pack += ": " + fmt::format("{}", shop->HeartsPrice) + " coins";
+    engine::UiButton& buy = addButton(world, "BuyHeartsInGameButton", panel, pack, { 0, -200 }, kGreen);
+    bindOperation(buy, links.shop.get(), "BuyHearts");
+    engine::UiButton& close = addButton(world, "CloseNoMoreHeartsInGame", panel, "Back", { 0, -420 }, kGrey);
+    engine::Ref<engine::GameObject> target(panel);
+    close.addListener([target] {
+        if (!target)
+            return;
+        if (auto* transition = target->getComponent<engine::UiTransition>())
+            transition->hide();
+        else
+            target->setActive(false);
+    });
+}
+
 void linkResultPanels(GameManager& manager, const WinPanel& win, const LossPanels& loss, engine::GameObject& coinCounter)
 {
     manager.Win = win.panel;
@@ -327,8 +353,22 @@ ResultPanels buildResultPanels(engine::World& world, engine::GameObject& canvas,
     panels.win = buildWinPanel(world, canvas, links);
     panels.loss = buildLossPanels(world, canvas, links);
     panels.moneyPanel = buildMoneyPanel(world, canvas, links);
+    if (StatsSystem* stats = links.stats.get(); stats && stats->NoMoreHearts)
+        fillOutOfHeartsPanel(world, *stats->NoMoreHearts, links);
     linkResultPanels(manager, panels.win, panels.loss, *world.find("CoinCounter"));
     return panels;
+}
+
+void raiseLevelPopUps(const ResultPanels& panels, const LevelFlowLinks& links)
+{
+    auto raise = [](engine::GameObject* panel) {
+        if (panel)
+            panel->transform().setAsLastSibling();
+    };
+    if (StatsSystem* stats = links.stats.get())
+        raise(stats->NoMoreHearts.get());
+    // Buying hearts without the coins opens the coins panel over the out-of-hearts one.
+    raise(panels.moneyPanel.get());
 }
 
 bool screenPointOf(const engine::GameObject& object, glm::vec2& point)

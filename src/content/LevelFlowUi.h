@@ -87,6 +87,9 @@ struct ResultPanels {
 // The gameplay scene's step after the board: the HUD, the win, loss and not-enough-coins panels, and the
 // arbiter pointed at them. Links left empty leave their controls without a target (a board-only test).
 ResultPanels buildResultPanels(engine::World& world, engine::GameObject& canvas, GameManager& manager, const LevelFlowLinks& links);
+// The scene's last UI step: the pop-ups a result panel opens are drawn (and picked) over everything built
+// before them: out of hearts over the loss panel, not enough coins over both.
+void raiseLevelPopUps(const ResultPanels& panels, const LevelFlowLinks& links);
 
 // Where a UI object's centre is on screen (for taps in headless runs).
 bool screenPointOf(const engine::GameObject& object, glm::vec2& point);

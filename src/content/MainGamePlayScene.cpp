@@ -167,6 +167,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     requireResultPanels(links, manager);
     ads.plusOneButton = superPowers.PlusOnAD_Button;
     buildLevelMeta(world, canvas, *board->timer, superPowers, ads);
+    raiseLevelPopUps(panels, flowLinks);
     auto& arenaBack = world.createObject("ArenaBack");
     arenaBack.setActive(false);
     shop.ArenaBack = arenaBack;

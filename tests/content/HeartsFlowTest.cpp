@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -179,6 +180,57 @@ TEST_F(HeartsFlow, EachLostLevelCostsOneHeartAndTheLastLeadsToTheOutOfHeartsPane
     runner.stepSeconds(1);
     EXPECT_TRUE(shown("NoMoreHeartsInGame"));
     EXPECT_EQ(world.scenes().loadedCount(), loads + 1) << "no level without a heart";
+}
+
+
+// Out of hearts after a loss: the panel the player must act on stands over the loss panel, so its controls take
+// the taps and the loss panel's do not until it is closed; the coins panel a failed purchase opens stands over
+// both. The pack's price is the one the level's shop asks.
+TEST_F(HeartsFlow, OutOfHeartsOverTheLossPanelTakesTheTapsUntilClosed)
+{
+    struct Case {
+        const char* name;
+        float coins;
+        const char* control;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        { "buying the pack replays the level", 100000, "BuyHeartsInGameButton",
+            [this] {
+                EXPECT_EQ(hearts(), 5);
+                EXPECT_TRUE(reach(content::kMainGamePlayScene));
+            } },
+        { "too few coins opens the coins panel on top", 0, "BuyHeartsInGameButton",
+            [this] {
+                EXPECT_EQ(hearts(), 0);
+                ASSERT_TRUE(shown("MoneyPanel"));
+                tap("MoneyPanel/CloseButton");
+                runner.stepSeconds(0.5);
+                EXPECT_FALSE(shown("MoneyPanel"));
+                EXPECT_TRUE(shown("NoMoreHeartsInGame"));
+            } },
+        { "back uncovers the loss panel", 100000, "CloseNoMoreHeartsInGame",
+            [this] {
+                runner.stepSeconds(0.5);
+                EXPECT_FALSE(shown("NoMoreHeartsInGame"));
+                EXPECT_TRUE(runner.tapObject(*world.find("LeaveButton")));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(content::kMainGamePlayScene, 7, 1);
+        world.findObjectOfType<MoneySystem>()->Money = c.coins;
+        runner.stepSeconds(1.2);
+        arbiter().CallLoose();
+        runner.step();
+        tap("TryAgainButton");
+        runner.stepSeconds(0.5);
+        ASSERT_TRUE(shown("NoMoreHeartsInGame"));
+        EXPECT_FALSE(runner.tapObject(*world.find("TryAgainButton"))) << "the loss panel is covered";
+        EXPECT_FALSE(runner.tapObject(*world.find("LeaveButton"))) << "the loss panel is covered";
+        tap(c.control);
+        c.check();
+    }
 }
 
 }
