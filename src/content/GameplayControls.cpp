@@ -241,9 +241,10 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
     auto& handRect = *hand.getComponent<engine::UiRect>();
     handRect.setAnchors({ 0.5f, 1 }, { 0.5f, 1 });
     handRect.position = { 330, -400 };
-    auto& note = uiObject(world, "HintBookNote", hand, { 0.5f, 0.5f }, { -280, -40 }, { 360, 110 });
+    // Left of the hand, in the right half of the band over the board: the unlock notices hold the left half.
+    auto& note = uiObject(world, "HintBookNote", hand, { 0.5f, 0.5f }, { -225, -40 }, { 340, 110 });
     image(note, { 1, 1, 1, 0.95f }).raycastTarget = false;
-    sizedText(world, "Text", note, "New: the hint book!", 38, { 0, 0 }, { 340, 100 }).color = { 0.1f, 0.1f, 0.22f, 1 };
+    sizedText(world, "Text", note, "New: the hint book!", 38, { 0, 0 }, { 320, 100 }).color = { 0.1f, 0.1f, 0.22f, 1 };
     press.hand = hand;
     return { &open.gameObject(), &hand };
 }

@@ -43,8 +43,11 @@ constexpr glm::vec4 kGrey { 0.42f, 0.42f, 0.52f, 1 };
 constexpr glm::vec4 kDim = palette::kScrim;
 // Unlock notices, from the canvas centre in reference pixels: the first under the level label, the others
 // below it, all above the board's far rim.
-constexpr glm::vec2 kNoticeFirst { 0, 650 };
-constexpr float kNoticeStep = 58;
+// The unlock notices stack in the left half of the band between the level label and the board's far rim: the
+// centre of the band holds the "HARD LEVEL" badge and its right half the hint book's note.
+constexpr glm::vec2 kNoticeFirst { -285, 588 };
+constexpr float kNoticeStep = 46;
+constexpr float kUnlockNoticeSize = 40;
 constexpr float kNoticeSize = 50;
 
 // A rewarded-video control: the reward identifier first, then the watch.
@@ -64,9 +67,10 @@ void bindOperation(engine::UiButton& button, engine::Component* target, const ch
         button.bind(*target, operation);
 }
 
-engine::GameObject& hiddenText(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text, glm::vec2 at)
+engine::GameObject& hiddenText(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text, glm::vec2 at,
+    float size = kNoticeSize)
 {
-    engine::UiText& label = addText(world, name, parent, text, kNoticeSize, at);
+    engine::UiText& label = addText(world, name, parent, text, size, at);
     label.gameObject().setActive(false);
     return label.gameObject();
 }
@@ -179,9 +183,9 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
         powers->PlusOnAD_Button = plusOne.gameObject();
         powers->MoneyStats = counter;
         // Notices stand in the band between the level label and the board's far rim, where no spring stands.
-        powers->MiniAnnounce1 = hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", kNoticeFirst);
-        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", kNoticeFirst - glm::vec2(0, kNoticeStep));
-        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", kNoticeFirst - glm::vec2(0, 2 * kNoticeStep));
+        powers->MiniAnnounce1 = hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", kNoticeFirst, kUnlockNoticeSize);
+        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", kNoticeFirst - glm::vec2(0, kNoticeStep), kUnlockNoticeSize);
+        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", kNoticeFirst - glm::vec2(0, 2 * kNoticeStep), kUnlockNoticeSize);
         powers->UnlockedPunch = hiddenText(world, "UnlockedPunch", bar, "NEW", { -300, 130 });
         powers->UnlockedKey = hiddenText(world, "UnlockedKey", bar, "NEW", { 0, 130 });
         powers->UnlockedTimer = hiddenText(world, "UnlockedTimer", bar, "NEW", { 300, 130 });

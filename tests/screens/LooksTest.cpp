@@ -224,7 +224,8 @@ TEST_P(Looks, TextStandsOutFromTheBoxBeneathIt)
 
 INSTANTIATE_TEST_SUITE_P(Shots, Looks, ::testing::ValuesIn(kShots), [](const auto& param) { return std::string(param.param.name); });
 
-// At the start of level 40 the three unlock notices are up, and none of them covers a spring.
+// At the start of level 40 the three unlock notices, the "HARD LEVEL" badge and the hint book's note are up: no
+// notice covers a spring, and none of them crowds another.
 TEST(LooksNotices, UnlockNoticesCoverNoSpringAtTheStartOfLevel40)
 {
     frontend::FontAtlas font;
@@ -260,6 +261,12 @@ TEST(LooksNotices, UnlockNoticesCoverNoSpringAtTheStartOfLevel40)
     });
     ASSERT_GE(springs.size(), 3u);
 
+    auto overlaps = [](const engine::ScreenRect& a, const engine::ScreenRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    // Everything written over the band above the board: the notices by their ink, the badge and the hint
+    // book's note by their boxes.
+    std::vector<std::pair<std::string, engine::ScreenRect>> written;
     int notices = 0;
     for (const char* name : { "MiniAnnounce1", "MiniAnnounce2", "MiniAnnounce3" }) {
         engine::GameObject* object = world.find(name);
@@ -272,10 +279,25 @@ TEST(LooksNotices, UnlockNoticesCoverNoSpringAtTheStartOfLevel40)
         float width = font.measure(text.text, size);
         glm::vec2 centre = layout.rect.center();
         engine::ScreenRect ink { centre - glm::vec2(width, size) * 0.5f, centre + glm::vec2(width, size) * 0.5f };
-        for (const engine::ScreenRect& spring : springs) {
-            bool overlap = ink.min.x < spring.max.x && spring.min.x < ink.max.x && ink.min.y < spring.max.y && spring.min.y < ink.max.y;
-            EXPECT_FALSE(overlap) << name << " at " << describe(ink) << " covers a spring at " << describe(spring);
-        }
+        for (const engine::ScreenRect& spring : springs)
+            EXPECT_FALSE(overlaps(ink, spring)) << name << " at " << describe(ink) << " covers a spring at " << describe(spring);
+        written.emplace_back(name, ink);
     }
     EXPECT_EQ(notices, 3) << "level 40 starts with the three unlock notices";
+    int boxes = 0;
+    for (const char* name : { "HardLevelBadge", "HintBookNote" }) {
+        engine::GameObject* object = world.find(name);
+        if (!object)
+            continue;
+        ++boxes;
+        written.emplace_back(name, engine::uiLayoutOf(*object).rect);
+    }
+    EXPECT_EQ(boxes, 2) << "level 40 is a hard level and shows the hint book's note";
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        for (std::size_t j = i + 1; j < written.size(); ++j) {
+            EXPECT_FALSE(overlaps(written[i].second, written[j].second))
+                << written[i].first << " at " << describe(written[i].second) << " crowds " << written[j].first << " at " << describe(written[j].second);
+        }
+    }
 }
+
