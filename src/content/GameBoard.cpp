@@ -186,10 +186,15 @@ Board buildBoard(engine::World& world)
 
     auto& fxObject = world.createObject("WinFX");
     fxObject.transform().setPosition({ 0, 2, 0 });
+    // Confetti in the springs' own colours, drifting down slowly enough to be seen over the win panel.
     auto& fx = fxObject.addComponent<engine::ParticleEffect>();
-    fx.count = 80;
-    fx.speed = 6;
-    fx.lifetime = 1.2f;
+    fx.count = 120;
+    fx.speed = 7;
+    fx.lifetime = 1.6f;
+    fx.size = 0.16f;
+    fx.gravity = { 0, -3.5f, 0 };
+    for (ColorOption option : kAllColorOptions)
+        fx.colors.push_back(springMaterial(option)->color);
     manager.FX = fx;
     return board;
 }

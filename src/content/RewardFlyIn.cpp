@@ -6,6 +6,7 @@
 #include "game/economy/MoneySystem.h"
 #include "game/springs/SamePosition.h"
 
+#include "engine/ParticleEffect.h"
 #include "engine/Animation.h"
 #include "engine/Collider.h"
 #include "engine/Material.h"
@@ -42,6 +43,14 @@ engine::Template makeCoinTemplate()
                 auto& face = root.world().createObject("Face", root);
                 face.transform().setLocalScale({ 0.6f, 0.12f, 0.6f });
                 face.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Cylinder), coinMaterial());
+                // A short golden trail, shed in game time as the coin flies to the counter.
+                auto& trail = root.world().createObject("Trail", root).addComponent<engine::ParticleEffect>();
+                trail.rate = 45;
+                trail.speed = 0.25f;
+                trail.gravity = glm::vec3(0);
+                trail.lifetime = 0.28f;
+                trail.size = 0.22f;
+                trail.color = { 1, 0.86f, 0.35f, 0.8f };
             } };
 }
 

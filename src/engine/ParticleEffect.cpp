@@ -27,11 +27,23 @@ void ParticleEffect::play()
 {
     m_particles.clear();
     m_particles.reserve(static_cast<std::size_t>(std::max(0, count)));
-    glm::vec3 origin = transform().position();
-    Random& random = world().random();
     for (int i = 0; i < count; ++i)
-        m_particles.push_back({ origin, randomDirection(random) * speed, 0.0f });
+        emit(static_cast<std::uint32_t>(i));
     ++m_plays;
+}
+
+void ParticleEffect::emit(std::uint32_t tint)
+{
+    m_particles.push_back({ transform().position(), randomDirection(world().random()) * speed, 0.0f, tint });
+}
+
+// Whole particles for the time that passed; the fraction left over is owed to the next frame, so the trail's
+// density does not depend on the frame rate.
+void ParticleEffect::shed(float dt)
+{
+    m_owed += rate * dt;
+    for (; m_owed >= 1; m_owed -= 1)
+        emit(m_emitted++);
 }
 
 void ParticleEffect::stop()
@@ -39,9 +51,25 @@ void ParticleEffect::stop()
     m_particles.clear();
 }
 
+float ParticleEffect::fadeOf(const Particle& particle) const
+{
+    return lifetime > 0 ? std::clamp(1.0f - particle.age / lifetime, 0.0f, 1.0f) : 0.0f;
+}
+
+const glm::vec4& ParticleEffect::tintOf(const Particle& particle) const
+{
+    return colors.empty() ? color : colors[particle.tint % colors.size()];
+}
+
 float ParticleEffect::alphaOf(const Particle& particle) const
 {
-    return lifetime > 0 ? std::clamp(1.0f - particle.age / lifetime, 0.0f, 1.0f) * color.a : 0.0f;
+    return fadeOf(particle) * tintOf(particle).a;
+}
+
+glm::vec4 ParticleEffect::colorOf(const Particle& particle) const
+{
+    const glm::vec4& tint = tintOf(particle);
+    return { glm::vec3(tint), fadeOf(particle) * tint.a };
 }
 
 void ParticleEffect::start()
@@ -52,9 +80,11 @@ void ParticleEffect::start()
 
 void ParticleEffect::update()
 {
+    float dt = time().deltaTime();
+    if (rate > 0)
+        shed(dt);
     if (m_particles.empty())
         return;
-    float dt = time().deltaTime();
     for (auto& p : m_particles) {
         p.age += dt;
         p.velocity += gravity * dt;

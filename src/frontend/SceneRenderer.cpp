@@ -174,7 +174,7 @@ void SceneRenderer::collect(engine::GameObject& object)
             glm::mat4 size = glm::scale(glm::mat4(1), glm::vec3(effect->size));
             for (const engine::Particle& p : effect->particles()) {
                 glm::mat4 model = glm::translate(glm::mat4(1), p.position) * m_billboard * size;
-                glm::vec4 color(glm::vec3(effect->color), effect->alphaOf(p));
+                glm::vec4 color = effect->colorOf(p);
                 m_particles->add({ model, color, { 0, 0, 0, 0 } }, true);
                 ++m_instances;
             }
