@@ -5,6 +5,7 @@
 #include "framework/analytics/backends/AppsflyerInstaller.h"
 #include "framework/analytics/backends/FacebookInstaller.h"
 #include "framework/analytics/backends/InhouseAnalyticsSettings.h"
+#include "framework/ads/applovin/ApplovinAdInstaller.h"
 #include "framework/composition/ContainerContext.h"
 #include "framework/composition/CoreInstaller.h"
 #include "framework/firebase/FirebaseInstaller.h"
@@ -14,6 +15,7 @@
 
 #include "sdk/FirebaseStandIn.h"
 #include "sdk/analytics/AnalyticsSdks.h"
+#include "sdk/mediation/MediationInstaller.h"
 
 #include "engine/TextFormat.h"
 #include "engine/World.h"
@@ -131,6 +133,8 @@ void bootFramework(engine::World& world, const BootSettings& settings)
         context->addInstaller(std::make_unique<framework::AdsInstaller>(framework::AdsInstaller::applicationBackends()));
         context->addInstaller(std::make_unique<framework::AppsflyerInstaller>());
         context->addInstaller(std::make_unique<framework::FacebookInstaller>());
+        context->addInstaller(std::make_unique<sdk::MediationInstaller>(settings.ads));
+        context->addInstaller(std::make_unique<framework::ApplovinAdInstaller>(sdk::MediationInstaller::adapterConfig(settings.ads)));
     });
     engine::Ref<framework::ContainerContext> alive(context);
     world.scenes().addLoadedListener([alive](const std::string& scene) {

@@ -1,7 +1,8 @@
 // Boot: the framework's composition root. Before the first scene loads it makes the start object
 // "SceneContext" (kept across scene loads), whose container context runs the framework's installers and
 // starts the container; the container makes the boot loader, which runs the registered waiters from the
-// first frame on. Each step, and each scene load after it, is noted in the boot journal and the log.
+// first frame on (the ads' waiter starts the mediation SDK). Each step, and each scene load after it, is
+// noted in the boot journal and the log.
 //
 // The platform's SDKs are the stand-ins of src/sdk: the Firebase one reads the remote-config template the
 // settings name (a file, or an https address; http only on the loopback host), by default the one shipped
@@ -10,6 +11,8 @@
 // the AppsFlyer developer key, the in-house endpoint's address and key come from the environment:
 // $COILIX_APPSFLYER_DEV_KEY, $COILIX_INHOUSE_URL, $COILIX_INHOUSE_KEY (never compiled in, never logged).
 #pragma once
+
+#include "sdk/mediation/MediationScript.h"
 
 #include <filesystem>
 #include <optional>
@@ -33,6 +36,8 @@ struct BootSettings {
     // The in-house collector's queue file. With it, and an in-house address in $COILIX_INHOUSE_URL, in-house
     // events are also posted to that collector; without either they are only written to the log.
     std::optional<std::filesystem::path> collectorQueueFile;
+    // How the stand-in of the mediation SDK answers, with the ad adapter's key and ad unit ids.
+    sdk::MediationScript ads;
 };
 
 void bootFramework(engine::World& world, const BootSettings& settings = {});

@@ -54,6 +54,7 @@ enum Option {
     Script,
     Record,
     RemoteConfig,
+    Ads,
 };
 
 const option kOptions[] = {
@@ -81,6 +82,7 @@ const option kOptions[] = {
     { "script", required_argument, nullptr, Script },
     { "record", required_argument, nullptr, Record },
     { "remote-config", required_argument, nullptr, RemoteConfig },
+    { "ads", required_argument, nullptr, Ads },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -173,6 +175,11 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
             return engine::Error { "--remote-config needs a template file or an address" };
         o.remoteConfig = arg;
         break;
+    case Ads:
+        if (arg != "fill" && arg != "nofill" && arg != "fail" && arg != "slow")
+            return bad("--ads takes fill, nofill, fail or slow");
+        o.ads = arg;
+        break;
     }
     return {};
 }
@@ -196,6 +203,8 @@ engine::Result<void> checkCombination(const Options& o)
         return engine::Error { "--screenshot with --autoplay: the player decides when the level ends; take pictures from a play script" };
     if (o.autoplay && o.demo)
         return engine::Error { "--autoplay plays the game, not the runtime demo" };
+    if (!o.ads.empty() && o.demo)
+        return engine::Error { "--ads sets how the game's ads answer; the runtime demo shows none" };
     if (o.firstFrame && o.headless)
         return engine::Error { "--first-frame times the window's first frame; a headless run draws none" };
     return {};
@@ -235,6 +244,8 @@ std::string usageText()
            "      --record FILE        write the taps, back keys and pauses of a windowed game as a play script\n"
            "      --remote-config FILE|URL  read the remote-config template from FILE, or fetch it from an\n"
            "                           https address (http only on 127.0.0.1); default: the shipped one\n"
+           "      --ads MODE           how the stand-in ad network answers: fill (every ad shows), nofill (none\n"
+           "                           loads), fail (every show fails) or slow (loads take 20 s); see docs/qa.md\n"
            "      --screenshot FILE    write the last frame as a PNG (with --frames; headless too)\n"
            "      --fullscreen         open a full-screen window\n"
            "      --windowed           open a window (the default)\n"

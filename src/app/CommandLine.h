@@ -47,6 +47,8 @@ struct Options {
     std::string record;
     // The remote-config template: a file or an address; the shipped one when empty.
     std::string remoteConfig;
+    // How the stand-in ad network answers: "fill", "nofill", "fail" or "slow"; empty keeps data/ads/mediation.json.
+    std::string ads;
     std::vector<std::string> prefsSet;
     std::vector<std::string> prefsDelete;
 };

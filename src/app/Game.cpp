@@ -31,6 +31,20 @@ void showOnDesktop(engine::World& world, std::shared_ptr<sdk::DesktopNotifier> n
     });
 }
 
+sdk::MediationScript adsScript(const GameSetup& setup)
+{
+    sdk::MediationScript script;
+    if (setup.ads) {
+        script = *setup.ads;
+    } else if (auto read = sdk::readMediationScript(setup.gameData / "ads" / "mediation.json")) {
+        script = *read;
+    } else {
+        engine::Log::warning("No ads in this run: {0}", read.error());
+        script.sdkKey.clear();
+    }
+    return setup.adsMode ? sdk::applyMode(std::move(script), *setup.adsMode) : script;
+}
+
 void registerGame(engine::World& world, const std::filesystem::path& gameData)
 {
     content::registerGameScenes(world, content::gameSceneOptions(gameData));
@@ -54,7 +68,7 @@ Game::Game(GameSetup setup)
     if (setup.desktopNotifier)
         showOnDesktop(*m_world, setup.desktopNotifier);
     registerGame(*m_world, setup.gameData);
-    bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir, setup.collectorQueueFile });
+    bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir, setup.collectorQueueFile, adsScript(setup) });
     if (setup.startLevel)
         jumpToLevel(*setup.startLevel);
     m_world->loadScene(content::kLoadingScene);

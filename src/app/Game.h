@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "sdk/DesktopNotifier.h"
 #include "sdk/LocalNotifications.h"
+#include "sdk/mediation/MediationScript.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,11 @@ struct GameSetup {
     std::optional<std::filesystem::path> analyticsLogDir;
     // The in-house collector's queue (in the data directory); no collector when empty.
     std::optional<std::filesystem::path> collectorQueueFile;
+    // How the stand-in of the mediation SDK answers; when empty, gameData/ads/mediation.json (a file that
+    // cannot be read is warned about and the game runs without ads).
+    std::optional<sdk::MediationScript> ads;
+    // A QA mode applied on top of the script (--ads).
+    std::optional<sdk::AdsMode> adsMode;
     // The local-notification service the game schedules on; one in memory when empty.
     std::shared_ptr<sdk::LocalNotifications> notifications;
     // Due notifications are also shown on the desktop through it, when the program found a service.

@@ -84,6 +84,9 @@ app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::Ke
         setup.analyticsLogDir = paths->stateDir() / "analytics";
         setup.collectorQueueFile = paths->dataDir() / "collector.sqlite";
     }
+    if (!options.ads.empty())
+        if (auto mode = sdk::adsModeOf(options.ads))
+            setup.adsMode = *mode;
     return setup;
 }
 

@@ -25,8 +25,6 @@ inline constexpr const char* kLoadingScene = "LoadingScene";
 struct GameSceneOptions {
     // Where the gameplay scene takes its layouts from; shared by every load of the scene.
     std::shared_ptr<const LevelLibrary> levels;
-    // Developer setting until the ad service is wired in: rewarded videos pay at once (logged at each grant).
-    bool grantVideosAtOnce { true };
 };
 
 // Options with a library over `dataDir` (which holds levels/NNN.json).

@@ -210,6 +210,12 @@ WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const L
     engine::UiText& reward = addText(world, "Reward", object, "", 90, { 0, 220 });
     engine::UiButton& next = addButton(world, "NextLevelButton", object, "Next level", { 0, -120 });
     bindOperation(next, links.levelSystem.get(), "NextLevel");
+    // A won level may end with an interstitial, behind the game's gate.
+    engine::Ref<AdsSystem> winAds = links.ads;
+    next.addListener([winAds] {
+        if (AdsSystem* ads = winAds.get())
+            ads->OnApplovinShowInterstitialBtn(true);
+    });
     engine::UiButton& doubled = addButton(world, "DoubleRewardButton", object, "Double it (video)", { 0, -320 }, kOrange);
     engine::UiText& bonus = addText(world, "Bonus", doubled.gameObject(), "", 44, { 0, -100 });
     bindVideo(doubled, links.ads, "GetDoubleSumOfMoneyAD");

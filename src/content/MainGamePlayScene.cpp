@@ -11,6 +11,7 @@
 #include "SceneLinks.h"
 
 #include "game/ads/AdsSystem.h"
+#include "AdsContent.h"
 #include "game/ads/IntersitialAdController.h"
 #include "game/economy/EnergySystem.h"
 #include "game/economy/MoneySpawner.h"
@@ -152,10 +153,10 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     ads.levelSystemGamePlay = flow;
     ads.ticketSystem = tickets;
     ads.superPowerSystem = superPowers;
-    ads.grantVideosAtOnce = options.grantVideosAtOnce;
     auto& hold = adsObject.addComponent<Stoptimer>();
     hold.timerSystem = board->timer;
     ads.stopTimer = hold;
+    buildNoInternetPanel(world, canvas, ads, &hold);
 
     LevelFlowLinks flowLinks { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave };
     ResultPanels panels = buildResultPanels(world, canvas, manager, flowLinks);

@@ -7,6 +7,7 @@
 #include "SceneLinks.h"
 #include "SettingsPanel.h"
 #include "ShopContent.h"
+#include "AdsContent.h"
 #include "UiBuild.h"
 
 #include "game/ads/IntersitialAdController.h"
@@ -370,6 +371,7 @@ engine::Result<void> buildMainMenu(engine::World& world)
     gates.startRace = meta.startRace;
 
     buildExitDialog(world, canvas);
+    buildMenuAds(world, canvas, *top.hearts, tickets);
     raiseMenuHeartPanels(*top.hearts);
     wireSceneSound(world, *settings.settings);
     requireShop(links, shop);

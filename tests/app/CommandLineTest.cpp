@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefuses,
         Refusal { "stray argument", { "play" }, "unexpected argument 'play'" },
         Refusal { "range without player", { "--levels", "1-3" }, "--levels plays a range with the built-in player; add --autoplay" },
         Refusal { "level and range", { "--autoplay", "--level", "2", "--levels", "1-3" },
-            "--level and --levels both choose where to start; give one" }),
+            "--level and --levels both choose where to start; give one" },
+        Refusal { "ads mode unknown", { "--ads", "always" }, "--ads takes fill, nofill, fail or slow, not 'always'" },
+        Refusal { "ads mode case", { "--ads", "Fill" }, "--ads takes fill, nofill, fail or slow, not 'Fill'" },
+        Refusal { "ads for the demo", { "--demo", "--ads", "fill" }, "--ads sets how the game's ads answer; the runtime demo shows none" }),
     testing_support::ByName {});
 
 TEST(CommandLine, TakesTheEdgesOfEachRange)
@@ -78,6 +81,11 @@ TEST(CommandLine, TakesTheEdgesOfEachRange)
     auto range = parse({ "--autoplay", "--levels", "7" });
     ASSERT_TRUE(range) << range.error();
     EXPECT_EQ(range->levels, std::make_pair(7, 7));
+    for (const char* mode : { "fill", "nofill", "fail", "slow" }) {
+        auto ads = parse({ "--headless", "--ads", mode });
+        ASSERT_TRUE(ads) << ads.error();
+        EXPECT_EQ(ads->ads, mode);
+    }
 }
 
 }

@@ -1,37 +1,45 @@
 #include "game/ads/AdsSystem.h"
 
-#include "game/menus/FindOutSystem.h"
-
-#include "game/level/BuyGamePlaySystem.h"
 #include "game/ads/IntersitialAdController.h"
+#include "game/economy/TicketSystem.h"
+#include "game/level/BuyGamePlaySystem.h"
 #include "game/level/LevelSystemGamePlay.h"
 #include "game/level/Stoptimer.h"
-#include "game/meta/GenerateSpecialOffer.h"
 #include "game/level/SuperPowers.h"
-#include "game/economy/TicketSystem.h"
+#include "game/lives/BuySystem.h"
+#include "game/lives/HeartSystem.h"
+#include "game/menus/FindOutSystem.h"
+#include "game/meta/GenerateSpecialOffer.h"
+
+#include "framework/composition/ContainerContext.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-
-#include <algorithm>
-#include <array>
-#include <string_view>
-
-namespace {
-
-// Rewards whose receivers live in other scenes or come with later work; in this scene they pay nothing.
-constexpr std::array<std::string_view, 4> kRewardsOfOtherReceivers {
-    "GetFreeHeart", "GetFreeHeartInHeartPanel", "TurnOnMirelBook", "Get15MinHeart"
-};
-
-}
 
 AdsSystem::AdsSystem()
 {
     expose("StartAdWatch", &AdsSystem::StartAdWatch);
     expose("TheAdIsWatched", &AdsSystem::TheAdIsWatched);
     expose("OnApplovinShowRewardVideoBtn", &AdsSystem::OnApplovinShowRewardVideoBtn);
+    expose("OnApplovinShowBannerBtn", &AdsSystem::OnApplovinShowBannerBtn);
+}
+
+void AdsSystem::start()
+{
+    if (!m_ads) {
+        auto* context = world().findObjectOfType<framework::ContainerContext>();
+        if (context && context->started())
+            m_ads = context->container().tryResolve<framework::IAds>();
+    }
+    if (world().store().getInt("MyLevel") > 1)
+        OnApplovinShowBannerBtn();
+}
+
+void AdsSystem::OnApplovinShowBannerBtn()
+{
+    if (m_ads)
+        m_ads->displayBanner();
 }
 
 void AdsSystem::StartAdWatch()
@@ -47,11 +55,34 @@ void AdsSystem::StartAdWatch()
 
 void AdsSystem::OnApplovinShowRewardVideoBtn()
 {
-    if (!grantVideosAtOnce) {
+    if (!m_ads) {
         RewardVideoError("-1");
         return;
     }
-    engine::Log::info("Rewarded video granted at once (developer setting)");
+    // The callbacks may come after this scene has gone; they hold the component weakly.
+    engine::Ref<AdsSystem> self(*this);
+    std::string id = ID;
+    auto requested = m_ads->tryShowRewardedVideo(
+        [] { engine::Log::info("Reward video closed"); },
+        [self, id] {
+            if (AdsSystem* ads = self.get())
+                ads->rewardEarned(id);
+        },
+        [] { engine::Log::info("Reward video canceled"); },
+        [self](const std::string& error) {
+            if (AdsSystem* ads = self.get())
+                ads->RewardVideoError(error);
+        },
+        kRewardPlacement);
+    if (!requested) {
+        engine::Log::error("Reward video not asked for: {0}", requested.error());
+        RewardVideoError(requested.error());
+    }
+}
+
+void AdsSystem::rewardEarned(const std::string& id)
+{
+    ID = id;
     TheAdIsWatched();
     if (engine::GameObject* object = world().find("IntersitialAdController")) {
         if (auto* gate = object->getComponent<IntersitialAdController>()) {
@@ -61,9 +92,18 @@ void AdsSystem::OnApplovinShowRewardVideoBtn()
     }
 }
 
+std::string AdsSystem::reasonText(const std::string& error)
+{
+    if (error == "-1")
+        return "No video is ready right now. Check your connection and try again later.";
+    return "The video could not be shown (" + error + "). Nothing was charged; try again later.";
+}
+
 void AdsSystem::RewardVideoError(const std::string& error)
 {
     engine::Log::info("Reward video error: " + error);
+    if (NoInternetReason)
+        NoInternetReason->text = reasonText(error);
     if (NoInternet)
         NoInternet->setActive(true);
     if (stopTimer)
@@ -78,7 +118,17 @@ void AdsSystem::granted(const char* placement)
 
 void AdsSystem::TheAdIsWatched()
 {
-    if (ID == "GetFreeHeartInsideGame") {
+    if (ID == "GetFreeHeart") {
+        if (!buySystem)
+            return;
+        buySystem->GetMoreHeart1();
+        granted("GetFreeHeart");
+    } else if (ID == "GetFreeHeartInHeartPanel") {
+        if (!buySystem)
+            return;
+        buySystem->GetMoreHeart1InHeartPanel();
+        granted("GetFreeHeart");
+    } else if (ID == "GetFreeHeartInsideGame") {
         if (!buyGamePlaySystem)
             return;
         buyGamePlaySystem->FreeHeartAD();
@@ -98,6 +148,16 @@ void AdsSystem::TheAdIsWatched()
         if (plusOneButton)
             plusOneButton->setActive(false);
         granted("PlusOne");
+    } else if (ID == "GetThatOffer") {
+        if (!specialOffer)
+            return;
+        specialOffer->TakeThatOffer();
+        granted("GetSpecialOffer");
+    } else if (ID == "TurnOnMirelBook") {
+        if (!findOutSystem)
+            return;
+        findOutSystem->EnableFindOut();
+        granted("TurnOnHelp");
     } else if (ID == "GetDoubleSumOfMoneyAD") {
         if (!levelSystemGamePlay)
             return;
@@ -105,15 +165,12 @@ void AdsSystem::TheAdIsWatched()
             ADDMoneyAD->play();
         levelSystemGamePlay->GetDoubleMoney();
         granted("GetDoubleSumOfMoneyAD");
-    } else if (ID == "GetThatOffer") {
-        if (!specialOffer)
+    } else if (ID == "Get15MinHeart") {
+        if (!heartSystem)
             return;
-        specialOffer->TakeThatOffer();
-        granted("GetThatOffer");
-    } else if (ID == "TurnOnMirelBook" && findOutSystem) {
-        findOutSystem->EnableFindOut();
-        granted("TurnOnMirelBook");
-    } else if (std::find(kRewardsOfOtherReceivers.begin(), kRewardsOfOtherReceivers.end(), ID) == kRewardsOfOtherReceivers.end()) {
+        heartSystem->GetFree15MinInvisivleHeart();
+        granted("Get15MinHeart");
+    } else {
         engine::Log::warning("Unknown ad reward ID: " + ID);
     }
 }
@@ -129,9 +186,12 @@ void AdsSystem::OnApplovinShowInterstitialBtn(bool win)
     if (sendInterstitialShow)
         sendInterstitialShow(win ? "LevelCompletion" : "LevelFailed");
     auto onError = [](const std::string& error) { engine::Log::info("Interstitial error: " + error); };
-    if (showInterstitial)
-        showInterstitial(win, onError);
-    else
-        onError("no ad service in this build");
+    if (m_ads) {
+        auto shown = m_ads->showInterstitial([] { engine::Log::info("Interstitial closed"); }, onError);
+        if (!shown)
+            engine::Log::error("Interstitial not asked for: {0}", shown.error());
+    } else {
+        onError("no ad service in this run");
+    }
     gate->playAd();
 }

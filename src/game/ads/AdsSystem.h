@@ -1,24 +1,38 @@
-// AdsSystem: the game's rewarded-video placement of a scene: a reward control sets the reward identifier
-// (`ID`) and starts the watch; a finished video pays the grant the identifier names.
+// AdsSystem: the game's ad placements of one scene: the banner, the rewarded videos that pay the reward a
+// control names, and the interstitial asked for after a level behind the gate IntersitialAdController.
 //
-// The ad network is not wired in yet. Until it is, `grantVideosAtOnce` (a developer setting, logged as such
-// at every use) pays a requested video at once; without it a request fails as a video that cannot be shown
-// (the no-internet panel, the level timer held). A ticket is spent instead of a video when the player has one.
-// Interstitials after a level go through the gate `IntersitialAdController`; from level 5 on and only in a
-// scene without a requested rewarded video.
+// A reward control calls SetID(id) then StartAdWatch(). A ticket, when the player has one, is spent instead
+// of a video and pays at once. Otherwise the video is asked of the ads (IAds, from the run's container):
+//   the video          | what the player gets
+//   -------------------+--------------------------------------------------------------------------------
+//   earned its reward  | the reward of the identifier asked for, once; the interstitial gate closes for
+//                      | one interval
+//   closed early       | nothing ("Reward video canceled")
+//   none to show, or   | nothing; the NoInternet panel says why, and the level timer is held
+//   failed to display  |
+// Each reward pays only when its receiver is set in this scene (the table is in AdsSystem.cpp); an unknown
+// identifier pays nothing and is warned about. The identifier is the one of the request: a control used
+// while a video is up does not change what that video pays. A video that ends after its scene has gone pays
+// nothing. Interstitials after a level: from level 5 on, never in a scene where a video was asked for.
 #pragma once
+
+#include "framework/ads/IAds.h"
 
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/ui/UiText.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class BuyGamePlaySystem;
+class BuySystem;
 class FindOutSystem;
 class GenerateSpecialOffer;
+class HeartSystem;
 class LevelSystemGamePlay;
 class Stoptimer;
 class SuperPowers;
@@ -30,6 +44,8 @@ public:
 
     std::string ID;
     bool AdsAlradyWatchedInTheScene { false };
+    engine::Ref<HeartSystem> heartSystem;
+    engine::Ref<BuySystem> buySystem;
     engine::Ref<BuyGamePlaySystem> buyGamePlaySystem;
     engine::Ref<LevelSystemGamePlay> levelSystemGamePlay;
     engine::Ref<TicketSystem> ticketSystem;
@@ -37,29 +53,41 @@ public:
     engine::Ref<engine::GameObject> plusOneButton;
     engine::Ref<engine::AudioSource> ADDMoneyAD;
     engine::Ref<engine::GameObject> NoInternet;
+    // The line of the NoInternet panel that says why no video was shown.
+    engine::Ref<engine::UiText> NoInternetReason;
     engine::Ref<Stoptimer> stopTimer;
     // The hint book, paid by "TurnOnMirelBook"; a scene without one pays nothing for it.
     engine::Ref<FindOutSystem> findOutSystem;
     // The in-level offer panel, paid by "GetThatOffer".
     engine::Ref<GenerateSpecialOffer> specialOffer;
-    // Developer setting: grant a requested rewarded video at once, as if it had been watched.
-    bool grantVideosAtOnce { false };
     // The "ad_rewarded_show" analytics event with its placement; empty until analytics exist.
     std::function<void(const std::string& placement)> sendRewardedShow;
+    // The "ad_interstitial_show" analytics event with its placement; empty until analytics exist.
+    std::function<void(const std::string& placement)> sendInterstitialShow;
+
+    static constexpr const char* kRewardPlacement = "Reward was displayed successfully";
 
     void SetID(std::string id) { ID = std::move(id); }
     void StartAdWatch();
     void TheAdIsWatched();
+    void OnApplovinShowBannerBtn();
     void OnApplovinShowRewardVideoBtn();
     void RewardVideoError(const std::string& error);
     // Asks for an interstitial after a level (win: after a won level), behind the interstitial gate.
     void OnApplovinShowInterstitialBtn(bool win);
-    // The ad service's interstitial show, given the error handler; empty until the ads work lands, which
-    // counts as an interstitial that could not be shown.
-    std::function<void(bool win, std::function<void(const std::string&)> onError)> showInterstitial;
-    // The "ad_interstitial_show" analytics event with its placement; empty until analytics exist.
-    std::function<void(const std::string& placement)> sendInterstitialShow;
+
+    // The ads this scene asks; the run's container gives them at the first frame. Tests may set others.
+    void setAds(std::shared_ptr<framework::IAds> ads) { m_ads = std::move(ads); }
+    framework::IAds* ads() const { return m_ads.get(); }
+
+    void start() override;
+
+    // What the NoInternet panel says for an error of the ads ("-1": no video ready).
+    static std::string reasonText(const std::string& error);
 
 private:
     void granted(const char* placement);
+    void rewardEarned(const std::string& id);
+
+    std::shared_ptr<framework::IAds> m_ads;
 };

@@ -2,6 +2,8 @@
 // grant through the rewarded path ("GetThatOffer"), the fall-back when everything is owned.
 #include "MetaWorld.h"
 
+#include "support/AdsBoot.h"
+
 #include "game/ads/AdsSystem.h"
 #include "game/level/SuperPowers.h"
 #include "game/level/TimerSystem.h"
@@ -61,8 +63,8 @@ Level buildLevel(engine::World& w)
         offer.displays[item] = display;
     }
     l.offer = offer;
+    testing_support::bootAds(w);
     auto& ads = w.createObject("AdsSystem").addComponent<AdsSystem>();
-    ads.grantVideosAtOnce = true;
     ads.specialOffer = offer;
     l.ads = ads;
     OfferSchedule::apply(w, offer);
@@ -78,11 +80,13 @@ protected:
         meta.open([this](engine::World& w) { l = buildLevel(w); });
     }
     bool panelShown() const { return l.offer->gameObject().activeSelf(); }
+    // Through the stand-in's rewarded placard, which pays after its second and closes itself.
     void watch()
     {
+        meta.step(10);
         l.ads->SetID("GetThatOffer");
         l.ads->StartAdWatch();
-        meta.step();
+        meta.step(30);
     }
 
     MetaWorld meta;

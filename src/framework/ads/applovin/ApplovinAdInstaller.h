@@ -1,0 +1,31 @@
+// ApplovinAdInstaller: the ads over the mediation SDK.
+//
+//   ApplovinAdConfig (and AbstractAdConfig) -> the given settings object
+//   IAdsStateChecker                        -> AdsStateChecker, single
+//   ApplovinAdManager (IAds, AbstractAdManager, initialisable, disposable) -> one cached instance
+//   IWaiter                                 -> ApplovinWaiter (order 2), one cached instance
+// The SDK itself (IMaxSdk), the internet probe and the analytics hub come from other installers; the
+// system's reachability (INetworkReachability) and "appsflyer_id" are optional.
+#pragma once
+
+#include "ApplovinAdConfig.h"
+
+#include "framework/composition/Installer.h"
+
+#include <memory>
+
+namespace framework {
+
+class ApplovinAdInstaller : public Installer {
+public:
+    explicit ApplovinAdInstaller(std::shared_ptr<ApplovinAdConfig> adConfig)
+        : m_adConfig(std::move(adConfig))
+    {
+    }
+    void installBindings(Container& container) override;
+
+private:
+    std::shared_ptr<ApplovinAdConfig> m_adConfig;
+};
+
+}

@@ -1,0 +1,18 @@
+#include "ApplovinWaiter.h"
+
+namespace framework {
+
+ApplovinWaiter::ApplovinWaiter(std::shared_ptr<ActionCommand::Factory> commandFactory, std::shared_ptr<rx::MainLoop> loop,
+    std::shared_ptr<BootJournal> journal, std::shared_ptr<ApplovinAdManager> applovinAdManager)
+    : AbstractWaiter(std::move(commandFactory), std::move(loop), std::move(journal))
+    , m_applovinAdManager(std::move(applovinAdManager))
+{
+}
+
+void ApplovinWaiter::execute()
+{
+    m_applovinAdManager->initializeSdk();
+    complete(true);
+}
+
+}
