@@ -9,6 +9,8 @@
 #include "game/level/LevelSystemGamePlay.h"
 #include "game/economy/MoneySystem.h"
 
+#include "sdk/mediation/MediationSdk.h"
+
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -23,6 +25,9 @@ namespace {
 // Time for the win panel's coins to burst, fly and land on the counter (0.15 s delay, 0.9 s flight).
 constexpr double kCoinLandingSeconds = 1.5;
 constexpr int kMaxFramesToReachALevel = 600;
+// A placard's longest countdown with the shipped script is a few seconds.
+constexpr int kMaxFramesForAPlacard = 60 * 60;
+constexpr int kFramesForAnAdToOpen = 3;
 
 struct Expected {
     int level { 0 };
@@ -73,8 +78,13 @@ private:
     engine::Result<void> reachLevel()
     {
         for (int frame = 0; frame < kMaxFramesToReachALevel; ++frame) {
-            if (m_world.activeScene() == content::kMainGamePlayScene && m_world.find("GameManager"))
-                return {};
+            if (auto closed = closeAdPlacards(); !closed)
+                return closed;
+            if (m_world.activeScene() == content::kMainGamePlayScene && m_world.find("GameManager")) {
+                // An interstitial asked for on the way opens a frame later, over the level.
+                m_runner.step(kFramesForAnAdToOpen);
+                return closeAdPlacards();
+            }
             if (m_world.activeScene() == content::kMainMenuScene) {
                 // A pop-up over the menu is closed first, as a player reads and closes it.
                 if (engine::GameObject* popUp = openMenuPopUp()) {
@@ -110,8 +120,31 @@ private:
         return static_cast<float>(reward ? reward->coins : 0) + content::kBonusAfterWin;
     }
 
+    // An ad placard over the game is closed as a player would: its close control once it shows.
+    engine::Result<void> closeAdPlacards()
+    {
+        for (int frame = 0; frame < kMaxFramesForAPlacard; ++frame) {
+            bool up = false;
+            for (const char* placard : sdk::MediationSdk::kPlacards)
+                up = up || m_world.find(placard);
+            if (!up)
+                return {};
+            for (const char* close : sdk::MediationSdk::kCloseControls) {
+                if (engine::GameObject* control = m_world.find(close)) {
+                    if (auto tapped = m_runner.tapObject(*control); !tapped)
+                        return engine::Error { tapped.error() };
+                    break;
+                }
+            }
+            m_runner.step();
+        }
+        return engine::Error { "an ad placard stayed up for " + std::to_string(kMaxFramesForAPlacard) + " frames" };
+    }
+
     engine::Result<void> tapControl(const char* name)
     {
+        if (auto closed = closeAdPlacards(); !closed)
+            return closed;
         engine::GameObject* control = m_world.find(name);
         if (!control)
             return engine::Error { std::string("no active \"") + name + "\"" };

@@ -23,6 +23,7 @@ std::size_t indexOf(const engine::CapturingLog& log, const std::string& text)
 
 }
 
+// The waiters start the SDKs while "LoadingScene" is up; nothing in the game waits for them.
 TEST(BootSequence, InstallersComeBeforeLoadingSceneAndPlayGoesOnWhileTheWaitersRun)
 {
     engine::CapturingLog log;
@@ -36,7 +37,8 @@ TEST(BootSequence, InstallersComeBeforeLoadingSceneAndPlayGoesOnWhileTheWaitersR
     const std::vector<std::string> order { "Installer SettingsInstaller: 1 bindings", "Installer CoreInstaller: 7 bindings", "Installer CoreLoadingInstaller: 3 bindings",
         "Installer PlatformInstaller: 1 bindings", "Installer FirebaseInstaller: 4 bindings", "Installer AnalyticsSdkInstaller: 8 bindings",
         "Installer AdsInstaller: 12 bindings", "Installer AppsflyerInstaller: 2 bindings", "Installer FacebookInstaller: 1 bindings",
-        "Container started", "Boot sequence built with 2 waiters", "Waiter FirebaseWaiter (order 0) started", "Scene \"LoadingScene\" loaded",
+        "Installer MediationInstaller: 3 bindings", "Installer ApplovinAdInstaller: 5 bindings",
+        "Container started", "Boot sequence built with 3 waiters", "Waiter FirebaseWaiter (order 0) started", "Scene \"LoadingScene\" loaded",
         "Scene \"MainGamePlay\" loaded" };
     std::size_t previous = 0;
     for (const std::string& step : order) {

@@ -150,7 +150,7 @@ std::vector<ScriptCase> cases()
                 { { "Hearts=int:0" },
                     "until-scene MainMenu\nframes 30\ntap PlayButton\nframes 120\nexpect-scene MainMenu\nexpect Hearts 0\n"
                     "expect MyLevel 1\ncontrols\n" } },
-            "controls in \"MainMenu\": BuyHeart, CloseNoMoreHearts\n",
+            "controls in \"MainMenu\": BuyHeart, CloseNoMoreHearts, Get15MinHeartVideo, GetFreeHeartVideo, GetFreeHeartInHeartPanelVideo\n",
             { { "MyLevel", "1" } } },
         { "a tap on a spring under the loss panel fails its line and keeps the saves",
             { kFirstStart,

@@ -1,6 +1,9 @@
 // The level-flow scenes as the player meets them: start-up through the loading scene, the win panel's
 // reward and next level, the loss panel's continue, the menu's play control, and a missing layout file.
+#include "support/AdsBoot.h"
 #include "support/ScratchDirectory.h"
+
+#include "sdk/mediation/MediationSdk.h"
 
 #include "content/GameScenes.h"
 #include "content/MainGamePlayScene.h"
@@ -8,6 +11,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayLevels.h"
 #include "game/economy/MoneySystem.h"
+#include "game/economy/TicketSystem.h"
 #include "game/level/TimerSystem.h"
 
 #include "engine/HeadlessRunner.h"
@@ -37,6 +41,8 @@ protected:
         text.replace(text.find("\"level\": 1,"), 11, "\"level\": 2,");
         std::ofstream(data / "levels" / "002.json") << text;
         content::registerGameScenes(world, content::gameSceneOptions(data.path()));
+        // Placards answer themselves unless a test gives the stand-in another script before the first frame.
+        world.build([&] { testing_support::bootAds(world); });
     }
 
     bool reach(const char* scene) { return runner.stepUntil([&] { return world.activeScene() == scene; }, 60); }
@@ -50,6 +56,7 @@ protected:
         runner.tapAt(point);
     }
 
+    void continueWithoutVideo(sdk::AdsMode mode, const char* reason);
     GameManager& arbiter() { return *world.find("GameManager")->getComponent<GameManager>(); }
     MoneySystem& money() { return *world.find("MoneySystem")->getComponent<MoneySystem>(); }
 
@@ -98,16 +105,56 @@ TEST_F(LevelFlowScenes, ContinueFromTheLossPanelForCoinsThenForAVideo)
     EXPECT_FALSE(world.find("Failed"));
     EXPECT_FALSE(arbiter().failedOnce);
 
-    // The first video is paid with the player's ticket, the next one by the developer setting.
-    for (int round = 0; round < 2; ++round) {
-        arbiter().CallLoose();
-        runner.step();
-        tap("ContinueVideoButton");
-        runner.stepSeconds(0.2);
-        EXPECT_FALSE(world.find("Failed")) << round;
-        EXPECT_EQ(money().Money, 150) << round;
-    }
-    EXPECT_EQ(log.count("Rewarded video granted at once (developer setting)"), 1u);
+    // The first video is paid with the player's ticket, the next one through the rewarded placard.
+    arbiter().CallLoose();
+    runner.step();
+    tap("ContinueVideoButton");
+    runner.stepSeconds(0.2);
+    EXPECT_FALSE(world.find("Failed"));
+    EXPECT_FALSE(world.find("RewardedPlacard")) << "a ticket shows no video";
+
+    arbiter().CallLoose();
+    runner.step();
+    tap("ContinueVideoButton");
+    runner.stepSeconds(0.2);
+    EXPECT_TRUE(world.find("RewardedPlacard"));
+    EXPECT_TRUE(world.find("Failed")) << "nothing is paid before the video's end";
+    runner.stepSeconds(1.5);
+    EXPECT_FALSE(world.find("RewardedPlacard"));
+    EXPECT_FALSE(world.find("Failed"));
+    EXPECT_EQ(money().Money, 150);
+    EXPECT_EQ(log.count("Reward video closed"), 1u);
+}
+
+// The ads answer as `mode` says from the first frame on; the video control is tapped on the loss panel.
+void LevelFlowScenes::continueWithoutVideo(sdk::AdsMode mode, const char* reason)
+{
+    testing_support::mediationOf(world)->setScript(sdk::applyMode(testing_support::answeringScript(), mode));
+    world.loadScene(content::kLoadingScene);
+    ASSERT_TRUE(reach(content::kMainGamePlayScene));
+    runner.stepSeconds(1.2);
+    world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
+    arbiter().CallLoose();
+    runner.step();
+    tap("ContinueVideoButton");
+    runner.stepSeconds(0.5);
+    EXPECT_TRUE(world.find("Failed")) << "the level stays lost";
+    ASSERT_TRUE(world.find("NoInternet"));
+    EXPECT_NE(world.find("NoInternetReason")->getComponent<engine::UiText>()->text.find(reason), std::string::npos);
+    tap("CloseNoInternet");
+    runner.step();
+    EXPECT_FALSE(world.find("NoInternet"));
+    EXPECT_TRUE(world.find("Failed"));
+}
+
+TEST_F(LevelFlowScenes, AContinueWithNoVideoLoadedSaysWhyAndPaysNothing)
+{
+    continueWithoutVideo(sdk::AdsMode::NoFill, "No video is ready right now");
+}
+
+TEST_F(LevelFlowScenes, AContinueWhoseVideoFailsToDisplaySaysWhyAndPaysNothing)
+{
+    continueWithoutVideo(sdk::AdsMode::Fail, "(AdDisplayFailed)");
 }
 
 TEST_F(LevelFlowScenes, MenuPlayControlGoesThroughLoadingIntoTheLevel)

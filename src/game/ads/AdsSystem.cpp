@@ -14,6 +14,7 @@
 #include "framework/composition/ContainerContext.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Transform.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -104,8 +105,11 @@ void AdsSystem::RewardVideoError(const std::string& error)
     engine::Log::info("Reward video error: " + error);
     if (NoInternetReason)
         NoInternetReason->text = reasonText(error);
-    if (NoInternet)
+    if (NoInternet) {
+        // Over whichever panel holds the control that asked, or the player would not see why.
+        NoInternet->transform().setAsLastSibling();
         NoInternet->setActive(true);
+    }
     if (stopTimer)
         stopTimer->stopTimer();
 }

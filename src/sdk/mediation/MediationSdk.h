@@ -51,6 +51,8 @@ public:
     static constexpr const char* kRootName = "AdPlacards";
     static constexpr int kSortOrder = 100;
     static constexpr float kBannerHeight = 48;
+    static constexpr const char* kPlacards[] = { "InterstitialPlacard", "RewardedPlacard" };
+    static constexpr const char* kCloseControls[] = { "InterstitialPlacardClose", "RewardedPlacardClose" };
 
     MediationSdk(std::shared_ptr<rx::MainLoop> loop, MediationScript script);
     ~MediationSdk() override;
