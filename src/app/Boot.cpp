@@ -6,6 +6,7 @@
 #include "framework/analytics/backends/FacebookInstaller.h"
 #include "framework/analytics/backends/InhouseAnalyticsSettings.h"
 #include "framework/ads/applovin/ApplovinAdInstaller.h"
+#include "framework/ads/applovin/ApplovinAdManager.h"
 #include "framework/composition/ContainerContext.h"
 #include "framework/composition/CoreInstaller.h"
 #include "framework/firebase/FirebaseInstaller.h"
@@ -18,8 +19,10 @@
 #include "sdk/mediation/MediationInstaller.h"
 
 #include "engine/TextFormat.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -175,6 +178,51 @@ std::vector<std::string> remoteValueLines(engine::World& world)
         firebase->fetched().value() ? "fetched" : (firebase->fetchTried().value() ? "fetch failed" : "not fetched")));
     for (const framework::RemoteValueLine& value : firebase->remoteValues())
         lines.push_back(engine::format("  {0} = {1} ({2})", value.key, value.valueJson, std::string(framework::remoteValueSourceName(value.source))));
+    return lines;
+}
+
+
+namespace {
+
+const char* unitStateName(framework::ApplovinAdManager::UnitState state)
+{
+    using State = framework::ApplovinAdManager::UnitState;
+    switch (state) {
+    case State::Idle: return "idle";
+    case State::WaitingForNetwork: return "waiting for the network";
+    case State::Loading: return "loading";
+    case State::Loaded: return "loaded";
+    case State::Retrying: return "retrying";
+    case State::Showing: return "showing";
+    case State::Failed: return "failed";
+    }
+    return "?";
+}
+
+}
+
+std::vector<std::string> adsLines(engine::World& world)
+{
+    auto* context = world.findObjectOfType<framework::ContainerContext>();
+    if (!context || !context->started())
+        return {};
+    auto manager = context->container().tryResolve<framework::ApplovinAdManager>();
+    if (!manager)
+        return {};
+    std::vector<std::string> lines;
+    const double now = world.time().time();
+    for (framework::MaxAdFormat format : { framework::MaxAdFormat::Rewarded, framework::MaxAdFormat::Interstitial, framework::MaxAdFormat::Banner }) {
+        const auto& status = manager->status(format);
+        std::string line = engine::format("Ad {0}: {1}, {2} retries", framework::maxAdFormatName(format), unitStateName(status.state), status.retryAttempt);
+        if (status.state == framework::ApplovinAdManager::UnitState::Retrying)
+            line += engine::format(", next in {0:F1} s", std::max(0.0, status.retryDueAt - now));
+        lines.push_back(std::move(line));
+    }
+    for (const auto& cooldown : manager->config().cooldownConfigs())
+        lines.push_back(engine::format("Ad cooldown {0} ({1}, {2} s): {3}", cooldown->id(), framework::adTypeName(cooldown->adsType()), cooldown->cooldown(),
+            manager->isCooldownCompleted(cooldown->id()) ? "completed" : "running"));
+    for (const std::string& report : manager->recentReports())
+        lines.push_back("Ad report: " + report);
     return lines;
 }
 

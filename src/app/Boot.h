@@ -42,6 +42,10 @@ struct BootSettings {
 
 void bootFramework(engine::World& world, const BootSettings& settings = {});
 
+// Each ad unit's state and retries, the cooldowns and the last SDK reports, for the developer overlay;
+// empty before the ads exist.
+std::vector<std::string> adsLines(engine::World& world);
+
 // The boot's steps so far, for the developer overlay; empty before bootFramework().
 std::vector<std::string> bootSteps(const engine::World& world);
 

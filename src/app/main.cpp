@@ -187,6 +187,8 @@ int runGame(const app::Options& options, bool headless)
             lines.push_back(std::move(line));
         for (std::string& line : app::collectorLines(game.world()))
             lines.push_back(std::move(line));
+        for (std::string& line : app::adsLines(game.world()))
+            lines.push_back(std::move(line));
         return lines;
     };
     int status = frontend::runWindowed(game.world(), window);

@@ -5,6 +5,7 @@
 #include "support/CaseName.h"
 
 #include "framework/ads/applovin/ApplovinAdManager.h"
+#include "framework/ads/applovin/RoasCacheModel.h"
 #include "framework/composition/ContainerContext.h"
 
 #include "sdk/mediation/MediationSdk.h"
@@ -234,6 +235,22 @@ TEST(Adapter, ThePauseListenerLogsAndIsOffWhileAVideoIsUp)
     EXPECT_TRUE(run.manager().pauseListenerActive());
     EXPECT_FALSE(run.manager().recentReports().empty());
     EXPECT_EQ(run.manager().recentReports().back(), "REWARDED loaded") << "the next video was asked for after the close";
+}
+
+TEST(Adapter, EachShownImpressionReachesTheRevenueBatchWhichAPauseSends)
+{
+    sdk::MediationScript script = testing_support::answeringScript();
+    script.revenuePerImpression = 0.0125;
+    AdsRun run(script);
+    auto cache = run.container().resolve<framework::RoasCacheModel>();
+    EXPECT_EQ(cache->data().EventsCount, 0);
+    run.requestVideo();
+    run.seconds(2);
+    EXPECT_EQ(run.journal, (Journal { "success", "closed" }));
+    EXPECT_EQ(cache->data().EventsCount, 1) << "one rewarded impression";
+    run.world->setApplicationPaused(true);
+    EXPECT_EQ(cache->data().EventsCount, 0) << "a pause sends the batch";
+    run.world->setApplicationPaused(false);
 }
 
 TEST(MediationScriptFile, RefusesWhatItCannotUseNamingTheFileAndField)

@@ -19,13 +19,16 @@ struct ApplovinAdManager::Wait {
 ApplovinAdManager::ApplovinAdManager(std::shared_ptr<ApplovinAdConfig> config, std::shared_ptr<IAnalytics> analytics,
     std::shared_ptr<IAdsStateChecker> adsStateChecker, std::shared_ptr<rx::MainLoop> loop, std::shared_ptr<IMaxSdk> sdk,
     std::shared_ptr<NetworkExtension> network, std::shared_ptr<INetworkReachability> reachability,
-    std::shared_ptr<std::string> appsflyerId)
+    std::shared_ptr<std::string> appsflyerId, std::shared_ptr<ApplovinRevenueReporter> revenueReporter,
+    std::shared_ptr<RoasValueSender> roasValueSender)
     : AbstractAdManager(config, std::move(analytics), std::move(adsStateChecker), std::move(loop))
     , m_config(std::move(config))
     , m_sdk(std::move(sdk))
     , m_network(std::move(network))
     , m_reachability(std::move(reachability))
     , m_appsflyerId(appsflyerId ? *appsflyerId : std::string {})
+    , m_revenueReporter(std::move(revenueReporter))
+    , m_roasValueSender(std::move(roasValueSender))
 {
 }
 
@@ -88,9 +91,28 @@ void ApplovinAdManager::onInitialize()
     on(MaxAdFormat::Banner, MaxAdReport::Loaded, &ApplovinAdManager::onBannerLoaded);
     on(MaxAdFormat::Banner, MaxAdReport::LoadFailed, &ApplovinAdManager::onBannerLoadFailed);
     on(MaxAdFormat::Banner, MaxAdReport::Clicked, &ApplovinAdManager::onBannerClicked);
+    subscribeRevenue();
     startPauseListener();
     clearCooldowns(AdType::Inter);
     clearCooldowns(AdType::Reward);
+}
+
+void ApplovinAdManager::subscribeRevenue()
+{
+    // The reporter runs the revenue handler, then the ROAS one where the format is collected.
+    for (MaxAdFormat format : { MaxAdFormat::Interstitial, MaxAdFormat::Rewarded, MaxAdFormat::Banner, MaxAdFormat::MediumRectangle })
+        m_sdkSubscriptions.add(m_sdk->subscribe(format, MaxAdReport::RevenuePaid, [this, format](const MaxReportInfo& info) {
+            m_revenueReporter->onRevenuePaid(format, info.adInfo ? &*info.adInfo : nullptr);
+        }));
+    for (MaxAdFormat format : { MaxAdFormat::Interstitial, MaxAdFormat::Rewarded, MaxAdFormat::Banner, MaxAdFormat::MediumRectangle })
+        m_sdkSubscriptions.add(m_sdk->subscribe(format, MaxAdReport::AdReviewCreativeIdGenerated, [this](const MaxReportInfo& info) {
+            m_revenueReporter->adReviewHandler(info.adUnitId, info.adReviewCreativeId, info.adInfo ? &*info.adInfo : nullptr);
+        }));
+}
+
+void ApplovinAdManager::reportClick(const MaxReportInfo& info)
+{
+    m_revenueReporter->clickEvent(info.adInfo ? &*info.adInfo : nullptr);
 }
 
 void ApplovinAdManager::initializeSdk()
@@ -204,8 +226,10 @@ void ApplovinAdManager::checkConnectivity(std::uint64_t id)
 void ApplovinAdManager::startPauseListener()
 {
     m_pauseListener.dispose();
-    m_pauseListener = loop().applicationPause([](const bool& paused) {
+    m_pauseListener = loop().applicationPause([this](const bool& paused) {
         engine::Log::info("ApplovinAdManager.OnApplicationPause value: {0}", paused ? "True" : "False");
+        if (paused)
+            m_roasValueSender->send();
     });
 }
 
@@ -275,9 +299,10 @@ void ApplovinAdManager::onRewardedDisplayFailed(const MaxReportInfo& info)
     startPauseListener();
 }
 
-void ApplovinAdManager::onRewardedClicked(const MaxReportInfo&)
+void ApplovinAdManager::onRewardedClicked(const MaxReportInfo& info)
 {
     rewardedVideoAdClickedEvent();
+    reportClick(info);
 }
 
 void ApplovinAdManager::onRewardedHidden(const MaxReportInfo&)
@@ -325,9 +350,10 @@ void ApplovinAdManager::onInterstitialDisplayFailed(const MaxReportInfo& info)
     startPauseListener();
 }
 
-void ApplovinAdManager::onInterstitialClicked(const MaxReportInfo&)
+void ApplovinAdManager::onInterstitialClicked(const MaxReportInfo& info)
 {
     interstitialAdClickedEvent();
+    reportClick(info);
 }
 
 void ApplovinAdManager::onInterstitialHidden(const MaxReportInfo&)
@@ -348,9 +374,10 @@ void ApplovinAdManager::onBannerLoadFailed(const MaxReportInfo& info)
     bannerAdLoadFailedEvent(maxErrorCodeName(info.error.code));
 }
 
-void ApplovinAdManager::onBannerClicked(const MaxReportInfo&)
+void ApplovinAdManager::onBannerClicked(const MaxReportInfo& info)
 {
     bannerAdClickedEvent();
+    reportClick(info);
 }
 
 }

@@ -20,11 +20,14 @@
 //
 // Connectivity wait: online when the system reports a route (INetworkReachability), otherwise the
 // internet probe decides; while offline it asks again every 10 s of real time. Nothing is reported meanwhile.
-// SDK reports, timers and probes all arrive on the main loop.
+// Revenue, clicks and ad-review reports go to ApplovinRevenueReporter; a pause while the pause listener runs
+// sends the revenue batch. SDK reports, timers and probes all arrive on the main loop.
 #pragma once
 
 #include "ApplovinAdConfig.h"
+#include "ApplovinRevenueReporter.h"
 #include "IMaxSdk.h"
+#include "RoasValueSender.h"
 
 #include "framework/ads/AbstractAdManager.h"
 #include "framework/composition/Inject.h"
@@ -42,7 +45,7 @@ namespace framework {
 class ApplovinAdManager : public AbstractAdManager {
 public:
     using Inject = framework::Inject<ApplovinAdConfig, IAnalytics, IAdsStateChecker, rx::MainLoop, IMaxSdk, NetworkExtension,
-        Optional<INetworkReachability>, OptionalWithId<std::string, "appsflyer_id">>;
+        Optional<INetworkReachability>, OptionalWithId<std::string, "appsflyer_id">, ApplovinRevenueReporter, RoasValueSender>;
     using Interfaces = framework::Interfaces<IAds, AbstractAdManager, IInitializable, IDisposable>;
 
     // What the developer overlay shows of one ad unit.
@@ -57,7 +60,8 @@ public:
     ApplovinAdManager(std::shared_ptr<ApplovinAdConfig> config, std::shared_ptr<IAnalytics> analytics,
         std::shared_ptr<IAdsStateChecker> adsStateChecker, std::shared_ptr<rx::MainLoop> loop, std::shared_ptr<IMaxSdk> sdk,
         std::shared_ptr<NetworkExtension> network, std::shared_ptr<INetworkReachability> reachability,
-        std::shared_ptr<std::string> appsflyerId);
+        std::shared_ptr<std::string> appsflyerId, std::shared_ptr<ApplovinRevenueReporter> revenueReporter,
+        std::shared_ptr<RoasValueSender> roasValueSender);
     ~ApplovinAdManager() override;
 
     std::string adSystemName() const override { return "Applovin"; }
@@ -122,12 +126,16 @@ private:
     void onBannerLoaded(const MaxReportInfo& info);
     void onBannerLoadFailed(const MaxReportInfo& info);
     void onBannerClicked(const MaxReportInfo& info);
+    void subscribeRevenue();
+    void reportClick(const MaxReportInfo& info);
 
     std::shared_ptr<ApplovinAdConfig> m_config;
     std::shared_ptr<IMaxSdk> m_sdk;
     std::shared_ptr<NetworkExtension> m_network;
     std::shared_ptr<INetworkReachability> m_reachability;
     std::string m_appsflyerId;
+    std::shared_ptr<ApplovinRevenueReporter> m_revenueReporter;
+    std::shared_ptr<RoasValueSender> m_roasValueSender;
 
     std::uint32_t m_rewardedAdRetryAttempt { 0 };
     std::uint32_t m_interstitialRetryAttempt { 0 };

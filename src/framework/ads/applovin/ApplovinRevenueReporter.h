@@ -20,6 +20,7 @@
 // medium rectangles never. onRevenuePaid() runs both handlers in the order the adapter subscribes them.
 #pragma once
 
+#include "MaxAdFormat.h"
 #include "MaxAdInfo.h"
 #include "RoasValueSender.h"
 
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace framework {
-
-enum class MaxAdFormat { Interstitial, Rewarded, Banner, MediumRectangle };
 
 // The ad config's revenue-batch flags (ApplovinAdConfig), and the platform whose flag counts.
 struct RoasCollection {

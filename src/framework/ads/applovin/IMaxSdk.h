@@ -7,6 +7,7 @@
 // know is the SDK's business (it reports a load failure).
 #pragma once
 
+#include "MaxAdFormat.h"
 #include "MaxAdInfo.h"
 
 #include "rx/Subscription.h"
@@ -18,8 +19,6 @@
 #include <string_view>
 
 namespace framework {
-
-enum class MaxAdFormat : std::int32_t { Interstitial, Rewarded, Banner, MRec };
 
 enum class MaxAdReport : std::int32_t {
     Loaded,

@@ -43,7 +43,7 @@ std::string_view maxAdFormatName(MaxAdFormat format)
     case MaxAdFormat::Interstitial: return "INTER";
     case MaxAdFormat::Rewarded: return "REWARDED";
     case MaxAdFormat::Banner: return "BANNER";
-    case MaxAdFormat::MRec: return "MREC";
+    case MaxAdFormat::MediumRectangle: return "MREC";
     }
     return "?";
 }
