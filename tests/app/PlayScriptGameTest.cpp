@@ -152,6 +152,19 @@ std::vector<ScriptCase> cases()
                     "expect MyLevel 1\ncontrols\n" } },
             "controls in \"MainMenu\": BuyHeart, CloseNoMoreHearts, Get15MinHeartVideo, GetFreeHeartVideo, GetFreeHeartInHeartPanelVideo\n",
             { { "MyLevel", "1" } } },
+        // Past level 5 with the gate and the interstitial cooldown open (a minute after start), a won level
+        // ends with an interstitial placard; the next level's loss is continued through a rewarded placard.
+        { "an interstitial after a win and a rewarded continue go through their placards",
+            { kFirstStart,
+                { { "MyLevel=int:6", "Tickets=int:0" },
+                    "until-scene MainMenu\nframes 30\ntap ClosePopUp\ntap PlayButton\nuntil-scene MainGamePlay\nwait 60\n"
+                    "autoplay\nwait 1.5\ntap NextLevelButton\nwait 1\nexpect-scene MainMenu\nwait 3.5\n"
+                    "tap InterstitialPlacardClose\nframes 2\ntap RaceIntroOK\ntap PlayButton\nuntil-scene MainGamePlay\nframes 30\n"
+                    "tap Spring(Clone)\nwait 400\ntap ContinueVideoButton\nwait 1\ncontrols\nwait 5\ntap RewardedPlacardClose\n"
+                    "frames 2\nexpect-scene MainGamePlay\nexpect MyLevel 7\ncontrols\n" } },
+            "controls in \"MainGamePlay\": RewardedPlacardClose\n"
+            "controls in \"MainGamePlay\": BannerStrip, SettingsButton, RestartButton, HomeButton, Use, PlusOnAD_Button, Spring(Clone)",
+            { { "MyLevel", "7" } } },
         { "a tap on a spring under the loss panel fails its line and keeps the saves",
             { kFirstStart,
                 { { "MyLevel=int:12" },
