@@ -1,0 +1,175 @@
+// The game's ad placements in the shipped scenes over the mediation stand-in: the banner per level, the
+// interstitial after a level behind the level gate and the interval gate, and rewards paid once, with a
+// ticket or through the placard, never after their scene has gone.
+#include "support/AdsBoot.h"
+
+#include "content/GameScenes.h"
+#include "content/MainGamePlayScene.h"
+#include "game/ads/AdsSystem.h"
+#include "game/ads/IntersitialAdController.h"
+#include "game/economy/MoneySystem.h"
+#include "game/economy/TicketSystem.h"
+#include "game/level/GameManager.h"
+
+#include "framework/ads/applovin/ApplovinAdManager.h"
+#include "framework/composition/ContainerContext.h"
+
+#include "sdk/mediation/MediationSdk.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/UiButton.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class AdPlacements : public ::testing::Test {
+protected:
+    AdPlacements()
+        : runner(world, 1.0f / 60.0f)
+    {
+        content::registerGameScenes(world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
+        world.build([&] { testing_support::bootAds(world); });
+    }
+
+    // A player at `level` (first-run set-up done) in the level's scene, with the ads up.
+    void playLevel(int level)
+    {
+        content::storePlayerAtLevel(world.store(), level);
+        world.loadScene(content::kMainGamePlayScene);
+        runner.step(10);
+        ASSERT_TRUE(world.find("GameManager"));
+    }
+    sdk::MediationSdk& mediation() { return *testing_support::mediationOf(world); }
+    framework::ApplovinAdManager& manager()
+    {
+        return *world.findObjectOfType<framework::ContainerContext>()->container().resolve<framework::ApplovinAdManager>();
+    }
+    AdsSystem& ads() { return *world.find("AdsSystem")->getComponent<AdsSystem>(); }
+    IntersitialAdController& gate() { return *world.find("IntersitialAdController")->getComponent<IntersitialAdController>(); }
+    void openGate()
+    {
+        gate().liveTimer = 0;
+        gate().adsEnabled = true;
+        manager().stopCooldowns(framework::AdType::Inter);
+    }
+    void loseAndReplay()
+    {
+        world.find("GameManager")->getComponent<GameManager>()->CallLoose();
+        runner.step();
+        ads().OnApplovinShowInterstitialBtn(false);
+        runner.step(3);
+    }
+
+    engine::World world;
+    engine::HeadlessRunner runner;
+    engine::CapturingLog log;
+};
+
+TEST_F(AdPlacements, TheBannerIsAskedForFromLevelTwoAndShowsInTheNextScene)
+{
+    struct Case {
+        int level;
+        int bannerLoads;
+    };
+    for (const Case& c : { Case { 1, 0 }, Case { 2, 1 } }) {
+        SCOPED_TRACE(c.level);
+        playLevel(c.level);
+        EXPECT_EQ(mediation().loadRequests(framework::MaxAdFormat::Banner), c.bannerLoads);
+    }
+    world.loadScene(content::kMainGamePlayScene);
+    runner.step(5);
+    EXPECT_TRUE(mediation().bannerVisible()) << "loaded in the scene before, shown in this one";
+    EXPECT_EQ(mediation().bannerPosition(), framework::MaxBannerPosition::TopCenter);
+}
+
+TEST_F(AdPlacements, AnInterstitialAfterALossNeedsLevelFiveAndAnOpenGate)
+{
+    struct Case {
+        int level;
+        bool gateOpen;
+        bool shown;
+    };
+    for (const Case& c : { Case { 4, true, false }, Case { 5, false, false }, Case { 5, true, true } }) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.gateOpen ? ", gate open" : ", gate closed"));
+        playLevel(c.level);
+        runner.stepSeconds(1);
+        if (c.gateOpen)
+            openGate();
+        else
+            gate().StartTimer();
+        log.clear();
+        loseAndReplay();
+        EXPECT_EQ(mediation().placardUp(), c.shown);
+        EXPECT_EQ(log.contains("Ad played, ads disabled"), c.shown);
+        runner.stepSeconds(3);
+    }
+}
+
+TEST_F(AdPlacements, TwoLossesTwentySecondsApartAskForOneInterstitial)
+{
+    playLevel(8);
+    runner.stepSeconds(1);
+    openGate();
+    loseAndReplay();
+    runner.stepSeconds(20);
+    playLevel(8);
+    loseAndReplay();
+    EXPECT_EQ(log.count("Ad played, ads disabled"), 1u);
+    EXPECT_GT(gate().liveTimer, 0) << "the gate still counts down its 45 s";
+}
+
+TEST_F(AdPlacements, ATicketPaysAtOnceAndLeavesInterstitialsOpen)
+{
+    playLevel(8);
+    world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 2;
+    ASSERT_TRUE(ads().plusOneButton && ads().plusOneButton->activeSelf());
+    ads().SetID("PlusOne");
+    ads().StartAdWatch();
+    runner.step();
+    EXPECT_EQ(world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets, 1);
+    EXPECT_FALSE(mediation().placardUp());
+    EXPECT_FALSE(ads().AdsAlradyWatchedInTheScene);
+    EXPECT_FALSE(ads().plusOneButton->activeSelf()) << "the extra slot was paid";
+}
+
+TEST_F(AdPlacements, AVideoPaysTheRewardItWasAskedForOnceAndNothingAfterItsSceneIsGone)
+{
+    playLevel(8);
+    world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
+    runner.stepSeconds(1);
+    ads().SetID("UnknownReward");
+    ads().StartAdWatch();
+    // Another control while the video is up changes nothing of what the video pays.
+    ads().SetID("PlusOne");
+    runner.stepSeconds(2);
+    EXPECT_EQ(log.count("Unknown ad reward ID: UnknownReward"), 1u);
+    EXPECT_TRUE(ads().AdsAlradyWatchedInTheScene) << "a requested video blocks interstitials for the scene";
+
+    // The scene goes while a video is up: its close comes later and pays nobody.
+    mediation().setScript([] {
+        auto script = testing_support::answeringScript();
+        script.autoClose = false;
+        return script;
+    }());
+    runner.stepSeconds(1);
+    log.clear();
+    ads().SetID("UnknownReward");
+    ads().StartAdWatch();
+    runner.stepSeconds(0.2);
+    ASSERT_TRUE(mediation().placardUp());
+    world.loadScene(content::kMainGamePlayScene);
+    runner.stepSeconds(2);
+    ASSERT_NE(mediation().closeControl(), nullptr);
+    mediation().closeControl()->getComponent<engine::UiButton>()->click();
+    runner.step(3);
+    EXPECT_EQ(log.count("Unknown ad reward ID: UnknownReward"), 0u);
+    EXPECT_TRUE(log.contains("Reward video closed"));
+}
+
+}
