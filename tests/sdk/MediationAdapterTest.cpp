@@ -17,6 +17,11 @@
 #include "engine/ui/UiButton.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <functional>
 #include <memory>
@@ -31,12 +36,13 @@ using Journal = std::vector<std::string>;
 
 class AdsRun {
 public:
-    explicit AdsRun(sdk::MediationScript script, const std::function<void(framework::ApplovinAdConfig&)>& tune = {})
+    explicit AdsRun(sdk::MediationScript script, const std::function<void(framework::ApplovinAdConfig&)>& tune = {},
+        const std::string& internetCheckUrl = {})
     {
         world = std::make_unique<engine::World>(engine::WorldSettings {});
         runner = std::make_unique<engine::HeadlessRunner>(*world, 1.0f / 60);
         m_tune = tune;
-        world->build([&] { testing_support::bootAds(*world, script); });
+        world->build([&] { testing_support::bootAds(*world, script, internetCheckUrl); });
         if (m_tune)
             m_tune(const_cast<framework::ApplovinAdConfig&>(manager().config()));
         runner->step(5);
@@ -204,6 +210,69 @@ TEST(Adapter, AnEmptyKeyWarnsAndNoAdIsEverAskedFor)
     EXPECT_EQ(run.mediation().loadRequests(MaxAdFormat::Interstitial), 0);
     run.requestVideo();
     EXPECT_EQ(run.journal, Journal { "error -1" });
+}
+
+// The internet-check page of a loopback server: 503 while "offline", 204 once online.
+class ProbePage {
+public:
+    ProbePage()
+    {
+        m_server.Get("/generate_204", [this](const httplib::Request&, httplib::Response& res) {
+            ++m_hits;
+            res.status = m_online ? 204 : 503;
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::yield();
+    }
+    ~ProbePage()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/generate_204"; }
+    void goOnline() { m_online = true; }
+    int hits() const { return m_hits; }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port { 0 };
+    std::atomic<bool> m_online { false };
+    std::atomic<int> m_hits { 0 };
+};
+
+// Frames are stepped (game and loop time advance by the frame) until done, or ten seconds of the wall clock
+// have passed: the probe's HTTP exchange happens on the wall clock.
+bool stepUntil(AdsRun& run, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        run.runner->step();
+    return done();
+}
+
+TEST(Adapter, OfflineLoadsWaitForTheProbeAndTheFirstRetryComesTwoSecondsAfterIt)
+{
+    ProbePage page;
+    sdk::MediationScript script = sdk::applyMode(testing_support::answeringScript(), sdk::AdsMode::NoFill);
+    script.reachable = false;
+    AdsRun run(script, {}, page.url());
+    ASSERT_TRUE(stepUntil(run, [&] { return page.hits() >= 3; })) << "the probe is asked again every 10 s while offline";
+    EXPECT_EQ(run.mediation().loadRequests(MaxAdFormat::Rewarded), 1) << "the first load needs no network; its retry waits";
+    EXPECT_EQ(run.mediation().loadRequests(MaxAdFormat::Interstitial), 0);
+    EXPECT_EQ(run.manager().status(MaxAdFormat::Rewarded).state, ApplovinAdManager::UnitState::WaitingForNetwork);
+    EXPECT_EQ(run.manager().rewardedAdRetryAttempt(), 0u);
+
+    page.goOnline();
+    ASSERT_TRUE(stepUntil(run, [&] { return run.manager().status(MaxAdFormat::Rewarded).state == ApplovinAdManager::UnitState::Retrying; }));
+    const double scheduled = run.world->time().time();
+    EXPECT_EQ(run.manager().rewardedAdRetryAttempt(), 1u);
+    ASSERT_TRUE(stepUntil(run, [&] { return run.mediation().loadRequests(MaxAdFormat::Rewarded) == 2; }));
+    EXPECT_NEAR(run.world->time().time() - scheduled, 2.0, 0.05);
+    EXPECT_TRUE(stepUntil(run, [&] { return run.mediation().loadRequests(MaxAdFormat::Interstitial) >= 1; }))
+        << "online, the interstitial loads at its own next check";
 }
 
 TEST(Adapter, ConsentFollowsTheDataSharingStatusOnceTheSdkIsUp)

@@ -5,6 +5,7 @@
 #include "framework/composition/ContainerContext.h"
 #include "framework/composition/CoreInstaller.h"
 #include "framework/loading/CoreLoadingInstaller.h"
+#include "framework/utils/NetworkExtension.h"
 
 #include "sdk/mediation/MediationInstaller.h"
 #include "sdk/mediation/MediationSdk.h"
@@ -28,10 +29,33 @@ sdk::MediationScript answeringScript()
     return script;
 }
 
-void bootAds(engine::World& world, const sdk::MediationScript& script)
+namespace {
+
+class ProbeAddressInstaller : public framework::Installer {
+public:
+    explicit ProbeAddressInstaller(std::string url)
+        : m_url(std::move(url))
+    {
+    }
+    void installBindings(framework::Container& container) override
+    {
+        auto settings = std::make_shared<framework::NetworkSettings>();
+        settings->internetCheckUrl = m_url;
+        container.bind<framework::NetworkSettings>().fromInstance(settings);
+    }
+
+private:
+    std::string m_url;
+};
+
+}
+
+void bootAds(engine::World& world, const sdk::MediationScript& script, const std::string& internetCheckUrl)
 {
     auto& object = world.createObject("SceneContext");
     auto& context = object.addComponent<framework::ContainerContext>();
+    if (!internetCheckUrl.empty())
+        context.addInstaller(std::make_unique<ProbeAddressInstaller>(internetCheckUrl));
     context.addInstaller(std::make_unique<framework::CoreInstaller>());
     context.addInstaller(std::make_unique<framework::AdsInstaller>());
     context.addInstaller(std::make_unique<sdk::MediationInstaller>(script));

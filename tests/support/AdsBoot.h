@@ -8,6 +8,8 @@
 
 #include "sdk/mediation/MediationScript.h"
 
+#include <string>
+
 namespace engine {
 class World;
 }
@@ -18,8 +20,9 @@ class MediationSdk;
 namespace testing_support {
 
 sdk::MediationScript answeringScript();
-// Call inside a scene build or a World::build pass; the container starts when the pass ends.
-void bootAds(engine::World& world, const sdk::MediationScript& script = answeringScript());
+// Call inside a scene build or a World::build pass; the container starts when the pass ends. A non-empty
+// internetCheckUrl is the page the internet probe asks (a loopback server of the test).
+void bootAds(engine::World& world, const sdk::MediationScript& script = answeringScript(), const std::string& internetCheckUrl = {});
 // The stand-in of a booted World, or null.
 sdk::MediationSdk* mediationOf(engine::World& world);
 
