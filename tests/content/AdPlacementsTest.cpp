@@ -4,6 +4,7 @@
 #include "support/AdsBoot.h"
 
 #include "content/GameScenes.h"
+#include "content/LevelFlowUi.h"
 #include "content/MainGamePlayScene.h"
 #include "game/ads/AdsSystem.h"
 #include "game/ads/IntersitialAdController.h"
@@ -44,6 +45,27 @@ protected:
         world.loadScene(content::kMainGamePlayScene);
         runner.step(10);
         ASSERT_TRUE(world.find("GameManager"));
+    }
+    // The menu of a player at level 3 with no heart, its out-of-hearts panel opened by the play control.
+    void openOutOfHearts(sdk::AdsMode mode = sdk::AdsMode::Fill)
+    {
+        mediation().setScript(sdk::applyMode(testing_support::answeringScript(), mode));
+        content::storePlayerAtLevel(world.store(), 3);
+        world.store().setInt("Hearts", 0);
+        world.loadScene(content::kMainMenuScene);
+        runner.stepSeconds(1);
+        world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
+        tap("PlayButton");
+        runner.step(2);
+        ASSERT_TRUE(world.find("NoMoreHearts"));
+    }
+    void tap(const char* control)
+    {
+        engine::GameObject* object = world.find(control);
+        ASSERT_NE(object, nullptr) << control;
+        glm::vec2 point;
+        ASSERT_TRUE(content::screenPointOf(*object, point)) << control;
+        runner.tapAt(point);
     }
     sdk::MediationSdk& mediation() { return *testing_support::mediationOf(world); }
     framework::ApplovinAdManager& manager()
@@ -170,6 +192,51 @@ TEST_F(AdPlacements, AVideoPaysTheRewardItWasAskedForOnceAndNothingAfterItsScene
     runner.step(3);
     EXPECT_EQ(log.count("Unknown ad reward ID: UnknownReward"), 0u);
     EXPECT_TRUE(log.contains("Reward video closed"));
+}
+
+}
+
+namespace {
+
+TEST_F(AdPlacements, TheMenuHeartVideosPayThroughTheirPlacard)
+{
+    struct Case {
+        const char* control;
+        int hearts;
+        bool infinite;
+        const char* sceneAfter;
+    };
+    // The infinite period comes last: with it running the play control plays instead of asking.
+    for (const Case& c : { Case { "GetFreeHeartInHeartPanelVideo", 1, false, content::kMainMenuScene },
+             Case { "GetFreeHeartVideo", 1, false, content::kLoadingScene }, Case { "Get15MinHeartVideo", 0, true, content::kMainMenuScene } }) {
+        SCOPED_TRACE(c.control);
+        openOutOfHearts();
+        tap(c.control);
+        runner.stepSeconds(0.2);
+        EXPECT_TRUE(world.find("RewardedPlacard"));
+        EXPECT_EQ(world.store().getInt("Hearts"), 0) << "nothing before the video's end";
+        runner.stepSeconds(1.5);
+        EXPECT_FALSE(world.find("RewardedPlacard"));
+        EXPECT_EQ(world.store().getInt("Hearts"), c.hearts);
+        EXPECT_EQ(world.store().getInt("InfinityHearts"), c.infinite ? 1 : 0);
+        if (c.sceneAfter == content::kLoadingScene)
+            EXPECT_NE(world.activeScene(), content::kMainMenuScene) << "a heart, then play";
+        else
+            EXPECT_EQ(world.activeScene(), c.sceneAfter);
+    }
+}
+
+TEST_F(AdPlacements, AMenuHeartVideoThatCannotBeShownPaysNothingAndSaysWhy)
+{
+    openOutOfHearts(sdk::AdsMode::NoFill);
+    tap("GetFreeHeartVideo");
+    runner.stepSeconds(1);
+    EXPECT_EQ(world.store().getInt("Hearts"), 0);
+    ASSERT_TRUE(world.find("NoInternet")) << "over the out-of-hearts panel";
+    tap("CloseNoInternet");
+    runner.step();
+    EXPECT_TRUE(world.find("NoMoreHearts"));
+    EXPECT_EQ(world.activeScene(), content::kMainMenuScene);
 }
 
 }
