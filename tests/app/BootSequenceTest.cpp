@@ -37,7 +37,7 @@ TEST(BootSequence, InstallersComeBeforeLoadingSceneAndPlayGoesOnWhileTheWaitersR
     const std::vector<std::string> order { "Installer SettingsInstaller: 1 bindings", "Installer CoreInstaller: 7 bindings", "Installer CoreLoadingInstaller: 3 bindings",
         "Installer PlatformInstaller: 1 bindings", "Installer FirebaseInstaller: 4 bindings", "Installer AnalyticsSdkInstaller: 8 bindings",
         "Installer AdsInstaller: 12 bindings", "Installer AppsflyerInstaller: 2 bindings", "Installer FacebookInstaller: 1 bindings",
-        "Installer MediationInstaller: 3 bindings", "Installer ApplovinAdInstaller: 8 bindings",
+        "Installer MediationInstaller: 3 bindings", "Installer ApplovinAdInstaller: 9 bindings",
         "Container started", "Boot sequence built with 3 waiters", "Waiter FirebaseWaiter (order 0) started", "Scene \"LoadingScene\" loaded",
         "Scene \"MainGamePlay\" loaded" };
     std::size_t previous = 0;

@@ -13,6 +13,8 @@ void ApplovinAdInstaller::installBindings(Container& container)
 {
     container.bind<ApplovinAdConfig>().fromInstance(m_adConfig);
     container.bind<AbstractAdConfig>().fromInstance(std::static_pointer_cast<AbstractAdConfig>(m_adConfig));
+    // Tuned by remote config at start, cooldown entries included.
+    container.bind<RemoteConfig>().fromInstance(std::static_pointer_cast<RemoteConfig>(m_adConfig));
     container.bindInterfacesAndSelfTo<AdsStateChecker>().asSingle();
     container.bind<RoasCacheModel>().to<RoasCacheModel>().asSingle();
     auto config = m_adConfig;

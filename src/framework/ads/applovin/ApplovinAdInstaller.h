@@ -1,6 +1,6 @@
 // ApplovinAdInstaller: the ads over the mediation SDK.
 //
-//   ApplovinAdConfig (and AbstractAdConfig) -> the given settings object
+//   ApplovinAdConfig (and AbstractAdConfig, RemoteConfig) -> the given settings object
 //   IAdsStateChecker                        -> AdsStateChecker, single
 //   ApplovinAdManager (IAds, AbstractAdManager, initialisable, disposable) -> one cached instance
 //   IWaiter                                 -> ApplovinWaiter (order 2), one cached instance
