@@ -240,3 +240,60 @@ TEST_F(AdPlacements, AMenuHeartVideoThatCannotBeShownPaysNothingAndSaysWhy)
 }
 
 }
+
+namespace {
+
+// One run of the game's menu on a store that outlives it, as a restart of the program would find it.
+struct MenuRun {
+    explicit MenuRun(std::shared_ptr<engine::KeyValueStore> store, bool placardsCloseThemselves)
+        : world(engine::WorldSettings { .store = std::move(store) })
+        , runner(world, 1.0f / 60.0f)
+    {
+        content::registerGameScenes(world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
+        auto script = testing_support::answeringScript();
+        script.autoClose = placardsCloseThemselves;
+        world.build([&] { testing_support::bootAds(world, script); });
+        world.loadScene(content::kMainMenuScene);
+        runner.stepSeconds(1);
+        world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
+    }
+    void tap(const char* control)
+    {
+        engine::GameObject* object = world.find(control);
+        ASSERT_NE(object, nullptr) << control;
+        glm::vec2 point;
+        ASSERT_TRUE(content::screenPointOf(*object, point)) << control;
+        runner.tapAt(point);
+        runner.step(2);
+    }
+    engine::World world;
+    engine::HeadlessRunner runner;
+};
+
+TEST(AdRestart, AVideoCutShortByAQuitPaysNothingAndTheNextStartPaysItsOwnVideoOnce)
+{
+    engine::CapturingLog log;
+    auto store = std::make_shared<engine::KeyValueStore>();
+    content::storePlayerAtLevel(*store, 3);
+    store->setInt("Hearts", 0);
+    {
+        MenuRun first(store, false);
+        first.tap("PlayButton");
+        first.tap("GetFreeHeartInHeartPanelVideo");
+        first.runner.stepSeconds(0.5);
+        ASSERT_TRUE(first.world.find("RewardedPlacard")) << "the program quits half way through the video";
+        first.world.shutdown();
+    }
+    EXPECT_EQ(store->getInt("Hearts"), 0);
+    MenuRun second(store, true);
+    EXPECT_EQ(store->getInt("Hearts"), 0) << "nothing of the cut video is paid at the next start";
+    EXPECT_FALSE(second.world.find("RewardedPlacard"));
+    second.tap("PlayButton");
+    second.tap("GetFreeHeartInHeartPanelVideo");
+    second.runner.stepSeconds(2);
+    EXPECT_EQ(store->getInt("Hearts"), 1);
+    second.runner.stepSeconds(5);
+    EXPECT_EQ(store->getInt("Hearts"), 1) << "once";
+}
+
+}

@@ -2,7 +2,8 @@
 // per platform, verbose logging and the ROAS batch switches.
 //
 // Plain public members, so remote config and the settings file can write them; code reads the accessors.
-// The key and the ids are settings of the installation (see ApplovinAdConfigFile), never built in: an empty
+// The key and the ids are settings of the installation (sdk::MediationInstaller::adapterConfig takes them from
+// data/ads/mediation.json and the environment), never built in: an empty
 // key means the SDK is never started and no ad is shown.
 #pragma once
 
