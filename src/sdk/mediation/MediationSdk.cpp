@@ -59,7 +59,7 @@ MediationSdk::MediationSdk(std::shared_ptr<rx::MainLoop> loop, MediationScript s
 
 MediationSdk::~MediationSdk()
 {
-    m_pending.dispose();
+    m_pending.clear();
 }
 
 rx::Subscription MediationSdk::subscribeSdkInitialized(std::function<void()> observer)
@@ -76,11 +76,19 @@ void MediationSdk::initializeSdk()
 {
     if (m_initialized)
         return;
-    m_pending.add(m_loop->timer(0, [this] {
+    after(0, [this] {
         m_initialized = true;
         engine::Log::info("Mediation stand-in initialised ({0} network(s), fill rate {1})", m_script.networkNames.size(), m_script.fillRate);
         m_sdkInitialized.onNext({});
-    }));
+    });
+}
+
+void MediationSdk::after(double seconds, std::function<void()> action)
+{
+    // Timers that fired a while ago are let go here, so a long session does not keep one per report.
+    const double now = m_loop->world().time().time();
+    std::erase_if(m_pending, [now](const Pending& p) { return p.due < now - 1; });
+    m_pending.push_back({ now + seconds, m_loop->timer(seconds, std::move(action)) });
 }
 
 void MediationSdk::report(MaxReportInfo info)
@@ -90,7 +98,7 @@ void MediationSdk::report(MaxReportInfo info)
 
 void MediationSdk::later(double seconds, MaxReportInfo info)
 {
-    m_pending.add(m_loop->timer(seconds, [this, info = std::move(info)] { report(info); }));
+    after(seconds, [this, info = std::move(info)] { report(info); });
 }
 
 framework::MaxAdInfo MediationSdk::nextImpression(MaxAdFormat format, const std::string& adUnitId)
@@ -119,7 +127,7 @@ void MediationSdk::load(MaxAdFormat format, const std::string& adUnitId)
     unit.state = Unit::State::Loading;
     std::uint64_t generation = ++unit.generation;
     bool filled = !adUnitId.empty() && takeCredit(m_fillCredit, m_script.fillRate);
-    m_pending.add(m_loop->timer(m_script.loadLatencySeconds, [this, format, adUnitId, generation, filled] {
+    after(m_script.loadLatencySeconds, [this, format, adUnitId, generation, filled] {
         Unit& u = m_units[{ format, adUnitId }];
         if (u.generation != generation || u.state != Unit::State::Loading)
             return;
@@ -134,7 +142,7 @@ void MediationSdk::load(MaxAdFormat format, const std::string& adUnitId)
             info.error = { m_script.loadError, "no ad to show" };
         }
         report(info);
-    }));
+    });
 }
 
 bool MediationSdk::ready(MaxAdFormat format, const std::string& adUnitId) const
@@ -162,7 +170,7 @@ void MediationSdk::show(MaxAdFormat format, const std::string& adUnitId)
     }
     unit.state = Unit::State::Showing;
     framework::MaxAdInfo info = unit.info;
-    m_pending.add(m_loop->timer(0, [this, format, adUnitId, info] {
+    after(0, [this, format, adUnitId, info] {
         AdPlacard& shown = placard(format);
         double seconds = format == MaxAdFormat::Rewarded ? m_script.rewardedSeconds : m_script.interstitialCloseAfterSeconds;
         shown.autoClose = m_script.autoClose;
@@ -172,7 +180,7 @@ void MediationSdk::show(MaxAdFormat format, const std::string& adUnitId)
         shown.open(info.networkName, seconds);
         report({ format, MaxAdReport::Displayed, adUnitId, info, {}, {} });
         reportImpression(format, adUnitId, info);
-    }));
+    });
 }
 
 void MediationSdk::reportImpression(MaxAdFormat format, const std::string& adUnitId, const framework::MaxAdInfo& info)
@@ -261,7 +269,7 @@ void MediationSdk::createBanner(const std::string& adUnitId, framework::MaxBanne
     m_bannerPosition = position;
     m_bannerLoaded = false;
     bool filled = takeCredit(m_fillCredit, m_script.fillRate);
-    m_pending.add(m_loop->timer(m_script.loadLatencySeconds, [this, adUnitId, filled] {
+    after(m_script.loadLatencySeconds, [this, adUnitId, filled] {
         MaxReportInfo info { MaxAdFormat::Banner, MaxAdReport::Loaded, adUnitId, std::nullopt, {}, {} };
         if (filled) {
             m_bannerLoaded = true;
@@ -271,7 +279,7 @@ void MediationSdk::createBanner(const std::string& adUnitId, framework::MaxBanne
             info.error = { m_script.loadError, "no banner to show" };
         }
         report(info);
-    }));
+    });
 }
 
 void MediationSdk::setBannerBackgroundColor(const std::string&, framework::MaxColor color)
@@ -302,7 +310,7 @@ void MediationSdk::showBanner(const std::string& adUnitId)
     if (!m_banner->activeSelf()) {
         m_banner->setActive(true);
         framework::MaxAdInfo info = nextImpression(MaxAdFormat::Banner, adUnitId);
-        m_pending.add(m_loop->timer(0, [this, adUnitId, info] { reportImpression(MaxAdFormat::Banner, adUnitId, info); }));
+        after(0, [this, adUnitId, info] { reportImpression(MaxAdFormat::Banner, adUnitId, info); });
     }
 }
 

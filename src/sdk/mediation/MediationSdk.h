@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -119,6 +120,7 @@ private:
     framework::MaxAdInfo nextImpression(framework::MaxAdFormat format, const std::string& adUnitId);
     void report(framework::MaxReportInfo info);
     void later(double seconds, framework::MaxReportInfo info);
+    void after(double seconds, std::function<void()> action);
     void reportImpression(framework::MaxAdFormat format, const std::string& adUnitId, const framework::MaxAdInfo& info);
     void placardClosed(framework::MaxAdFormat format, const std::string& adUnitId);
     void rewardEarned(const std::string& adUnitId);
@@ -141,7 +143,11 @@ private:
     double m_fillCredit { 0 };
     double m_failureCredit { 0 };
     std::uint64_t m_impressions { 0 };
-    rx::CompositeSubscription m_pending;
+    struct Pending {
+        double due;
+        rx::Subscription timer;
+    };
+    std::vector<Pending> m_pending;
 
     engine::Ref<engine::GameObject> m_root;
     engine::Ref<AdPlacard> m_interstitial;
