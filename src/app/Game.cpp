@@ -5,6 +5,8 @@
 
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
+#include "content/LevelTemplates.h"
+#include "engine/AudioSynth.h"
 
 #include "engine/Log.h"
 #include "engine/SystemClock.h"
@@ -47,7 +49,14 @@ sdk::MediationScript adsScript(const GameSetup& setup)
 
 void registerGame(engine::World& world, const std::filesystem::path& gameData)
 {
-    content::registerGameScenes(world, content::gameSceneOptions(gameData));
+    content::GameSceneOptions options = content::gameSceneOptions(gameData);
+    // The level files and the music are made while the loading scene shows, not in the frame the first level
+    // builds.
+    engine::AudioSynth::makeAhead("music");
+    auto levels = std::make_shared<content::LevelLibrary>(gameData);
+    levels->prefetch();
+    options.levels = levels;
+    content::registerGameScenes(world, options);
 }
 
 }

@@ -78,11 +78,31 @@ void LevelLibrary::setLayout(int level, LevelLayout layout)
     m_entries[level] = std::move(entry);
 }
 
+void LevelLibrary::prefetch()
+{
+    if (m_dataDir.empty() || m_prefetched.valid())
+        return;
+    m_prefetched = std::async(std::launch::async, [dir = m_dataDir] {
+        std::vector<Entry> read;
+        read.reserve(kOwnLayoutCount);
+        for (int level = 1; level <= kOwnLayoutCount; ++level)
+            read.push_back(readEntry(dir, level));
+        return read;
+    });
+}
+
 const LevelLibrary::Entry& LevelLibrary::entry(int level) const
 {
     auto found = m_entries.find(level);
     if (found != m_entries.end())
         return found->second;
+    if (m_prefetched.valid()) {
+        std::vector<Entry> read = m_prefetched.get();
+        for (std::size_t i = 0; i < read.size(); ++i)
+            m_entries.try_emplace(static_cast<int>(i) + 1, std::move(read[i]));
+        if (found = m_entries.find(level); found != m_entries.end())
+            return found->second;
+    }
     return m_entries.emplace(level, readEntry(m_dataDir, level)).first->second;
 }
 

@@ -4,7 +4,8 @@
 // The library reads each data/levels/NNN.json once per run, on the first gameplay scene that needs it, and
 // keeps the layout (or why there is none: the file and what is wrong) for every later load of the scene. The
 // level tools give it layouts of their own by level number instead (a generated level, a probed layout); a
-// library without a data directory has only those. Each layout that reads whole becomes a template that
+// library without a data directory has only those. A library may read its files ahead on a worker thread
+// (prefetch). Each layout that reads whole becomes a template that
 // places that layout's spawners and locks on the board under one root; an entry without one keeps the
 // reason beside it, reported only if that layout is ever chosen.
 #pragma once
@@ -13,6 +14,7 @@
 #include "LevelLayout.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,10 +41,16 @@ public:
     };
     // Layout 1..kOwnLayoutCount; read from its file the first time.
     const Entry& entry(int level) const;
+    // Starts reading every layout file on a worker thread, so the first gameplay scene finds them read instead
+    // of spending a frame on a hundred files. Reading is pure (the files and their parse; no log, no game
+    // state); the first entry() that needs a file waits for the worker and takes what it read. Layouts given
+    // with setLayout keep their place.
+    void prefetch();
 
 private:
     std::filesystem::path m_dataDir;
     mutable std::map<int, Entry> m_entries;
+    mutable std::future<std::vector<Entry>> m_prefetched;
 };
 
 // `board` is filled by the caller before the chosen layout is placed (when the scene awakens).

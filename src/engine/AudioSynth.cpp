@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 
 namespace engine::AudioSynth {
@@ -220,9 +221,13 @@ AudioClipRef layeredLoop(std::string name, const std::vector<int>& melody, const
     return finish(std::move(name), std::move(samples), sampleRate);
 }
 
-AudioClipRef standardClip(const std::string& name)
+namespace {
+
+using Maker = AudioClipRef (*)();
+
+const std::map<std::string, Maker>& standardMakers()
 {
-    static const std::map<std::string, AudioClipRef (*)()> makers {
+    static const std::map<std::string, Maker> makers {
         { "click", [] { return tone("click", 1500, 0.04f, 0.3f, Waveform::Sine, 90); } },
         // A soft bubble: pitch falls from high to mid under a quick decay.
         { "pop", [] { return pluck("pop", 900, 420, 0.11f, 0.5f); } },
@@ -242,13 +247,40 @@ AudioClipRef standardClip(const std::string& name)
                  100);
          } },
     };
+    return makers;
+}
+
+// Clips being made ahead on a worker thread; only the main thread touches this table.
+std::map<std::string, std::future<AudioClipRef>, std::less<>>& ahead()
+{
+    static std::map<std::string, std::future<AudioClipRef>, std::less<>> clips;
+    return clips;
+}
+
+}
+
+void makeAhead(const std::string& name)
+{
+    auto found = standardMakers().find(name);
+    if (found == standardMakers().end() || ahead().contains(name))
+        return;
+    ahead().emplace(name, std::async(std::launch::async, found->second));
+}
+
+AudioClipRef standardClip(const std::string& name)
+{
     // Each scene load asks for its clips again (the level tools load a scene per level); the clips never
     // change, so each is made once per run and shared: the music alone takes tens of milliseconds.
     static std::map<std::string, AudioClipRef, std::less<>> made;
     if (auto done = made.find(name); done != made.end())
         return done->second;
-    auto found = makers.find(name);
-    if (found == makers.end())
+    if (auto early = ahead().find(name); early != ahead().end()) {
+        AudioClipRef clip = early->second.get();
+        ahead().erase(early);
+        return made.emplace(name, std::move(clip)).first->second;
+    }
+    auto found = standardMakers().find(name);
+    if (found == standardMakers().end())
         return nullptr;
     return made.emplace(name, found->second()).first->second;
 }

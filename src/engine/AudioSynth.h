@@ -47,6 +47,10 @@ AudioClipRef layeredLoop(std::string name, const std::vector<int>& melody, const
 // low and buzzy, so each reads apart from the others; the music is a calm loop under them. Each is made on
 // first use and the same clip is returned after that.
 AudioClipRef standardClip(const std::string& name);
+// Starts making a clip of the set on a worker thread (the makers are pure functions of their notes), so the
+// scene that first asks for it does not wait the whole time; standardClip takes it when it is asked for.
+// Called from the main thread only, like standardClip.
+void makeAhead(const std::string& name);
 
 }
 

@@ -68,6 +68,9 @@ TEST(AudioSynthTest, MusicLoopIsWholeBeatsWithRestsSilent)
 
 TEST(AudioSynthTest, StandardSetKnowsItsNames)
 {
+    // Some are started ahead on a worker, as the game does with the music; they must come out the same way.
+    for (const char* early : { "whoosh", "music", "nothing" })
+        AudioSynth::makeAhead(early);
     for (const char* name : { "click", "pop", "merge", "refuse", "coin", "win", "lose", "whoosh", "music" }) {
         SCOPED_TRACE(name);
         auto clip = AudioSynth::standardClip(name);

@@ -228,4 +228,36 @@ TEST(LevelLayout, OneBadFileLeavesEveryOtherLevelPlayable)
     EXPECT_NE(levels.LevelProblems[1].find("002.json: not valid JSON: number overflow parsing '1e400'"), std::string::npos) << levels.LevelProblems[1];
 }
 
+
+// Read ahead on a worker or file by file, a library gives the same entries: each good file's layout, each bad
+// one's problem; a layout given with setLayout stands over its file either way.
+TEST(LevelLayout, ReadingAheadGivesTheSameEntriesAndKeepsGivenLayouts)
+{
+    testsupport::ScratchDirectory dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    const std::filesystem::path shipped = std::filesystem::path(COILIX_SOURCE_DIR) / "data" / "levels";
+    for (const char* name : { "001.json", "002.json", "003.json" })
+        std::filesystem::copy_file(shipped / name, dir.path() / "levels" / name);
+    std::ofstream(dir.path() / "levels" / "002.json", std::ios::trunc) << "{";
+
+    content::LevelLibrary plain(dir.path());
+    content::LevelLibrary ahead(dir.path());
+    content::LevelLayout given = *plain.entry(1).layout;
+    given.locks = { 6 };
+    ahead.setLayout(3, given);
+    ahead.prefetch();
+    for (int level : { 1, 2, 4, 100 }) {
+        SCOPED_TRACE(level);
+        const auto& a = ahead.entry(level);
+        const auto& b = plain.entry(level);
+        EXPECT_EQ(a.layout.has_value(), b.layout.has_value());
+        EXPECT_EQ(a.problem, b.problem);
+        if (a.layout && b.layout) {
+            EXPECT_EQ(content::writeLevelLayout(*a.layout), content::writeLevelLayout(*b.layout));
+        }
+    }
+    ASSERT_TRUE(ahead.entry(3).layout);
+    EXPECT_EQ(ahead.entry(3).layout->locks, std::vector<int> { 6 }) << "the given layout, not the file";
+}
+
 }
