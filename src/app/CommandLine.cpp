@@ -91,6 +91,18 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
+// What getopt refused: a letter it does not know (optopt holds it; optind may still be on an earlier word
+// while the rest of a cluster waits), a long option it does not know, or a value given to one that takes none.
+std::string unknownOption(char** argv, int index)
+{
+    if (optopt > 0 && optopt < Headless)
+        return "unknown option " + quoted(std::string { '-', static_cast<char>(optopt) });
+    const std::string_view word = argv[index - 1];
+    if (optopt >= Headless)
+        return "option " + quoted(word.substr(0, word.find('='))) + " takes no value";
+    return "unknown option " + quoted(word);
+}
+
 // One option's value into the options; an error sentence when it is out of its range.
 engine::Result<void> apply(Options& o, int option, std::string_view arg)
 {
@@ -261,12 +273,14 @@ std::string usageText()
 engine::Result<Options> parseCommandLine(int argc, char** argv)
 {
     Options options;
-    optind = 1;
+    // 0, not 1: glibc then starts afresh. With 1 it would go on inside the cluster an earlier parse stopped in
+    // ("-qh" refused at q leaves h to come), reading an argv that may be gone.
+    optind = 0;
     opterr = 0;
     int c;
     while ((c = getopt_long(argc, argv, ":hV", kOptions, nullptr)) != -1) {
         if (c == '?')
-            return engine::Error { "unknown option " + quoted(argv[optind - 1]) };
+            return engine::Error { unknownOption(argv, optind) };
         if (c == ':')
             return engine::Error { "option " + quoted(argv[optind - 1]) + " needs a value" };
         if (auto applied = apply(options, c, optarg ? optarg : ""); !applied)

@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefuses,
             "--clock-offset needs a number of seconds from -3155760000 to 3155760000 (about 100 years), not 'soon'" },
         Refusal { "frames negative", { "--frames", "-1" }, "--frames needs a whole number of frames from 0 to 2147483647, not '-1'" },
         Refusal { "unknown option", { "--no-such-option" }, "unknown option '--no-such-option'" },
+        Refusal { "unknown letter first in a cluster", { "-qh" }, "unknown option '-q'" },
+        Refusal { "unknown letter after a known one", { "-hq" }, "unknown option '-q'" },
+        Refusal { "unknown long option with a value", { "--no-such=3" }, "unknown option '--no-such=3'" },
+        Refusal { "value for a switch", { "--headless=yes" }, "option '--headless' takes no value" },
         Refusal { "missing value", { "--level" }, "option '--level' needs a value" },
         Refusal { "empty remote config", { "--remote-config", "" }, "--remote-config needs a template file or an address" },
         Refusal { "stray argument", { "play" }, "unexpected argument 'play'" },
@@ -70,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefuses,
         Refusal { "ads mode case", { "--ads", "Fill" }, "--ads takes fill, nofill, fail or slow, not 'Fill'" },
         Refusal { "ads for the demo", { "--demo", "--ads", "fill" }, "--ads sets how the game's ads answer; the runtime demo shows none" }),
     testing_support::ByName {});
+
+// A parse refused inside a cluster of letters must leave nothing for the next parse of another command line.
+TEST(CommandLine, EachParseStartsAfreshAfterOneStoppedInsideACluster)
+{
+    for (const char* stopped : { "-qh", "-qV", "-hqV" }) {
+        ASSERT_FALSE(parse({ stopped })) << stopped;
+        auto next = parse({ "--headless", "--frames", "3" });
+        ASSERT_TRUE(next) << "after " << stopped << ": " << next.error();
+        EXPECT_FALSE(next->help) << "after " << stopped;
+        EXPECT_FALSE(next->version) << "after " << stopped;
+        EXPECT_EQ(next->frames, 3) << "after " << stopped;
+    }
+}
 
 TEST(CommandLine, TakesTheEdgesOfEachRange)
 {
