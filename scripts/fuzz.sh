@@ -5,6 +5,7 @@
 # Each run starts from the seeds in fuzz/corpus/<target>/ plus what earlier runs found (build-fuzz/corpus/);
 # a crash leaves its input in build-fuzz/crashes/<target>/ and fails the script. The last lines are one figure
 # per target: runs, seconds, new inputs kept. The seeds in the repository are never changed.
+# COILIX_FUZZ_PARALLEL runs that many targets at once (default 1); COILIX_JOBS caps the compile jobs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-600}"
@@ -25,24 +26,41 @@ fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-failed=0
-summary=()
-for target in "${targets[@]}"; do
-  corpus="$out/corpus/$target"
-  crashes="$out/crashes/$target"
+parallel="${COILIX_FUZZ_PARALLEL:-1}"
+
+# One target's run; its figure goes to build-fuzz/fuzz-<target>.figure, its status is the run's.
+fuzz_one() {
+  local target="$1" corpus="$out/corpus/$1" crashes="$out/crashes/$1" log="$out/fuzz-$1.log" status=0
   mkdir -p "$corpus" "$crashes"
-  log="$out/fuzz-$target.log"
-  status=0
   "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=1100000 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  local runs kept
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   kept="$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -1)"
   if [ "$status" -ne 0 ]; then
-    failed=1
     echo "fuzz $target: FAILED (status $status); the input is in $crashes/, the report in $log" >&2
     grep -E "ERROR|runtime error|SUMMARY" "$log" | head -5 >&2 || true
   fi
-  summary+=("fuzz $target: ${runs:-0} runs in ${seconds} s, ${kept:-0} new inputs, $([ $status -eq 0 ] && echo 'no fault' || echo FAULT)")
+  echo "fuzz $target: ${runs:-0} runs in ${seconds} s, ${kept:-0} new inputs, $([ "$status" -eq 0 ] && echo 'no fault' || echo FAULT)" \
+    >"$out/fuzz-$target.figure"
+  return "$status"
+}
+
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
-printf '%s\n' "${summary[@]}"
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+for target in "${targets[@]}"; do
+  cat "$out/fuzz-$target.figure"
+done
 exit "$failed"
