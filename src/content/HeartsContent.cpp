@@ -214,6 +214,8 @@ CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject&
     ladder.howMuchYouWillGet = addText(world, "YouWillGet", root, "", 44, { 340, -85 });
     ladder.howMuchYouWillGet->gameObject().getComponent<engine::UiRect>()->size = { 220, 70 };
     auto& claimed = panel(world, "YouGotThis", canvas, "You got");
+    // The panel covers the menu, play control included: without its way out a claim would end the game.
+    addClose(world, "CloseYouGotThis", claimed);
     ladder.YouGotThis = claimed;
     ladder.howMuchGot = addText(world, "HowMuchGot", claimed, "", 80, { 0, 0 });
     const char* claims[] = { "YouGotPunch", "YouGotKey", "YouGotTimer", "YouGotMoney" };

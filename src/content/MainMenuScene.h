@@ -29,8 +29,9 @@ engine::Result<void> buildMainMenu(engine::World& world);
 
 // The close controls of the pop-ups that may stand over the menu when it opens (one-time introductions and
 // news), for players' stand-ins that must clear them before they can tap what is under them.
-// Topmost first: the gift and the daily-reward pop-up lie over the introductions.
-inline constexpr std::array<const char*, 5> kMenuPopUpCloseControls { "CloseGift", "ClosePopUp", "RaceIntroOK", "EnergyNewsOK",
-    "ModeIntroOK" };
+// Topmost first: the gift and the daily-reward pop-up lie over the introductions, which lie over the energy
+// ladder's claim.
+inline constexpr std::array<const char*, 6> kMenuPopUpCloseControls { "CloseGift", "ClosePopUp", "RaceIntroOK", "EnergyNewsOK",
+    "ModeIntroOK", "CloseYouGotThis" };
 
 }

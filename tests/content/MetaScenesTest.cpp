@@ -1,7 +1,8 @@
 // The timed features where the player meets them, in the shipped scenes and through taps on the pick: the
-// daily reward's pop-up and claim in the menu, the first race at level 7 and its board, the offer at level 9
-// taken through the rewarded placement.
+// daily reward's pop-up and claim in the menu, the energy ladder's claim, the first race at level 7 and its
+// board, the offer at level 9 taken through the rewarded placement.
 #include "content/GameScenes.h"
+#include "content/MainGamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "game/economy/MoneySystem.h"
 #include "game/meta/EventRacing.h"
@@ -84,6 +85,22 @@ TEST_F(MetaScenes, DailyRewardAnnouncesItselfAndIsClaimedThroughItsPanel)
     EXPECT_EQ(world.store().getInt("Day"), 1) << "claimed twice within the day";
     tap("CloseDailyReward");
     EXPECT_FALSE(shown("DailyRewardPanel"));
+}
+
+// The claim covers the whole menu, its play control too: it must have a way out or the player is stuck.
+TEST_F(MetaScenes, AnEnergyClaimStandsOverTheMenuUntilClosedAndThenPlayGoesOn)
+{
+    content::storePlayerAtLevel(world.store(), 25);
+    world.store().setInt("Energy", 100);
+    world.store().setInt("WhichTime", 0);
+    world.loadScene(content::kMainMenuScene);
+    runner.step(3);
+    ASSERT_TRUE(shown("YouGotThis"));
+    closePopUps();
+    EXPECT_FALSE(shown("YouGotThis"));
+    tap("PlayButton");
+    runner.step(3);
+    EXPECT_EQ(world.activeScene(), content::kMainGamePlayScene);
 }
 
 TEST_F(MetaScenes, FirstMenuAtLevelSevenStartsTheRaceAndTheBoardShowsIt)
