@@ -65,8 +65,11 @@ void StatsSystem::ReplayInGame()
 void StatsSystem::outOfHearts()
 {
     world().store().setInt("Hearts", 0);
-    if (NoMoreHearts)
+    // Over the loss panel whose retry led here, so that its way out can be reached.
+    if (NoMoreHearts) {
+        NoMoreHearts->transform().setAsLastSibling();
         NoMoreHearts->setActive(true);
+    }
 }
 
 void StatsSystem::restartLevel()
