@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 
+#include <cstddef>
 #include <vector>
 
 class SkinShade final : public engine::Component {
@@ -23,5 +24,8 @@ public:
     // The colour material in the shade of part `index` of `count` (shared, made once per colour and shade).
     engine::MaterialRef paint(const engine::MaterialRef& colour, int index, int count) const;
 
+    // Shared by every colour of the same name and values, however many times it is made.
     static engine::MaterialRef shaded(const engine::MaterialRef& colour, float shade);
+    // The shades made so far in the process.
+    static std::size_t cachedShades();
 };

@@ -5,6 +5,7 @@
 #include "game/springs/CenterBetweenPoints.h"
 #include "game/springs/SpringColor.h"
 #include "game/springs/SpringController.h"
+#include "game/springs/SkinShade.h"
 #include "game/springs/SpringMesh.h"
 #include "game/springs/WhichOne.h"
 
@@ -203,6 +204,35 @@ TEST_F(Looks, PatternedSkinsShadeTheColourAlongTheChainAndKeepTheirRim)
     ASSERT_EQ(renderers.size(), 2u);
     EXPECT_NE(renderers[0]->material()->name.find("SpringGreen"), std::string::npos);
     EXPECT_EQ(renderers[1]->material()->name, "Chrome");
+}
+
+// Scenes make their colours afresh at each build (the shop's showcase colours): the shades of a colour made
+// again are the ones already made, and a new colour never gets the shade of one that is gone.
+TEST(SkinShades, FollowTheColourNotWhereItLives)
+{
+    const std::size_t before = SkinShade::cachedShades();
+    engine::MaterialRef first;
+    for (int build = 0; build < 50; ++build) {
+        auto colour = engine::makeMaterial("ShowcaseTest", { 0.8f, 0.2f, 0.2f, 1 });
+        colour->gloss = 0.6f;
+        colour->castsShadow = true;
+        auto shade = SkinShade::shaded(colour, 0.8f);
+        if (!first)
+            first = shade;
+        EXPECT_EQ(shade, first) << "build " << build;
+    }
+    EXPECT_EQ(SkinShade::cachedShades(), before + 1);
+    EXPECT_FLOAT_EQ(first->color.r, 0.64f);
+    EXPECT_FLOAT_EQ(first->gloss, 0.6f) << "a shade keeps the colour's gloss";
+    EXPECT_TRUE(first->castsShadow) << "and its shadow";
+
+    for (int turn = 0; turn < 20; ++turn) {
+        const bool red = turn % 2 == 0;
+        auto colour = engine::makeMaterial("Turns", red ? glm::vec4 { 1, 0, 0, 1 } : glm::vec4 { 0, 0, 1, 1 });
+        auto shade = SkinShade::shaded(colour, 0.5f);
+        EXPECT_FLOAT_EQ(shade->color.r, red ? 0.5f : 0.0f) << "turn " << turn;
+        EXPECT_FLOAT_EQ(shade->color.b, red ? 0.0f : 0.5f) << "turn " << turn;
+    }
 }
 
 }
