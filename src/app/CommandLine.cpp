@@ -55,6 +55,7 @@ enum Option {
     Record,
     RemoteConfig,
     Ads,
+    Soak,
 };
 
 const option kOptions[] = {
@@ -83,6 +84,7 @@ const option kOptions[] = {
     { "record", required_argument, nullptr, Record },
     { "remote-config", required_argument, nullptr, RemoteConfig },
     { "ads", required_argument, nullptr, Ads },
+    { "soak", required_argument, nullptr, Soak },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -192,6 +194,13 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
             return bad("--ads takes fill, nofill, fail or slow");
         o.ads = arg;
         break;
+    case Soak: {
+        int levels = 0;
+        if (!parseNumber(arg, levels) || !isLevel(levels))
+            return bad("--soak needs a number of levels from 1 to " + std::to_string(kMaxLevel));
+        o.soak = levels;
+        break;
+    }
     }
     return {};
 }
@@ -217,6 +226,12 @@ engine::Result<void> checkCombination(const Options& o)
         return engine::Error { "--autoplay plays the game, not the runtime demo" };
     if (!o.ads.empty() && o.demo)
         return engine::Error { "--ads sets how the game's ads answer; the runtime demo shows none" };
+    if (o.soak && !o.headless)
+        return engine::Error { "--soak runs headless; add --headless" };
+    if (o.soak && (o.autoplay || !o.script.empty() || o.demo))
+        return engine::Error { "--soak drives the game with its own player; leave out --autoplay, --script and --demo" };
+    if (o.soak && !o.screenshot.empty())
+        return engine::Error { "--screenshot with --soak: the player decides when each level ends; take pictures from a play script" };
     if (o.firstFrame && o.headless)
         return engine::Error { "--first-frame times the window's first frame; a headless run draws none" };
     return {};
@@ -252,6 +267,8 @@ std::string usageText()
            "      --level N            store level N once the game has started and play it (1 to 100000)\n"
            "      --levels A-B         with --autoplay: play levels A to B in a row on the saves in use\n"
            "      --autoplay           let the built-in player play (headless: the current level, or --levels)\n"
+           "      --soak N             headless: play N levels with a restless player's habits, watching live\n"
+           "                           objects and memory between levels (see docs/reliability.md)\n"
            "      --script FILE        run the play script FILE headless (- reads standard input); see docs/qa.md\n"
            "      --record FILE        write the taps, back keys and pauses of a windowed game as a play script\n"
            "      --remote-config FILE|URL  read the remote-config template from FILE, or fetch it from an\n"

@@ -37,6 +37,8 @@ struct Options {
     std::uint64_t seed { 1 };
     std::optional<int> level;
     std::optional<std::pair<int, int>> levels;
+    // Headless: the soak run over this many levels (docs/reliability.md).
+    std::optional<int> soak;
     std::optional<std::pair<int, int>> resolution;
     std::optional<double> clockOffset;
     std::string dataDir;

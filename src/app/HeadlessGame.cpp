@@ -4,6 +4,7 @@
 #include "LevelRange.h"
 #include "OffscreenShot.h"
 #include "ScriptPlayer.h"
+#include "Soak.h"
 
 #include "content/DemoScene.h"
 
@@ -11,6 +12,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -115,6 +117,62 @@ int runAutoplay(Game& game, const HeadlessOptions& options, std::FILE* out, std:
     return playLevelRange(game, runner, range, out);
 }
 
+double mebibytes(std::size_t bytes)
+{
+    return static_cast<double>(bytes) / 1048576.0;
+}
+
+void printSoakSummary(const SoakReport& report, std::FILE* out)
+{
+    const SoakCounts& c = report.counts;
+    std::fprintf(out, "soak: %zu levels: won %d, lost %d, continues %d, boosters used %d, packs bought %d, shop buys %d, spring taps %d, pauses %d, restarts %d, menu trips %d, heart waits %d\n",
+        report.samples.size(), c.won, c.lost, c.continues, c.boosters, c.boosterPacks, c.shopBuys, c.springTaps, c.pauses, c.restarts, c.menuTrips,
+        c.heartWaits);
+    if (report.samples.empty())
+        return;
+    const SoakSample& first = report.samples.front();
+    const SoakSample& last = report.samples.back();
+    std::size_t peak = 0;
+    for (const SoakSample& s : report.samples)
+        peak = std::max(peak, s.residentBytes);
+    std::fprintf(out, "soak: first level %d: objects %zu, components %zu, handles %zu, heap %.1f MiB; last level %d: objects %zu, components %zu, handles %zu, heap %.1f MiB\n",
+        first.level, first.objects, first.components, first.handles, mebibytes(first.heapBytes), last.level, last.objects, last.components,
+        last.handles, mebibytes(last.heapBytes));
+    std::fprintf(out, "soak: resident peak %.1f MiB, at the last level %.1f MiB\n", mebibytes(peak), mebibytes(last.residentBytes));
+}
+
+void printHeapGrowth(const SoakReport& report, const SoakOptions& soak, std::FILE* out)
+{
+    if (auto growth = heapGrowthPer100Levels(report, soak))
+        std::fprintf(out, "soak: heap growth %.1f KiB per 100 levels (layout by layout, first and last %d levels; at most %.1f KiB)\n", *growth / 1024.0,
+            std::min(soak.window, static_cast<int>(report.samples.size())), static_cast<double>(soak.heapGrowthPer100Levels) / 1024.0);
+}
+
+// The soak player over --soak levels; 0 when every level was played and the run kept within its bounds.
+int runSoakPlayer(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
+{
+    engine::HeadlessRunner runner(game.world());
+    SoakOptions soak;
+    soak.levels = *options.soak;
+    soak.seed = options.seed;
+    soak.autoplay.gameData = options.gameData;
+    soak.autoplay.notes = out;
+    auto report = runSoak(game, runner, soak, out);
+    int status = quit(game, err);
+    if (!report) {
+        std::fprintf(err, "soak: %s\n", report.error().c_str());
+        return 1;
+    }
+    printSoakSummary(*report, out);
+    printHeapGrowth(*report, soak, out);
+    const auto breaches = soakBreaches(*report, soak);
+    for (const std::string& breach : breaches)
+        std::fprintf(err, "soak: out of bounds: %s\n", breach.c_str());
+    if (breaches.empty())
+        std::fprintf(out, "soak: within bounds\n");
+    return breaches.empty() ? status : 1;
+}
+
 }
 
 int runHeadless(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
@@ -123,6 +181,8 @@ int runHeadless(Game& game, const HeadlessOptions& options, std::FILE* out, std:
         return runDemo(game, options, out, err);
     if (options.script)
         return runScript(game, options, out, err);
+    if (options.soak)
+        return runSoakPlayer(game, options, out, err);
     if (options.autoplay)
         return runAutoplay(game, options, out, err);
     return runUndriven(game, options, out, err);

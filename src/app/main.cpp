@@ -115,6 +115,8 @@ app::HeadlessOptions headlessOptions(const app::Options& options, std::optional<
     headless.autoplay = options.autoplay;
     headless.level = options.level;
     headless.levels = options.levels;
+    headless.soak = options.soak;
+    headless.seed = options.seed;
     headless.screenshot = options.screenshot;
     headless.script = std::move(script);
     headless.gameData = gameDataDir();
