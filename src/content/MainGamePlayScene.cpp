@@ -46,10 +46,7 @@ namespace content {
 
 namespace {
 
-// Scene values of the gameplay shop, in coins.
-constexpr float kPunchPackPrice = 300;
-constexpr float kKeyPackPrice = 250;
-constexpr float kWatchPackPrice = 200;
+// Scene values of the gameplay shop, in coins (the booster packs' are in the header).
 constexpr float kHeartsPrice = 500;
 constexpr float kContinuePrice = 100;
 

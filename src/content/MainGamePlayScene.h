@@ -20,6 +20,10 @@ namespace content {
 
 // Coins added when the player moves on from a won level, on top of the reward burst (a scene value).
 inline constexpr float kBonusAfterWin = 10;
+// The booster packs of the level's bar, in coins (scene values; each pack holds BuyGamePlaySystem::kPackSize).
+inline constexpr float kPunchPackPrice = 300;
+inline constexpr float kKeyPackPrice = 250;
+inline constexpr float kWatchPackPrice = 200;
 
 // The scene's content; call while the scene is being built (the registered builder does).
 engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOptions& options);

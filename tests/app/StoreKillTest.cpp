@@ -1,16 +1,24 @@
-// Kill tests: the real game plays levels on the real saves in a child process that is killed with SIGKILL at
-// a random moment (in play, in a scene change, in a write-out). Afterwards the saves must open whole, nothing
-// may be set aside, and "MyLevel", the coins and the items owned must stand at least where the last write-out
-// before the kill left them. Every round goes on from the saves the one before left.
+// Kill tests: the real game plays levels and buys things (skins and backgrounds in the menu's shops, booster
+// packs from the level's bar, all through the UI and the pick) on the real saves in a child process that is
+// killed with SIGKILL at a random moment (in play, in a purchase, in a scene change, in a write-out).
+// Afterwards the saves must open whole, nothing may be set aside, "MyLevel" and the items owned must stand at
+// least where the last write-out before the kill left them, and the player's wealth (coins, plus the price of
+// every item owned and of every booster held) may neither have gone back (coins paid for an item the saves
+// do not hold) nor jumped by more than one level's reward (an item held that was never paid). Every round
+// goes on from the saves the one before left.
 //
 // COILIX_KILL_ROUNDS sets the number of rounds (6 by default); docs/reliability.md has the long run.
 #include "app/Game.h"
-#include "app/LevelRange.h"
 #include "app/PlayerStore.h"
+#include "app/Soak.h"
 
 #include "support/ScratchDirectory.h"
 
+#include "content/LooksCatalog.h"
+#include "content/MainGamePlayScene.h"
 #include "game/economy/ShopSysten.h"
+#include "game/level/BuyGamePlaySystem.h"
+#include "game/level/LevelSystemGamePlay.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -18,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,27 +39,83 @@
 
 namespace {
 
+constexpr const char* kBoosterKeys[] = { "PunchPowerCounts", "KeyCounts", "WatchCounts" };
+constexpr float kBoosterPackPrices[] = { content::kPunchPackPrice, content::kKeyPackPrice, content::kWatchPackPrice };
+
+// The most one write-out can add to the wealth: one won level's reward in the normal mode (a hard level's)
+// and the bonus for moving on. Anything bought costs more, so an item held unpaid shows as a larger jump.
+float mostOneWriteOutEarns()
+{
+    return static_cast<float>(LevelSystemGamePlay::rewardFor(true, "normal")->coins) + content::kBonusAfterWin;
+}
+
+float cheapestThingForSale()
+{
+    float cheapest = *std::min_element(std::begin(kBoosterPackPrices), std::end(kBoosterPackPrices));
+    for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i)
+        cheapest = std::min(cheapest, static_cast<float>(content::springSkins()[static_cast<std::size_t>(i - 1)].price));
+    for (int i = ShopSysten::FirstBackForSale; i <= ShopSysten::LastBackForSale; ++i)
+        cheapest = std::min(cheapest, static_cast<float>(content::backgrounds()[static_cast<std::size_t>(i - 1)].price));
+    return cheapest;
+}
+
 struct Progress {
     std::int32_t level { 0 };
     float coins { 0 };
     std::int32_t owned { 0 };
+    std::int32_t boosters { 0 };
+    float wealth { 0 };
 
-    bool atLeast(const Progress& other) const { return level >= other.level && coins >= other.coins && owned >= other.owned; }
+    bool atLeast(const Progress& other) const { return level >= other.level && owned >= other.owned && wealth >= other.wealth; }
+    bool notAbove(const Progress& other) const { return other.level == 0 || wealth <= other.wealth + mostOneWriteOutEarns(); }
 };
 
 std::string describe(const Progress& p)
 {
-    return "MyLevel " + std::to_string(p.level) + ", coins " + std::to_string(p.coins) + ", owned " + std::to_string(p.owned);
+    return "MyLevel " + std::to_string(p.level) + ", coins " + std::to_string(p.coins) + ", owned " + std::to_string(p.owned) + ", boosters "
+        + std::to_string(p.boosters) + ", wealth " + std::to_string(p.wealth);
 }
 
 Progress progressOf(const engine::KeyValueStore& store)
 {
-    Progress p { store.getInt("MyLevel"), store.getFloat("Money"), 0 };
-    for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i)
-        p.owned += store.getInt("Bought" + std::to_string(i)) == 1;
-    for (int i = ShopSysten::FirstBackForSale; i <= ShopSysten::LastBackForSale; ++i)
-        p.owned += store.getInt("BoughtBack" + std::to_string(i)) == 1;
+    Progress p { store.getInt("MyLevel"), store.getFloat("Money"), 0, 0, store.getFloat("Money") };
+    for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i) {
+        if (store.getInt("Bought" + std::to_string(i)) == 1) {
+            ++p.owned;
+            p.wealth += static_cast<float>(content::springSkins()[static_cast<std::size_t>(i - 1)].price);
+        }
+    }
+    for (int i = ShopSysten::FirstBackForSale; i <= ShopSysten::LastBackForSale; ++i) {
+        if (store.getInt("BoughtBack" + std::to_string(i)) == 1) {
+            ++p.owned;
+            p.wealth += static_cast<float>(content::backgrounds()[static_cast<std::size_t>(i - 1)].price);
+        }
+    }
+    for (std::size_t b = 0; b < std::size(kBoosterKeys); ++b) {
+        const int count = store.getInt(kBoosterKeys[b]);
+        p.boosters += count;
+        p.wealth += static_cast<float>(count) * kBoosterPackPrices[b] / static_cast<float>(BuyGamePlaySystem::kPackSize);
+    }
     return p;
+}
+
+// Between rounds the player has used up their boosters and hearts are back, and coins are topped up, so that
+// each round can buy: the bar offers packs only where a booster has run out. The energy ladder is emptied, so
+// that no claim pays out during a round (its coins would blur the one-reward bound).
+void prepareRound(const std::filesystem::path& file)
+{
+    if (!std::filesystem::exists(file))
+        return;
+    engine::KeyValueStore store(file);
+    if (!store.hasKey("MyLevel"))
+        return;
+    for (const char* key : kBoosterKeys)
+        store.setInt(key, 0);
+    store.setInt("Hearts", 5);
+    store.setInt("Energy", 0);
+    if (store.getFloat("Money") < 1500)
+        store.setFloat("Money", 1500);
+    ASSERT_TRUE(store.writeOut());
 }
 
 class Silent final : public engine::LogSink {
@@ -59,18 +124,17 @@ public:
     void write(engine::LogLevel, std::string_view) override { }
 };
 
-// The child: the game started again and again from its saves (a range can end: no hearts left, a level lost
-// too often), the built-in player on as many levels as it has time for. After every write-out that reached
-// the file, the progress it holds goes down the pipe.
+// The child: the game started again and again from its saves (a run can end: no hearts left, a level lost
+// too often), its soak player on as many levels as it has time for, buying in the shops and from the booster
+// bar but never using a booster, continuing for coins or buying hearts (all of which spend wealth). After every
+// write-out that reached the file, the progress it holds goes down the pipe.
 [[noreturn]] void playUntilKilled(const std::filesystem::path& saves, int reportFd, std::uint64_t seed)
 {
     Silent silent;
-    std::FILE* nowhere = std::fopen("/dev/null", "w");
     for (std::uint64_t start = 0;; ++start) {
         auto opened = app::openPlayerStore({ saves, false });
         if (!opened)
             _exit(3);
-        const int level = opened->store->getInt("MyLevel", 1);
         app::GameSetup setup;
         setup.store = opened->store;
         setup.gameData = COILIX_DATA_DIR;
@@ -84,11 +148,17 @@ public:
                 _exit(4);
         });
         engine::HeadlessRunner runner(game.world());
-        app::LevelRangeOptions range;
-        range.first = level;
-        range.last = std::min(level + 400, 100000);
-        range.autoplay.gameData = COILIX_DATA_DIR;
-        static_cast<void>(app::playLevelRange(game, runner, range, nowhere));
+        app::SoakOptions buyer;
+        buyer.levels = 400;
+        buyer.seed = seed * 1000 + start;
+        buyer.autoplay.gameData = COILIX_DATA_DIR;
+        buyer.reportEvery = 0;
+        buyer.habits = app::SoakHabits { .pause = 20, .springTaps = 0, .boosterUse = 0, .boosterPack = 80, .shop = 80, .restart = 0,
+            .menuTrip = 0, .continueForCoins = 0, .heartWaitHours = 1000 };
+        std::FILE* nowhere = std::fopen("/dev/null", "w");
+        static_cast<void>(app::runSoak(game, runner, buyer, nowhere));
+        static_cast<void>(game.shutdown());
+        std::fclose(nowhere);
     }
 }
 
@@ -120,8 +190,13 @@ TEST(StoreKill, ProgressSurvivesSigkillAtRandomMoments)
     std::uniform_int_distribution<int> delayMs(30, 1500);
     Progress floor;
     int reports = 0;
+    int purchases = 0;
+    ASSERT_LT(mostOneWriteOutEarns(), cheapestThingForSale()) << "the bound must tell a reward from the cheapest thing bought";
     const int total = rounds();
     for (int round = 0; round < total; ++round) {
+        prepareRound(file);
+        if (std::filesystem::exists(file))
+            floor = progressOf(engine::KeyValueStore(file));
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
@@ -140,8 +215,10 @@ TEST(StoreKill, ProgressSurvivesSigkillAtRandomMoments)
 
         Progress last = floor;
         for (Progress p; ::read(pipeEnds[0], &p, sizeof p) == static_cast<ssize_t>(sizeof p);) {
-            // Play only adds here (wins, rewards); a report going back would be a fault of its own.
+            // Wins add wealth, purchases only turn coins into items; a report outside that is a fault of its own.
             EXPECT_TRUE(p.atLeast(last)) << "round " << round << ": written " << describe(p) << " after " << describe(last);
+            EXPECT_TRUE(p.notAbove(last)) << "round " << round << ": written " << describe(p) << " after " << describe(last);
+            purchases += (p.owned > last.owned) + (p.boosters > last.boosters && last.level != 0);
             last = p;
             ++reports;
         }
@@ -156,10 +233,14 @@ TEST(StoreKill, ProgressSurvivesSigkillAtRandomMoments)
         const Progress stored = progressOf(reopened);
         EXPECT_TRUE(stored.atLeast(last)) << "round " << round << " (killed after " << delay << " ms): the saves hold " << describe(stored)
                                           << ", the last write-out held " << describe(last);
+        // The kill may have come between a write-out and its report: one write-out's worth ahead at most.
+        EXPECT_TRUE(stored.notAbove(last)) << "round " << round << " (killed after " << delay << " ms): the saves hold " << describe(stored)
+                                           << ", the last write-out held " << describe(last);
         floor = stored;
     }
     EXPECT_GT(reports, 0) << "no write-out reached the saves in any round: the kills came before the game got going";
-    std::printf("kill rounds survived: %d, write-outs seen: %d, saves now at %s\n", total, reports, describe(floor).c_str());
+    std::printf("kill rounds survived: %d, write-outs seen: %d, purchases seen written: %d, saves now at %s\n", total, reports, purchases,
+        describe(floor).c_str());
 }
 
 }
