@@ -223,6 +223,12 @@ private:
     // The restless habits, before the built-in player takes over. Each leaves the game in a level's play.
     engine::Result<void> mischief(int level)
     {
+        // An in-level offer stands before play and over its controls; it is declined first, as the built-in
+        // player declines it.
+        if (m_world.find("DeclineOffer")) {
+            if (auto declined = tap("DeclineOffer"); !declined)
+                return declined;
+        }
         if (chance(m_options.habits.pause)) {
             m_world.setApplicationPaused(true);
             m_runner.step(3);
