@@ -160,12 +160,7 @@ StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, 
     stats.hearts_text = addText(world, "HeartsText", bar, "", 56, { 40, 0 });
     stats.GameSceneSystem = flow;
     stats.adsSystem = ads;
-    auto& none = panel(world, "NoMoreHeartsInGame", canvas, "No more hearts");
-    // The panel covers the level, its home control too; the menu is where hearts come back or are bought.
-    // Leaving from here spends nothing: there is no heart left to spend.
-    if (flow)
-        button(world, "NoMoreHeartsHome", none, "Back to the menu", { 0, -120 }).bind(*flow, "backMainMenu");
-    stats.NoMoreHearts = none;
+    stats.NoMoreHearts = panel(world, "NoMoreHeartsInGame", canvas, "No more hearts");
     return stats;
 }
 

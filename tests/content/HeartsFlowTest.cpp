@@ -38,12 +38,7 @@ protected:
         world.loadScene(scene);
         runner.step(3);
         ASSERT_EQ(world.activeScene(), scene);
-        closeMenuPopUps();
-    }
-
-    // One-time pop-ups over the menu are read and closed first, as a player does.
-    void closeMenuPopUps()
-    {
+        // One-time pop-ups over the menu are read and closed first, as a player does.
         for (bool closed = true; closed;) {
             closed = false;
             for (const char* close : content::kMenuPopUpCloseControls) {
@@ -185,15 +180,6 @@ TEST_F(HeartsFlow, EachLostLevelCostsOneHeartAndTheLastLeadsToTheOutOfHeartsPane
     runner.stepSeconds(1);
     EXPECT_TRUE(shown("NoMoreHeartsInGame"));
     EXPECT_EQ(world.scenes().loadedCount(), loads + 1) << "no level without a heart";
-
-    // The panel covers the whole level: its own control is the way out, to the menu where hearts come back.
-    tap("NoMoreHeartsHome");
-    ASSERT_TRUE(reach(content::kMainMenuScene));
-    EXPECT_EQ(hearts(), 0);
-    runner.step(3);
-    closeMenuPopUps();
-    tap("PlayButton");
-    EXPECT_TRUE(shown("NoMoreHearts")) << "the menu's out-of-hearts panel, with its refill and purchase";
 }
 
 

@@ -65,11 +65,8 @@ void StatsSystem::ReplayInGame()
 void StatsSystem::outOfHearts()
 {
     world().store().setInt("Hearts", 0);
-    // Over the loss panel whose retry led here, so that its way out can be reached.
-    if (NoMoreHearts) {
-        NoMoreHearts->transform().setAsLastSibling();
+    if (NoMoreHearts)
         NoMoreHearts->setActive(true);
-    }
 }
 
 void StatsSystem::restartLevel()
