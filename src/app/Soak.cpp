@@ -113,10 +113,11 @@ private:
         int waitedHours = 0;
         bool shopped = false;
         for (int frame = 0; frame < kMaxFramesToReachALevel; ++frame) {
-            // A retry with no heart left: from the level's out-of-hearts panel to the menu, where they come back.
-            if (m_world.find("NoMoreHeartsHome")) {
-                if (auto home = tap("NoMoreHeartsHome"); !home)
-                    return home;
+            // A retry with no heart left: the level's out-of-hearts panel sells a pack; without the coins (or
+            // the habit) back to the loss panel and out to the menu, where hearts come back.
+            if (m_world.find("NoMoreHeartsInGame")) {
+                if (auto out = leaveWithoutHearts(); !out)
+                    return out;
                 continue;
             }
             if (inLevel())
@@ -136,6 +137,10 @@ private:
                         if (auto closed = tap("CloseNoMoreHearts"); !closed)
                             return closed;
                     }
+                    continue;
+                }
+                if (!m_options.habits.buyHearts) {
+                    m_runner.step();
                     continue;
                 }
                 if (auto bought = tap("BuyHeart"); !bought)
@@ -185,6 +190,26 @@ private:
             }
         }
         return tap("PlayTab");
+    }
+
+    engine::Result<void> leaveWithoutHearts()
+    {
+        if (m_options.habits.buyHearts) {
+            if (auto bought = tap("BuyHeartsInGameButton"); !bought)
+                return bought;
+            m_runner.stepSeconds(0.5);
+            if (!m_world.find("MoneyPanel"))
+                return {};
+            if (auto closed = tap("MoneyPanel/CloseButton"); !closed)
+                return closed;
+            m_runner.stepSeconds(0.5);
+        }
+        if (auto back = tap("CloseNoMoreHeartsInGame"); !back)
+            return back;
+        m_runner.stepSeconds(0.5);
+        if (auto leave = tap("LeaveButton"); !leave)
+            return leave;
+        return tap("LeaveYesButton");
     }
 
     engine::GameObject* openMenuPopUp() const

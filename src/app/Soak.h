@@ -48,6 +48,8 @@ struct SoakHabits {
     int continueForCoins { 70 };
     // Out of hearts in the menu: after waiting this many hours (the clock moved on) a heart is bought.
     int heartWaitHours { 6 };
+    // Hearts bought at all (in the menu after the wait, in a level from its out-of-hearts panel).
+    bool buyHearts { true };
 };
 
 struct SoakOptions {

@@ -154,7 +154,7 @@ public:
         buyer.autoplay.gameData = COILIX_DATA_DIR;
         buyer.reportEvery = 0;
         buyer.habits = app::SoakHabits { .pause = 20, .springTaps = 0, .boosterUse = 0, .boosterPack = 80, .shop = 80, .restart = 0,
-            .menuTrip = 0, .continueForCoins = 0, .heartWaitHours = 1000 };
+            .menuTrip = 0, .continueForCoins = 0, .heartWaitHours = 1000, .buyHearts = false };
         std::FILE* nowhere = std::fopen("/dev/null", "w");
         static_cast<void>(app::runSoak(game, runner, buyer, nowhere));
         static_cast<void>(game.shutdown());
