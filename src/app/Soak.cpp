@@ -94,8 +94,29 @@ private:
         std::fflush(m_out);
     }
 
+    // An ad's placard stands over everything until its close control appears (an interstitial's after its
+    // countdown); the player waits for it and closes it, as before any other tap.
+    engine::Result<void> clearPlacards()
+    {
+        constexpr int kMostFramesOfAnAd = 60 * 60;
+        for (int frame = 0; frame < kMostFramesOfAnAd; ++frame) {
+            if (!m_world.find("InterstitialPlacard") && !m_world.find("RewardedPlacard"))
+                return {};
+            for (const char* close : { "InterstitialPlacardClose", "RewardedPlacardClose" }) {
+                if (engine::GameObject* control = m_world.find(close)) {
+                    static_cast<void>(m_runner.tapObject(*control));
+                    break;
+                }
+            }
+            m_runner.step();
+        }
+        return engine::Error { "an ad placard stayed up for a minute" };
+    }
+
     engine::Result<void> tap(std::string_view name)
     {
+        if (auto clear = clearPlacards(); !clear)
+            return clear;
         auto found = activeNamed(m_world, name);
         if (found.empty())
             return engine::Error { "no active \"" + std::string(name) + "\"" };
@@ -120,6 +141,8 @@ private:
                     return out;
                 continue;
             }
+            if (auto clear = clearPlacards(); !clear)
+                return clear;
             if (inLevel())
                 return {};
             if (m_world.activeScene() != content::kMainMenuScene) {
@@ -349,6 +372,8 @@ private:
             }
             int continues = 0;
             for (;;) {
+                if (auto clear = clearPlacards(); !clear)
+                    return clear;
                 auto played = autoplayLevel(m_runner, m_options.autoplay);
                 if (!played)
                     return engine::Error { played.error() };
