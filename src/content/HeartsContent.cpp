@@ -6,6 +6,7 @@
 #include "game/lives/BuySystem.h"
 #include "game/economy/CollectThingsSystem.h"
 #include "game/lives/FreeHeartTimer.h"
+#include "game/lives/HeartBeat.h"
 #include "game/lives/HeartManager.h"
 #include "game/lives/HeartSystem.h"
 #include "game/lives/HeartTimer.h"
@@ -78,7 +79,11 @@ HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, M
     hearts.heartManager = manager;
     hearts.freeHeartTimer = freeHeart;
     manager.heartSystem = hearts;
-    hearts.NotInfinityHearts = heartBadge(world, "NotInfinityHearts", bar);
+    auto& badge = heartBadge(world, "NotInfinityHearts", bar);
+    hearts.NotInfinityHearts = badge;
+    auto& beat = bar.addComponent<HeartBeat>();
+    beat.heartSystem = hearts;
+    beat.pulse = badge.addComponent<engine::UiPulse>();
     auto& golden = heartBadge(world, "InfinityHearts", bar, { 1.0f, 0.78f, 0.2f, 1 });
     golden.setActive(false);
     hearts.InfinityHearts = golden;

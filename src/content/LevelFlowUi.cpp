@@ -145,6 +145,8 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
         buildCoinCollector(world, kCoinCounterPoint, *money);
 
     auto& bar = uiObject(world, "SkillsBar", canvas, { 0.5f, 0 }, { 0, 170 }, { 900, 240 });
+    // The boosters pop up into place when the level opens them, rather than appearing at once.
+    bar.addComponent<engine::UiTransition>();
     bar.setActive(false);
     SuperPowers* powers = links.superPowers.get();
     BuyGamePlaySystem* shop = links.shop.get();

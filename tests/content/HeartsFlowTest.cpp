@@ -5,16 +5,20 @@
 #include "content/MainMenuScene.h"
 #include "game/economy/MoneySystem.h"
 #include "game/level/GameManager.h"
+#include "game/lives/HeartManager.h"
 #include "game/lives/HeartSystem.h"
 #include "game/lives/HeartTimer.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/ui/UiPulse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -93,6 +97,28 @@ TEST_F(HeartsFlow, PlayWithoutAHeartShowsTheOutOfHeartsPanelStartsTheRefillAndNo
     // The panel lies over the menu: the play control under it cannot be tapped again.
     const auto again = runner.tapObject(*world.find("PlayButton"));
     EXPECT_FALSE(again);
+}
+
+TEST_F(HeartsFlow, TheHeartBeatsWhenTheRefillBringsTheHeartsBack)
+{
+    open(content::kMainMenuScene, 7, 0);
+    auto* pulse = world.find("NotInfinityHearts")->getComponent<engine::UiPulse>();
+    ASSERT_NE(pulse, nullptr);
+    runner.stepSeconds(1);
+    EXPECT_FALSE(pulse->beating()) << "a scene that opens does not beat";
+    tap("PlayButton");
+    tap("CloseNoMoreHearts");
+    // The two-hour countdown, cut to nothing (the wall clock does not move here): what matters is the refill.
+    world.findObjectOfType<HeartManager>()->HeartsTimeDelaySeconds = 0;
+    float largest = 1;
+    ASSERT_TRUE(runner.stepUntil([&] { return hearts() == 5; }, 600));
+    runner.stepUntil([&] {
+        largest = std::max(largest, world.find("NotInfinityHearts")->transform().localScale().x);
+        return !pulse->beating();
+    }, 120);
+    EXPECT_GT(largest, 1.15f) << "the heart swelled";
+    EXPECT_FALSE(pulse->beating());
+    EXPECT_EQ(world.find("NotInfinityHearts")->transform().localScale().x, 1.0f) << "and settled back";
 }
 
 struct PlayCase {
