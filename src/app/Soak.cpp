@@ -193,7 +193,8 @@ private:
     }
 
     // A skin or a background viewed in its shop and bought when it is not owned yet (too few coins: the
-    // panel saying so is closed), then back to the play page.
+    // panel saying so is closed); then the free one is viewed again, so that it stays the one in use (skins
+    // differ in parts, and the run compares each layout with itself), and back to the play page.
     engine::Result<void> shop()
     {
         const bool skins = chance(50);
@@ -212,6 +213,8 @@ private:
                 ++m_report.counts.shopBuys;
             }
         }
+        if (auto free = tap(skins ? "Skin1" : "Background1"); !free)
+            return free;
         return tap("PlayTab");
     }
 
@@ -235,17 +238,29 @@ private:
         return tap("LeaveYesButton");
     }
 
-    engine::GameObject* openMenuPopUp() const
+    // The topmost open pop-up's close control: the first one a finger can reach (pop-ups stack in any order).
+    engine::GameObject* openMenuPopUp()
     {
+        engine::GameObject* covered = nullptr;
+        auto reachable = [&](const char* close) -> engine::GameObject* {
+            engine::GameObject* control = m_world.find(close);
+            if (!control)
+                return nullptr;
+            if (m_runner.screenPointOf(*control))
+                return control;
+            covered = control;
+            return nullptr;
+        };
         for (const char* close : content::kMenuPopUpCloseControls) {
-            if (engine::GameObject* control = m_world.find(close))
+            if (engine::GameObject* control = reachable(close))
                 return control;
         }
         for (const char* close : { "NotEnoughCoinsOK", "CloseMoneyPanel", "CloseFreeHearts", "CloseDailyReward", "CloseClaimPanel" }) {
-            if (engine::GameObject* control = m_world.find(close))
+            if (engine::GameObject* control = reachable(close))
                 return control;
         }
-        return nullptr;
+        // Only covered ones: the tap names what covers it.
+        return covered;
     }
 
     void sample(int level)
