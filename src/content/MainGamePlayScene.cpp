@@ -10,6 +10,8 @@
 #include "RewardFlyIn.h"
 #include "SceneLinks.h"
 
+#include "content/AnalyticsContent.h"
+
 #include "game/ads/AdsSystem.h"
 #include "AdsContent.h"
 #include "game/ads/IntersitialAdController.h"
@@ -164,6 +166,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     sceneSystem.energySystem = energy;
     requireResultPanels(links, manager);
     ads.plusOneButton = superPowers.PlusOnAD_Button;
+    linkAnalytics(buildAnalytics(world), &manager, &flow, &sceneSystem, &ads);
     buildLevelMeta(world, canvas, *board->timer, superPowers, ads);
     raiseLevelPopUps(panels, flowLinks);
     auto& arenaBack = world.createObject("ArenaBack");

@@ -28,6 +28,8 @@ std::string toText(const AnalyticsValue& value)
                 return {};
             else if constexpr (std::is_same_v<V, std::string>)
                 return v;
+            else if constexpr (std::is_same_v<V, bool>)
+                return v ? "True" : "False";
             else if constexpr (std::is_same_v<V, Decimal>)
                 return v.toText();
             else if constexpr (std::is_floating_point_v<V>)

@@ -21,10 +21,10 @@
 namespace framework {
 
 using AnalyticsValue = std::variant<std::monostate, std::int32_t, std::int64_t, std::int16_t, std::uint8_t,
-    std::uint32_t, float, double, std::string, Decimal>;
+    std::uint32_t, float, double, std::string, Decimal, bool>;
 
 // The value as the event log prints it: numbers plainly (floats shortest, decimals with their places, a '.'
-// whatever the locale), text as is, null as nothing.
+// whatever the locale), text as is, booleans as "True" and "False", null as nothing.
 std::string toText(const AnalyticsValue& value);
 
 class AnalyticsParameters {

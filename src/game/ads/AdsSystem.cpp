@@ -39,6 +39,8 @@ void AdsSystem::start()
 
 void AdsSystem::OnApplovinShowBannerBtn()
 {
+    if (sendAdRequest)
+        sendAdRequest();
     if (m_ads)
         m_ads->displayBanner();
 }
@@ -56,6 +58,8 @@ void AdsSystem::StartAdWatch()
 
 void AdsSystem::OnApplovinShowRewardVideoBtn()
 {
+    if (sendAdRequest)
+        sendAdRequest();
     if (!m_ads) {
         RewardVideoError("-1");
         return;
@@ -187,6 +191,8 @@ void AdsSystem::OnApplovinShowInterstitialBtn(bool win)
     auto* gate = object ? object->getComponent<IntersitialAdController>() : nullptr;
     if (!gate || !gate->adsEnabled)
         return;
+    if (sendAdRequest)
+        sendAdRequest();
     if (sendInterstitialShow)
         sendInterstitialShow(win ? "LevelCompletion" : "LevelFailed");
     auto onError = [](const std::string& error) { engine::Log::info("Interstitial error: " + error); };

@@ -64,6 +64,9 @@ public:
     std::function<void(const std::string& placement)> sendRewardedShow;
     // The "ad_interstitial_show" analytics event with its placement; empty until analytics exist.
     std::function<void(const std::string& placement)> sendInterstitialShow;
+    // The request events ("ad_impression_show_max", "ad_impression"), at every banner, rewarded-video and
+    // interstitial request that reaches the ad service; optional.
+    std::function<void()> sendAdRequest;
 
     static constexpr const char* kRewardPlacement = "Reward was displayed successfully";
 

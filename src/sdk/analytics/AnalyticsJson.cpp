@@ -15,7 +15,7 @@ nlohmann::ordered_json toJsonValue(const framework::AnalyticsValue& value)
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::monostate>)
                 return nullptr;
-            else if constexpr (std::is_same_v<V, std::string>)
+            else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, bool>)
                 return v;
             else if constexpr (std::is_floating_point_v<V>) {
                 if (!std::isfinite(v))

@@ -1,0 +1,119 @@
+#include "game/analytics/SendAnalytics.h"
+
+#include "framework/analytics/AdsAnalytics.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+using framework::AnalyticsParameters;
+using framework::AnalyticsType;
+
+namespace {
+
+constexpr const char* kAttemptsKey = "SameLevelPlaying_times";
+constexpr const char* kBiInstallKey = "bi_install_triggered";
+
+}
+
+SendAnalytics::SendAnalytics()
+{
+    expose("BiInstall", [this] { BiInstall(); });
+    expose("SessionStart", [this] { SessionStart(); });
+    expose("GameCompleteLoad", [this] { GameCompleteLoad(); });
+    expose("AdImpressionShowMax", [this] { AdImpressionShowMax(); });
+    expose("AdImpression", [this] { AdImpression(); });
+}
+
+void SendAnalytics::awake()
+{
+    if (!m_analytics)
+        m_analytics = framework::AdsAnalytics::instance(world());
+}
+
+void SendAnalytics::start()
+{
+    engine::KeyValueStore& store = world().store();
+    if (!store.hasKey(kBiInstallKey)) {
+        BiInstall();
+        engine::Log::info("BI Install event sent.");
+        store.setInt(kBiInstallKey, 1);
+    }
+    SessionStart();
+    GameCompleteLoad();
+    const std::int32_t attempts = store.getInt(kAttemptsKey, 0) + 1;
+    store.setInt(kAttemptsKey, attempts);
+    GameStartLevel(attempts, store.getInt("MyLevel", 0));
+}
+
+AnalyticsParameters SendAnalytics::GetStandardParameters() const
+{
+    const std::int32_t level = world().store().getInt("MyLevel", 1);
+    const bool online = internetReachable ? internetReachable() : true;
+    return { { "level_number", level }, { "level_id", "Level_" + std::to_string(level) }, { "is_online_session", online } };
+}
+
+void SendAnalytics::send(const std::string& name, const AnalyticsParameters& parameters, AnalyticsType type)
+{
+    if (m_analytics)
+        m_analytics->customEvent(name, parameters, type, true);
+}
+
+void SendAnalytics::BiInstall()
+{
+    send("bi_install", {}, AnalyticsType::Inhouse);
+}
+
+void SendAnalytics::SessionStart()
+{
+    send("session_start", {}, AnalyticsType::Inhouse);
+}
+
+void SendAnalytics::GameCompleteLoad()
+{
+    send("game_complete_load", GetStandardParameters(), AnalyticsType::All);
+}
+
+void SendAnalytics::GameStartLevel(std::int32_t attemptsCount, std::int32_t subLevelNumber)
+{
+    AnalyticsParameters parameters = GetStandardParameters();
+    parameters["attempts_count"] = attemptsCount;
+    parameters["sub_level_number"] = subLevelNumber;
+    send("game_start_level", parameters, AnalyticsType::All);
+}
+
+void SendAnalytics::GameCompleteLevel(std::int32_t coinsEarned, std::int32_t attemptsCount)
+{
+    AnalyticsParameters parameters = GetStandardParameters();
+    parameters["coins_earned"] = coinsEarned;
+    parameters["attempts_count"] = attemptsCount;
+    send("game_complete_level", parameters, AnalyticsType::All);
+}
+
+void SendAnalytics::GameFailedLevel(std::int32_t attemptsCount, std::int32_t subLevelNumber)
+{
+    AnalyticsParameters parameters = GetStandardParameters();
+    parameters["attempts_count"] = attemptsCount;
+    parameters["sub_level_number"] = subLevelNumber;
+    send("game_failed_level", parameters, AnalyticsType::All);
+}
+
+void SendAnalytics::AdImpressionShowMax()
+{
+    send("ad_impression_show_max", {}, AnalyticsType::Inhouse);
+}
+
+void SendAnalytics::AdImpression()
+{
+    send("ad_impression", {}, AnalyticsType::All);
+}
+
+void SendAnalytics::AdInterstitialShow(const std::string& placement)
+{
+    send("ad_interstitial_show", { { "placement", placement } }, AnalyticsType::All);
+}
+
+void SendAnalytics::AdRewardedShow(const std::string& placement)
+{
+    send("ad_rewarded_show", { { "placement", placement } }, AnalyticsType::All);
+}
