@@ -242,6 +242,7 @@ TEST_F(LevelFlowTest, SceneAfterAWin)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         playLevel(c.level);
+        runner->step(); // the level's first frame: its start events count this attempt
         store->setInt("SameLevelPlaying_times", 3);
         const float coins = scene.money->Money;
         scene.flow->NextLevel();
@@ -251,6 +252,7 @@ TEST_F(LevelFlowTest, SceneAfterAWin)
         EXPECT_EQ(world->activeScene(), c.scene);
         EXPECT_EQ(store->getInt("MyLevel"), c.level + 1);
         EXPECT_EQ(store->getFloat("Money"), coins + content::kBonusAfterWin);
+        // The win reset the count (a gameplay scene that follows counts its first attempt when it starts).
         EXPECT_EQ(store->getInt("SameLevelPlaying_times"), 0);
     }
 }
