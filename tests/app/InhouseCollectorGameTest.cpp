@@ -87,12 +87,13 @@ TEST(InhouseCollectorGame, EveryInhouseEventOfARunReachesTheCollectorOnce)
     runner.step(300);
     const std::map<std::string, int> sent = sentInhouse(log);
     ASSERT_FALSE(sent.empty()) << "the first start sends no in-house event; the case shows nothing";
-    EXPECT_TRUE(stepUntil(runner, [&] { return countedByName(collector) == sent; }));
+    const std::string host = collector.address().substr(std::string("http://").size());
+    const std::vector<std::string> drained { "In-house collector at " + host + ": 0 queued, last answer 200" };
+    // The collector counts a batch before the game has read its answer: the queue empties a frame or so later.
+    EXPECT_TRUE(stepUntil(runner, [&] { return countedByName(collector) == sent && app::collectorLines(game.world()) == drained; }));
     EXPECT_EQ(countedByName(collector), sent);
     EXPECT_TRUE(collector.problems().empty());
-    const std::string host = collector.address().substr(std::string("http://").size());
-    EXPECT_EQ(app::collectorLines(game.world()),
-        std::vector<std::string> { "In-house collector at " + host + ": 0 queued, last answer 200" });
+    EXPECT_EQ(app::collectorLines(game.world()), drained);
     for (const auto& line : log.lines())
         EXPECT_EQ(line.text.find(collector.apiKey()), std::string::npos) << line.text;
     EXPECT_TRUE(game.shutdown());
