@@ -49,15 +49,27 @@ void AnalyticsCallLog::open()
 
 void AnalyticsCallLog::append(std::string_view call, CallFields fields)
 {
-    CallFields line = CallFields::object();
-    line["at"] = engine::toDateText(m_clock->utcNow());
-    line["call"] = call;
-    if (fields.is_object()) {
-        for (auto& [key, value] : fields.items())
-            line[key] = std::move(value);
+    // The line is written by hand around the fields' own text: building one more JSON object per call
+    // (and dumping it) was most of a call's cost. The date text is remade once a second at most.
+    const engine::DateTime now = m_clock->utcNow().truncatedToSeconds();
+    if (m_atText.empty() || now != m_at) {
+        m_at = now;
+        m_atText = engine::toDateText(now);
     }
-    // Replacement of broken UTF-8 keeps a line that quotes a sender's odd text readable instead of throwing.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text;
+    text.reserve(64 + call.size());
+    text += "{\"at\":\"";
+    text += m_atText;
+    text += "\",\"call\":";
+    text += CallFields(call).dump();
+    if (fields.is_object() && !fields.empty()) {
+        // Replacement of broken UTF-8 keeps a line that quotes a sender's odd text readable instead of throwing.
+        const std::string rest = fields.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        text += ',';
+        text.append(rest, 1, std::string::npos);
+    } else {
+        text += '}';
+    }
     ++m_lineCount;
     if (m_out) {
         m_pending += text;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/Clock.h"
+#include "engine/DateTime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,8 @@ private:
     std::string m_pending;
     std::deque<std::string> m_recent;
     std::uint64_t m_lineCount { 0 };
+    engine::DateTime m_at;
+    std::string m_atText;
     bool m_warned { false };
 };
 

@@ -80,6 +80,15 @@ protected:
         ASSERT_TRUE(content::screenPointOf(*object, point)) << control;
         runner->tapAt(point);
     }
+    static std::vector<std::string> withoutAdEvents(const std::vector<std::string>& events)
+    {
+        std::vector<std::string> out;
+        for (const auto& event : events) {
+            if (!event.starts_with("ad_"))
+                out.push_back(event);
+        }
+        return out;
+    }
     // The events that start with `name`, as the backend's SDK received them.
     static std::vector<std::string> named(const RecordingBackend& backend, const std::string& name)
     {
@@ -107,10 +116,11 @@ TEST_F(GameAnalyticsScene, EachStartSendsTheStartEventsTheInstallEventOnceAndThe
     content::storePlayerAtLevel(world->store(), 3);
     startLevel();
     const char* standard = R"("level_number": "3", "level_id": "Level_3", "is_online_session": "True")";
-    EXPECT_EQ(inhouse->received, (std::vector<std::string> { "bi_install ()", "session_start ()",
+    // The scene's banner request sends its ad events too (see the ad case below).
+    EXPECT_EQ(withoutAdEvents(inhouse->received), (std::vector<std::string> { "bi_install ()", "session_start ()",
                                      std::string("game_complete_load (") + standard + ")",
                                      std::string("game_start_level (") + standard + R"(, "attempts_count": "1", "sub_level_number": "3"))" }));
-    EXPECT_EQ(firebase->received.size(), 2u) << "only the events for all backends";
+    EXPECT_EQ(withoutAdEvents(firebase->received).size(), 2u) << "only the events for all backends";
     EXPECT_TRUE(log.contains("BI Install event sent."));
     EXPECT_EQ(world->store().getInt("bi_install_triggered"), 1);
 
@@ -223,10 +233,12 @@ TEST_F(GameAnalyticsScene, AdRequestsAndShowsSendTheAdEventsWithTheirPlacements)
     startLevel();
     auto* ads = world->find("AdsSystem")->getComponent<AdsSystem>();
     inhouse->received.clear();
+    firebase->received.clear();
+    ads->OnApplovinShowBannerBtn();
     ads->OnApplovinShowRewardVideoBtn();
     world->find("IntersitialAdController")->getComponent<IntersitialAdController>()->adsEnabled = true;
     ads->OnApplovinShowInterstitialBtn(true);
-    EXPECT_EQ(named(*inhouse, "ad_impression_show_max").size(), 2u);
-    EXPECT_EQ(named(*firebase, "ad_impression").size(), 2u) << "ad_impression goes to all, ad_impression_show_max only in-house";
+    EXPECT_EQ(named(*inhouse, "ad_impression_show_max").size(), 3u);
+    EXPECT_EQ(named(*firebase, "ad_impression").size(), 3u) << "ad_impression goes to all, ad_impression_show_max only in-house";
     EXPECT_EQ(named(*firebase, "ad_interstitial_show"), std::vector<std::string> { R"(ad_interstitial_show ("placement": "LevelCompletion"))" });
 }
