@@ -1,5 +1,6 @@
 #include "Boot.h"
 
+#include "framework/analytics/AdsAnalytics.h"
 #include "framework/analytics/AdsInstaller.h"
 #include "framework/analytics/backends/AppsFlyerConfig.h"
 #include "framework/analytics/backends/AppsflyerInstaller.h"
@@ -166,6 +167,18 @@ std::vector<std::string> collectorLines(engine::World& world)
     const std::string host = client.host().empty() ? std::string("no valid address") : client.host();
     const std::string answer = client.lastAnswer().empty() ? std::string("none yet") : client.lastAnswer();
     return { engine::format("In-house collector at {0}: {1} queued, last answer {2}", host, client.queuedCount(), answer) };
+}
+
+std::vector<std::string> analyticsEventLines(engine::World& world)
+{
+    std::vector<std::string> lines;
+    for (const framework::RecentAnalyticsEvent& event : framework::AdsAnalytics::instance(world)->recentEvents()) {
+        std::string backends;
+        for (const std::string& backend : event.backends)
+            backends += (backends.empty() ? "" : ", ") + backend;
+        lines.push_back(engine::format("Event {0} [{1}] -> {2}", event.name, framework::toString(event.mask), backends.empty() ? std::string("none") : backends));
+    }
+    return lines;
 }
 
 std::vector<std::string> remoteValueLines(engine::World& world)

@@ -49,6 +49,9 @@ std::vector<std::string> adsLines(engine::World& world);
 // The boot's steps so far, for the developer overlay; empty before bootFramework().
 std::vector<std::string> bootSteps(const engine::World& world);
 
+// The last analytics events, as "Event <name> [<mask>] -> <backend>, ...", for the developer overlay.
+std::vector<std::string> analyticsEventLines(engine::World& world);
+
 // Each value remote config may tune, as "<key> = <value> (<source>)", for the developer overlay; empty
 // before the Firebase manager exists.
 std::vector<std::string> remoteValueLines(engine::World& world);

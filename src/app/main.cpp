@@ -187,6 +187,8 @@ int runGame(const app::Options& options, bool headless)
         std::vector<std::string> lines = app::bootSteps(game.world());
         for (std::string& line : app::remoteValueLines(game.world()))
             lines.push_back(std::move(line));
+        for (std::string& line : app::analyticsEventLines(game.world()))
+            lines.push_back(std::move(line));
         for (std::string& line : app::collectorLines(game.world()))
             lines.push_back(std::move(line));
         for (std::string& line : app::adsLines(game.world()))

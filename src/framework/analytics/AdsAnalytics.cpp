@@ -7,6 +7,7 @@
 #include "engine/WorldInstances.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace framework {
 
@@ -15,6 +16,14 @@ namespace {
 AnalyticsParameters setDefaultParameters(AnalyticsParameters parameters)
 {
     return parameters;
+}
+
+std::string lowerCaseName(AnalyticsType type)
+{
+    std::string name = toString(type);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 void warnIfRefused(const engine::Result<void>& sent)
@@ -88,8 +97,15 @@ engine::Result<void> AdsAnalytics::send(AnalyticsEvent analyticsEvent, Analytics
     }
     // A copy, so a backend that unregisters while handling the event does not disturb the walk.
     auto managers = m_managers;
-    for (AnalyticsManager* manager : managers)
+    RecentAnalyticsEvent recent { analyticsEvent.name(), analyticsType, {} };
+    for (AnalyticsManager* manager : managers) {
         manager->customEvent(analyticsEvent, analyticsType);
+        if (includes(analyticsType, manager->analyticsType()) && manager->sendStatus() != AnalyticsStatus::Disabled)
+            recent.backends.push_back(lowerCaseName(manager->analyticsType()) + (manager->isInitialized() ? "" : " (waiting)"));
+    }
+    m_recentEvents.push_back(std::move(recent));
+    if (m_recentEvents.size() > kRecentEvents)
+        m_recentEvents.pop_front();
     return {};
 }
 

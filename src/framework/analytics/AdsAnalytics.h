@@ -15,8 +15,10 @@
 
 #include "framework/composition/Inject.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,6 +28,14 @@ class World;
 namespace framework {
 
 class AnalyticsManager;
+
+// One event as the developer overlay lists it: its mask, and each backend that took it ("firebase"), with
+// " (waiting)" when the backend holds it until its SDK is ready.
+struct RecentAnalyticsEvent {
+    std::string name;
+    AnalyticsType mask;
+    std::vector<std::string> backends;
+};
 
 // Takes the default parameters gathered so far and returns them with its own added.
 using ParametersFiller = std::function<AnalyticsParameters(AnalyticsParameters)>;
@@ -55,6 +65,9 @@ public:
     void onShareAnalyticsDataValueSet(AnalyticsStatus status);
 
     AnalyticsStatus sendStatus() const { return m_sendStatus; }
+    // The last kRecentEvents events handed to the backends, oldest first.
+    static constexpr std::size_t kRecentEvents = 12;
+    const std::deque<RecentAnalyticsEvent>& recentEvents() const { return m_recentEvents; }
     std::size_t managerCount() const { return m_managers.size(); }
 
 private:
@@ -63,6 +76,7 @@ private:
     std::vector<AnalyticsManager*> m_managers;
     AnalyticsStatus m_sendStatus { AnalyticsStatus::Enabled };
     std::vector<ParametersFiller> m_parametersFiller;
+    std::deque<RecentAnalyticsEvent> m_recentEvents;
 };
 
 }

@@ -246,3 +246,22 @@ TEST(AdsInstallerTest, InjectionAndInstanceGiveTheSameHub)
     EXPECT_EQ(container.resolve<AnalyticsModel>(), container.resolve<AnalyticsModel>());
     EXPECT_EQ(container.resolve<ConversionData>(), container.resolve<ConversionData>());
 }
+
+TEST_F(AnalyticsHubTest, RecentEventsNameTheirMaskAndTheBackendsThatTookThem)
+{
+    auto firebase = backend(AnalyticsType::Firebase, false);
+    auto inhouse = backend(AnalyticsType::Inhouse);
+    auto facebook = backend(AnalyticsType::Facebook);
+    send(*hub, "game_start_level", AnalyticsType::All);
+    send(*hub, "nobody", static_cast<AnalyticsType>(2));
+    hub->onShareAnalyticsDataValueSet(AnalyticsStatus::Disabled);
+    send(*hub, "dropped", AnalyticsType::All);
+    ASSERT_EQ(hub->recentEvents().size(), 3u);
+    EXPECT_EQ(hub->recentEvents()[0].backends, (std::vector<std::string> { "firebase (waiting)", "inhouse" }));
+    EXPECT_EQ(toString(hub->recentEvents()[0].mask), "All");
+    EXPECT_TRUE(hub->recentEvents()[1].backends.empty());
+    EXPECT_TRUE(hub->recentEvents()[2].backends.empty()) << "sharing is off: nobody took it";
+    for (int i = 0; i < 20; ++i)
+        send(*hub, "more", AnalyticsType::Inhouse);
+    EXPECT_EQ(hub->recentEvents().size(), AdsAnalytics::kRecentEvents);
+}
