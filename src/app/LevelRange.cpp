@@ -14,7 +14,9 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
+#include "engine/ui/UiText.h"
 
+#include <charconv>
 #include <memory>
 #include <string>
 
@@ -54,6 +56,8 @@ public:
         }
         const int first = m_options.first.value_or(m_world.store().getInt("MyLevel", 1));
         const int last = m_options.last.value_or(first);
+        // What was claimed on the way to the first level is in the stored coins already.
+        m_prizeCoins = 0;
         expected.coins = m_world.store().getFloat("Money");
         for (int level = first; level <= last; ++level) {
             expected.level = level;
@@ -61,6 +65,8 @@ public:
                 return expected;
             expected.coins += winCoins(level);
         }
+        // The energy ladder pays coins too, shown on its "You got" panel the player closed.
+        expected.coins += m_prizeCoins;
         // The last "next level" has stored the level after the range; its scene is not needed.
         expected.level = last + 1;
         expected.allWon = true;
@@ -88,6 +94,7 @@ private:
             if (m_world.activeScene() == content::kMainMenuScene) {
                 // A pop-up over the menu is closed first, as a player reads and closes it.
                 if (engine::GameObject* popUp = openMenuPopUp()) {
+                    notePrize(*popUp);
                     if (auto closed = m_runner.tapObject(*popUp); !closed)
                         return engine::Error { closed.error() };
                     continue;
@@ -102,6 +109,18 @@ private:
             m_runner.step();
         }
         return engine::Error { "no level opened within " + std::to_string(kMaxFramesToReachALevel) + " frames (the scene is \"" + m_world.activeScene() + "\")" };
+    }
+
+    // The coins of an energy-ladder claim, read off its panel as a player reads them before closing it.
+    void notePrize(const engine::GameObject& close)
+    {
+        if (close.name() != "CloseYouGotThis" || !m_world.find("YouGotMoney"))
+            return;
+        engine::GameObject* amount = m_world.find("HowMuchGot");
+        const engine::UiText* text = amount ? amount->getComponent<engine::UiText>() : nullptr;
+        int coins = 0;
+        if (text && std::from_chars(text->text.data(), text->text.data() + text->text.size(), coins).ec == std::errc {})
+            m_prizeCoins += static_cast<float>(coins);
     }
 
     engine::GameObject* openMenuPopUp() const
@@ -203,6 +222,7 @@ private:
     engine::World& m_world;
     const LevelRangeOptions& m_options;
     std::FILE* m_out;
+    float m_prizeCoins { 0 };
 };
 
 }
