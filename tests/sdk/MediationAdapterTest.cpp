@@ -259,10 +259,13 @@ TEST(Adapter, OfflineLoadsWaitForTheProbeAndTheFirstRetryComesTwoSecondsAfterIt)
     sdk::MediationScript script = sdk::applyMode(testing_support::answeringScript(), sdk::AdsMode::NoFill);
     script.reachable = false;
     AdsRun run(script, {}, page.url());
-    ASSERT_TRUE(stepUntil(run, [&] { return page.hits() >= 3; })) << "the probe is asked again every 10 s while offline";
+    // The interstitial's own wait asks the probe too, so on a busy machine the probe's hits can come before the
+    // first rewarded load has failed: wait for both.
+    auto rewarded = [&] { return run.manager().status(MaxAdFormat::Rewarded).state; };
+    ASSERT_TRUE(stepUntil(run, [&] { return page.hits() >= 3 && rewarded() == ApplovinAdManager::UnitState::WaitingForNetwork; }))
+        << "the probe is asked again every 10 s while offline, and the rewarded retry waits for it";
     EXPECT_EQ(run.mediation().loadRequests(MaxAdFormat::Rewarded), 1) << "the first load needs no network; its retry waits";
     EXPECT_EQ(run.mediation().loadRequests(MaxAdFormat::Interstitial), 0);
-    EXPECT_EQ(run.manager().status(MaxAdFormat::Rewarded).state, ApplovinAdManager::UnitState::WaitingForNetwork);
     EXPECT_EQ(run.manager().rewardedAdRetryAttempt(), 0u);
 
     page.goOnline();
