@@ -14,6 +14,8 @@
 #include "engine/World.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -50,7 +52,11 @@ public:
         options.levels = library;
         content::storePlayerAtLevel(m_world->store(), layout.level);
         content::registerGameScenes(*m_world, options);
-        m_world->loadScene(content::kMainGamePlayScene);
+        // Without its scene there is nothing to measure; the log is quiet here, so stderr says why.
+        if (auto loaded = m_world->loadScene(content::kMainGamePlayScene); !loaded) {
+            std::fprintf(stderr, "%s\n", loaded.error().c_str());
+            std::abort();
+        }
         // The load takes effect at the end of the first frame; the second builds every body.
         m_runner.step(2);
         m_arbiter = m_world->find("GameManager")->getComponent<GameManager>();

@@ -69,7 +69,8 @@ Game::Game(GameSetup setup)
 {
     if (m_demo) {
         content::registerDemoScene(*m_world);
-        m_world->loadScene(content::kDemoScene);
+        if (auto loaded = m_world->loadScene(content::kDemoScene); !loaded)
+            engine::Log::error(loaded.error());
         return;
     }
     if (setup.notifications)
@@ -80,7 +81,8 @@ Game::Game(GameSetup setup)
     bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir, setup.collectorQueueFile, adsScript(setup) });
     if (setup.startLevel)
         jumpToLevel(*setup.startLevel);
-    m_world->loadScene(content::kLoadingScene);
+    if (auto loaded = m_world->loadScene(content::kLoadingScene); !loaded)
+        engine::Log::error(loaded.error());
 }
 
 Game::~Game()
@@ -112,7 +114,8 @@ void Game::jumpToLevel(int level)
             return;
         *done = true;
         world.store().setInt("MyLevel", level);
-        world.loadScene(content::kMainGamePlayScene);
+        if (auto loaded = world.loadScene(content::kMainGamePlayScene); !loaded)
+            engine::Log::error(loaded.error());
     });
 }
 

@@ -609,21 +609,23 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const
 
 // ---- Scenes -------------------------------------------------------------------------------------------
 
-void World::loadScene(std::string_view name)
+static Error unregisteredScene(std::string_view name)
 {
-    if (!m_scenes.hasScene(name)) {
-        Log::error("Scene \"{0}\" is not registered; nothing was loaded", name);
-        return;
-    }
-    m_scenes.m_requested = std::string(name);
+    return Error { format("Scene \"{0}\" is not registered; nothing was loaded", name) };
 }
 
-std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name, bool allowActivation)
+Result<void> World::loadScene(std::string_view name)
 {
-    if (!m_scenes.hasScene(name)) {
-        Log::error("Scene \"{0}\" is not registered; nothing was loaded", name);
-        return nullptr;
-    }
+    if (!m_scenes.hasScene(name))
+        return unregisteredScene(name);
+    m_scenes.m_requested = std::string(name);
+    return {};
+}
+
+Result<std::shared_ptr<SceneLoad>> World::loadSceneAsync(std::string_view name, bool allowActivation)
+{
+    if (!m_scenes.hasScene(name))
+        return unregisteredScene(name);
     auto load = std::make_shared<SceneLoad>(std::string(name));
     load->m_allowActivation = allowActivation;
     if (m_scenes.m_background)

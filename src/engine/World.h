@@ -134,9 +134,10 @@ public:
     // Every object, active or not, in scene order.
     void visitAll(const std::function<void(GameObject&)>& visit) const;
 
-    // Scenes.
-    void loadScene(std::string_view name);
-    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name, bool allowActivation = true);
+    // Scenes. A name nobody registered is an error and leaves the current scene and any background load as
+    // they were.
+    Result<void> loadScene(std::string_view name);
+    Result<std::shared_ptr<SceneLoad>> loadSceneAsync(std::string_view name, bool allowActivation = true);
     const std::string& activeScene() const { return m_scenes.activeScene(); }
     // Runs a builder with awakening held back, as a scene load does; for tests and tools.
     void build(const std::function<void()>& builder);

@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/UiPulse.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     {
         content::storePlayerAtLevel(world.store(), level);
         world.store().setInt("Hearts", hearts);
-        world.loadScene(scene);
+        ASSERT_TRUE(testing_support::succeeded(world.loadScene(scene)));
         runner.step(3);
         ASSERT_EQ(world.activeScene(), scene);
         // One-time pop-ups over the menu are read and closed first, as a player does.

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiText.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
 
 TEST_F(LevelFlowScenes, FirstStartGoesToLevelOneAndTheWinPaysThroughTheCounter)
 {
-    world.loadScene(content::kLoadingScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kLoadingScene)));
     ASSERT_TRUE(reach(content::kMainGamePlayScene));
     runner.step(2);
     EXPECT_EQ(world.store().getInt("PlayingFirstTimeLoading"), 1);
@@ -91,7 +92,7 @@ TEST_F(LevelFlowScenes, FirstStartGoesToLevelOneAndTheWinPaysThroughTheCounter)
 
 TEST_F(LevelFlowScenes, ContinueFromTheLossPanelForCoinsThenForAVideo)
 {
-    world.loadScene(content::kLoadingScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kLoadingScene)));
     ASSERT_TRUE(reach(content::kMainGamePlayScene));
     runner.stepSeconds(1.2);
     money().Money = 250;
@@ -162,7 +163,7 @@ TEST_F(LevelFlowScenes, MenuPlayControlGoesThroughLoadingIntoTheLevel)
     world.store().setInt("PlayingFirstTimeLoading", 1);
     world.store().setInt("PlayingFirstTime", 1);
     world.store().setInt("MyLevel", 2);
-    world.loadScene(content::kLoadingScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kLoadingScene)));
     ASSERT_TRUE(reach(content::kMainMenuScene)); // a later start of the game opens the menu
     runner.step(2);
     tap("PlayButton");
@@ -177,7 +178,7 @@ TEST_F(LevelFlowScenes, MissingLayoutNamesTheFile)
     world.store().setInt("PlayingFirstTimeLoading", 1);
     world.store().setInt("PlayingFirstTime", 1);
     world.store().setInt("MyLevel", 3);
-    world.loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainGamePlayScene)));
     runner.step();
     EXPECT_FALSE(world.find("GamePlayLevels")->getComponent<GamePlayLevels>()->placedLayout);
     const std::string expected = "Level 3 has no layout 3: " + (data.path() / "levels" / "003.json").string() + ": file not found or unreadable";

@@ -19,6 +19,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ struct GameRun {
     }
     void open(const char* scene)
     {
-        world.loadScene(scene);
+        ASSERT_TRUE(testing_support::succeeded(world.loadScene(scene)));
         runner.step(3);
     }
     // A finger on the control: false (with the reason) when it cannot be tapped there.

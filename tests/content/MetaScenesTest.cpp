@@ -11,6 +11,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     void open(const char* scene, int level)
     {
         content::storePlayerAtLevel(world.store(), level);
-        world.loadScene(scene);
+        ASSERT_TRUE(testing_support::succeeded(world.loadScene(scene)));
         runner.step(3);
         ASSERT_EQ(world.activeScene(), scene);
     }
@@ -67,7 +68,7 @@ TEST_F(MetaScenes, DailyRewardAnnouncesItselfAndIsClaimedThroughItsPanel)
 {
     content::storePlayerAtLevel(world.store(), 8);
     world.store().deleteKey("DailyRewardPopUp");
-    world.loadScene(content::kMainMenuScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainMenuScene)));
     runner.stepSeconds(1.1);
     ASSERT_TRUE(shown("DailyRewardPopUp"));
     tap("OpenDailyReward");
@@ -121,7 +122,7 @@ TEST_F(MetaScenes, OfferAtLevelNineIsTakenThroughTheRewardedPlacement)
 {
     content::storePlayerAtLevel(world.store(), 9);
     world.store().deleteKey("OfferInGame1");
-    world.loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainGamePlayScene)));
     runner.step(3);
     ASSERT_TRUE(shown("OfferInGame1"));
     EXPECT_TRUE(shown("BoughtBack2"));

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiText.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(SceneLinks, EveryShippedSceneBuildsWithItsLinksSet)
         engine::World world;
         content::storePlayerAtLevel(world.store(), 7);
         content::registerGameScenes(world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
-        world.loadScene(scene);
+        EXPECT_TRUE(testing_support::succeeded(world.loadScene(scene)));
         engine::HeadlessRunner runner(world, 1.0f / 60.0f);
         runner.step(2);
         EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);

@@ -1,5 +1,6 @@
 // Scene loading: immediate loads after the frame, background loads held at 0.9, kept objects, unknown names.
 #include "support/Recorder.h"
+#include "support/Succeeded.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -28,7 +29,7 @@ struct SceneLoadTest : ::testing::Test {
 
 TEST_F(SceneLoadTest, ImmediateLoadTakesEffectAfterTheFrame)
 {
-    world.loadScene("First");
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("First")));
     EXPECT_EQ(world.find("FirstThing"), nullptr);
     runner.step(1);
     ASSERT_NE(world.find("FirstThing"), nullptr);
@@ -36,7 +37,7 @@ TEST_F(SceneLoadTest, ImmediateLoadTakesEffectAfterTheFrame)
 
     auto& thing = *world.find("FirstThing")->getComponent<Recorder>();
     thing.recordFixed = false;
-    thing.onceIn("update", [this](Recorder&) { world.loadScene("Second"); });
+    thing.onceIn("update", [this](Recorder&) { EXPECT_TRUE(testing_support::succeeded(world.loadScene("Second"))); });
     journal.clear();
     runner.step(1);
     // The whole frame of the old scene runs before it is torn down and the new one built.
@@ -49,8 +50,9 @@ TEST_F(SceneLoadTest, ImmediateLoadTakesEffectAfterTheFrame)
 
 TEST_F(SceneLoadTest, BackgroundLoadWaitsAtNineTenthsUntilAllowed)
 {
-    auto load = world.loadSceneAsync("Second", false);
-    ASSERT_TRUE(load);
+    auto started = world.loadSceneAsync("Second", false);
+    ASSERT_TRUE(testing_support::succeeded(started));
+    std::shared_ptr<SceneLoad> load = started.value();
     runner.step(10);
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     EXPECT_FALSE(load->isDone());
@@ -64,13 +66,13 @@ TEST_F(SceneLoadTest, BackgroundLoadWaitsAtNineTenthsUntilAllowed)
 
 TEST_F(SceneLoadTest, KeptObjectsSurviveAndTheRestIsTornDown)
 {
-    world.loadScene("First");
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("First")));
     runner.step(1);
     auto& keeper = world.createObject("Keeper");
     auto& keptChild = world.createObject("KeptChild", keeper);
     world.keepAcrossLoads(keptChild); // keeps its whole root
     Ref<GameObject> first(world.find("FirstThing"));
-    world.loadScene("Second");
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("Second")));
     runner.step(1);
     EXPECT_FALSE(first);
     EXPECT_NE(world.find("Keeper/KeptChild"), nullptr);
@@ -79,15 +81,24 @@ TEST_F(SceneLoadTest, KeptObjectsSurviveAndTheRestIsTornDown)
 
 TEST_F(SceneLoadTest, UnknownSceneIsAnErrorAndChangesNothing)
 {
-    world.loadScene("First");
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("First")));
     runner.step(1);
-    CapturingLog log;
-    world.loadScene("Nowhere");
-    EXPECT_EQ(world.loadSceneAsync("Nowhere"), nullptr);
-    runner.step(2);
-    EXPECT_TRUE(log.contains(LogLevel::Error, "Scene \"Nowhere\" is not registered; nothing was loaded"));
+    auto background = world.loadSceneAsync("Second", false);
+    ASSERT_TRUE(testing_support::succeeded(background));
+    const char* refused = "Scene \"Nowhere\" is not registered; nothing was loaded";
+    auto immediate = world.loadScene("Nowhere");
+    ASSERT_FALSE(immediate.ok());
+    EXPECT_EQ(immediate.error(), refused);
+    auto replacing = world.loadSceneAsync("Nowhere");
+    ASSERT_FALSE(replacing.ok());
+    EXPECT_EQ(replacing.error(), refused);
+    runner.step(10);
     EXPECT_EQ(world.activeScene(), "First");
     EXPECT_NE(world.find("FirstThing"), nullptr);
+    // The held background load was not replaced by the refused one.
+    background.value()->setAllowActivation(true);
+    runner.step(1);
+    EXPECT_EQ(world.activeScene(), "Second");
 }
 
 TEST(Templates, CopiesAreAwakenedOnceTheirTreeIsWired)

@@ -9,6 +9,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +215,7 @@ TEST_F(BootTest, ASecondCoreLoaderIsDestroyedAtOnceAndTheFirstKeepsItsSubscriber
         auto& parent = w.createObject("Holder");
         w.createObject("AnotherLoader", parent).addComponent<CoreLoader>();
     });
-    world.loadScene("Next");
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("Next")));
     runner.step(2);
     EXPECT_EQ(CoreLoader::instance(world), first);
     EXPECT_EQ(world.findObjectsOfType<CoreLoader>().size(), 1u);

@@ -3,6 +3,7 @@
 
 #include "engine/HeadlessRunner.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct MainLoopTest : ::testing::Test {
 TEST_F(MainLoopTest, OneLoopPerWorldKeptAcrossSceneLoads)
 {
     world.scenes().registerScene("Other", [](engine::World& w) { w.createObject("Thing"); });
-    world.loadScene("Other");
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("Other")));
     runner.step(2);
     EXPECT_EQ(&MainLoop::of(world), &loop);
     engine::World second;

@@ -21,6 +21,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ void nothing(engine::World&, engine::HeadlessRunner&) { }
 void playLevel(engine::World& world, engine::HeadlessRunner& runner, int level)
 {
     content::storePlayerAtLevel(world.store(), level);
-    world.loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainGamePlayScene)));
     runner.stepSeconds(1.0);
 }
 
@@ -111,7 +112,7 @@ protected:
         if (shot.level > 0) {
             playLevel(*world, runner, shot.level);
         } else {
-            world->loadScene(content::kMainMenuScene);
+            EXPECT_TRUE(testing_support::succeeded(world->loadScene(content::kMainMenuScene)));
             runner.stepSeconds(1.0);
         }
         shot.pose(*world, runner);

@@ -14,6 +14,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
 #include "engine/ui/UiRect.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
     void openMenu(int level)
     {
         store->setInt("MyLevel", level);
-        world->loadScene(content::kMainMenuScene);
+        ASSERT_TRUE(testing_support::succeeded(world->loadScene(content::kMainMenuScene)));
         runner->step(3);
     }
 
@@ -215,7 +216,7 @@ namespace {
 TEST_F(MenuScreens, FirstLevelTutorialShowsItsMessageAndTheHandOverTheBoard)
 {
     store->setInt("MyLevel", 1);
-    world->loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world->loadScene(content::kMainGamePlayScene)));
     runner->step(30);
     render("tutorial");
     EXPECT_GT(contrast(rectOf("Tutorial1/Card/Text")), 0.5f) << "the message reads on its card";
@@ -229,7 +230,7 @@ TEST_F(MenuScreens, FirstLevelTutorialShowsItsMessageAndTheHandOverTheBoard)
 TEST_F(MenuScreens, PlayScreenControlsReadOnTheirButtons)
 {
     store->setInt("MyLevel", 12);
-    world->loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world->loadScene(content::kMainGamePlayScene)));
     runner->step(30);
     render("gameplay");
     for (const char* control : { "HomeButton/Label", "RestartButton/Label", "HintBookButton/Label" })

@@ -10,6 +10,7 @@
 #include "game/level/TimerSystem.h"
 
 #include "engine/KeyValueStore.h"
+#include "support/Succeeded.h"
 
 GameFixture::GameFixture()
 {
@@ -49,7 +50,7 @@ void GameFixture::loadLevel(int level, const std::filesystem::path& dataDir)
 {
     content::storePlayerAtLevel(world->store(), level);
     content::registerGameScenes(*world, content::gameSceneOptions(dataDir));
-    world->loadScene(content::kMainGamePlayScene);
+    EXPECT_TRUE(testing_support::succeeded(world->loadScene(content::kMainGamePlayScene)));
     step();
     board = content::findBoard(*world);
 }

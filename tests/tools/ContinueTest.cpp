@@ -17,6 +17,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_P(ContinuedLevel, IsStillSolvableAndTheBotWinsItAfterTheContinue)
 
     content::storePlayerAtLevel(world.store(), level);
     content::registerGameScenes(world, content::gameSceneOptions(kData));
-    world.loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainGamePlayScene)));
     runner.step();
 
     // Lost for real: the row fills and the game opens its loss panel.

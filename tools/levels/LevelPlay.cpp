@@ -115,7 +115,12 @@ PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOpti
     engine::World world(std::move(settings));
     content::storePlayerAtLevel(world.store(), level);
     content::registerGameScenes(world, options.scenes ? *options.scenes : content::gameSceneOptions(options.dataDir));
-    world.loadScene(content::kMainGamePlayScene);
+    if (auto loaded = world.loadScene(content::kMainGamePlayScene); !loaded) {
+        result.outcome = PlayOutcome::NotLoaded;
+        result.problem = loaded.error();
+        world.shutdown();
+        return result;
+    }
     engine::HeadlessRunner runner(world);
     CertificateBot bot(runner, taps);
 

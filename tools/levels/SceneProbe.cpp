@@ -142,7 +142,11 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
     options.levels = library;
     content::storePlayerAtLevel(world.store(), level);
     content::registerGameScenes(world, options);
-    world.loadScene(content::kMainGamePlayScene);
+    if (auto loaded = world.loadScene(content::kMainGamePlayScene); !loaded) {
+        result.problem = loaded.error();
+        world.shutdown();
+        return result;
+    }
     engine::HeadlessRunner runner(world);
     // The load takes effect at the end of this frame; the spawners start in the next, after the listeners
     // below are in place.

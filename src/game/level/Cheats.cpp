@@ -43,5 +43,6 @@ void Cheats::LoadThisLevel()
         return;
     }
     world().store().setInt("MyLevel", *level);
-    world().loadScene(world().activeScene());
+    if (auto loaded = world().loadScene(world().activeScene()); !loaded)
+        engine::Log::error(loaded.error());
 }

@@ -9,6 +9,7 @@
 #include "game/level/gameSceneSystem.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 #include <string>
@@ -188,8 +189,8 @@ void LevelSystemGamePlay::PlayAgain()
     SaveProgress();
     if (gameSceneSystem)
         gameSceneSystem->ResetScene();
-    else
-        world().loadScene(world().activeScene());
+    else if (auto loaded = world().loadScene(world().activeScene()); !loaded)
+        engine::Log::error(loaded.error());
 }
 
 void LevelSystemGamePlay::SaveProgress()

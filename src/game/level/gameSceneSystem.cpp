@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -70,13 +71,15 @@ void gameSceneSystem::notifyLevelCompleted()
 void gameSceneSystem::ResetScene()
 {
     save();
-    world().loadScene(world().activeScene());
+    if (auto loaded = world().loadScene(world().activeScene()); !loaded)
+        engine::Log::error(loaded.error());
 }
 
 void gameSceneSystem::backMainMenu()
 {
     save();
-    world().loadScene("MainMenu");
+    if (auto loaded = world().loadScene("MainMenu"); !loaded)
+        engine::Log::error(loaded.error());
 }
 
 void gameSceneSystem::BackMainMenu()
@@ -86,10 +89,9 @@ void gameSceneSystem::BackMainMenu()
     if (!store.hasKey("HeartInfinityTimer") && hearts > 0)
         store.setInt("Hearts", hearts - 1);
     save();
-    if (store.getInt("MyLevel") >= kMenuFromLevel)
-        world().loadScene("MainMenu");
-    else
-        world().loadScene(world().activeScene());
+    const std::string next = store.getInt("MyLevel") >= kMenuFromLevel ? std::string("MainMenu") : world().activeScene();
+    if (auto loaded = world().loadScene(next); !loaded)
+        engine::Log::error(loaded.error());
 }
 
 void gameSceneSystem::LevelCompletedBackMenu()

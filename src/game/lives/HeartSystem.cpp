@@ -7,6 +7,7 @@
 #include "game/menus/SceneManage.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/TextFormat.h"
 #include "engine/World.h"
 
@@ -126,8 +127,8 @@ void HeartSystem::StartGame()
         engine::GameObject* scene = world().find("SceneManage");
         if (SceneManage* manage = scene ? scene->getComponent<SceneManage>() : nullptr)
             manage->StartMainGameplay();
-        else
-            world().loadScene("LoadingScene");
+        else if (auto loaded = world().loadScene("LoadingScene"); !loaded)
+            engine::Log::error(loaded.error());
         return;
     }
     if (!NoMoreHearts)
@@ -144,8 +145,8 @@ void HeartSystem::SurenderObj()
         // this level would otherwise be lost with the scene).
         if (gameSceneSystem* flow = world().findObjectOfType<gameSceneSystem>())
             flow->backMainMenu();
-        else
-            world().loadScene("MainMenu");
+        else if (auto loaded = world().loadScene("MainMenu"); !loaded)
+            engine::Log::error(loaded.error());
         return;
     }
     show(Surender, true);

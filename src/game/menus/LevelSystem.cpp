@@ -28,5 +28,6 @@ void LevelSystem::LoadLoadingScene(std::string_view sceneName)
         engine::Log::error("Scene name is invalid!");
         return;
     }
-    world().loadScene(sceneName);
+    if (auto loaded = world().loadScene(sceneName); !loaded)
+        engine::Log::error(loaded.error());
 }

@@ -39,9 +39,12 @@ void Loading::StartLoading()
 
 engine::Routine Loading::follow(std::string scene)
 {
-    std::shared_ptr<engine::SceneLoad> load = world().loadSceneAsync(scene, false);
-    if (!load)
+    engine::Result<std::shared_ptr<engine::SceneLoad>> started = world().loadSceneAsync(scene, false);
+    if (!started) {
+        engine::Log::error(started.error());
         co_return;
+    }
+    std::shared_ptr<engine::SceneLoad> load = started.value();
     while (!load->isDone()) {
         if (load->progress() >= 0.9f)
             load->setAllowActivation(true);

@@ -3,6 +3,7 @@
 #include "game/state/InsideGamePlayerPrefsSaver.h"
 #include "game/state/PlayerPrefsSaver.h"
 
+#include "engine/Log.h"
 #include "engine/World.h"
 
 SceneManage::SceneManage()
@@ -16,5 +17,6 @@ void SceneManage::StartMainGameplay()
         insideGamePlayerPrefsSaver->Save();
     if (playerPrefsSaver)
         playerPrefsSaver->Save();
-    world().loadScene("LoadingScene");
+    if (auto loaded = world().loadScene("LoadingScene"); !loaded)
+        engine::Log::error(loaded.error());
 }

@@ -6,6 +6,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ std::unique_ptr<engine::World> menuWorld()
 {
     auto world = std::make_unique<engine::World>();
     content::registerGameScenes(*world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
-    world->loadScene(content::kMainMenuScene);
+    EXPECT_TRUE(testing_support::succeeded(world->loadScene(content::kMainMenuScene)));
     engine::HeadlessRunner(*world).step(2);
     return world;
 }
@@ -37,7 +38,7 @@ TEST(InterstitialGate, TwoGamesInOneProcessKeepTheirOwnGate)
     EXPECT_NE(second->find("IntersitialAdController"), nullptr);
 
     first.reset();
-    second->loadScene(content::kMainMenuScene);
+    ASSERT_TRUE(testing_support::succeeded(second->loadScene(content::kMainMenuScene)));
     engine::HeadlessRunner(*second).step(2);
     EXPECT_EQ(IntersitialAdController::Instance(*second), secondGate) << "kept across the load, not made again";
     EXPECT_EQ(second->findObjectsOfType<IntersitialAdController>().size(), 1u);

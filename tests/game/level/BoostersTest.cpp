@@ -114,7 +114,6 @@ TEST_F(Boosters, UnlockByLevelAnnouncedOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        world.loadScene("nothing"); // unknown: logs and keeps the scene; objects are cleared below instead
         for (engine::GameObject* root : std::vector<engine::GameObject*>(world.roots()))
             world.destroy(*root);
         runner.step();

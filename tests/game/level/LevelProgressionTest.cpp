@@ -19,6 +19,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ protected:
         store->setInt("FirstTimeHeartsPlaying", 1);
         store->setInt("MyLevel", level);
         store->setText("Mode", mode);
-        world->loadScene("MainGamePlay");
+        EXPECT_TRUE(testing_support::succeeded(world->loadScene("MainGamePlay")));
         runner->step();
     }
 
@@ -189,7 +190,7 @@ TEST_F(LevelFlowTest, RandomLayoutAboveHundredIsKeptAcrossRetriesAndRestartsUnti
         playLevel(103);
         EXPECT_EQ(scene.levels->chosenLayout, first);
         // A retry within the run.
-        world->loadScene("MainGamePlay");
+        ASSERT_TRUE(testing_support::succeeded(world->loadScene("MainGamePlay")));
         runner->step();
         EXPECT_EQ(scene.levels->chosenLayout, first);
     }
@@ -359,7 +360,7 @@ TEST_F(LevelFlowTest, RestartKeepsLevelAndBoosters)
     world->shutdown();
 
     makeWorld(9);
-    world->loadScene("MainGamePlay");
+    ASSERT_TRUE(testing_support::succeeded(world->loadScene("MainGamePlay")));
     runner->step();
     EXPECT_EQ(scene.flow->MyLevel, 13);
     EXPECT_EQ(scene.levels->LEVELS, 13);
@@ -370,7 +371,7 @@ TEST_F(LevelFlowTest, RestartKeepsLevelAndBoosters)
 
 TEST_F(LevelFlowTest, FreshInstallStartsOnLevelOneWithTheFirstRunBoosters)
 {
-    world->loadScene("MainGamePlay");
+    ASSERT_TRUE(testing_support::succeeded(world->loadScene("MainGamePlay")));
     runner->step();
     EXPECT_EQ(scene.flow->MyLevel, 1);
     EXPECT_EQ(scene.levels->chosenLayout, 1);

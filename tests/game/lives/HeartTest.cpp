@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/ManualClock.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -68,7 +69,7 @@ protected:
         world = std::make_unique<engine::World>(engine::WorldSettings { .store = store, .clock = clock });
         runner = std::make_unique<engine::HeadlessRunner>(*world, 0.1f);
         content::registerGameScenes(*world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
-        world->loadScene(scene);
+        EXPECT_TRUE(testing_support::succeeded(world->loadScene(scene)));
         // The load takes effect at the end of the first frame; the scene's first frame is the second.
         runner->step(2);
         if (std::string(scene) == "MainMenu")

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiText.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
         : runner(world, 1.0f / 60.0f)
     {
         world.scenes().registerScene("Menu", [this](engine::World&) { ++menuLoads; });
-        world.loadScene("Menu");
+        EXPECT_TRUE(testing_support::succeeded(world.loadScene("Menu")));
         runner.step();
         menuLoads = 0;
     }

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ManualClock.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ public:
         runner = std::make_unique<engine::HeadlessRunner>(*world, 0.1f);
         world->scenes().registerScene("MainMenu", [this](engine::World& w) { m_builder(w); });
         world->scenes().registerScene("LoadingScene", [](engine::World&) { });
-        world->loadScene("MainMenu");
+        EXPECT_TRUE(testing_support::succeeded(world->loadScene("MainMenu")));
         runner->step(2);
     }
     void close()
