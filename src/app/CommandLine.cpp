@@ -9,19 +9,30 @@ namespace app {
 
 namespace {
 
+// The callers replace these errors with a sentence naming the option and its range.
 template<class T>
-bool parseNumber(std::string_view text, T& out)
+engine::Result<T> parseNumber(std::string_view text)
 {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && error == std::errc {} && end == text.data() + text.size();
+    T value {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc {} || end != text.data() + text.size())
+        return engine::Error { "'" + std::string(text) + "' is not a number" };
+    return value;
 }
 
-bool parsePair(std::string_view text, char separator, std::pair<int, int>& out)
+// "A<separator>B", or "A" alone for A to A.
+engine::Result<std::pair<int, int>> parsePair(std::string_view text, char separator)
 {
     auto at = text.find(separator);
+    auto first = parseNumber<int>(text.substr(0, at));
+    if (!first)
+        return engine::Error { first.error() };
     if (at == std::string_view::npos)
-        return parseNumber(text, out.first) && (out.second = out.first, true);
-    return parseNumber(text.substr(0, at), out.first) && parseNumber(text.substr(at + 1), out.second);
+        return std::pair { *first, *first };
+    auto second = parseNumber<int>(text.substr(at + 1));
+    if (!second)
+        return engine::Error { second.error() };
+    return std::pair { *first, *second };
 }
 
 bool isLevel(int level)
@@ -114,13 +125,20 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
     case Version: o.version = true; break;
     case Headless: o.headless = true; break;
     case Frames:
-        if (!parseNumber(arg, o.frames) || o.frames < 0)
+    {
+        auto frames = parseNumber<int>(arg);
+        if (!frames || *frames < 0)
             return bad("--frames needs a whole number of frames from 0 to 2147483647");
+        o.frames = *frames;
         break;
-    case Seed:
-        if (!parseNumber(arg, o.seed))
+    }
+    case Seed: {
+        auto seed = parseNumber<std::uint64_t>(arg);
+        if (!seed)
             return bad("--seed needs a whole number from 0 to 18446744073709551615");
+        o.seed = *seed;
         break;
+    }
     case DataDir:
         if (arg.empty())
             return engine::Error { "--data-dir needs a directory" };
@@ -128,24 +146,24 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
         break;
     case ClockOffset: {
         // from_chars takes "nan" and "inf"; neither is a time.
-        double seconds = 0;
-        if (!parseNumber(arg, seconds) || !std::isfinite(seconds) || std::fabs(seconds) > kMaxClockOffsetSeconds)
+        auto seconds = parseNumber<double>(arg);
+        if (!seconds || !std::isfinite(*seconds) || std::fabs(*seconds) > kMaxClockOffsetSeconds)
             return bad("--clock-offset needs a number of seconds from -3155760000 to 3155760000 (about 100 years)");
-        o.clockOffset = seconds;
+        o.clockOffset = *seconds;
         break;
     }
     case Level: {
-        int level = 0;
-        if (!parseNumber(arg, level) || !isLevel(level))
+        auto level = parseNumber<int>(arg);
+        if (!level || !isLevel(*level))
             return bad("--level needs a level number from 1 to " + std::to_string(kMaxLevel));
-        o.level = level;
+        o.level = *level;
         break;
     }
     case Levels: {
-        std::pair<int, int> range;
-        if (!parsePair(arg, '-', range) || !isLevel(range.first) || !isLevel(range.second) || range.second < range.first)
+        auto range = parsePair(arg, '-');
+        if (!range || !isLevel(range->first) || !isLevel(range->second) || range->second < range->first)
             return bad("--levels needs a range A-B with 1 <= A <= B <= " + std::to_string(kMaxLevel) + ", like 1-12");
-        o.levels = range;
+        o.levels = *range;
         break;
     }
     case Autoplay: o.autoplay = true; break;
@@ -157,10 +175,10 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
     case Fullscreen: o.fullscreen = true; break;
     case Windowed: o.windowed = true; break;
     case Resolution: {
-        std::pair<int, int> size;
-        if (!parsePair(arg, 'x', size) || size.first < 64 || size.second < 64 || size.first > 16384 || size.second > 16384)
+        auto size = parsePair(arg, 'x');
+        if (!size || size->first < 64 || size->second < 64 || size->first > 16384 || size->second > 16384)
             return bad("--resolution needs a size WxH from 64x64 to 16384x16384, like 540x960");
-        o.resolution = size;
+        o.resolution = *size;
         break;
     }
     case Prefs: o.prefs = true; break;

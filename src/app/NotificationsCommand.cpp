@@ -44,7 +44,7 @@ int runNotificationsCommand(const std::optional<std::filesystem::path>& dataDir,
 {
     auto paths = engine::DataPaths::resolve(dataDir);
     if (!paths) {
-        err << "coilix: no data directory (set $HOME, $XDG_DATA_HOME or --data-dir)\n";
+        err << "coilix: no data directory (set $HOME, $XDG_DATA_HOME or --data-dir): " << paths.error() << '\n';
         return 1;
     }
     auto file = paths->dataDir() / kNotificationsFile;

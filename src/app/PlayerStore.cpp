@@ -41,7 +41,7 @@ engine::Result<PlayerStore> openPlayerStore(const PlayerStoreOptions& options)
 {
     auto paths = engine::DataPaths::resolve(options.dataDir);
     if (!paths)
-        return engine::Error { "no directory for the saves could be used (the log above says why)" };
+        return engine::Error { "no directory for the saves could be used: " + paths.error() };
     PlayerStore result;
     result.file = paths->prefsFile();
     std::error_code error;

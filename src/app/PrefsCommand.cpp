@@ -19,47 +19,53 @@ struct Assignment {
     engine::StoredValue value;
 };
 
-std::optional<engine::StoredValue> parseValue(engine::ValueType type, std::string_view text)
+engine::Result<engine::StoredValue> parseValue(engine::ValueType type, std::string_view text)
 {
     const char* end = text.data() + text.size();
+    const engine::Error notOfType { "'" + std::string(text) + "' is not a value of type " + std::string(engine::toString(type)) };
     switch (type) {
     case engine::ValueType::Int: {
         std::int32_t value = 0;
         const auto [stop, error] = std::from_chars(text.data(), end, value);
         if (text.empty() || error != std::errc {} || stop != end)
-            return std::nullopt;
+            return notOfType;
         return engine::StoredValue(value);
     }
     case engine::ValueType::Float: {
         float value = 0;
         const auto [stop, error] = std::from_chars(text.data(), end, value);
         if (text.empty() || error != std::errc {} || stop != end || !std::isfinite(value))
-            return std::nullopt;
+            return notOfType;
         return engine::StoredValue(value);
     }
     case engine::ValueType::Text:
         return engine::StoredValue(std::string(text));
     }
-    return std::nullopt;
+    return notOfType;
 }
 
 // KEY=TYPE:VALUE; the key ends at the first "=" followed by a type name and a colon, so keys may hold "=".
-std::optional<Assignment> parseAssignment(std::string_view argument)
+// The error is the sentence the command prints.
+engine::Result<Assignment> parseAssignment(std::string_view argument)
 {
+    const engine::Error malformed { "--prefs-set needs KEY=TYPE:VALUE with TYPE int, float or text and a value of that type, not '"
+        + std::string(argument) + "'" };
     for (std::size_t equals = argument.find('='); equals != std::string_view::npos; equals = argument.find('=', equals + 1)) {
         const std::string_view rest = argument.substr(equals + 1);
         const std::size_t colon = rest.find(':');
         if (colon == std::string_view::npos)
-            return std::nullopt;
+            return malformed;
         const auto type = engine::valueTypeFromString(rest.substr(0, colon));
         if (!type)
             continue;
         auto value = parseValue(*type, rest.substr(colon + 1));
         if (!value)
-            return std::nullopt;
-        return Assignment { std::string(argument.substr(0, equals)), std::move(*value) };
+            return malformed;
+        if (equals == 0)
+            return engine::Error { "--prefs-set needs a key before the '=', not '" + std::string(argument) + "'" };
+        return Assignment { std::string(argument.substr(0, equals)), std::move(value).value() };
     }
-    return std::nullopt;
+    return malformed;
 }
 
 std::string escaped(std::string_view text)
@@ -126,21 +132,18 @@ int runPrefsCommand(const PrefsCommandOptions& options, std::ostream& out, std::
     std::vector<Assignment> assignments;
     for (const std::string& argument : options.sets) {
         auto assignment = parseAssignment(argument);
-        if (assignment && assignment->key.empty()) {
-            err << "coilix: --prefs-set needs a key before the '=', not '" << argument << "'\n";
-            return 2;
-        }
         if (!assignment) {
-            err << "coilix: --prefs-set needs KEY=TYPE:VALUE with TYPE int, float or text and a value of that type, not '"
-                << argument << "'\n";
+            err << "coilix: " << assignment.error() << '\n';
             return 2;
         }
-        assignments.push_back(std::move(*assignment));
+        assignments.push_back(std::move(assignment).value());
     }
 
     const auto paths = engine::DataPaths::resolve(options.dataDir);
-    if (!paths)
+    if (!paths) {
+        err << "coilix: " << paths.error() << '\n';
         return 1;
+    }
     engine::KeyValueStore store(paths->prefsFile());
     const bool changes = !assignments.empty() || !options.deletes.empty();
     if (changes) {

@@ -239,8 +239,11 @@ int main(int argc, char** argv)
     if (options.notifications)
         return app::runNotificationsCommand(dataDirOverride(options), std::cout, std::cerr);
     std::unique_ptr<engine::LogFile> logFile;
+    // Without a place for the log the game still runs; its saves say for themselves why they cannot be kept.
     if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
         logFile = std::make_unique<engine::LogFile>(paths->stateDir() / "coilix.log");
+    else
+        engine::Log::warning("No log file: {0}", paths.error());
     // Headless runs print their own lines; the game's warnings go to the log file only.
     if (options.headless)
         engine::Log::setMinimumLevel(engine::LogLevel::Error);

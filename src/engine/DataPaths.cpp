@@ -1,6 +1,6 @@
 #include "DataPaths.h"
 
-#include "Log.h"
+#include "TextFormat.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -33,30 +33,25 @@ std::optional<std::filesystem::path> homeDir(const DataPaths::Environment& envir
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> xdgDir(const DataPaths::Environment& environment, std::string_view variable,
+Result<std::filesystem::path> xdgDir(const DataPaths::Environment& environment, std::string_view variable,
     const std::filesystem::path& fallbackUnderHome)
 {
     if (auto base = absoluteFromEnvironment(environment, variable))
         return *base / AppDirName;
     if (auto home = homeDir(environment))
         return *home / fallbackUnderHome / AppDirName;
-    Log::error("Cannot find a place for game files: neither {0} nor HOME is set to an absolute path", variable);
-    return std::nullopt;
+    return Error { format("Cannot find a place for game files: neither {0} nor HOME is set to an absolute path", variable) };
 }
 
-bool ensureDirectory(const std::filesystem::path& dir, std::string_view purpose)
+Result<void> ensureDirectory(const std::filesystem::path& dir, std::string_view purpose)
 {
     std::error_code error;
-    if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
-        Log::error("Cannot use {0} as the {1} directory: it exists and is not a directory", dir.string(), purpose);
-        return false;
-    }
+    if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error))
+        return Error { format("Cannot use {0} as the {1} directory: it exists and is not a directory", dir.string(), purpose) };
     std::filesystem::create_directories(dir, error);
-    if (error) {
-        Log::error("Cannot use {0} as the {1} directory: {2}", dir.string(), purpose, error.message());
-        return false;
-    }
-    return true;
+    if (error)
+        return Error { format("Cannot use {0} as the {1} directory: {2}", dir.string(), purpose, error.message()) };
+    return {};
 }
 
 }
@@ -73,27 +68,36 @@ std::optional<std::string> DataPaths::processEnvironment(std::string_view name)
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-std::optional<DataPaths> DataPaths::resolve(const std::optional<std::filesystem::path>& dataDirOverride, const Environment& environment)
+namespace {
+
+Result<std::filesystem::path> dataDirFor(const std::optional<std::filesystem::path>& dataDirOverride, const DataPaths::Environment& environment)
 {
-    std::optional<std::filesystem::path> dataDir;
-    if (dataDirOverride) {
-        std::error_code error;
-        if (dataDirOverride->empty()) {
-            Log::error("The data directory given is empty");
-            return std::nullopt;
-        }
-        dataDir = std::filesystem::absolute(*dataDirOverride, error).lexically_normal();
-        if (error) {
-            Log::error("Cannot use {0} as the data directory: {1}", dataDirOverride->string(), error.message());
-            return std::nullopt;
-        }
-    } else {
-        dataDir = xdgDir(environment, "XDG_DATA_HOME", std::filesystem::path(".local") / "share");
-    }
-    const auto stateDir = xdgDir(environment, "XDG_STATE_HOME", std::filesystem::path(".local") / "state");
-    if (!dataDir || !stateDir || !ensureDirectory(*dataDir, "data") || !ensureDirectory(*stateDir, "state"))
-        return std::nullopt;
-    return DataPaths(std::move(*dataDir), std::move(*stateDir));
+    if (!dataDirOverride)
+        return xdgDir(environment, "XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+    if (dataDirOverride->empty())
+        return Error { "The data directory given is empty" };
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(*dataDirOverride, error).lexically_normal();
+    if (error)
+        return Error { format("Cannot use {0} as the data directory: {1}", dataDirOverride->string(), error.message()) };
+    return absolute;
+}
+
+}
+
+Result<DataPaths> DataPaths::resolve(const std::optional<std::filesystem::path>& dataDirOverride, const Environment& environment)
+{
+    Result<std::filesystem::path> dataDir = dataDirFor(dataDirOverride, environment);
+    if (!dataDir)
+        return Error { dataDir.error() };
+    Result<std::filesystem::path> stateDir = xdgDir(environment, "XDG_STATE_HOME", std::filesystem::path(".local") / "state");
+    if (!stateDir)
+        return Error { stateDir.error() };
+    if (auto made = ensureDirectory(*dataDir, "data"); !made)
+        return Error { made.error() };
+    if (auto made = ensureDirectory(*stateDir, "state"); !made)
+        return Error { made.error() };
+    return DataPaths(std::move(dataDir).value(), std::move(stateDir).value());
 }
 
 }

@@ -6,6 +6,8 @@
 // directory do not move the saves. Both directories are created when missing.
 #pragma once
 
+#include "Result.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,9 +22,9 @@ public:
     using Environment = std::function<std::optional<std::string>(std::string_view name)>;
     static std::optional<std::string> processEnvironment(std::string_view name);
 
-    // Empty, after an error line naming the directory and the reason, when a directory cannot be made or the
-    // override names something that is not a directory.
-    static std::optional<DataPaths> resolve(const std::optional<std::filesystem::path>& dataDirOverride = std::nullopt,
+    // An error naming the directory and the reason when a directory cannot be made or the override names
+    // something that is not a directory.
+    static Result<DataPaths> resolve(const std::optional<std::filesystem::path>& dataDirOverride = std::nullopt,
         const Environment& environment = processEnvironment);
 
     const std::filesystem::path& dataDir() const { return m_dataDir; }

@@ -70,10 +70,14 @@ TEST_F(DataPathsTest, UnusableDirectoriesAreRefusedWithAnError)
     m_variables = { { "XDG_STATE_HOME", (m_dir / "state").string() } };
     const std::filesystem::path file = m_dir / "plain-file";
     std::ofstream(file) << "x";
-    EXPECT_FALSE(DataPaths::resolve(file, environment()));
-    EXPECT_TRUE(m_log.contains(LogLevel::Error,
-        "Cannot use " + file.string() + " as the data directory: it exists and is not a directory"));
-    EXPECT_FALSE(DataPaths::resolve(std::filesystem::path(), environment()));
-    EXPECT_TRUE(m_log.contains(LogLevel::Error, "The data directory given is empty"));
-    EXPECT_FALSE(DataPaths::resolve(file / "below", environment()));
+    const auto notADirectory = DataPaths::resolve(file, environment());
+    ASSERT_FALSE(notADirectory.ok());
+    EXPECT_EQ(notADirectory.error(), "Cannot use " + file.string() + " as the data directory: it exists and is not a directory");
+    const auto empty = DataPaths::resolve(std::filesystem::path(), environment());
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error(), "The data directory given is empty");
+    const auto belowAFile = DataPaths::resolve(file / "below", environment());
+    ASSERT_FALSE(belowAFile.ok());
+    EXPECT_NE(belowAFile.error().find((file / "below").string()), std::string::npos) << belowAFile.error();
+
 }
