@@ -111,12 +111,12 @@ void BM_RenderRingsAndCanvas(benchmark::State& state)
     frontend::WindowOptions options;
     options.width = kWidth;
     options.height = kHeight;
-    std::string error;
-    auto window = frontend::Window::open(options, true, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
+    auto opened = frontend::Window::open(options, true);
+    if (!opened) {
+        state.SkipWithError(opened.error().c_str());
         return;
     }
+    std::unique_ptr<frontend::Window> window = std::move(opened).value();
     frontend::Renderer renderer;
     World world({ .screenSize = { kWidth, kHeight } });
     buildScene(world);

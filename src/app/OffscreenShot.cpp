@@ -28,10 +28,10 @@ engine::Result<void> OffscreenShot::write(const engine::World& world, const std:
         options.height = pixels.y;
         options.resizable = false;
         options.vsync = false;
-        std::string error;
-        m_window = frontend::Window::open(options, true, error);
-        if (!m_window)
-            return engine::Error { "no offscreen picture can be drawn: " + error };
+        auto opened = frontend::Window::open(options, true);
+        if (!opened)
+            return engine::Error { "no offscreen picture can be drawn: " + opened.error() };
+        m_window = std::move(opened).value();
         m_renderer = std::make_unique<frontend::Renderer>();
     }
     m_window->resize(pixels.x, pixels.y);

@@ -99,12 +99,12 @@ int FrontEnd::run()
             return FontAtlas::loadCached(Renderer::defaultFontPath(), *cacheDir);
         return { FontAtlas::bakeFile(Renderer::defaultFontPath()), {} };
     });
-    std::string error;
-    auto window = Window::open(m_options, offscreen, error);
-    if (!window) {
-        engine::Log::error("Cannot open the window: {0}", error);
+    auto opened = Window::open(m_options, offscreen);
+    if (!opened) {
+        engine::Log::error("Cannot open the window: {0}", opened.error());
         return 1;
     }
+    std::unique_ptr<Window> window = std::move(opened).value();
     if (window->offscreen())
         engine::Log::info("No display: rendering offscreen");
     Renderer renderer(4, takeFont(font.get()));

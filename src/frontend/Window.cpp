@@ -31,16 +31,14 @@ bool displayAvailable()
     return real;
 }
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options, bool offscreen, std::string& error)
+engine::Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options, bool offscreen)
 {
     std::unique_ptr<Window> window(new Window);
     if (offscreen && SDL_WasInit(SDL_INIT_VIDEO) == 0)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("video initialisation failed: ") + SDL_GetError();
-            return nullptr;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return engine::Error { std::string("video initialisation failed: ") + SDL_GetError() };
         window->m_ownsVideo = true;
     }
     window->m_offscreen = headlessDriver(SDL_GetCurrentVideoDriver());
@@ -59,20 +57,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, bool offscree
         flags |= SDL_WINDOW_HIDDEN;
     window->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
         options.height, flags);
-    if (!window->m_window) {
-        error = std::string("window creation failed: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!window->m_window)
+        return engine::Error { std::string("window creation failed: ") + SDL_GetError() };
     window->m_context = SDL_GL_CreateContext(window->m_window);
-    if (!window->m_context) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!window->m_context)
+        return engine::Error { std::string("no OpenGL 3.3 core context: ") + SDL_GetError() };
     SDL_GL_MakeCurrent(window->m_window, window->m_context);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is not available";
-        return nullptr;
-    }
+    if (epoxy_gl_version() < 33)
+        return engine::Error { "OpenGL 3.3 is not available" };
     window->setVsync(options.vsync);
     return window;
 }

@@ -7,6 +7,8 @@
 
 #include "WindowOptions.h"
 
+#include "engine/Result.h"
+
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -20,9 +22,9 @@ bool displayAvailable();
 
 class Window {
 public:
-    // Opens a window; with offscreen set, forces SDL's offscreen driver (no display needed). Returns null and
-    // sets error when no GL 3.3 context can be had.
-    static std::unique_ptr<Window> open(const WindowOptions& options, bool offscreen, std::string& error);
+    // Opens a window; with offscreen set, forces SDL's offscreen driver (no display needed). An error saying
+    // what failed when no GL 3.3 context can be had.
+    static engine::Result<std::unique_ptr<Window>> open(const WindowOptions& options, bool offscreen);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

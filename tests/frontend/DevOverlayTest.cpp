@@ -3,6 +3,7 @@
 #include "frontend/Window.h"
 
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@ TEST(DevOverlayTest, DrawsOverTheFrameOnlyWhenShown)
     frontend::WindowOptions options;
     options.width = 320;
     options.height = 240;
-    std::string error;
-    auto window = frontend::Window::open(options, true, error);
-    ASSERT_NE(window, nullptr) << error;
+    auto opened = frontend::Window::open(options, true);
+    ASSERT_TRUE(testing_support::succeeded(opened));
+    auto window = std::move(opened).value();
     frontend::Renderer renderer;
     frontend::DevOverlay overlay(window->sdlWindow(), window->glContext());
     engine::World world({ .screenSize = { 320, 240 } });

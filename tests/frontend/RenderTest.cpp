@@ -9,6 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,12 @@ protected:
 
     void SetUp() override
     {
-        std::string error;
         frontend::WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
-        window = frontend::Window::open(options, true, error);
-        ASSERT_NE(window, nullptr) << error;
+        auto opened = frontend::Window::open(options, true);
+        ASSERT_TRUE(testing_support::succeeded(opened));
+        window = std::move(opened).value();
         renderer = std::make_unique<frontend::Renderer>();
 
         auto& cameraObject = world.createObject("Camera");
@@ -140,9 +141,9 @@ TEST_P(UiSizeTest, PanelScalesWithTheWindow)
     frontend::WindowOptions options;
     options.width = size.width;
     options.height = size.height;
-    std::string error;
-    auto window = frontend::Window::open(options, true, error);
-    ASSERT_NE(window, nullptr) << error;
+    auto opened = frontend::Window::open(options, true);
+    ASSERT_TRUE(testing_support::succeeded(opened));
+    auto window = std::move(opened).value();
     ASSERT_EQ(window->pixelSize(), glm::ivec2(size.width, size.height));
     frontend::Renderer renderer;
     World world({ .screenSize = { static_cast<float>(size.width), static_cast<float>(size.height) } });
@@ -180,12 +181,12 @@ protected:
 
     void SetUp() override
     {
-        std::string error;
         frontend::WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
-        window = frontend::Window::open(options, true, error);
-        ASSERT_NE(window, nullptr) << error;
+        auto opened = frontend::Window::open(options, true);
+        ASSERT_TRUE(testing_support::succeeded(opened));
+        window = std::move(opened).value();
     }
     Camera& camera(glm::vec3 at, glm::vec3 target)
     {

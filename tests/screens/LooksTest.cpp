@@ -95,9 +95,9 @@ protected:
         frontend::WindowOptions options;
         options.width = 540;
         options.height = 960;
-        std::string error;
-        window = frontend::Window::open(options, true, error);
-        ASSERT_NE(window, nullptr) << error;
+        auto opened = frontend::Window::open(options, true);
+        ASSERT_TRUE(testing_support::succeeded(opened));
+        window = std::move(opened).value();
         font.load(frontend::Renderer::defaultFontPath());
         ASSERT_TRUE(font.loaded());
     }

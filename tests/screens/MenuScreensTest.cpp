@@ -39,12 +39,12 @@ class MenuScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string error;
         frontend::WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
-        window = frontend::Window::open(options, true, error);
-        ASSERT_NE(window, nullptr) << error;
+        auto opened = frontend::Window::open(options, true);
+        ASSERT_TRUE(testing_support::succeeded(opened));
+        window = std::move(opened).value();
         renderer = std::make_unique<frontend::Renderer>();
         store->setInt("PlayingFirstTimeLoading", 1);
         store->setInt("PlayingFirstTime", 1);
