@@ -40,14 +40,12 @@ void note(std::FILE* out, const std::string& text)
 std::optional<levels::CertificateBot> certificateBotFor(engine::HeadlessRunner& runner, const LevelAutoplayOptions& options, int layout)
 {
     auto file = levels::readLevelFile(content::levelFilePath(options.gameData, layout));
-    std::vector<int> taps;
-    bool fromCertificate = false;
-    std::string problem = "the file could not be read";
-    if (!file.file || !levels::tapsForLevel(*file.file, taps, fromCertificate, problem)) {
-        note(options.notes, "layout " + std::to_string(layout) + ": no winning order known (" + problem + "); the greedy player plays it");
+    engine::Result<levels::WinningOrder> order = file.file ? levels::tapsForLevel(*file.file) : engine::Error { "the file could not be read" };
+    if (!order) {
+        note(options.notes, "layout " + std::to_string(layout) + ": no winning order known (" + order.error() + "); the greedy player plays it");
         return std::nullopt;
     }
-    return std::make_optional<levels::CertificateBot>(runner, std::move(taps));
+    return std::make_optional<levels::CertificateBot>(runner, std::move(order.value().taps));
 }
 
 }

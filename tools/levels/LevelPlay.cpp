@@ -52,25 +52,17 @@ bool layoutPlaced(engine::World& world)
 
 }
 
-bool tapsForLevel(const LevelFile& file, std::vector<int>& taps, bool& fromFile, std::string& problem)
+engine::Result<WinningOrder> tapsForLevel(const LevelFile& file)
 {
-    fromFile = file.extras.hasCertificate;
-    if (fromFile) {
-        taps = file.extras.certificate;
-        return true;
-    }
+    if (file.extras.hasCertificate)
+        return WinningOrder { file.extras.certificate, true };
     const ProbeResult probe = probeLayout(file.layout);
-    if (!probe.ok()) {
-        problem = probe.problem;
-        return false;
-    }
+    if (!probe.ok())
+        return engine::Error { probe.problem };
     const SolveResult solved = Solver().solve(puzzleFromLayout(file.layout, probe));
-    if (solved.verdict != Verdict::Solvable) {
-        problem = std::string("no certificate and the solver says: ") + verdictName(solved.verdict);
-        return false;
-    }
-    taps = solved.certificate;
-    return true;
+    if (solved.verdict != Verdict::Solvable)
+        return engine::Error { std::string("no certificate and the solver says: ") + verdictName(solved.verdict) };
+    return WinningOrder { solved.certificate, false };
 }
 
 std::string PlayResult::line() const
@@ -88,19 +80,19 @@ PlayResult playLevel(int level, const PlayOptions& options)
     LevelFileResult read = readLevelFile(content::levelFilePath(options.dataDir, level));
     PlayResult result;
     result.level = level;
-    std::vector<int> taps;
     if (!read.ok()) {
         result.outcome = PlayOutcome::NotLoaded;
         result.problem = read.errors.empty() ? "unreadable" : describeError(read.errors.front());
         return result;
     }
-    bool fromFile = false;
-    if (!tapsForLevel(*read.file, taps, fromFile, result.problem)) {
+    engine::Result<WinningOrder> order = tapsForLevel(*read.file);
+    if (!order) {
         result.outcome = PlayOutcome::NotLoaded;
+        result.problem = order.error();
         return result;
     }
-    result = playLevelWith(level, taps, options);
-    result.followedCertificate = fromFile;
+    result = playLevelWith(level, order->taps, options);
+    result.followedCertificate = order->fromCertificate;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
 }

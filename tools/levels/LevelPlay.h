@@ -8,6 +8,7 @@
 #pragma once
 
 #include "content/GameScenes.h"
+#include "engine/Result.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,9 +46,13 @@ struct PlayResult {
     std::string line() const;
 };
 
+struct WinningOrder {
+    std::vector<int> taps;
+    bool fromCertificate { false };
+};
 // The order of taps for a level: its certificate, or (without one) the solver's answer on the probed board.
-// False with the reason when there is neither.
-bool tapsForLevel(const LevelFile& file, std::vector<int>& taps, bool& fromCertificate, std::string& problem);
+// The reason when there is neither.
+engine::Result<WinningOrder> tapsForLevel(const LevelFile& file);
 PlayResult playLevel(int level, const PlayOptions& options);
 // Plays the level's file by the given order of taps (0-based spawner indices) instead of its certificate.
 PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOptions& options);

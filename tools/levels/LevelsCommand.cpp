@@ -5,12 +5,15 @@
 #include "Verifier.h"
 
 #include "engine/Log.h"
+#include "engine/Result.h"
+#include <charconv>
 
 #include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <optional>
 
 namespace levels {
@@ -60,16 +63,14 @@ int rate(const std::vector<std::string>& paths)
     return report.passed() ? 0 : 1;
 }
 
-std::optional<long long> wholeNumber(const std::string& text)
+engine::Result<long long> wholeNumber(const std::string& text)
 {
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(text, &used);
-        if (used == text.size())
-            return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc {} || stop != end)
+        return engine::Error { "expected a whole number, got \"" + text + "\"" };
+    return value;
 }
 
 struct GenerateOptions {
@@ -79,26 +80,22 @@ struct GenerateOptions {
     std::string out { "data/levels" };
 };
 
-std::optional<GenerateOptions> parseGenerate(const std::vector<std::string>& arguments, std::string& problem)
+engine::Result<GenerateOptions> parseGenerate(const std::vector<std::string>& arguments)
 {
     GenerateOptions options;
     bool haveFrom = false, haveTo = false, haveSeed = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (i + 1 >= arguments.size()) {
-            problem = name + " needs a value";
-            return std::nullopt;
-        }
+        if (i + 1 >= arguments.size())
+            return engine::Error { name + " needs a value" };
         const std::string& value = arguments[++i];
         if (name == "--out") {
             options.out = value;
             continue;
         }
         const auto number = wholeNumber(value);
-        if (!number || *number < 0) {
-            problem = name + ": expected a whole number, got \"" + value + "\"";
-            return std::nullopt;
-        }
+        if (!number || *number < 0)
+            return engine::Error { name + ": expected a whole number, got \"" + value + "\"" };
         if (name == "--from") {
             options.from = static_cast<int>(*number);
             haveFrom = true;
@@ -109,32 +106,26 @@ std::optional<GenerateOptions> parseGenerate(const std::vector<std::string>& arg
             options.seed = static_cast<std::uint64_t>(*number);
             haveSeed = true;
         } else {
-            problem = "unknown option " + name;
-            return std::nullopt;
+            return engine::Error { "unknown option " + name };
         }
     }
-    if (!haveFrom || !haveTo || !haveSeed) {
-        problem = "generate needs --from, --to and --seed";
-        return std::nullopt;
-    }
-    if (options.from < 1 || options.to < options.from || options.to > 999) {
-        problem = "levels must run from 1 up to 999, --from no later than --to";
-        return std::nullopt;
-    }
+    if (!haveFrom || !haveTo || !haveSeed)
+        return engine::Error { "generate needs --from, --to and --seed" };
+    if (options.from < 1 || options.to < options.from || options.to > 999)
+        return engine::Error { "levels must run from 1 up to 999, --from no later than --to" };
     return options;
 }
 
 // "7" or "1-100".
-bool parseRange(const std::string& text, int& from, int& to)
+engine::Result<std::pair<int, int>> parseRange(const std::string& text)
 {
+    const engine::Error bad { "--levels: expected N or A-B (1 <= A <= B <= 9999), got \"" + text + "\"" };
     const auto dash = text.find('-');
     const auto first = wholeNumber(text.substr(0, dash));
     const auto last = dash == std::string::npos ? first : wholeNumber(text.substr(dash + 1));
     if (!first || !last || *first < 1 || *last < *first || *last > 9999)
-        return false;
-    from = static_cast<int>(*first);
-    to = static_cast<int>(*last);
-    return true;
+        return bad;
+    return std::pair { static_cast<int>(*first), static_cast<int>(*last) };
 }
 
 int play(const std::vector<std::string>& arguments)
@@ -146,8 +137,10 @@ int play(const std::vector<std::string>& arguments)
             return usage(arguments[i] + " needs a value");
         const std::string& value = arguments[i + 1];
         if (arguments[i] == "--levels" || arguments[i] == "--level") {
-            if (!parseRange(value, from, to))
-                return usage("--levels: expected N or A-B (1 <= A <= B), got \"" + value + "\"");
+            auto range = parseRange(value);
+            if (!range)
+                return usage(range.error());
+            std::tie(from, to) = *range;
         } else if (arguments[i] == "--data-dir") {
             options.dataDir = value;
         } else {
@@ -163,10 +156,9 @@ int play(const std::vector<std::string>& arguments)
 
 int generate(const std::vector<std::string>& arguments)
 {
-    std::string problem;
-    const auto options = parseGenerate(arguments, problem);
+    const auto options = parseGenerate(arguments);
     if (!options)
-        return usage(problem);
+        return usage(options.error());
     std::error_code error;
     std::filesystem::create_directories(options->out, error);
     int failed = 0;
