@@ -72,18 +72,17 @@ bool Component::hasOperation(std::string_view operation) const
     return std::any_of(m_operations.begin(), m_operations.end(), [&](const auto& op) { return op.first == operation; });
 }
 
-bool Component::callOperation(std::string_view operation)
+Result<void> Component::callOperation(std::string_view operation)
 {
     for (auto& [existing, fn] : m_operations) {
         if (existing == operation) {
             // Copy first: the operation may expose() again and move the vector.
             auto call = fn;
             call();
-            return true;
+            return {};
         }
     }
-    Log::error("{0} on \"{1}\" has no operation named \"{2}\"", typeName(), name(), operation);
-    return false;
+    return Error { format("{0} on \"{1}\" has no operation named \"{2}\"", typeName(), name(), operation) };
 }
 
 void Component::invoke(std::string_view operation, float delay)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Handle.h"
+#include "Result.h"
 #include "Routine.h"
 
 #include <functional>
@@ -45,8 +46,8 @@ public:
 
     // Operations by name.
     bool hasOperation(std::string_view name) const;
-    // Returns false (and logs) when the component has no operation of that name.
-    bool callOperation(std::string_view name);
+    // An error naming the component and the operation when it has no operation of that name.
+    Result<void> callOperation(std::string_view name);
     void invoke(std::string_view operation, float delay);
     void invokeRepeating(std::string_view operation, float delay, float repeatRate);
     void cancelInvoke(std::string_view operation);

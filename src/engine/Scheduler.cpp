@@ -1,6 +1,7 @@
 #include "Scheduler.h"
 
 #include "Component.h"
+#include "Log.h"
 
 #include <algorithm>
 
@@ -62,7 +63,8 @@ void Scheduler::runDue(double now, std::uint64_t frame)
                 next += call.repeatRate;
             m_calls.push_back({ call.owner, call.operation, next, call.repeatRate, frame, m_nextSequence++ });
         }
-        owner->callOperation(call.operation);
+        if (auto called = owner->callOperation(call.operation); !called)
+            Log::error("Scheduled call: {0}", called.error());
     }
 }
 

@@ -1,4 +1,6 @@
 // Scheduled calls by operation name: delays in game time, zero delay, cancelling, and their lifetime.
+#include "support/Succeeded.h"
+
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -94,6 +96,16 @@ TEST_F(SchedulerTest, UnknownOperationIsAnErrorAndSchedulesNothing)
     caller.invoke("Missing", 0.1f);
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
     EXPECT_EQ(world.scheduler().count(), 0u);
+}
+
+TEST_F(SchedulerTest, CallingAnOperationByNameRunsItOrNamesTheMissingOne)
+{
+    ASSERT_TRUE(testing_support::succeeded(caller.callOperation("Pong")));
+    EXPECT_EQ(caller.pongs, 1);
+    auto missing = caller.callOperation("Missing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("on \"Caller\" has no operation named \"Missing\""), std::string::npos) << missing.error();
+    EXPECT_EQ(caller.pongs, 1);
 }
 
 TEST_F(SchedulerTest, ACallMayCancelAnotherThatIsDueInTheSameFrame)

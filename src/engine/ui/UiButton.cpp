@@ -1,5 +1,7 @@
 #include "UiButton.h"
 
+#include "engine/Log.h"
+
 namespace engine {
 
 namespace {
@@ -26,8 +28,10 @@ bool UiButton::click()
     auto operations = onClick;
     auto callbacks = listeners;
     for (auto& bound : operations) {
-        if (Component* target = bound.target.get())
-            target->callOperation(bound.operation);
+        if (Component* target = bound.target.get()) {
+            if (auto called = target->callOperation(bound.operation); !called)
+                Log::error("Button \"{0}\": {1}", name(), called.error());
+        }
     }
     for (auto& callback : callbacks)
         callback();

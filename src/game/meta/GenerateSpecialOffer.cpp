@@ -91,8 +91,10 @@ void GenerateSpecialOffer::TakeThatOffer()
         store.setInt(item, 1);
         if (!bcSystem)
             findBackground();
-        if (bcSystem)
-            bcSystem->callOperation("Recheck");
+        if (bcSystem) {
+            if (auto called = bcSystem->callOperation("Recheck"); !called)
+                engine::Log::error(called.error());
+        }
     } else if (item.starts_with("Bought")) {
         int i = std::stoi(item.substr(6));
         store.setInt("CoilixSkin", i - 1);

@@ -1,6 +1,7 @@
 // The back key opens the exit dialog; staying closes it, quitting ends the run with the player's values
 // written to the store's file; the small scene components of the menu and the loading scene.
 #include "support/ScratchDirectory.h"
+#include "support/Succeeded.h"
 
 #include "game/economy/MoneySystem.h"
 #include "game/menus/BackButtonHandler.h"
@@ -80,7 +81,7 @@ TEST(BottomBar, OneTabOpenAtATimeWithItsPage)
     };
     for (Case c : { Case { "Skins", false, false, true }, Case { "Shop", true, false, false }, Case { "Play", false, true, false } }) {
         SCOPED_TRACE(c.tab);
-        ASSERT_TRUE(bar->callOperation(std::string("OpenButton ") + c.tab));
+        ASSERT_TRUE(testing_support::succeeded(bar->callOperation(std::string("OpenButton ") + c.tab)));
         EXPECT_EQ(bar->OpenedShopButton->activeSelf(), c.shop);
         EXPECT_EQ(bar->ShopButton->activeSelf(), !c.shop);
         EXPECT_EQ(bar->ShopPage->activeSelf(), c.shop);
