@@ -2,15 +2,15 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Result.h"
 #include "engine/World.h"
 
 #include <charconv>
-#include <optional>
 #include <string>
 
 namespace {
 
-std::optional<int> wholeNumber(const std::string& text)
+engine::Result<int> wholeNumber(const std::string& text)
 {
     int value = 0;
     const char* begin = text.data();
@@ -19,7 +19,7 @@ std::optional<int> wholeNumber(const std::string& text)
         ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc {} || ptr != end || begin == end)
-        return std::nullopt;
+        return engine::Error { "\"" + text + "\" is not a whole number" };
     return value;
 }
 
@@ -32,9 +32,9 @@ Cheats::Cheats()
 
 void Cheats::LoadThisLevel()
 {
-    std::optional<int> level = wholeNumber(tmpInputField ? tmpInputField->text : std::string());
+    engine::Result<int> level = wholeNumber(tmpInputField ? tmpInputField->text : std::string());
     if (!level) {
-        engine::Log::warning("Invalid level input");
+        engine::Log::warning("Invalid level input: {0}", level.error());
         return;
     }
     if (*level < 1 || *level > 100) {

@@ -49,21 +49,22 @@ struct CheatCase {
     int storedLevel;
     bool reloaded;
     bool wrongShown;
-    bool invalidLogged;
+    // The warning for input that is not a number; empty when there is none.
+    const char* warning;
 };
 
 TEST_F(MenuComponents, DebugLevelInput)
 {
     const CheatCase cases[] = {
-        { "12", 12, true, false, false },
-        { "1", 1, true, false, false },
-        { "100", 100, true, false, false },
-        { "0", 7, false, true, false },
-        { "101", 7, false, true, false },
-        { "-3", 7, false, true, false },
-        { "abc", 7, false, false, true },
-        { "12a", 7, false, false, true },
-        { "", 7, false, false, true },
+        { "12", 12, true, false, "" },
+        { "1", 1, true, false, "" },
+        { "100", 100, true, false, "" },
+        { "0", 7, false, true, "" },
+        { "101", 7, false, true, "" },
+        { "-3", 7, false, true, "" },
+        { "abc", 7, false, false, "Invalid level input: \"abc\" is not a whole number" },
+        { "12a", 7, false, false, "Invalid level input: \"12a\" is not a whole number" },
+        { "", 7, false, false, "Invalid level input: \"\" is not a whole number" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -85,7 +86,10 @@ TEST_F(MenuComponents, DebugLevelInput)
         EXPECT_EQ(menuLoads, c.reloaded ? 1 : 0);
         // A reload takes the panel away with the rest of the scene.
         EXPECT_EQ(wrong && wrong->activeSelf(), c.wrongShown);
-        EXPECT_EQ(log.contains("Invalid level input"), c.invalidLogged);
+        if (*c.warning)
+            EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning));
+        else
+            EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u);
     }
 }
 
@@ -102,7 +106,7 @@ TEST_F(MenuComponents, ModeChoiceShowsOnlyTheChosenMode)
     EXPECT_TRUE(modes->mode1->activeSelf());
     EXPECT_FALSE(modes->mode2->activeSelf());
     EXPECT_FALSE(modes->mode3->activeSelf());
-    EXPECT_TRUE(modes->callOperation("SelectMode expert"));
+    EXPECT_TRUE(testing_support::succeeded(modes->callOperation("SelectMode expert")));
     EXPECT_EQ(world.store().getText("Mode"), "expert");
     EXPECT_FALSE(modes->mode1->activeSelf());
     EXPECT_TRUE(modes->mode3->activeSelf());
