@@ -19,10 +19,14 @@ namespace content {
 
 namespace {
 
-engine::MaterialRef coinMaterial()
+// One coin material per World, shared by its coins; a World never draws with another's.
+struct CoinMaterial {
+    engine::MaterialRef material = engine::makeMaterial("Coin", { 1.0f, 0.78f, 0.2f, 1 });
+};
+
+engine::MaterialRef coinMaterial(engine::World& world)
 {
-    static engine::MaterialRef material = engine::makeMaterial("Coin", { 1.0f, 0.78f, 0.2f, 1 });
-    return material;
+    return world.instances().service<CoinMaterial>().material;
 }
 
 engine::GameObject& ensureObject(engine::World& world, const char* name)
@@ -42,7 +46,7 @@ engine::Template makeCoinTemplate()
                 root.addComponent<engine::BoxCollider>().setSize({ 0.6f, 0.6f, 0.6f });
                 auto& face = root.world().createObject("Face", root);
                 face.transform().setLocalScale({ 0.6f, 0.12f, 0.6f });
-                face.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Cylinder), coinMaterial());
+                face.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Cylinder), coinMaterial(root.world()));
                 // A short golden trail, shed in game time as the coin flies to the counter.
                 auto& trail = root.world().createObject("Trail", root).addComponent<engine::ParticleEffect>();
                 trail.rate = 45;

@@ -5,24 +5,14 @@
 #include "engine/World.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cassert>
 
 namespace rx {
 
-namespace {
-
-std::unordered_map<const engine::World*, MainLoop*>& loops()
-{
-    static std::unordered_map<const engine::World*, MainLoop*> table;
-    return table;
-}
-
-}
-
 MainLoop* MainLoop::find(const engine::World& world)
 {
-    auto it = loops().find(&world);
-    return it == loops().end() ? nullptr : it->second;
+    MainLoopDriver* driver = world.instances().held<MainLoopDriver>();
+    return driver ? driver->loop() : nullptr;
 }
 
 MainLoop& MainLoop::of(engine::World& world)
@@ -31,22 +21,22 @@ MainLoop& MainLoop::of(engine::World& world)
         return *existing;
     engine::GameObject& object = world.createObject("MainThreadDispatcher");
     world.keepAcrossLoads(object);
-    return object.addComponent<MainLoopDriver>(world).loop();
+    // A driver still holding the slot is being torn down (its loop already gone); the new one takes over.
+    if (MainLoopDriver* leaving = world.instances().held<MainLoopDriver>())
+        world.instances().release(*leaving);
+    auto& driver = object.addComponent<MainLoopDriver>(world);
+    [[maybe_unused]] const bool claimed = world.instances().claim(driver);
+    assert(claimed && "MainLoop::of: the new driver could not take its World's slot");
+    return *driver.loop();
 }
 
 MainLoop::MainLoop(engine::World& world)
     : m_world(world)
     , m_timers(std::make_shared<Timers>())
 {
-    loops()[&world] = this;
 }
 
-MainLoop::~MainLoop()
-{
-    auto it = loops().find(&m_world);
-    if (it != loops().end() && it->second == this)
-        loops().erase(it);
-}
+MainLoop::~MainLoop() = default;
 
 double MainLoop::now(TimeKind kind) const
 {

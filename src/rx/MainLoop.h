@@ -8,8 +8,8 @@
 // a stall it resumes its period from the frame it fired in instead of firing a burst. Cancelling from inside
 // any callback, including the one running, is safe. Game time stops with the time scale; real time does not.
 //
-// MainLoop::of(world) finds the loop through a table keyed by the World's address; the driver component
-// removes its entry when it is destroyed, so a later World at the same address starts afresh.
+// MainLoop::of(world) finds the loop through the driver component holding its slot in world.instances(), so
+// each World has its own and a World never sees another's, whatever their addresses.
 #pragma once
 
 #include "Subject.h"
