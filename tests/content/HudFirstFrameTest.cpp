@@ -7,6 +7,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
 #include "engine/ui/UiText.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST_P(HudFirstFrame, CountersShowStoredValuesWhenTheSceneArrives)
     world.store().setText("Mode", "pro");
     content::registerGameScenes(world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
     // The load takes effect at the end of this frame: what it leaves is what the next picture shows.
-    world.loadScene(c.scene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(c.scene)));
     runner.step();
     ASSERT_EQ(world.activeScene(), c.scene);
 
