@@ -131,7 +131,7 @@ TEST_F(LevelFlowScenes, ContinueFromTheLossPanelForCoinsThenForAVideo)
 void LevelFlowScenes::continueWithoutVideo(sdk::AdsMode mode, const char* reason)
 {
     testing_support::mediationOf(world)->setScript(sdk::applyMode(testing_support::answeringScript(), mode));
-    world.loadScene(content::kLoadingScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kLoadingScene)));
     ASSERT_TRUE(reach(content::kMainGamePlayScene));
     runner.stepSeconds(1.2);
     world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
