@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
     void playLevel(int level)
     {
         content::storePlayerAtLevel(world.store(), level);
-        world.loadScene(content::kMainGamePlayScene);
+        ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainGamePlayScene)));
         runner.step(10);
         ASSERT_TRUE(world.find("GameManager"));
     }
@@ -104,7 +105,7 @@ TEST_F(AdPlacements, TheBannerIsAskedForFromLevelTwoAndShowsInTheNextScene)
         playLevel(c.level);
         EXPECT_EQ(mediation().loadRequests(framework::MaxAdFormat::Banner), c.bannerLoads);
     }
-    world.loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainGamePlayScene)));
     runner.step(5);
     EXPECT_TRUE(mediation().bannerVisible()) << "loaded in the scene before, shown in this one";
     EXPECT_EQ(mediation().bannerPosition(), framework::MaxBannerPosition::TopCenter);
@@ -185,7 +186,7 @@ TEST_F(AdPlacements, AVideoPaysTheRewardItWasAskedForOnceAndNothingAfterItsScene
     ads().StartAdWatch();
     runner.stepSeconds(0.2);
     ASSERT_TRUE(mediation().placardUp());
-    world.loadScene(content::kMainGamePlayScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainGamePlayScene)));
     runner.stepSeconds(2);
     ASSERT_NE(mediation().closeControl(), nullptr);
     mediation().closeControl()->getComponent<engine::UiButton>()->click();
