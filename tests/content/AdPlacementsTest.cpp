@@ -53,7 +53,7 @@ protected:
         mediation().setScript(sdk::applyMode(testing_support::answeringScript(), mode));
         content::storePlayerAtLevel(world.store(), 3);
         world.store().setInt("Hearts", 0);
-        world.loadScene(content::kMainMenuScene);
+        ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainMenuScene)));
         runner.stepSeconds(1);
         world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
         tap("PlayButton");
