@@ -254,7 +254,7 @@ struct MenuRun {
         auto script = testing_support::answeringScript();
         script.autoClose = placardsCloseThemselves;
         world.build([&] { testing_support::bootAds(world, script); });
-        world.loadScene(content::kMainMenuScene);
+        EXPECT_TRUE(testing_support::succeeded(world.loadScene(content::kMainMenuScene)));
         runner.stepSeconds(1);
         world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
     }
