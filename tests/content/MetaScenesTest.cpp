@@ -94,7 +94,7 @@ TEST_F(MetaScenes, AnEnergyClaimStandsOverTheMenuUntilClosedAndThenPlayGoesOn)
     content::storePlayerAtLevel(world.store(), 25);
     world.store().setInt("Energy", 100);
     world.store().setInt("WhichTime", 0);
-    world.loadScene(content::kMainMenuScene);
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene(content::kMainMenuScene)));
     runner.step(3);
     ASSERT_TRUE(shown("YouGotThis"));
     closePopUps();
