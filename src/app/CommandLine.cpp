@@ -213,10 +213,10 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
         o.ads = arg;
         break;
     case Soak: {
-        int levels = 0;
-        if (!parseNumber(arg, levels) || !isLevel(levels))
+        auto levels = parseNumber<int>(arg);
+        if (!levels || !isLevel(*levels))
             return bad("--soak needs a number of levels from 1 to " + std::to_string(kMaxLevel));
-        o.soak = levels;
+        o.soak = *levels;
         break;
     }
     }
