@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/ManualClock.h"
 #include "engine/World.h"
+#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
     // The gameplay scene loaded as a replay or the next level loads it.
     void startLevel()
     {
-        world->loadScene(content::kMainGamePlayScene);
+        ASSERT_TRUE(testing_support::succeeded(world->loadScene(content::kMainGamePlayScene)));
         runner->step(2);
     }
     GameManager& arbiter() { return *world->find("GameManager")->getComponent<GameManager>(); }
