@@ -166,10 +166,14 @@ bool wholeFile(const std::filesystem::path& file, std::string& verdict)
 {
     sqlite3* db = nullptr;
     verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read-write, as the next start opens it: a read-only connection cannot recover a write-ahead log whose
+    // index file the kill left unmade, and would call a sound file unreadable.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
             verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        else
+            verdict = std::string("cannot check: ") + sqlite3_errmsg(db);
         sqlite3_finalize(check);
     }
     sqlite3_close(db);
