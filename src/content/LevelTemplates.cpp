@@ -26,24 +26,16 @@ std::string describe(const std::vector<LevelLoadError>& errors)
 
 LevelLibrary::Entry readEntry(const std::filesystem::path& dataDir, int level)
 {
-    LevelLibrary::Entry entry;
-    if (dataDir.empty()) {
-        entry.problem = "no layout was given for it";
-        return entry;
-    }
+    if (dataDir.empty())
+        return engine::Error { "no layout was given for it" };
     std::filesystem::path file = levelFilePath(dataDir, level);
     engine::Result<std::string> text = readLevelText(file);
-    if (!text) {
-        entry.problem = file.string() + ": " + text.error();
-        return entry;
-    }
+    if (!text)
+        return engine::Error { file.string() + ": " + text.error() };
     LevelLoadResult result = parseLevelLayout(*text, file.string(), level);
-    if (!result.ok()) {
-        entry.problem = describe(result.errors);
-        return entry;
-    }
-    entry.layout = std::move(*result.layout);
-    return entry;
+    if (!result.ok())
+        return engine::Error { describe(result.errors) };
+    return std::move(*result.layout);
 }
 
 // Places the layout with the board's own placement, then gathers what it made under the template's root so
@@ -73,9 +65,7 @@ LevelLibrary::LevelLibrary(std::filesystem::path dataDir)
 
 void LevelLibrary::setLayout(int level, LevelLayout layout)
 {
-    Entry entry;
-    entry.layout = std::move(layout);
-    m_entries[level] = std::move(entry);
+    m_entries.insert_or_assign(level, Entry { std::move(layout) });
 }
 
 void LevelLibrary::prefetch()
@@ -113,11 +103,11 @@ void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, co
     for (int level = 1; level <= kOwnLayoutCount; ++level) {
         auto index = static_cast<std::size_t>(level - 1);
         const LevelLibrary::Entry& entry = library.entry(level);
-        if (!entry.layout) {
-            levels.LevelProblems[index] = entry.problem;
+        if (!entry) {
+            levels.LevelProblems[index] = entry.error();
             continue;
         }
-        levels.Levels[index] = layoutTemplate(level, *entry.layout, board);
+        levels.Levels[index] = layoutTemplate(level, *entry, board);
     }
 }
 

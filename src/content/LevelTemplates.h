@@ -13,6 +13,8 @@
 #include "GameBoard.h"
 #include "LevelLayout.h"
 
+#include "engine/Result.h"
+
 #include <filesystem>
 #include <future>
 #include <map>
@@ -34,11 +36,8 @@ public:
     // Plays `layout` as layout number `level`, in place of its file.
     void setLayout(int level, LevelLayout layout);
 
-    struct Entry {
-        std::optional<LevelLayout> layout;
-        // Why there is no layout (file and what is wrong); empty when there is one.
-        std::string problem;
-    };
+    // A layout, or why there is none (the file and what is wrong with it).
+    using Entry = engine::Result<LevelLayout>;
     // Layout 1..kOwnLayoutCount; read from its file the first time.
     const Entry& entry(int level) const;
     // Starts reading every layout file on a worker thread, so the first gameplay scene finds them read instead

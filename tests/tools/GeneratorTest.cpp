@@ -30,10 +30,10 @@ class GeneratedLevels : public testing::TestWithParam<SeedAndLevel> { };
 TEST_P(GeneratedLevels, PassVerificationAndKeepTheCurvesPromises)
 {
     const auto [seed, level] = GetParam();
-    const levels::GenerateResult result = levels::generateLevel(level, seed, 3);
-    ASSERT_TRUE(result.level) << result.problem;
-    const levels::LevelFile& file = result.level->file;
-    const levels::LevelReport& report = result.level->report;
+    const auto result = levels::generateLevel(level, seed, 3);
+    ASSERT_TRUE(result.ok()) << result.error();
+    const levels::LevelFile& file = result->file;
+    const levels::LevelReport& report = result->report;
     EXPECT_TRUE(report.passed()) << report.line();
     EXPECT_TRUE(report.certificate.wins) << report.certificate.problem;
     EXPECT_EQ(file.layout.level, level);
@@ -93,8 +93,8 @@ protected:
 TEST_F(CertificateBotPlay, WinsAGeneratedLevelThroughTheRealScene)
 {
     const auto generated = levels::generateLevel(20, 5, 2);
-    ASSERT_TRUE(generated.level) << generated.problem;
-    const auto& file = generated.level->file;
+    ASSERT_TRUE(generated.ok()) << generated.error();
+    const auto& file = generated->file;
     writeLayout(dir, file.layout);
     const auto result = levels::playLevelWith(20, file.extras.certificate, { dir.path() });
     EXPECT_EQ(result.outcome, levels::PlayOutcome::Won) << result.line();

@@ -237,10 +237,11 @@ std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t see
     return file;
 }
 
-GenerateResult generateLevel(int level, std::uint64_t runSeed, int candidates)
+engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, int candidates)
 {
     const LevelPlan plan = planFor(level);
-    GenerateResult result;
+    std::optional<GeneratedLevel> best;
+    std::string problem;
     SplitMix seeds(levelSeed(runSeed, level));
     int tried = 0;
     for (int c = 0; c < candidates * 4 && tried < candidates; ++c) {
@@ -252,22 +253,21 @@ GenerateResult generateLevel(int level, std::uint64_t runSeed, int candidates)
         // Round trip through the text, so what is kept is exactly what the game will read.
         LevelFileResult reread = parseLevelFile(writeLevelFile(*candidate), candidate->path, level);
         if (!reread.ok()) {
-            result.problem = describeError(reread.errors.front());
+            problem = describeError(reread.errors.front());
             continue;
         }
         LevelReport report = verifyLevel(*reread.file);
         if (!report.passed()) {
-            result.problem = report.line();
+            problem = report.line();
             continue;
         }
-        if (!result.level || distanceToTarget(plan, report) < distanceToTarget(plan, result.level->report))
-            result.level = GeneratedLevel { std::move(*reread.file), std::move(report), tried };
+        if (!best || distanceToTarget(plan, report) < distanceToTarget(plan, best->report))
+            best = GeneratedLevel { std::move(*reread.file), std::move(report), tried };
     }
-    if (result.level)
-        result.level->candidatesTried = tried;
-    else if (result.problem.empty())
-        result.problem = fmt::format("level {}: no candidate could be built", level);
-    return result;
+    if (!best)
+        return engine::Error { problem.empty() ? fmt::format("level {}: no candidate could be built", level) : problem };
+    best->candidatesTried = tried;
+    return std::move(*best);
 }
 
 }

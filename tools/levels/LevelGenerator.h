@@ -12,6 +12,8 @@
 #include "Verifier.h"
 
 #include <cstdint>
+#include "engine/Result.h"
+
 #include <optional>
 #include <string>
 
@@ -23,15 +25,11 @@ struct GeneratedLevel {
     int candidatesTried { 0 };
 };
 
-struct GenerateResult {
-    std::optional<GeneratedLevel> level;
-    std::string problem;
-};
-
 // The seed of one level within a generator run (below 2^53, so it survives JSON).
 std::uint64_t levelSeed(std::uint64_t runSeed, int level);
 // One candidate, fully determined by the level and its seed; nullopt when that seed gives no layout.
 std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t seed);
-GenerateResult generateLevel(int level, std::uint64_t runSeed, int candidates = 12);
+// The candidate nearest the level's plan among those that verify, or why none did (the last candidate's fault).
+engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, int candidates = 12);
 
 }

@@ -163,22 +163,22 @@ int generate(const std::vector<std::string>& arguments)
     std::filesystem::create_directories(options->out, error);
     int failed = 0;
     for (int level = options->from; level <= options->to; ++level) {
-        GenerateResult result = generateLevel(level, options->seed);
-        if (!result.level) {
-            std::printf("level %d: not generated: %s\n", level, result.problem.c_str());
+        engine::Result<GeneratedLevel> result = generateLevel(level, options->seed);
+        if (!result) {
+            std::printf("level %d: not generated: %s\n", level, result.error().c_str());
             ++failed;
             continue;
         }
         const std::filesystem::path path = std::filesystem::path(options->out) / fmt::format("{:03}.json", level);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << writeLevelFile(result.level->file);
+        out << writeLevelFile(result->file);
         out.close();
         if (!out) {
             std::printf("level %d: cannot write %s\n", level, path.string().c_str());
             ++failed;
             continue;
         }
-        std::printf("%s -> %s\n", result.level->report.line().c_str(), path.string().c_str());
+        std::printf("%s -> %s\n", result->report.line().c_str(), path.string().c_str());
     }
     return failed == 0 ? 0 : 1;
 }

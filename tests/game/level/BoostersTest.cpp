@@ -287,7 +287,7 @@ protected:
     void lose()
     {
         content::LevelLibrary shipped(std::filesystem::path(COILIX_SOURCE_DIR) / "data");
-        build(3, {}, shipped.entry(3).layout);
+        build(3, {}, shipped.entry(3).value());
         for (int index : { 2, 1, 3 }) {
             SpawnSpring& spawner = *world.find("SpringSpawner" + std::to_string(index))->getComponent<SpawnSpring>();
             spawners.push_back(&spawner);

@@ -242,7 +242,7 @@ TEST(LevelLayout, ReadingAheadGivesTheSameEntriesAndKeepsGivenLayouts)
 
     content::LevelLibrary plain(dir.path());
     content::LevelLibrary ahead(dir.path());
-    content::LevelLayout given = *plain.entry(1).layout;
+    content::LevelLayout given = plain.entry(1).value();
     given.locks = { 6 };
     ahead.setLayout(3, given);
     ahead.prefetch();
@@ -250,14 +250,14 @@ TEST(LevelLayout, ReadingAheadGivesTheSameEntriesAndKeepsGivenLayouts)
         SCOPED_TRACE(level);
         const auto& a = ahead.entry(level);
         const auto& b = plain.entry(level);
-        EXPECT_EQ(a.layout.has_value(), b.layout.has_value());
-        EXPECT_EQ(a.problem, b.problem);
-        if (a.layout && b.layout) {
-            EXPECT_EQ(content::writeLevelLayout(*a.layout), content::writeLevelLayout(*b.layout));
-        }
+        ASSERT_EQ(a.ok(), b.ok());
+        if (a.ok())
+            EXPECT_EQ(content::writeLevelLayout(*a), content::writeLevelLayout(*b));
+        else
+            EXPECT_EQ(a.error(), b.error());
     }
-    ASSERT_TRUE(ahead.entry(3).layout);
-    EXPECT_EQ(ahead.entry(3).layout->locks, std::vector<int> { 6 }) << "the given layout, not the file";
+    ASSERT_TRUE(ahead.entry(3).ok());
+    EXPECT_EQ(ahead.entry(3)->locks, std::vector<int> { 6 }) << "the given layout, not the file";
 }
 
 }
