@@ -1,5 +1,7 @@
 #include "sdk/RemoteTemplate.h"
 
+#include "engine/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -13,35 +15,6 @@ using nlohmann::json;
 engine::Error fault(const std::string& source, const std::string& path, const std::string& what)
 {
     return engine::Error { source + ": " + path + ": " + what };
-}
-
-// Deep nesting is refused before the parser recurses into it.
-bool tooDeep(std::string_view text)
-{
-    constexpr int kMaximumDepth = 32;
-    int depth = 0;
-    bool inText = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inText) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inText = false;
-            continue;
-        }
-        if (c == '"')
-            inText = true;
-        else if (c == '{' || c == '[')
-            ++depth;
-        else if (c == '}' || c == ']')
-            --depth;
-        if (depth > kMaximumDepth)
-            return true;
-    }
-    return false;
 }
 
 engine::Result<void> onlyFields(const json& object, std::initializer_list<std::string_view> known, const std::string& source, const std::string& path)
@@ -223,7 +196,8 @@ engine::Result<RemoteTemplate> RemoteTemplate::read(std::string_view text, const
 {
     if (text.size() > kMaxTextBytes)
         return engine::Error { source + ": larger than 1 MiB" };
-    if (tooDeep(text))
+    constexpr int kMaximumDepth = 32;
+    if (engine::jsonNestsDeeperThan(text, kMaximumDepth))
         return engine::Error { source + ": nested deeper than 32 levels" };
     json document = json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded())

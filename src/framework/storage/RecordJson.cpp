@@ -1,5 +1,7 @@
 #include "RecordJson.h"
 
+#include "engine/JsonNesting.h"
+
 namespace framework::detail {
 
 std::string kindOf(const Json& value)
@@ -27,30 +29,10 @@ std::string kindOf(const Json& value)
 
 engine::Result<Json> parseJson(std::string_view text)
 {
-    // Deep nesting is refused before the parser recurses into it: a stored text is outside input.
+    // A stored text is outside input.
     constexpr int kMaximumDepth = 64;
-    int depth = 0;
-    bool inText = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inText) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inText = false;
-            continue;
-        }
-        if (c == '"')
-            inText = true;
-        else if (c == '{' || c == '[')
-            ++depth;
-        else if (c == '}' || c == ']')
-            --depth;
-        if (depth > kMaximumDepth)
-            return engine::Error { "nested deeper than 64 levels" };
-    }
+    if (engine::jsonNestsDeeperThan(text, kMaximumDepth))
+        return engine::Error { "nested deeper than 64 levels" };
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& error) {
