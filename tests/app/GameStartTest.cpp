@@ -9,7 +9,10 @@
 #include "game/level/GamePlayLevels.h"
 #include "game/state/FirstRunValues.h"
 
+#include "sdk/mediation/MediationScript.h"
+
 #include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
 #include "engine/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +91,31 @@ TEST_F(GameStart, FreshStartsAsANewPlayerAndKeepsTheOldSavesAside)
     EXPECT_EQ(engine::KeyValueStore(saves / "prefs-before-fresh-1.sqlite").getInt("MyLevel"), 31);
     EXPECT_EQ(settle(setup(std::nullopt, true)), content::kMainGamePlayScene);
     EXPECT_TRUE(std::filesystem::exists(saves / "prefs-before-fresh-2.sqlite"));
+}
+
+// The device's report of the network is the mediation stand-in's, as scripted; each level event says whether
+// the session was online.
+TEST_F(GameStart, LevelEventsSayWhetherTheDeviceReportsTheInternetReachable)
+{
+    for (bool reachable : { true, false }) {
+        SCOPED_TRACE(reachable ? "reachable" : "not reachable");
+        app::GameSetup s = setup(std::nullopt, true);
+        auto script = sdk::readMediationScript(std::filesystem::path(COILIX_DATA_DIR) / "ads" / "mediation.json");
+        ASSERT_TRUE(script) << script.error();
+        script->reachable = reachable;
+        s.ads = *script;
+        engine::CapturingLog log;
+        settle(std::move(s));
+        const std::string expected = std::string("\"is_online_session\": \"") + (reachable ? "True" : "False") + "\"";
+        int levelStarts = 0;
+        for (const auto& line : log.lines()) {
+            if (!line.text.starts_with("[event_inhouse] game_start_level ("))
+                continue;
+            ++levelStarts;
+            EXPECT_NE(line.text.find(expected), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(levelStarts, 1);
+    }
 }
 
 }

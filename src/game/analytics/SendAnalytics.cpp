@@ -1,6 +1,8 @@
 #include "game/analytics/SendAnalytics.h"
 
 #include "framework/analytics/AdsAnalytics.h"
+#include "framework/composition/ContainerContext.h"
+#include "framework/utils/INetworkReachability.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -29,6 +31,20 @@ void SendAnalytics::awake()
 {
     if (!m_analytics)
         m_analytics = framework::AdsAnalytics::instance(world());
+    if (!internetReachable)
+        internetReachable = systemReachability();
+}
+
+// The run's reachability service, when the boot bound one; otherwise nothing says the internet is gone.
+std::function<bool()> SendAnalytics::systemReachability()
+{
+    auto* context = world().findObjectOfType<framework::ContainerContext>();
+    if (!context || !context->started())
+        return {};
+    std::shared_ptr<framework::INetworkReachability> reachability = context->container().tryResolve<framework::INetworkReachability>();
+    if (!reachability)
+        return {};
+    return [reachability] { return reachability->isReachable(); };
 }
 
 void SendAnalytics::start()

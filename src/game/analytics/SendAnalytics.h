@@ -35,7 +35,8 @@ public:
 
     // The World's hub unless a scene sets another before the object awakes.
     std::shared_ptr<framework::IAnalytics> m_analytics;
-    // Whether the device reports the internet as reachable; reachable when not set.
+    // Whether the device reports the internet as reachable: the run's reachability service unless a scene
+    // sets another before the object awakes; reachable when there is neither.
     std::function<bool()> internetReachable;
 
     void BiInstall();
@@ -54,5 +55,6 @@ public:
     void start() override;
 
 private:
+    std::function<bool()> systemReachability();
     void send(const std::string& name, const framework::AnalyticsParameters& parameters, framework::AnalyticsType type);
 };
