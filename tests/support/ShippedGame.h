@@ -1,0 +1,76 @@
+// ShippedGame: the shipped scenes on a real store file and a manual clock that outlive each World, so a test
+// plays as a player does: start the game, tap through the pick, close it, move the clock, start it again.
+//
+// Each open() is a new start: a new World over the store file as the last close() wrote it, the scenes the
+// game registers, one scene loaded and two frames stepped. Values a test sets before open() go through
+// prepare(), which writes the file, so the next start reads them as it would read a player's saves. The clock
+// is two hours east of UTC, so a value read on the wrong clock is off by two hours.
+#pragma once
+
+#include "support/ScratchDirectory.h"
+
+#include "engine/HeadlessRunner.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/ManualClock.h"
+#include "engine/World.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+class ShippedGame {
+public:
+    explicit ShippedGame(float frameSeconds = 1.0f / 60.0f);
+    ~ShippedGame();
+    ShippedGame(const ShippedGame&) = delete;
+    ShippedGame& operator=(const ShippedGame&) = delete;
+
+    // Changes the saves between starts, on the file itself. Only while the game is closed.
+    void prepare(const std::function<void(engine::KeyValueStore&)>& change);
+    // A player at `level` with the first-run balances, as content::storePlayerAtLevel writes one.
+    void prepareAtLevel(int level);
+
+    // Starts the game into `scene` (a failed load fails the test).
+    void open(const std::string& scene);
+    // Quits as closing the window does: the World shuts down and the store is written out.
+    void close();
+    // close() then open() of the scene that was last opened.
+    void restart();
+    bool isOpen() const { return m_world != nullptr; }
+
+    engine::World& world() { return *m_world; }
+    engine::HeadlessRunner& runner() { return *m_runner; }
+    engine::KeyValueStore& store() { return m_world->store(); }
+    engine::ManualClock& clock() { return *m_clock; }
+    const std::filesystem::path& storeFile() const { return m_storeFile; }
+
+    void step(int frames = 1) { m_runner->step(frames); }
+    void stepSeconds(double seconds) { m_runner->stepSeconds(seconds); }
+    // Moves the device clock while the game runs, then lets a frame see it.
+    void jump(engine::TimeSpan span);
+
+    // The active object of that name (or path), or null.
+    engine::GameObject* find(const std::string& name);
+    bool shown(const std::string& name) { return find(name) != nullptr; }
+    // Taps the active object of that name at its own screen point through the pick, then steps two frames.
+    // Fails the test when there is no such object or the pick there hits something else.
+    void tap(const std::string& name);
+    // Closes the pop-ups that stand over the menu when it opens, as a player reads and closes them.
+    void closeMenuPopUps();
+
+    engine::CapturingLog log;
+
+private:
+    ScratchDirectory m_directory;
+    std::filesystem::path m_storeFile;
+    std::shared_ptr<engine::ManualClock> m_clock;
+    float m_frameSeconds;
+    std::string m_scene;
+    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::HeadlessRunner> m_runner;
+};
+
+}
