@@ -24,6 +24,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayLevels.h"
 #include "game/level/LevelSystemGamePlay.h"
+#include "game/level/ModeSystemInside.h"
 #include "game/level/Stoptimer.h"
 #include "game/level/SuperPowers.h"
 #include "game/menus/minitutorial.h"
@@ -43,6 +44,7 @@
 #include "engine/ui/UiText.h"
 
 #include <memory>
+#include <string>
 
 namespace content {
 
@@ -83,6 +85,26 @@ void requireResultPanels(SceneLinks& links, const GameManager& manager)
     links.require(manager, "MainFailPanel", manager.MainFailPanel);
     links.require(manager, "GemsPanel", manager.GemsPanel);
     links.require(manager, "Money", manager.Money);
+}
+
+// The mode the level is played in, from level 30 on: a pill in the mode's colour under the level label, where
+// the "HARD LEVEL" badge leaves room; one per mode, hidden until ModeSystemInside shows the stored one.
+void buildModeIndicator(engine::World& world, engine::GameObject& canvas, SceneLinks& links)
+{
+    auto& indicator = world.createObject("ModeSystemInside", canvas);
+    indicator.addComponent<engine::UiRect>().fillParent();
+    auto& modes = indicator.addComponent<ModeSystemInside>();
+    const char* labels[] = { "NORMAL", "PRO", "EXPERT" };
+    engine::Ref<engine::GameObject>* fields[] = { &modes.mode1, &modes.mode2, &modes.mode3 };
+    const char* fieldNames[] = { "mode1", "mode2", "mode3" };
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto& pill = uiObject(world, (std::string("Mode") + labels[i]).c_str(), indicator, { 0.5f, 1 }, { 0, -384 }, { 210, 50 });
+        image(pill, palette::kModeColors[i]).raycastTarget = false;
+        sizedText(world, "Label", pill, labels[i], 32, { 0, 0 }, { 200, 46 });
+        pill.setActive(false);
+        *fields[i] = pill;
+        links.require(modes, fieldNames[i], *fields[i]);
+    }
 }
 
 }
@@ -209,6 +231,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     banner.fontSize = 48;
     banner.color = { 1, 1, 1, 0.7f };
     label.addComponent<DisplayTextTXT>().text = banner;
+    buildModeIndicator(world, canvas, links);
     // Last, so that it lies over everything else of the level.
     buildLeaveConfirmation(world, canvas, sceneSystem, leave);
 

@@ -51,6 +51,7 @@ constexpr glm::vec4 kGold { 1.0f, 0.8f, 0.2f, 1 };
 constexpr glm::vec4 kNode { 0.96f, 0.96f, 1.0f, 1 };
 constexpr glm::vec4 kNodeText { 0.12f, 0.12f, 0.25f, 1 };
 constexpr glm::vec4 kPath { 1, 1, 1, 0.55f };
+constexpr glm::vec4 kMapVeil { 0.07f, 0.06f, 0.18f, 0.35f };
 constexpr glm::vec4 kHard { 0.88f, 0.18f, 0.22f, 1 };
 constexpr glm::vec4 kTab { 0.1f, 0.11f, 0.24f, 0.96f };
 constexpr glm::vec4 kTabOpen { 0.3f, 0.5f, 0.95f, 1 };
@@ -135,7 +136,7 @@ TopBar buildTopBar(engine::World& world, engine::GameObject& canvas, MoneySystem
 }
 
 // Ten levels from the current one on a winding path: the first row left to right, the second back again.
-void buildLevelMap(engine::World& world, engine::GameObject& page)
+void buildLevelMap(engine::World& world, engine::GameObject& page, SceneLinks& links)
 {
     auto& map = world.createObject("LevelMap", page);
     auto& levels = map.addComponent<LevelSystem>();
@@ -155,6 +156,9 @@ void buildLevelMap(engine::World& world, engine::GameObject& page)
     }
     auto& hardLevels = map.addComponent<hardLevelSystem>();
     hardLevels.levelSystem = levels;
+    links.require(hardLevels, "levelSystem", hardLevels.levelSystem);
+    links.requireAll(hardLevels, "texts", hardLevels.texts);
+    links.require(hardLevels, "MainBlur", hardLevels.MainBlur);
     for (int i = 0; i < 10; ++i) {
         // The node's place is its transform, so the hard badges can stand where the node's label's parent is.
         auto& n = uiObject(world, ("Level" + std::to_string(i + 1)).c_str(), map, { 0.5f, 0.5f }, { 0, 0 }, glm::vec2(i == 0 ? 150.0f : 124.0f));
@@ -165,6 +169,13 @@ void buildLevelMap(engine::World& world, engine::GameObject& page)
         *labels[i] = number;
         hardLevels.texts.emplace_back(number);
     }
+    // The road ahead lies under a veil, so the level to play now stands out; a hard level lifts it and the
+    // whole map shows in full colour with its red badges.
+    auto& blur = uiObject(world, "MainBlur", map, { 0.5f, 0.5f }, { 0, 396 }, { 940, 364 });
+    image(blur, kMapVeil).raycastTarget = false;
+    hardLevels.MainBlur = blur;
+    if (engine::Transform* current = map.transform().find("Level1"))
+        current->setAsLastSibling();
     auto& badges = world.createObject("RedHardLevelsplace", map);
     badges.addComponent<engine::UiRect>().fillParent();
     hardLevels.HardLevelObj = { "HardBadge", [](engine::GameObject& badge) {
@@ -182,12 +193,11 @@ void buildModeChoice(engine::World& world, engine::GameObject& container)
     auto& modes = container.addComponent<ModeSystem>();
     const char* names[] = { "normal", "pro", "expert" };
     const char* labels[] = { "Normal", "Pro", "Expert" };
-    const glm::vec4 colors[] = { { 0.25f, 0.72f, 0.35f, 1 }, { 0.95f, 0.6f, 0.15f, 1 }, { 0.85f, 0.2f, 0.3f, 1 } };
     engine::Ref<engine::GameObject>* marks[] = { &modes.mode1, &modes.mode2, &modes.mode3 };
     for (int i = 0; i < 3; ++i) {
         float x = -300.0f + 300.0f * static_cast<float>(i);
         engine::UiButton& button = addButton(world, (std::string("Mode") + labels[i]).c_str(), container, labels[i], { x, 0 },
-            colors[i], { 270, 100 }, 46);
+            palette::kModeColors[i], { 270, 100 }, 46);
         button.bind(modes, std::string("SelectMode ") + names[i]);
         auto& mark = uiObject(world, "Chosen", button.gameObject(), { 0.5f, 0.5f }, { 0, -64 }, { 200, 12 });
         image(mark, { 1, 1, 1, 1 }).raycastTarget = false;
@@ -211,13 +221,13 @@ struct PlayPage {
     engine::GameObject* raceButton;
 };
 
-PlayPage buildPlayPage(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts)
+PlayPage buildPlayPage(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts, SceneLinks& links)
 {
     auto& page = world.createObject("PlayPage", canvas);
     page.addComponent<engine::UiRect>().fillParent();
     auto& title = sizedText(world, "Title", page, "Coilix", 128, { 0, 640 }, { 900, 170 });
     title.color = { 1, 1, 1, 1 };
-    buildLevelMap(world, page);
+    buildLevelMap(world, page, links);
 
     CollectThingsSystem& ladder = buildEnergyLadder(world, page, money);
     ladder.gameObject().getComponent<engine::UiRect>()->position = { 0, 25 };
@@ -345,7 +355,7 @@ engine::Result<void> buildMainMenu(engine::World& world)
 
     TopBar top = buildTopBar(world, canvas, money, tickets, sceneManage);
     requireHearts(links, *top.hearts);
-    PlayPage play = buildPlayPage(world, canvas, money, *top.hearts);
+    PlayPage play = buildPlayPage(world, canvas, money, *top.hearts, links);
     ShopPages shopPages = buildShopPages(world, canvas, shop, money);
     buildBottomBar(world, canvas, *play.page, *shopPages.backgrounds, *shopPages.skins);
 

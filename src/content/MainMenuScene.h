@@ -2,7 +2,8 @@
 //
 //   top bar        hearts (count or infinite period) with the refill countdown under it, coins, tickets,
 //                  settings (from level 6)
-//   "PlayPage"     the level map (ten levels from the current one, hard levels badged), "PlayButton", the
+//   "PlayPage"     the level map (ten levels from the current one, hard levels badged, the road ahead under
+//                  "MainBlur" but on hard levels from 20), "PlayButton", the
 //                  energy ladder (from level 21), the mode choice (from level 30), the daily-reward and race
 //                  buttons (from level 6 and after the race introduction), which open their coming panels
 //   "SkinsPage"    spring skins; "ShopPage" backgrounds (ShopContent)

@@ -41,6 +41,8 @@ inline constexpr glm::vec4 kTextOutline { 0.10f, 0.09f, 0.26f, 1 };
 inline constexpr glm::vec4 kHeart { 1.0f, 0.33f, 0.42f, 1 };
 inline constexpr glm::vec4 kCoin { 1.0f, 0.80f, 0.22f, 1 };
 inline constexpr glm::vec4 kTicket { 0.40f, 0.86f, 0.95f, 1 };
+// The three level modes, as the menu's choice and the level's indicator show them: "normal", "pro", "expert".
+inline constexpr glm::vec4 kModeColors[3] { { 0.25f, 0.72f, 0.35f, 1 }, { 0.95f, 0.6f, 0.15f, 1 }, { 0.85f, 0.2f, 0.3f, 1 } };
 inline constexpr glm::vec4 kConfetti[5] { { 1.0f, 0.36f, 0.45f, 1 }, { 1.0f, 0.80f, 0.22f, 1 }, { 0.36f, 0.85f, 0.50f, 1 },
     { 0.38f, 0.62f, 1.0f, 1 }, { 0.85f, 0.50f, 1.0f, 1 } };
 

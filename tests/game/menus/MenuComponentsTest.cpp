@@ -1,48 +1,191 @@
-// The small level and mode components: the debug level input, the mode choice, the menu's level map with
-// its hard-level badges, and the level banner.
+// The small level and mode components in the shipped scenes: the mode choice of the menu and the level's mode
+// indicator, the menu's level map with its hard-level badges and its veil, the scene load by name, the level
+// banner, and the debug level input.
+#include "support/ShippedGame.h"
+#include "support/Succeeded.h"
+
+#include "content/GameScenes.h"
 #include "game/level/Cheats.h"
-#include "game/level/DisplayTextTXT.h"
 #include "game/menus/LevelSystem.h"
-#include "game/menus/ModeSystem.h"
-#include "game/level/ModeSystemInside.h"
-#include "game/menus/hardLevelSystem.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/UiText.h"
-#include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
-class MenuComponents : public ::testing::Test {
-protected:
-    MenuComponents()
-        : runner(world, 1.0f / 60.0f)
-    {
-        world.scenes().registerScene("Menu", [this](engine::World&) { ++menuLoads; });
-        EXPECT_TRUE(testing_support::succeeded(world.loadScene("Menu")));
-        runner.step();
-        menuLoads = 0;
-    }
+// A player at `level` (and in `mode`, when given) on a fresh saves file, the game started into `scene`, with
+// the menu's pop-ups closed as a player closes them.
+void start(testsupport::ShippedGame& game, int level, const char* scene, std::optional<std::string> mode = std::nullopt)
+{
+    game.prepare([&](engine::KeyValueStore& store) {
+        content::storePlayerAtLevel(store, level);
+        if (mode)
+            store.setText("Mode", *mode);
+    });
+    game.open(scene);
+    if (std::string(scene) == content::kMainMenuScene)
+        game.closeMenuPopUps();
+    game.step();
+}
 
-    engine::UiText& text(const char* name, std::string value = {})
-    {
-        auto& label = world.createObject(name).addComponent<engine::UiText>();
-        label.text = std::move(value);
-        return label;
-    }
+const char* const kModeButtons[] = { "ModeNormal", "ModePro", "ModeExpert" };
 
-    engine::World world;
-    engine::HeadlessRunner runner;
-    engine::CapturingLog log;
-    int menuLoads { 0 };
+// The mode buttons whose "chosen" mark shows.
+std::set<std::string> chosenModes(testsupport::ShippedGame& game)
+{
+    std::set<std::string> chosen;
+    for (const char* button : kModeButtons)
+        if (game.shown(std::string(button) + "/Chosen"))
+            chosen.insert(button);
+    return chosen;
+}
+
+struct ModeChoiceCase {
+    const char* name;
+    std::optional<std::string> stored;
+    const char* shownFirst;
+    const char* tapped;
+    const char* storedAfter;
 };
+
+TEST(MenuComponents, ModeChoiceShowsOnlyTheChosenMode)
+{
+    const ModeChoiceCase cases[] = {
+        { "never chosen reads as normal", std::nullopt, "ModeNormal", "ModeExpert", "expert" },
+        { "pro kept from before", "pro", "ModePro", "ModeNormal", "normal" },
+        { "expert kept, chosen again", "expert", "ModeExpert", "ModeExpert", "expert" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ShippedGame game;
+        start(game, 30, content::kMainMenuScene, c.stored);
+        EXPECT_EQ(chosenModes(game), std::set<std::string> { c.shownFirst });
+        game.tap(c.tapped);
+        EXPECT_EQ(game.store().getText("Mode"), c.storedAfter);
+        EXPECT_EQ(chosenModes(game), std::set<std::string> { c.tapped });
+    }
+}
+
+struct IndicatorCase {
+    int level;
+    std::optional<std::string> mode;
+    // The pill that shows; none below level 30.
+    const char* shown;
+};
+
+TEST(MenuComponents, GameplayModeIndicatorFromLevelThirty)
+{
+    const IndicatorCase cases[] = {
+        { 29, "pro", nullptr },
+        { 30, "pro", "ModePRO" },
+        { 30, "expert", "ModeEXPERT" },
+        { 45, "normal", "ModeNORMAL" },
+        // The level timer writes "normal" for a mode never chosen, and the level is played so.
+        { 31, std::nullopt, "ModeNORMAL" },
+        { 120, "expert", "ModeEXPERT" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode.value_or("(none)"));
+        testsupport::ShippedGame game;
+        start(game, c.level, content::kMainGamePlayScene, c.mode);
+        std::set<std::string> shown;
+        for (const char* pill : { "ModeNORMAL", "ModePRO", "ModeEXPERT" })
+            if (game.shown(std::string("ModeSystemInside/") + pill))
+                shown.insert(pill);
+        EXPECT_EQ(shown, c.shown ? std::set<std::string> { c.shown } : std::set<std::string> {});
+    }
+}
+
+struct MapCase {
+    int level;
+    // The map's nodes (1 to 10 from the current level) that carry a hard badge.
+    std::set<int> badged;
+    bool veiled;
+};
+
+TEST(MenuComponents, LevelMapLabelsAndHardBadges)
+{
+    const MapCase cases[] = {
+        { 20, { 1, 6 }, false },
+        { 21, { 5, 10 }, true },
+        // Hard from level 10 on, but the veil lifts only from 20.
+        { 15, { 1, 6 }, true },
+        { 8, { 3, 8 }, true },
+        { 1000, { 1, 6 }, false },
+        { 1005, { 1, 6 }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        testsupport::ShippedGame game;
+        start(game, c.level, content::kMainMenuScene);
+        engine::GameObject* map = game.find("LevelMap");
+        ASSERT_NE(map, nullptr);
+        for (int node = 1; node <= 10; ++node) {
+            engine::GameObject* label = game.find("LevelMap/Level" + std::to_string(node) + "/Number");
+            ASSERT_NE(label, nullptr) << node;
+            EXPECT_EQ(label->getComponent<engine::UiText>()->text, std::to_string(c.level + node - 1)) << node;
+        }
+        std::set<int> badged;
+        int badges = 0;
+        game.world().visitAll([&](engine::GameObject& o) {
+            if (o.name() != "HardBadge(Clone)")
+                return;
+            ++badges;
+            EXPECT_EQ(o.transform().parent()->gameObject().name(), "RedHardLevelsplace");
+            for (int node = 1; node <= 10; ++node) {
+                const engine::GameObject* cell = game.find("LevelMap/Level" + std::to_string(node));
+                if (glm::length(cell->transform().position() - o.transform().position()) < 1e-3f)
+                    badged.insert(node);
+            }
+        });
+        EXPECT_EQ(badged, c.badged);
+        EXPECT_EQ(badges, static_cast<int>(c.badged.size())) << "once each, however many frames pass";
+        game.runner().step(5);
+        EXPECT_EQ(game.shown("LevelMap/MainBlur"), c.veiled);
+    }
+}
+
+TEST(MenuComponents, SceneLoadByNameRefusesAnEmptyName)
+{
+    testsupport::ShippedGame game;
+    start(game, 12, content::kMainMenuScene);
+    auto* map = game.find("LevelMap")->getComponent<LevelSystem>();
+    const std::size_t loads = game.world().scenes().loadedCount();
+    map->LoadLoadingScene("");
+    game.runner().step();
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Error, "Scene name is invalid!"));
+    EXPECT_EQ(game.world().scenes().loadedCount(), loads);
+    map->LoadLoadingScene(content::kLoadingScene);
+    game.runner().step();
+    EXPECT_EQ(game.world().scenes().loadedCount(), loads + 1);
+    EXPECT_EQ(game.world().activeScene(), content::kLoadingScene);
+}
+
+TEST(MenuComponents, LevelBannerIsEmptyForTheFirstFourLevels)
+{
+    const std::pair<int, const char*> cases[] = { { 1, "" }, { 4, "" }, { 5, "Level 5" }, { 120, "Level 120" } };
+    for (auto [level, expected] : cases) {
+        SCOPED_TRACE(level);
+        testsupport::ShippedGame game;
+        start(game, level, content::kMainGamePlayScene);
+        engine::GameObject* banner = game.find("LevelBanner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->getComponent<engine::UiText>()->text, expected);
+    }
+}
 
 struct CheatCase {
     const char* input;
@@ -53,7 +196,24 @@ struct CheatCase {
     const char* warning;
 };
 
-TEST_F(MenuComponents, DebugLevelInput)
+class DebugInput : public ::testing::Test {
+protected:
+    DebugInput()
+        : runner(world, 1.0f / 60.0f)
+    {
+        world.scenes().registerScene("Menu", [this](engine::World&) { ++menuLoads; });
+        EXPECT_TRUE(testing_support::succeeded(world.loadScene("Menu")));
+        runner.step();
+        menuLoads = 0;
+    }
+
+    engine::World world;
+    engine::HeadlessRunner runner;
+    engine::CapturingLog log;
+    int menuLoads { 0 };
+};
+
+TEST_F(DebugInput, DebugLevelInput)
 {
     const CheatCase cases[] = {
         { "12", 12, true, false, "" },
@@ -72,7 +232,9 @@ TEST_F(MenuComponents, DebugLevelInput)
         Cheats* cheats = nullptr;
         world.build([&] {
             cheats = &world.createObject("Cheats").addComponent<Cheats>();
-            cheats->tmpInputField = text("Input", c.input);
+            auto& input = world.createObject("Input").addComponent<engine::UiText>();
+            input.text = c.input;
+            cheats->tmpInputField = input;
             auto& wrong = world.createObject("WrongLevel");
             wrong.setActive(false);
             cheats->wronglvl = wrong;
@@ -90,111 +252,6 @@ TEST_F(MenuComponents, DebugLevelInput)
             EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning));
         else
             EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u);
-    }
-}
-
-TEST_F(MenuComponents, ModeChoiceShowsOnlyTheChosenMode)
-{
-    ModeSystem* modes = nullptr;
-    world.build([&] {
-        modes = &world.createObject("Modes").addComponent<ModeSystem>();
-        modes->mode1 = world.createObject("Normal");
-        modes->mode2 = world.createObject("Pro");
-        modes->mode3 = world.createObject("Expert");
-    });
-    // Never chosen: shown as normal.
-    EXPECT_TRUE(modes->mode1->activeSelf());
-    EXPECT_FALSE(modes->mode2->activeSelf());
-    EXPECT_FALSE(modes->mode3->activeSelf());
-    EXPECT_TRUE(testing_support::succeeded(modes->callOperation("SelectMode expert")));
-    EXPECT_EQ(world.store().getText("Mode"), "expert");
-    EXPECT_FALSE(modes->mode1->activeSelf());
-    EXPECT_TRUE(modes->mode3->activeSelf());
-}
-
-TEST_F(MenuComponents, GameplayModeIndicatorFromLevelThirty)
-{
-    world.store().setText("Mode", "pro");
-    for (int level : { 29, 30 }) {
-        world.store().setInt("MyLevel", level);
-        ModeSystemInside* inside = nullptr;
-        world.build([&] {
-            auto& object = world.createObject("ModeInside");
-            inside = &object.addComponent<ModeSystemInside>();
-            for (auto* field : { &inside->mode1, &inside->mode2, &inside->mode3 }) {
-                auto& mark = world.createObject("Mark");
-                mark.setActive(false);
-                *field = mark;
-            }
-        });
-        EXPECT_FALSE(inside->mode1->activeSelf());
-        EXPECT_EQ(inside->mode2->activeSelf(), level == 30);
-        EXPECT_FALSE(inside->mode3->activeSelf());
-    }
-}
-
-TEST_F(MenuComponents, LevelMapLabelsAndHardBadges)
-{
-    world.store().setInt("MyLevel", 20);
-    LevelSystem* map = nullptr;
-    hardLevelSystem* hard = nullptr;
-    world.build([&] {
-        world.createObject("RedHardLevelsplace");
-        map = &world.createObject("LevelSystem").addComponent<LevelSystem>();
-        engine::Ref<engine::UiText>* labels[] = { &map->text1, &map->text2, &map->text3, &map->text4, &map->text5,
-            &map->text6, &map->text7, &map->text8, &map->text9, &map->text10 };
-        hard = &world.createObject("HardLevels").addComponent<hardLevelSystem>();
-        for (int i = 0; i < 10; ++i) {
-            auto& cell = world.createObject("Cell");
-            cell.transform().setPosition({ 0, static_cast<float>(i), 0 });
-            auto& label = world.createObject("Number", cell).addComponent<engine::UiText>();
-            *labels[i] = label;
-            hard->texts.emplace_back(label);
-        }
-        hard->levelSystem = *map;
-        hard->HardLevelObj = engine::Template { "Badge", [](engine::GameObject&) { } };
-        hard->MainBlur = world.createObject("MainBlur");
-    });
-    EXPECT_EQ(map->Level, 20);
-    EXPECT_EQ(map->text1->text, "20");
-    EXPECT_EQ(map->text10->text, "29");
-    runner.step(3);
-    std::vector<float> badgeHeights;
-    world.visitAll([&](engine::GameObject& o) {
-        if (o.name() == "Badge(Clone)") {
-            EXPECT_EQ(o.transform().parent()->gameObject().name(), "RedHardLevelsplace");
-            badgeHeights.push_back(o.transform().position().y);
-        }
-    });
-    EXPECT_EQ(badgeHeights, (std::vector<float> { 0, 5 })); // the cells of 20 and 25, once
-    EXPECT_FALSE(hard->MainBlur->activeSelf());
-    EXPECT_TRUE(hard->once);
-}
-
-TEST_F(MenuComponents, SceneLoadByNameRefusesAnEmptyName)
-{
-    LevelSystem* map = nullptr;
-    world.build([&] { map = &world.createObject("LevelSystem").addComponent<LevelSystem>(); });
-    map->LoadLoadingScene("");
-    runner.step();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Scene name is invalid!"));
-    EXPECT_EQ(menuLoads, 0);
-    map->LoadLoadingScene("Menu");
-    runner.step();
-    EXPECT_EQ(menuLoads, 1);
-}
-
-TEST_F(MenuComponents, LevelBannerIsEmptyForTheFirstFourLevels)
-{
-    const std::pair<int, const char*> cases[] = { { 1, "" }, { 4, "" }, { 5, "Level 5" }, { 120, "Level 120" } };
-    for (auto [level, expected] : cases) {
-        world.store().setInt("MyLevel", level);
-        DisplayTextTXT* banner = nullptr;
-        world.build([&] {
-            banner = &world.createObject("Banner").addComponent<DisplayTextTXT>();
-            banner->text = text("BannerText", "placeholder");
-        });
-        EXPECT_EQ(banner->text->text, expected) << level;
     }
 }
 
