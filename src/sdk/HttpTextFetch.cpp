@@ -31,12 +31,6 @@ bool loopbackHost(std::string host)
     return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
-void initialiseCurlOnce()
-{
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
-
 }
 
 engine::Result<void> checkFetchAddress(const std::string& url)
@@ -66,19 +60,14 @@ engine::Result<void> checkFetchAddress(const std::string& url)
 HttpTextFetch::HttpTextFetch(rx::MainLoop& loop)
     : m_loop(loop)
 {
-    initialiseCurlOnce();
-    m_multi = curl_multi_init();
 }
 
 HttpTextFetch::~HttpTextFetch()
 {
-    auto* multi = static_cast<CURLM*>(m_multi);
     for (auto& request : m_requests) {
-        curl_multi_remove_handle(multi, request->easy);
+        m_multi.detach(request->easy);
         curl_easy_cleanup(request->easy);
     }
-    if (multi)
-        curl_multi_cleanup(multi);
 }
 
 std::size_t HttpTextFetch::keepBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -105,7 +94,7 @@ void HttpTextFetch::get(const std::string& url, double timeoutSeconds, std::size
         finishLater(std::move(done), engine::Error { allowed.error() });
         return;
     }
-    CURL* easy = m_multi ? curl_easy_init() : nullptr;
+    CURL* easy = m_multi.ready() ? curl_easy_init() : nullptr;
     if (!easy) {
         finishLater(std::move(done), engine::Error { url + ": libcurl could not start a request" });
         return;
@@ -124,7 +113,11 @@ void HttpTextFetch::get(const std::string& url, double timeoutSeconds, std::size
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::lround(std::max(0.001, timeoutSeconds) * 1000)));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy);
+    if (!m_multi.attach(easy)) {
+        curl_easy_cleanup(easy);
+        finishLater(std::move(request->done), engine::Error { url + ": libcurl could not start a request" });
+        return;
+    }
     m_requests.push_back(std::move(request));
     if (!m_frames.active())
         m_frames = m_loop.everyFrame([this](const std::uint64_t&) { advance(); });
@@ -132,20 +125,11 @@ void HttpTextFetch::get(const std::string& url, double timeoutSeconds, std::size
 
 void HttpTextFetch::advance()
 {
-    auto* multi = static_cast<CURLM*>(m_multi);
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        CURL* easy = message->easy_handle;
-        CURLcode code = message->data.result;
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
-        auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& r) { return r->easy == easy; });
+    for (const framework::CurlMulti::Finished& finished : m_multi.advance()) {
+        curl_easy_cleanup(finished.easy);
+        const auto code = static_cast<CURLcode>(finished.code);
+        const long status = finished.status;
+        auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& r) { return r->easy == finished.easy; });
         if (it == m_requests.end())
             continue;
         std::unique_ptr<Request> done = std::move(*it);

@@ -10,6 +10,8 @@
 // followed, so an allowed address cannot hand the request on to one that is not.
 #pragma once
 
+#include "framework/utils/CurlMulti.h"
+
 #include "rx/MainLoop.h"
 
 #include "engine/Result.h"
@@ -45,7 +47,7 @@ private:
     void finishLater(Done done, engine::Result<std::string> result);
 
     rx::MainLoop& m_loop;
-    void* m_multi { nullptr };
+    framework::CurlMulti m_multi;
     std::vector<std::unique_ptr<Request>> m_requests;
     rx::Subscription m_frames;
     rx::CompositeSubscription m_later;

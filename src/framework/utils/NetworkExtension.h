@@ -13,6 +13,7 @@
 #include "rx/Single.h"
 
 #include "framework/composition/Inject.h"
+#include "framework/utils/CurlMulti.h"
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,7 @@ private:
 
     std::shared_ptr<rx::MainLoop> m_loop;
     NetworkSettings m_settings;
-    void* m_multi { nullptr };
+    CurlMulti m_multi;
     std::vector<std::unique_ptr<Probe>> m_probes;
     rx::Subscription m_frames;
     rx::CompositeSubscription m_actions;

@@ -34,13 +34,6 @@ namespace {
 
 constexpr std::int64_t kTicksPerMillisecond = 10'000;
 
-void initialiseCurlOnce()
-{
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised)
-        engine::Log::error("libcurl could not be initialised; the collector keeps its events queued");
-}
-
 std::size_t keepAnswer(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* answer = static_cast<std::string*>(user);
@@ -78,8 +71,8 @@ CollectorClient::CollectorClient(rx::MainLoop& loop, std::shared_ptr<const engin
     , m_clock(std::move(clock))
     , m_settings(std::move(settings))
 {
-    initialiseCurlOnce();
-    m_multi = curl_multi_init();
+    if (!m_multi.ready())
+        engine::Log::error("libcurl could not be initialised; the collector keeps its events queued");
     CollectorQueue::Opened opened = CollectorQueue::open(m_settings.queueFile, m_settings.maxQueuedEvents);
     if (opened.warning)
         engine::Log::warning(*opened.warning);
@@ -99,10 +92,8 @@ CollectorClient::~CollectorClient()
     m_frames.dispose();
     m_pause.dispose();
     if (m_request)
-        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), m_request->easy);
+        m_multi.detach(m_request->easy);
     m_request.reset();
-    if (m_multi)
-        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 void CollectorClient::configure(const std::string& address, const std::string& apiKey)
@@ -189,19 +180,7 @@ void CollectorClient::advance()
 {
     commit();
     if (m_state == State::Sending) {
-        auto* multi = static_cast<CURLM*>(m_multi);
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE || !m_request || message->easy_handle != m_request->easy)
-                continue;
-            long status = 0;
-            curl_easy_getinfo(m_request->easy, CURLINFO_RESPONSE_CODE, &status);
-            curl_multi_remove_handle(multi, m_request->easy);
-            finish(status, message->data.result, m_request->answer, m_request->retryAfter);
-            return;
-        }
+        advanceRequest();
         return;
     }
     if (m_state == State::Waiting && now() >= m_retryAt)
@@ -264,14 +243,23 @@ void CollectorClient::startBatch()
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, m_address->https ? "https" : "http");
     // libcurl keeps the time-out within its non-blocking steps: a request past it ends as timed out.
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, m_settings.requestTimeout) * 1000));
-    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
+    if (!m_multi.attach(easy)) {
         retryLater(m_settings.maxRetryDelay);
         return;
     }
+    // The first step is the next frame's: an answer is never handled inside the frame that sent the batch.
     m_request = std::move(request);
     m_state = State::Sending;
-    int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(m_multi), &running);
+}
+
+void CollectorClient::advanceRequest()
+{
+    for (const framework::CurlMulti::Finished& finished : m_multi.advance()) {
+        if (m_request && finished.easy == m_request->easy) {
+            finish(finished.status, finished.code, m_request->answer, m_request->retryAfter);
+            return;
+        }
+    }
 }
 
 void CollectorClient::finish(long status, int curlCode, const std::string& body, const std::string& retryAfter)

@@ -30,6 +30,8 @@
 #include "sdk/collector/CollectorAddress.h"
 #include "sdk/collector/CollectorQueue.h"
 
+#include "framework/utils/CurlMulti.h"
+
 #include "rx/MainLoop.h"
 
 #include "engine/Clock.h"
@@ -85,6 +87,8 @@ private:
     struct Request;
     void advance();
     void startBatch();
+    // One step of the batch in flight; its answer is handled when it has come.
+    void advanceRequest();
     void finish(long status, int curlCode, const std::string& body, const std::string& retryAfter);
     void retryLater(double seconds);
     double now() const;
@@ -94,7 +98,7 @@ private:
     CollectorSettings m_settings;
     std::unique_ptr<CollectorQueue> m_queue;
     std::optional<CollectorAddress> m_address;
-    void* m_multi { nullptr };
+    framework::CurlMulti m_multi;
     std::unique_ptr<Request> m_request;
     rx::Subscription m_frames;
     rx::Subscription m_pause;
