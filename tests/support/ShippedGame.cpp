@@ -3,6 +3,7 @@
 
 #include "content/GameScenes.h"
 #include "content/MainMenuScene.h"
+#include "game/meta/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,20 @@ void ShippedGame::prepareAtLevel(int level)
     prepare([level](engine::KeyValueStore& store) { content::storePlayerAtLevel(store, level); });
 }
 
+void ShippedGame::keepNotifications(sdk::LocalNotifications::Options options)
+{
+    ASSERT_FALSE(isOpen()) << "the notification service is made at a start";
+    m_notificationOptions = options;
+}
+
+sdk::LocalNotifications& ShippedGame::notifications()
+{
+    EXPECT_TRUE(m_notifications) << "keepNotifications() was not called before the start";
+    if (!m_notifications)
+        m_notifications = std::make_shared<sdk::LocalNotifications>(sdk::LocalNotifications::Options {});
+    return *m_notifications;
+}
+
 void ShippedGame::open(const std::string& scene)
 {
     ASSERT_FALSE(isOpen()) << "the game is already running";
@@ -44,6 +59,10 @@ void ShippedGame::open(const std::string& scene)
     settings.clock = m_clock;
     m_world = std::make_unique<engine::World>(std::move(settings));
     m_runner = std::make_unique<engine::HeadlessRunner>(*m_world, m_frameSeconds);
+    if (m_notificationOptions) {
+        m_notifications = std::make_shared<sdk::LocalNotifications>(*m_notificationOptions, notificationsFile());
+        NotificationCenter::install(*m_world, m_notifications);
+    }
     content::registerGameScenes(*m_world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
     ASSERT_TRUE(testing_support::succeeded(m_world->loadScene(scene)));
     m_runner->step(2);

@@ -9,6 +9,8 @@
 
 #include "support/ScratchDirectory.h"
 
+#include "sdk/LocalNotifications.h"
+
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -17,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -32,6 +35,14 @@ public:
     void prepare(const std::function<void(engine::KeyValueStore&)>& change);
     // A player at `level` with the first-run balances, as content::storePlayerAtLevel writes one.
     void prepareAtLevel(int level);
+    // From the next start on, each start gets the local-notification service as the program makes one: its
+    // schedule kept in a file in the scratch directory, so what one start scheduled the next one finds, and
+    // answering with `options` (the permission, the API level). Without it each start schedules in a
+    // service of its own in memory. Only while the game is closed.
+    void keepNotifications(sdk::LocalNotifications::Options options = {});
+    // The service of the running start, or of the last one once it closed (after keepNotifications only).
+    sdk::LocalNotifications& notifications();
+    std::filesystem::path notificationsFile() const { return m_directory / "notifications.json"; }
 
     // Starts the game into `scene` (a failed load fails the test).
     void open(const std::string& scene);
@@ -69,6 +80,8 @@ private:
     std::shared_ptr<engine::ManualClock> m_clock;
     float m_frameSeconds;
     std::string m_scene;
+    std::optional<sdk::LocalNotifications::Options> m_notificationOptions;
+    std::shared_ptr<sdk::LocalNotifications> m_notifications;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::HeadlessRunner> m_runner;
 };
