@@ -189,7 +189,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     requireResultPanels(links, manager);
     ads.plusOneButton = superPowers.PlusOnAD_Button;
     linkAnalytics(buildAnalytics(world), &manager, &flow, &sceneSystem, &ads);
-    buildLevelMeta(world, canvas, *board->timer, superPowers, ads);
+    buildLevelMeta(world, canvas, *board->timer, superPowers, ads, links);
     raiseLevelPopUps(panels, flowLinks);
     auto& arenaBack = world.createObject("ArenaBack");
     arenaBack.setActive(false);

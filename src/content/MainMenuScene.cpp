@@ -376,8 +376,9 @@ engine::Result<void> buildMainMenu(engine::World& world)
         "Every tap on a spring now gathers energy. Fill the bar for boosters and coins!");
     gates.ModeTutorialText = buildPopup(world, canvas, "ModeIntro", "Choose your mode",
         "Pro and Expert give less time and bigger rewards. Pick one under the play button.");
-    MetaMenu meta = buildMetaMenu(world, canvas, money, *top.hearts, top.hearts->heartManager.get(),
-        *play.dailyButton->getComponent<engine::UiButton>(), *play.raceButton->getComponent<engine::UiButton>());
+    MetaMenu meta = buildMetaMenu(world, canvas,
+        { money, *top.hearts, sceneManage, *play.dailyButton->getComponent<engine::UiButton>(), *play.raceButton->getComponent<engine::UiButton>() },
+        links);
     gates.startRace = meta.startRace;
 
     buildExitDialog(world, canvas);

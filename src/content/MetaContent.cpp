@@ -1,6 +1,7 @@
 #include "MetaContent.h"
 
 #include "LooksCatalog.h"
+#include "SceneLinks.h"
 #include "UiBuild.h"
 
 #include "game/ads/AdsSystem.h"
@@ -15,6 +16,7 @@
 #include "game/meta/EventRacing.h"
 #include "game/meta/EventRacingSystem.h"
 #include "game/meta/EventRacingWins.h"
+#include "game/meta/FirstDailyReward.h"
 #include "game/meta/GenerateSpecialOffer.h"
 #include "game/meta/GiftSystem.h"
 #include "game/meta/MobileNotifications.h"
@@ -22,6 +24,7 @@
 #include "game/meta/NotificationBanner.h"
 #include "game/meta/OfferSchedule.h"
 #include "game/meta/UntilNextEventRacing.h"
+#include "game/menus/SceneManage.h"
 
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
@@ -112,7 +115,21 @@ void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& d
     }
 }
 
-void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySystem& money, CallNotification& call, engine::UiButton& button)
+// The claim panel's way into play, for the first claim of an install only: hidden once it was used.
+void buildFirstPlay(engine::World& world, engine::GameObject& claimed, SceneManage& scenes, SceneLinks& links)
+{
+    auto& play = addButton(world, "ClaimAndPlay", claimed, "Play now", { 215, -190 }, kButtonGreen, { 390, 140 }, 52);
+    auto& first = play.gameObject().addComponent<FirstDailyReward>();
+    first.sceneManager = scenes;
+    links.require(first, "sceneManager", first.sceneManager);
+    play.bind(first, "FirstTimePress");
+    showOnClick(play, play.gameObject(), false);
+    if (world.store().getInt("FirstTimePressOkay") != 0)
+        play.gameObject().setActive(false);
+}
+
+void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySystem& money, CallNotification& call, engine::UiButton& button,
+    SceneManage& scenes, SceneLinks& links)
 {
     auto& panel = hiddenPanel(world, "DailyRewardPanel", canvas, { 1000, 1600 }, { 0, -40 });
     showOnClick(button, panel, true);
@@ -122,6 +139,8 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     auto& daily = root.addComponent<DailyReward>();
     daily.moneySystem = money;
     daily.callNotification = call;
+    links.require(daily, "moneySystem", daily.moneySystem);
+    links.require(daily, "callNotification", daily.callNotification);
     addText(world, "DailyRewardTitle", panel, "Daily reward", 90, { 0, 620 });
     buildLadder(world, panel, daily);
     daily.timerText = addText(world, "DailyTimer", panel, "", 64, { 0, -400 });
@@ -143,7 +162,8 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
         std::string text = "+" + std::to_string(rung.coins) + " coins" + (rung.punch ? " and a punch booster" : "");
         daily.claimDaysinPanel[static_cast<std::size_t>(k)] = hiddenLabel(world, ("ClaimDay" + std::to_string(k + 1)).c_str(), claimed, text, { 0, 100 }, 64);
     }
-    showOnClick(addButton(world, "CloseClaimPanel", claimed, "OK", { 0, -200 }), claimed, false);
+    showOnClick(addButton(world, "CloseClaimPanel", claimed, "OK", { -215, -190 }, kButtonGreen, { 390, 140 }, 52), claimed, false);
+    buildFirstPlay(world, claimed, scenes, links);
     daily.ClaimPanel = claimed;
 
     auto& popUp = hiddenPanel(world, "DailyRewardPopUp", canvas, { 920, 620 }, { 0, -30 });
@@ -153,13 +173,23 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     showOnClick(open, popUp, false);
     showOnClick(addButton(world, "ClosePopUp", popUp, "Later", { 0, -240 }, kGrey), popUp, false);
     daily.PopUpObj = popUp;
+    links.require(daily, "timerText", daily.timerText);
+    links.require(daily, "claim_Button", daily.claim_Button);
+    links.require(daily, "ClaimPanel", daily.ClaimPanel);
+    links.require(daily, "PopUpObj", daily.PopUpObj);
+    links.require(daily, "Shining", daily.Shining);
+    links.require(daily, "Select", daily.Select);
+    links.require(daily, "Select7", daily.Select7);
 }
 
-void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, CallNotification& call)
+void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, CallNotification& call, SceneLinks& links)
 {
     auto& gift = world.createObject("GiftSystem").addComponent<GiftSystem>();
     gift.heartSystem = hearts;
     gift.callNotification = call;
+    links.require(gift, "heartSystem", gift.heartSystem);
+    links.require(gift, "callNotification", gift.callNotification);
+    links.require(gift, "GetFreeHearts", gift.GetFreeHearts);
     auto& panel = hiddenPanel(world, "GiftPanel", canvas, { 960, 560 });
     addText(world, "GiftText", panel, "A gift: 10 minutes of unlimited hearts!", 60, { 0, 120 });
     showOnClick(addButton(world, "CloseGift", panel, "Thanks!", { 0, -120 }), panel, false);
@@ -260,26 +290,32 @@ void buildNotificationBanner(engine::World& world, engine::GameObject& canvas)
     bannerObject.setActive(false);
 }
 
-MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts, HeartManager* heartManager,
-    engine::UiButton& dailyButton, engine::UiButton& raceButton)
+MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuParts parts, SceneLinks& links)
 {
+    MoneySystem& money = parts.money;
+    HeartSystem& hearts = parts.hearts;
+    HeartManager* heartManager = hearts.heartManager.get();
     auto& notifications = world.createObject("Notifications");
     auto& send = notifications.addComponent<NewNotification>();
     auto& call = notifications.addComponent<CallNotification>();
     call.newNotification = send;
     call.isFirstScreen = true;
     call.heartManager = heartManager;
-    notifications.addComponent<MobileNotifications>().heartManager = heartManager;
+    auto& mobile = notifications.addComponent<MobileNotifications>();
+    mobile.heartManager = heartManager;
+    links.require(call, "newNotification", call.newNotification);
+    links.require(call, "heartManager", call.heartManager);
+    links.require(mobile, "heartManager", mobile.heartManager);
 
-    buildDailyReward(world, canvas, money, call, dailyButton);
-    buildGift(world, canvas, hearts, call);
+    buildDailyReward(world, canvas, money, call, parts.dailyButton, parts.scenes, links);
+    buildGift(world, canvas, hearts, call, links);
     MetaMenu menu;
-    menu.startRace = buildRace(world, canvas, money, raceButton);
+    menu.startRace = buildRace(world, canvas, money, parts.raceButton);
     buildNotificationBanner(world, canvas);
     return menu;
 }
 
-void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads)
+void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links)
 {
     auto& notifications = world.createObject("Notifications");
     auto& send = notifications.addComponent<NewNotification>();
@@ -290,6 +326,14 @@ void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSyste
     auto& heartsObject = world.createObject("OfferHearts");
     auto& hearts = heartsObject.addComponent<HeartSystem>();
     hearts.heartTimer = heartsObject.addComponent<HeartTimer>();
+    // Leaving the level with lives missing says they come back in two hours: the refill countdown that makes
+    // it true starts here, as it would in the menu.
+    auto& refill = heartsObject.addComponent<HeartManager>();
+    refill.heartSystem = hearts;
+    call.heartManager = refill;
+    links.require(call, "newNotification", call.newNotification);
+    links.require(call, "heartManager", call.heartManager);
+    links.require(refill, "heartSystem", refill.heartSystem);
 
     auto& panel = hiddenPanel(world, "OfferInGame1", canvas, { 960, 1000 }, { 0, 80 });
     auto& offer = panel.addComponent<GenerateSpecialOffer>();

@@ -4,7 +4,7 @@
 //
 // Call the builders while a scene is being built. Controls and panels are named for QA (docs/qa.md): menu
 // "DailyRewardPanel", "ClaimButton", "CloseDailyReward", "DailyRewardPopUp",
-// "OpenDailyReward", "ClaimPanel", "CloseClaimPanel", "GiftPanel", "CloseGift", "RaceBoard",
+// "OpenDailyReward", "ClaimPanel", "CloseClaimPanel", "ClaimAndPlay" (the first claim's way into play), "GiftPanel", "CloseGift", "RaceBoard",
 // "TakePrize", "RaceInfo", "CloseRaceBoard"; gameplay "OfferInGame1", "WatchForOffer", "DeclineOffer"; both
 // "NotificationBanner" (a tap closes it).
 #pragma once
@@ -18,23 +18,34 @@ class World;
 }
 
 class AdsSystem;
-class HeartManager;
 class HeartSystem;
 class MoneySystem;
+class SceneManage;
 class SuperPowers;
 class TimerSystem;
 
 namespace content {
+
+class SceneLinks;
+
+// What the menu's timed features use of the rest of the menu. The daily-reward and race controls (shown by
+// the level gates) open the panels built here; the hearts' refill countdown is what the lives messages start.
+struct MenuParts {
+    MoneySystem& money;
+    HeartSystem& hearts;
+    SceneManage& scenes;
+    engine::UiButton& dailyButton;
+    engine::UiButton& raceButton;
+};
 
 struct MetaMenu {
     // Starts the first race at a level, as the menu's level gates do at level 7.
     std::function<void(int level)> startRace;
 };
 
-// The menu's daily-reward and race controls (shown by the level gates) open the panels built here.
-MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts, HeartManager* heartManager,
-    engine::UiButton& dailyButton, engine::UiButton& raceButton);
-void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads);
+// The links the timed features need are named in `links`.
+MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuParts parts, SceneLinks& links);
+void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links);
 void buildNotificationBanner(engine::World& world, engine::GameObject& canvas);
 
 }

@@ -149,7 +149,8 @@ void DailyReward::tick()
     bool ready = span <= engine::TimeSpan {};
     if (!ready) {
         if (timerText)
-            timerText->text = engine::format("{0:D2}:{1:D2}:{2:D2}", span.hours(), span.minutes(), span.seconds());
+            // Whole hours: the wait can be a full 24 h (a bounded stored time), which reads "24:00:00", not "00:00:00".
+            timerText->text = engine::format("{0:D2}:{1:D2}:{2:D2}", span.wholeHours(), span.minutes(), span.seconds());
         if (store.hasKey(PopUpKey))
             store.deleteKey(PopUpKey);
     } else {
