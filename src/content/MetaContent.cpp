@@ -30,6 +30,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -94,7 +95,8 @@ void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& d
     auto marker = [](const char* text) {
         return [text](engine::GameObject& root) {
             root.addComponent<engine::UiRect>().fillParent();
-            root.addComponent<engine::UiImage>().color = { 0.1f, 0.6f, 0.25f, 0.85f };
+            // Opaque: the day's own texts under it would show through and run into "Claimed".
+            root.addComponent<engine::UiImage>().color = { 0.1f, 0.6f, 0.25f, 1 };
             auto& label = root.world().createObject("Tick", root);
             label.addComponent<engine::UiRect>().fillParent();
             auto& tick = label.addComponent<engine::UiText>();
@@ -280,7 +282,12 @@ std::function<void(int)> buildRace(engine::World& world, engine::GameObject& can
 
 void buildNotificationBanner(engine::World& world, engine::GameObject& canvas)
 {
-    auto& bannerObject = uiObject(world, "NotificationBanner", canvas, { 0.5f, 1 }, { 0, -150 }, { 1000, 240 });
+    // A canvas of its own above the pop-ups: a reminder that falls due while one is open is read, and closed by
+    // a tap, instead of lying dimmed under it. The layer itself takes no presses; only the banner does.
+    auto& layer = world.createObject("NotificationLayer", canvas);
+    layer.addComponent<engine::UiRect>().fillParent();
+    layer.addComponent<engine::Canvas>().setSortOrder(kPanelSortOrder + 1);
+    auto& bannerObject = uiObject(world, "NotificationBanner", layer, { 0.5f, 1 }, { 0, -150 }, { 1000, 240 });
     bannerObject.addComponent<engine::UiImage>().color = { 0.12f, 0.12f, 0.2f, 0.95f };
     auto& banner = world.createObject("NotificationBanners").addComponent<NotificationBanner>();
     banner.banner = bannerObject;
