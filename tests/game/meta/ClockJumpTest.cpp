@@ -1,177 +1,166 @@
-// The device clock moved while the game runs: for every timer, a day and a week forwards and backwards, and a
-// week back then forwards again. Backwards nothing waits longer and nothing is paid again; forwards each timer
-// pays at most once. The rule is in docs/time.md.
-#include "MetaWorld.h"
+// The device clock moved while the shipped menu runs: for every timer, a day and a week forwards and
+// backwards, and a week back then forwards again. Backwards nothing waits longer and nothing is paid again;
+// forwards each timer pays at most once. The rule is in docs/time.md.
+#include "support/ShippedGame.h"
 
+#include "content/GameScenes.h"
 #include "game/economy/MoneySystem.h"
-#include "game/lives/HeartSystem.h"
 #include "game/lives/HeartTimer.h"
-#include "game/meta/CallNotification.h"
 #include "game/meta/DailyReward.h"
 #include "game/meta/EventRacing.h"
-#include "game/meta/EventRacingSystem.h"
 #include "game/meta/GiftSystem.h"
-#include "game/meta/NewNotification.h"
 #include "game/meta/NotificationCenter.h"
 #include "game/meta/UntilNextEventRacing.h"
 #include "game/state/TrustedClock.h"
 
+#include "engine/DateText.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using engine::TimeSpan;
+using testsupport::ShippedGame;
 
-// One timer under test: builds its menu part, starts its wait at the current time, and reports what it paid
-// and how long (in trusted seconds) its wait has left; a negative wait means none is running.
-struct Timer {
-    virtual ~Timer() = default;
-    virtual void build(engine::World& w) = 0;
-    virtual void begin(MetaWorld& meta) = 0;
-    // Tries to take what is due (a claim); timers that pay by themselves do nothing.
-    virtual void take(MetaWorld&) { }
-    virtual int paid(MetaWorld& meta) = 0;
-    virtual double left(MetaWorld& meta) = 0;
-};
+const char* const dailyReminder = "\U0001F31F Daily Reward Ready! \U0001F31F";
 
-double secondsUntil(MetaWorld& meta, engine::DateTime end, bool local)
+double secondsUntil(ShippedGame& game, engine::DateTime end, bool local)
 {
-    auto& clock = TrustedClock::of(*meta.world);
+    auto& clock = TrustedClock::of(game.world());
     return (end - (local ? clock.localNow() : clock.utcNow())).totalSeconds();
 }
 
+template<class T>
+T& placed(ShippedGame& game, const char* object)
+{
+    return *game.find(object)->getComponent<T>();
+}
+
+// The daily reward claimed through its panel; a claim that is not due leaves the panel as it was.
+void claimDaily(ShippedGame& game)
+{
+    game.closeMenuPopUps();
+    game.tap("DailyRewardButton");
+    for (int press = 0; press < 2; ++press) {
+        game.tap("ClaimButton");
+        if (game.shown("ClaimPanel"))
+            game.tap("CloseClaimPanel");
+    }
+    game.tap("CloseDailyReward");
+}
+
+// One timer under test, as the shipped menu runs it: the saves of a player who meets it, its wait started at
+// the current time, what it paid and how long (in trusted seconds) its wait has left; a negative wait means
+// none is running.
+struct Timer {
+    virtual ~Timer() = default;
+    virtual void prepare(ShippedGame& game) { game.prepareAtLevel(6); }
+    virtual void begin(ShippedGame&) { }
+    // Tries to take what is due (a claim, pressed twice); timers that pay by themselves do nothing.
+    virtual void take(ShippedGame&) { }
+    virtual int paid(ShippedGame& game) = 0;
+    virtual double left(ShippedGame& game) = 0;
+};
+
 struct DailyTimer final : Timer {
-    engine::Ref<DailyReward> daily;
-    engine::Ref<MoneySystem> money;
-    void build(engine::World& w) override
+    float coins { 0 };
+    void begin(ShippedGame& game) override
     {
-        money = w.createObject("MoneySystem").addComponent<MoneySystem>();
-        money->Money = 0;
-        daily = w.createObject("DailyReward").addComponent<DailyReward>();
-        daily->moneySystem = money;
+        claimDaily(game);
+        coins = placed<MoneySystem>(game, "MoneySystem").Money;
     }
-    void begin(MetaWorld& meta) override
+    void take(ShippedGame& game) override { claimDaily(game); }
+    // The second claim of a cycle pays 200.
+    int paid(ShippedGame& game) override { return static_cast<int>(placed<MoneySystem>(game, "MoneySystem").Money - coins) / 200; }
+    double left(ShippedGame& game) override
     {
-        daily->ClaimButton();
-        money->Money = 0;
-        meta.step();
+        DailyReward& daily = placed<DailyReward>(game, "DailyReward");
+        return daily.canClaim ? -1 : secondsUntil(game, daily.nextClaimTime, true);
     }
-    void take(MetaWorld& meta) override
-    {
-        daily->ClaimButton();
-        daily->ClaimButton();
-        meta.step();
-    }
-    int paid(MetaWorld&) override { return static_cast<int>(money->Money) / 200; }
-    double left(MetaWorld& meta) override { return daily->canClaim ? -1 : secondsUntil(meta, daily->nextClaimTime, true); }
 };
 
 struct GiftTimer final : Timer {
-    engine::Ref<GiftSystem> gift;
-    void build(engine::World& w) override
-    {
-        auto& hearts = w.createObject("HeartSystem");
-        auto& heartSystem = hearts.addComponent<HeartSystem>();
-        heartSystem.heartTimer = hearts.addComponent<HeartTimer>();
-        gift = w.createObject("GiftSystem").addComponent<GiftSystem>();
-        gift->heartSystem = heartSystem;
-    }
-    void begin(MetaWorld&) override { }
-    int paid(MetaWorld& meta) override { return static_cast<int>(meta.log.count("GiftSystem: the three-day gift is given")); }
-    double left(MetaWorld&) override { return gift->timeToNextHeart.totalSeconds(); }
+    int paid(ShippedGame& game) override { return static_cast<int>(game.log.count("GiftSystem: the three-day gift is given")); }
+    double left(ShippedGame& game) override { return placed<GiftSystem>(game, "GiftSystem").timeToNextHeart.totalSeconds(); }
 };
 
+// The first menu at level 7 starts the first race.
 struct RaceTimer final : Timer {
-    engine::Ref<EventRacing> race;
-    void build(engine::World& w) override
+    void prepare(ShippedGame& game) override { game.prepareAtLevel(7); }
+    int paid(ShippedGame& game) override { return game.store().getInt(EventRacing::RaceKey); }
+    double left(ShippedGame& game) override
     {
-        auto& object = w.createObject("EventRacing");
-        race = object.addComponent<EventRacing>();
-        auto& board = object.addComponent<EventRacingSystem>();
-        board.eventRacing = race;
+        EventRacing& race = placed<EventRacing>(game, "EventRacing");
+        return race.eventActive ? race.remainingSeconds : -1;
     }
-    void begin(MetaWorld& meta) override
-    {
-        meta.store->setInt("whenEventStarted", 7);
-        race->startEvent = true;
-        meta.step();
-        race->startEvent = false;
-    }
-    int paid(MetaWorld& meta) override { return meta.store->getInt("WhichRaceisNow"); }
-    double left(MetaWorld&) override { return race->eventActive ? race->remainingSeconds : -1; }
 };
 
+// A race was decided in another scene: the menu starts its pause.
 struct PauseTimer final : Timer {
-    engine::Ref<UntilNextEventRacing> pause;
-    void build(engine::World& w) override
+    void prepare(ShippedGame& game) override
     {
-        auto& object = w.createObject("EventRacing");
-        auto& race = object.addComponent<EventRacing>();
-        pause = object.addComponent<UntilNextEventRacing>();
-        pause->eventRacing = race;
-    }
-    void begin(MetaWorld& meta) override
-    {
-        meta.store->setInt("MyLevel", 30);
-        pause->StartUntilNextEvent = true;
-        meta.step();
+        game.prepareAtLevel(30);
+        game.prepare([](engine::KeyValueStore& store) {
+            store.setInt("EventPopUpShowed", 1);
+            store.setInt("ModeSelective", 1);
+            store.setInt("whenEventStarted", 7);
+            store.setInt(EventRacing::RaceKey, 1);
+            store.setInt(EventRacing::FinishedKey, 1);
+        });
     }
     // A pause pays the next race: its start level is written once.
-    int paid(MetaWorld& meta) override { return static_cast<int>(meta.log.count("UntilNextEventRacing: the pause is over; the next race starts from level 30")); }
-    double left(MetaWorld&) override { return pause->eventActive ? pause->remainingSeconds : -1; }
+    int paid(ShippedGame& game) override
+    {
+        return static_cast<int>(game.log.count("UntilNextEventRacing: the pause is over; the next race starts from level 30"));
+    }
+    double left(ShippedGame& game) override
+    {
+        UntilNextEventRacing& pause = placed<UntilNextEventRacing>(game, "EventRacing");
+        return pause.eventActive ? pause.remainingSeconds : -1;
+    }
 };
 
+// The three-day gift fell due while the game was closed: its ten minutes of infinite hearts run.
 struct InfiniteHeartsTimer final : Timer {
-    engine::Ref<HeartSystem> hearts;
-    engine::Ref<HeartTimer> timer;
-    void build(engine::World& w) override
+    void prepare(ShippedGame& game) override
     {
-        auto& object = w.createObject("HeartSystem");
-        hearts = object.addComponent<HeartSystem>();
-        timer = object.addComponent<HeartTimer>();
-        hearts->heartTimer = timer;
+        game.prepareAtLevel(6);
+        game.prepare([&game](engine::KeyValueStore& store) {
+            store.setText(GiftSystem::Key, engine::toPackedDateText(game.clock().localNow().addDays(-3), game.clock()));
+        });
     }
-    void begin(MetaWorld&) override { hearts->GetInvisibleHeart(900); }
-    int paid(MetaWorld&) override { return 0; }
-    double left(MetaWorld&) override { return timer->eventActive ? timer->remainingSeconds : -1; }
+    int paid(ShippedGame&) override { return 0; }
+    double left(ShippedGame& game) override
+    {
+        HeartTimer& timer = *game.world().findObjectOfType<HeartTimer>();
+        return timer.eventActive ? timer.remainingSeconds : -1;
+    }
 };
 
+// The reminder the daily claim sends, shown when it falls due.
 struct NotificationTimer final : Timer {
-    engine::Ref<CallNotification> call;
-    int shown { 0 };
-    void build(engine::World& w) override
+    void begin(ShippedGame& game) override { claimDaily(game); }
+    int paid(ShippedGame& game) override
     {
-        auto& object = w.createObject("Notifications");
-        auto& send = object.addComponent<NewNotification>();
-        call = object.addComponent<CallNotification>();
-        call->newNotification = send;
-        shown = 0;
-        NotificationCenter::of(w).addListener([this](const sdk::ScheduledNotification&) { ++shown; });
+        return static_cast<int>(
+            game.log.count(std::string("Notification shown: \"") + dailyReminder + "\" \u2014 \"Claim your daily reward now!\""));
     }
-    void begin(MetaWorld& meta) override
+    double left(ShippedGame& game) override
     {
-        call->DailyReward();
-        meta.step();
-    }
-    int paid(MetaWorld& meta) override
-    {
-        NotificationCenter::of(*meta.world).deliverDue();
-        return shown;
-    }
-    double left(MetaWorld& meta) override
-    {
-        for (const auto& n : NotificationCenter::of(*meta.world).service().scheduled())
-            if (!n.shown)
-                return secondsUntil(meta, n.fireTime, false);
+        for (const auto& n : NotificationCenter::of(game.world()).service().scheduled())
+            if (!n.shown && n.title == dailyReminder)
+                return secondsUntil(game, n.fireTime, false);
         return -1;
     }
 };
 
 struct Jump {
     const char* name;
-    std::vector<double> hours; // moves of the device clock, one after another, a few frames apart
+    std::vector<double> hours; // moves of the device clock, one after another, a second apart
 };
 
 struct Case {
@@ -201,9 +190,10 @@ const Case cases[] = {
     { "gift", "+7 days", 1, 72 * 3600 },
     { "gift", "-7 days", 0, 72 * 3600 },
     { "gift", "-7 days then +7 days", 0, 72 * 3600 },
-    { "race", "+24 h", 1, -1 },
+    // A race the clock ended has no winner: the next one, 20 minutes longer, starts at once.
+    { "race", "+24 h", 1, 40 * 60 },
     { "race", "-24 h", 0, 20 * 60 },
-    { "race", "+7 days", 1, -1 },
+    { "race", "+7 days", 1, 40 * 60 },
     { "race", "-7 days", 0, 20 * 60 },
     { "race", "-7 days then +7 days", 0, 20 * 60 },
     { "pause", "+24 h", 1, -1 },
@@ -212,10 +202,11 @@ const Case cases[] = {
     { "pause", "-7 days", 0, 30 * 60 },
     { "pause", "-7 days then +7 days", 0, 30 * 60 },
     { "infinite hearts", "+24 h", 0, -1 },
-    { "infinite hearts", "-24 h", 0, 900 },
-    { "infinite hearts", "+7 days", 0, -1 },
-    { "infinite hearts", "-7 days", 0, 900 },
-    { "infinite hearts", "-7 days then +7 days", 0, 900 },
+    { "infinite hearts", "-24 h", 0, GiftSystem::GiftSeconds },
+    // The period ran out, and the three-day gift that fell due meanwhile began a new one.
+    { "infinite hearts", "+7 days", 0, GiftSystem::GiftSeconds },
+    { "infinite hearts", "-7 days", 0, GiftSystem::GiftSeconds },
+    { "infinite hearts", "-7 days then +7 days", 0, GiftSystem::GiftSeconds },
     { "notification", "+24 h", 1, -1 },
     { "notification", "-24 h", 0, 24 * 3600 },
     { "notification", "+7 days", 1, -1 },
@@ -238,49 +229,54 @@ std::unique_ptr<Timer> makeTimer(std::string_view name)
     return std::make_unique<NotificationTimer>();
 }
 
+const Jump& jumpNamed(std::string_view name)
+{
+    for (const Jump& j : jumps)
+        if (name == j.name)
+            return j;
+    ADD_FAILURE() << "no jump \"" << name << "\"";
+    return jumps[0];
+}
+
 TEST(ClockJumpTest, EveryTimerAgainstDaysAndWeeksEitherWay)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.timer) + ", " + c.jump);
-        MetaWorld meta;
-        meta.store->setInt("MyLevel", 6);
+        ShippedGame game;
         auto timer = makeTimer(c.timer);
-        meta.open([&](engine::World& w) { timer->build(w); });
-        timer->begin(meta);
-        meta.step(3);
-        const Jump* jump = nullptr;
-        for (const Jump& j : jumps)
-            if (std::string_view(j.name) == c.jump)
-                jump = &j;
-        ASSERT_NE(jump, nullptr);
-        for (double hours : jump->hours) {
-            meta.jump(TimeSpan::fromHours(hours));
-            meta.stepSeconds(1.2);
+        timer->prepare(game);
+        game.open(content::kMainMenuScene);
+        timer->begin(game);
+        game.step(3);
+        ASSERT_GE(timer->left(game), 0) << "the wait under test was not running before the jump";
+        for (double hours : jumpNamed(c.jump).hours) {
+            game.jump(TimeSpan::fromHours(hours));
+            game.stepSeconds(1.2);
         }
-        timer->take(meta);
-        meta.stepSeconds(1.2);
-        EXPECT_EQ(timer->paid(meta), c.paid);
+        timer->take(game);
+        game.stepSeconds(1.2);
+        EXPECT_EQ(timer->paid(game), c.paid);
         if (c.left < 0)
-            EXPECT_LT(timer->left(meta), 0) << "a wait is still running";
+            EXPECT_LT(timer->left(game), 0) << "a wait is still running";
         else
-            EXPECT_NEAR(timer->left(meta), c.left, 5);
+            EXPECT_NEAR(timer->left(game), c.left, 5);
     }
 }
 
 TEST(ClockJumpTest, AClockSetBackWhileClosedChangesNoWait)
 {
-    MetaWorld meta;
-    meta.store->setInt("MyLevel", 6);
+    ShippedGame game;
     DailyTimer daily;
-    meta.open([&](engine::World& w) { daily.build(w); });
-    daily.begin(meta);
-    meta.close();
-    meta.clock->advance(TimeSpan::fromDays(-7));
-    meta.open([&](engine::World& w) { daily.build(w); });
-    meta.stepSeconds(1.2);
-    EXPECT_FALSE(daily.daily->canClaim);
-    EXPECT_NEAR(daily.left(meta), 24 * 3600, 5);
-    EXPECT_EQ(TrustedClock::of(*meta.world).setBack(), TimeSpan::fromDays(7));
+    daily.prepare(game);
+    game.open(content::kMainMenuScene);
+    daily.begin(game);
+    game.close();
+    game.clock().advance(TimeSpan::fromDays(-7));
+    game.open(content::kMainMenuScene);
+    game.stepSeconds(1.2);
+    EXPECT_FALSE(placed<DailyReward>(game, "DailyReward").canClaim);
+    EXPECT_NEAR(daily.left(game), 24 * 3600, 5);
+    EXPECT_EQ(TrustedClock::of(game.world()).setBack(), TimeSpan::fromDays(7));
 }
 
 }
