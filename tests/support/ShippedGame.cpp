@@ -90,6 +90,17 @@ void ShippedGame::jump(engine::TimeSpan span)
     step();
 }
 
+bool ShippedGame::reach(const std::string& scene, int maxFrames)
+{
+    return m_runner->stepUntil([&] { return m_world->activeScene() == scene && m_world->find("Canvas"); }, maxFrames);
+}
+
+void ShippedGame::pressBack()
+{
+    m_world->input().pushBackKey();
+    m_runner->step();
+}
+
 engine::GameObject* ShippedGame::find(const std::string& name)
 {
     return m_world->find(name);

@@ -60,12 +60,26 @@ public:
 
     void step(int frames = 1) { m_runner->step(frames); }
     void stepSeconds(double seconds) { m_runner->stepSeconds(seconds); }
+    // Steps until `scene` is the active one and has its canvas, as the loading scene hands over; false when
+    // it is not reached within `maxFrames`.
+    bool reach(const std::string& scene, int maxFrames = 240);
+    // The back key (Escape on a desktop, the Android back key) pressed once, as the device delivers it, and
+    // the frame that reads it.
+    void pressBack();
     // Moves the device clock while the game runs, then lets a frame see it.
     void jump(engine::TimeSpan span);
 
     // The active object of that name (or path), or null.
     engine::GameObject* find(const std::string& name);
     bool shown(const std::string& name) { return find(name) != nullptr; }
+    // The component T the scene placed on the active object `name` (or path), or null: for the cases that
+    // drive a placed component where no control reaches it.
+    template<class T>
+    T* placed(const std::string& name)
+    {
+        engine::GameObject* object = find(name);
+        return object ? object->getComponent<T>() : nullptr;
+    }
     // Taps the active object of that name at its own screen point through the pick, then steps two frames.
     // Fails the test when there is no such object or the pick there hits something else.
     void tap(const std::string& name);
