@@ -6,6 +6,7 @@
 #include "content/GameScenes.h"
 #include "game/economy/MoneySystem.h"
 #include "game/meta/DailyReward.h"
+#include "game/meta/FirstDailyReward.h"
 #include "game/meta/NotificationCenter.h"
 
 #include "engine/DateText.h"
@@ -282,8 +283,14 @@ TEST_F(DailyRewardTest, TheFirstClaimOffersPlayOncePerInstall)
     game.tap("ClaimButton");
     EXPECT_TRUE(game.shown("ClaimPanel"));
     EXPECT_FALSE(game.shown("ClaimAndPlay")) << "offered again after it was used";
+    // A press that reaches the hidden control's handler all the same starts nothing.
+    engine::Transform* hidden = game.find("ClaimPanel")->transform().find("ClaimAndPlay");
+    ASSERT_NE(hidden, nullptr);
+    const std::size_t loads = game.world().scenes().loadedCount();
+    hidden->gameObject().getComponent<FirstDailyReward>()->FirstTimePress();
     game.tap("CloseClaimPanel");
     game.step(30);
+    EXPECT_EQ(game.world().scenes().loadedCount(), loads);
     EXPECT_EQ(game.world().activeScene(), content::kMainMenuScene);
 }
 
