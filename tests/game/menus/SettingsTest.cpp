@@ -1,13 +1,15 @@
-// The sound switches: muted music on a fresh install, each switch applied to every source it governs at once,
-// stored, and applied again when the next scene (or the next run) starts; the click sound; the frame rate.
-#include "game/menus/CheckSound.h"
+// The settings panel in the shipped scenes, every switch tapped through the pick: muted music on a fresh
+// install, each switch applied to every source it governs at once, stored, and applied again at the next
+// start; the colour symbols; the click on every control of the scene; the frame rate.
+#include "support/ShippedGame.h"
+
+#include "content/GameScenes.h"
+#include "content/SettingsPanel.h"
 #include "game/menus/ClickSound.h"
 #include "game/menus/SetFps.h"
 #include "game/menus/SettingsSystem.h"
 
 #include "engine/AudioSource.h"
-#include "engine/AudioSynth.h"
-#include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -16,162 +18,195 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
 
-// A scene as the settings panel sees it: three effect sources, the music (or none), the two switches with
-// their icons and sliders, and CheckSound made first, as the scenes do.
-struct SoundScene {
-    explicit SoundScene(std::shared_ptr<engine::KeyValueStore> store, bool withMusic = true)
-        : world(engine::WorldSettings { .store = std::move(store) })
-        , runner(world)
-    {
-        world.build([&] {
-            world.createObject("CheckSound").addComponent<CheckSound>();
-            auto& object = world.createObject("Settings");
-            settings = &object.addComponent<SettingsSystem>();
-            for (const char* name : { "Click", "Pop", "Merge" }) {
-                auto& source = world.createObject(name).addComponent<engine::AudioSource>();
-                source.setClip(engine::AudioSynth::standardClip("click"));
-                effects.push_back(&source);
-                settings->audioSources.emplace_back(source);
-            }
-            if (withMusic) {
-                music = &world.createObject("BackGroundMusic").addComponent<engine::AudioSource>();
-                music->setClip(engine::AudioSynth::standardClip("music"));
-                music->setLoop(true);
-            }
-            settings->muteAudioButton = world.createObject("MuteAudio").addComponent<engine::UiButton>();
-            settings->muteMusicButton = world.createObject("MuteMusic").addComponent<engine::UiButton>();
-            settings->mutedAudio = world.createObject("MutedAudio");
-            settings->unmutedAudio = world.createObject("UnmutedAudio");
-            settings->mutedMusic = world.createObject("MutedMusic");
-            settings->unmutedMusic = world.createObject("UnmutedMusic");
-            settings->sliderAudio = world.createObject("SliderAudio").addComponent<engine::UiSlider>();
-            settings->sliderMusic = world.createObject("SliderMusic").addComponent<engine::UiSlider>();
-        });
-        runner.step();
-    }
+// The two scenes that carry the panel; both open it from their "SettingsButton" (from level 6).
+const char* const kPanelScenes[] = { content::kMainMenuScene, content::kMainGamePlayScene };
 
-    bool effectsMuted(bool muted) const
-    {
-        for (auto* source : effects) {
-            if (source->mute() != muted)
-                return false;
-        }
-        return true;
-    }
-
-    engine::World world;
-    engine::HeadlessRunner runner;
-    SettingsSystem* settings { nullptr };
-    std::vector<engine::AudioSource*> effects;
-    engine::AudioSource* music { nullptr };
-};
-
-TEST(Settings, FreshInstallStartsWithMusicMutedAndEffectsOn)
+SettingsSystem& settingsOf(testsupport::ShippedGame& game)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    SoundScene scene(store);
-    EXPECT_EQ(store->getInt("MuteMusic"), 1);
-    EXPECT_EQ(store->getInt("FirstTimePlayingForMuteMusic"), 1);
-    EXPECT_TRUE(scene.music->mute());
-    EXPECT_TRUE(scene.effectsMuted(false));
-    EXPECT_TRUE(scene.settings->mutedMusic->activeSelf());
-    EXPECT_FALSE(scene.settings->unmutedMusic->activeSelf());
-    EXPECT_EQ(scene.settings->sliderMusic->value(), 0.0f);
-    EXPECT_EQ(scene.settings->sliderAudio->value(), 1.0f);
+    return *game.placed<SettingsSystem>("SettingsSystem");
+}
 
-    // Switching music on is stored, and the first-run mute never comes back.
-    ASSERT_TRUE(scene.settings->muteMusicButton->click());
-    EXPECT_EQ(store->getInt("MuteMusic"), 0);
-    EXPECT_FALSE(scene.music->mute());
-    SoundScene next(store);
-    EXPECT_FALSE(next.music->mute());
-    EXPECT_TRUE(next.settings->unmutedMusic->activeSelf());
+engine::AudioSource& sourceOf(testsupport::ShippedGame& game, const char* name)
+{
+    return *game.placed<engine::AudioSource>(name);
+}
+
+// True when every effect source the scene listed for the switch (the click among them) is muted as asked.
+::testing::AssertionResult effectsMuted(testsupport::ShippedGame& game, bool muted)
+{
+    const auto& sources = settingsOf(game).audioSources;
+    if (sources.empty())
+        return ::testing::AssertionFailure() << "the scene listed no effect sources";
+    for (const auto& source : sources) {
+        if (!source)
+            return ::testing::AssertionFailure() << "an effect source is gone";
+        if (source->mute() != muted)
+            return ::testing::AssertionFailure() << source->gameObject().name() << (muted ? " plays" : " is muted");
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Starts into `scene` and opens the settings panel on it, as the player does: the menu's pop-ups closed first.
+void openSettings(testsupport::ShippedGame& game, const char* scene)
+{
+    game.open(scene);
+    game.closeMenuPopUps();
+    game.tap("SettingsButton");
+    ASSERT_TRUE(game.shown("SettingsPanel"));
+}
+
+TEST(Settings, AFreshInstallPlaysWithMusicMutedAndTheFirstRunMuteNeverComesBack)
+{
+    testsupport::ShippedGame game;
+    game.open(content::kLoadingScene);
+    ASSERT_TRUE(game.reach(content::kMainGamePlayScene));
+    EXPECT_EQ(game.store().getInt("MuteMusic"), 1);
+    EXPECT_EQ(game.store().getInt("FirstTimePlayingForMuteMusic"), 1);
+    EXPECT_TRUE(sourceOf(game, "BackGroundMusic").mute());
+    EXPECT_TRUE(effectsMuted(game, false));
+    SettingsSystem& settings = settingsOf(game);
+    EXPECT_TRUE(settings.mutedMusic->activeSelf());
+    EXPECT_FALSE(settings.unmutedMusic->activeSelf());
+    EXPECT_EQ(settings.sliderMusic->value(), 0.0f);
+    EXPECT_EQ(settings.sliderAudio->value(), 1.0f);
+    game.close();
+
+    // Later, with the settings open to the player, music is switched on; it stays on at every start.
+    game.prepare([](engine::KeyValueStore& store) { store.setInt("MyLevel", 8); });
+    openSettings(game, content::kMainMenuScene);
+    game.tap("MusicSwitch");
+    EXPECT_EQ(game.store().getInt("MuteMusic"), 0);
+    EXPECT_FALSE(sourceOf(game, "BackGroundMusic").mute());
+    for (const char* scene : kPanelScenes) {
+        SCOPED_TRACE(scene);
+        game.close();
+        game.open(scene);
+        EXPECT_FALSE(sourceOf(game, "BackGroundMusic").mute());
+        EXPECT_TRUE(settingsOf(game).unmutedMusic->activeSelf());
+        EXPECT_EQ(settingsOf(game).sliderMusic->value(), 1.0f);
+    }
 }
 
 TEST(Settings, EffectsSwitchMutesEverySourceAtOnceAndSurvivesARestart)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    {
-        SoundScene scene(store);
-        ASSERT_TRUE(scene.settings->muteAudioButton->click());
-        EXPECT_TRUE(scene.effectsMuted(true));
-        EXPECT_EQ(store->getInt("MuteAudio"), 1);
-        EXPECT_TRUE(scene.settings->mutedAudio->activeSelf());
-        EXPECT_EQ(scene.settings->sliderAudio->value(), 0.0f);
-        // The music keeps its own switch.
-        EXPECT_TRUE(scene.music->mute());
+    for (const char* scene : kPanelScenes) {
+        SCOPED_TRACE(scene);
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(8);
+        openSettings(game, scene);
+        game.tap("SoundSwitch");
+        EXPECT_TRUE(effectsMuted(game, true));
+        EXPECT_EQ(game.store().getInt("MuteAudio"), 1);
+        EXPECT_TRUE(settingsOf(game).mutedAudio->activeSelf());
+        EXPECT_FALSE(settingsOf(game).unmutedAudio->activeSelf());
+        EXPECT_EQ(settingsOf(game).sliderAudio->value(), 0.0f);
+        EXPECT_TRUE(sourceOf(game, "BackGroundMusic").mute()) << "the music keeps its own (first-run) switch";
+
+        game.close();
+        openSettings(game, scene);
+        EXPECT_TRUE(effectsMuted(game, true));
+        EXPECT_TRUE(settingsOf(game).mutedAudio->activeSelf());
+        game.tap("SoundSwitch");
+        EXPECT_TRUE(effectsMuted(game, false));
+        EXPECT_EQ(game.store().getInt("MuteAudio"), 0);
     }
-    SoundScene restarted(store);
-    EXPECT_TRUE(restarted.effectsMuted(true));
-    ASSERT_TRUE(restarted.settings->muteAudioButton->click());
-    EXPECT_TRUE(restarted.effectsMuted(false));
-    EXPECT_EQ(store->getInt("MuteAudio"), 0);
 }
 
-TEST(Settings, MusicSwitchWorksWithoutAMusicObject)
+TEST(Settings, MusicSwitchWorksOnceTheMusicIsGone)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    SoundScene scene(store, false);
-    EXPECT_FALSE(scene.settings->musicSource);
-    scene.settings->ToggleMuteMusic();
-    EXPECT_EQ(store->getInt("MuteMusic"), 0);
-    EXPECT_TRUE(scene.settings->unmutedMusic->activeSelf());
-    scene.settings->ToggleMuteMusic();
-    EXPECT_EQ(store->getInt("MuteMusic"), 1);
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(8);
+    openSettings(game, content::kMainMenuScene);
+    game.world().destroy(*game.find("BackGroundMusic"));
+    game.step();
+    ASSERT_FALSE(settingsOf(game).musicSource);
+    game.tap("MusicSwitch");
+    EXPECT_EQ(game.store().getInt("MuteMusic"), 0);
+    EXPECT_TRUE(settingsOf(game).unmutedMusic->activeSelf());
+    game.tap("MusicSwitch");
+    EXPECT_EQ(game.store().getInt("MuteMusic"), 1);
+    EXPECT_TRUE(settingsOf(game).mutedMusic->activeSelf());
+    EXPECT_EQ(game.log.count(engine::LogLevel::Error), 0u);
 }
 
-TEST(Settings, ColourSymbolsAreOnUntilSwitchedOff)
+TEST(Settings, ColourSymbolsAreOnUntilSwitchedOffAndStayOffAtTheNextStart)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    EXPECT_TRUE(SettingsSystem::colorSymbolsShown(*store));
-    SoundScene scene(store);
-    EXPECT_TRUE(scene.settings->colorSymbols);
-    scene.settings->ToggleColorSymbols();
-    EXPECT_EQ(store->getInt("ColorSymbols", 1), 0);
-    EXPECT_FALSE(SettingsSystem::colorSymbolsShown(*store));
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(8);
+    openSettings(game, content::kMainGamePlayScene);
+    EXPECT_TRUE(SettingsSystem::colorSymbolsShown(game.store()));
+    EXPECT_TRUE(settingsOf(game).colorSymbols);
+    EXPECT_TRUE(settingsOf(game).colorSymbolsOn->activeSelf());
+    game.tap("SymbolsSwitch");
+    EXPECT_EQ(game.store().getInt("ColorSymbols", 1), 0);
+    EXPECT_FALSE(SettingsSystem::colorSymbolsShown(game.store()));
+    EXPECT_TRUE(settingsOf(game).colorSymbolsOff->activeSelf());
+    game.restart();
+    EXPECT_FALSE(settingsOf(game).colorSymbols);
+    EXPECT_TRUE(settingsOf(game).colorSymbolsOff->activeSelf());
 }
 
-TEST(Settings, ClickSoundPlaysOnEveryListedButtonAndHonoursTheEffectsSwitch)
+TEST(Settings, EveryControlOfTheSceneClicksAndTheClickHonoursTheEffectsSwitch)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    store->setInt("MuteAudio", 1);
-    SoundScene scene(store);
-    engine::World& world = scene.world;
-    ClickSound* clicks = nullptr;
-    std::vector<engine::UiButton*> buttons;
-    world.build([&] {
-        clicks = &world.createObject("ClickSound").addComponent<ClickSound>();
-        clicks->audiosource = *scene.effects[0];
-        for (const char* name : { "Play", "Shop" }) {
-            buttons.push_back(&world.createObject(name).addComponent<engine::UiButton>());
-            clicks->button.emplace_back(*buttons.back());
-        }
-        clicks->button.emplace_back(); // a slot the scene left empty
-    });
-    scene.runner.step();
-    for (engine::UiButton* button : buttons)
-        button->click();
-    EXPECT_EQ(scene.effects[0]->playCount(), 2u);
-    // Listed among the effect sources, the click is muted with them.
-    EXPECT_TRUE(scene.effects[0]->mute());
-}
+    struct Case {
+        const char* scene;
+        std::vector<const char*> controls;
+    };
+    const Case cases[] = {
+        { content::kMainMenuScene, { "SkinsTab", "ShopTab", "PlayTab", "SettingsButton", "CloseSettings" } },
+        { content::kMainGamePlayScene, { "SettingsButton", "CloseSettings", "RestartButton", "KeepPlayingRestart" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(8);
+        game.prepare([](engine::KeyValueStore& store) { store.setInt("MuteAudio", 1); });
+        game.open(c.scene);
+        game.closeMenuPopUps();
 
-TEST(Settings, SetFpsFixesTheTargetFrameRate)
-{
-    engine::CapturingLog log;
-    for (int fps : { 60, 0 }) {
-        engine::World world;
-        engine::HeadlessRunner runner(world);
-        world.build([&] { world.createObject("SetFps").addComponent<SetFps>().fps = fps; });
-        runner.step();
-        EXPECT_EQ(world.time().targetFrameRate(), fps > 0 ? fps : -1);
+        // Every button the scene has, shown or not, is on the click's list.
+        std::set<const engine::UiButton*> listed;
+        for (const auto& button : game.placed<ClickSound>("ClickSound")->button)
+            listed.insert(button.get());
+        game.world().visitAll([&](engine::GameObject& object) {
+            for (auto* button : object.getComponents<engine::UiButton>())
+                EXPECT_TRUE(listed.contains(button)) << object.name();
+        });
+
+        engine::AudioSource& click = sourceOf(game, "ClickSoundFX");
+        const auto before = click.playCount();
+        for (const char* control : c.controls)
+            game.tap(control);
+        EXPECT_EQ(click.playCount() - before, c.controls.size());
+        EXPECT_TRUE(click.mute()) << "the click is an effect: muted with them";
     }
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SetFps: a frame rate of 0 is not a rate; the frame rate is left as it was."));
+}
+
+TEST(Settings, EachSceneFixesTheFrameRateAndARateOfZeroIsRefused)
+{
+    for (const char* scene : kPanelScenes) {
+        SCOPED_TRACE(scene);
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(8);
+        game.open(scene);
+        EXPECT_EQ(game.world().time().targetFrameRate(), content::kGameFrameRate);
+    }
+
+    // No scene sets a rate of 0; the placed component is given one and run again, as a scene built so would.
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(8);
+    game.open(content::kMainMenuScene);
+    SetFps& fps = *game.placed<SetFps>("SetFps");
+    fps.fps = 0;
+    fps.start();
+    EXPECT_EQ(game.world().time().targetFrameRate(), content::kGameFrameRate);
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "SetFps: a frame rate of 0 is not a rate; the frame rate is left as it was."));
 }
 
 }
