@@ -1,15 +1,16 @@
-// The back key opens the exit dialog; staying closes it, quitting ends the run with the player's values
-// written to the store's file; the small scene components of the menu and the loading scene.
-#include "support/ScratchDirectory.h"
+// The back key in the shipped scenes: it opens the exit dialog, staying closes it, quitting ends the run with
+// the player's values written to the store's file; the menu's bottom bar; the small scene components of the
+// menu and the loading scene.
+#include "support/ShippedGame.h"
 #include "support/Succeeded.h"
 
+#include "content/GameScenes.h"
 #include "game/economy/MoneySystem.h"
-#include "game/menus/BackButtonHandler.h"
+#include "game/level/TimerSystem.h"
 #include "game/menus/BottomSystem.h"
 #include "game/menus/DisableOnStart.h"
 #include "game/menus/creatives.h"
 #include "game/menus/getLoading.h"
-#include "game/state/PlayerPrefsSaver.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -19,81 +20,82 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
 
 namespace {
 
-TEST(BackKey, OpensTheExitDialogAndQuitWritesTheStore)
+TEST(BackKey, OpensTheExitDialogAndQuitWritesThePlayersValuesToTheFile)
 {
-    testsupport::ScratchDirectory dir;
-    {
-        auto store = std::make_shared<engine::KeyValueStore>(dir / "prefs.sqlite");
-        store->setInt("PlayingFirstTime", 1);
-        engine::World world(engine::WorldSettings { .store = store });
-        engine::HeadlessRunner runner(world);
-        BackButtonHandler* handler = nullptr;
-        MoneySystem* money = nullptr;
-        world.build([&] {
-            auto& saver = world.createObject("PlayerPrefsSaver").addComponent<PlayerPrefsSaver>();
-            money = &world.createObject("MoneySystem").addComponent<MoneySystem>();
-            saver.moneySystem = *money;
-            handler = &world.createObject("BackButtonHandler").addComponent<BackButtonHandler>();
-            auto& dialog = world.createObject("ExitDialog");
-            dialog.setActive(false);
-            handler->ObjToActive = dialog;
-        });
-        runner.step();
-        world.input().pushBackKey();
-        runner.step();
-        ASSERT_TRUE(handler->ObjToActive->activeSelf());
-        handler->Stay();
-        EXPECT_FALSE(handler->ObjToActive->activeSelf());
-        world.input().pushBackKey();
-        runner.step();
-        EXPECT_TRUE(handler->ObjToActive->activeSelf());
+    struct Case {
+        const char* scene;
+        bool holdsTheClock;
+    };
+    for (const Case c : { Case { content::kMainMenuScene, false }, Case { content::kMainGamePlayScene, true } }) {
+        SCOPED_TRACE(c.scene);
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(8);
+        game.open(c.scene);
+        game.closeMenuPopUps();
+        TimerSystem* timer = game.placed<TimerSystem>("Timer");
+        ASSERT_EQ(timer != nullptr, c.holdsTheClock);
 
-        money->Money = 321;
-        handler->ExitGame();
-        EXPECT_TRUE(world.quitRequested());
-        world.shutdown();
+        game.pressBack();
+        ASSERT_TRUE(game.shown("ExitDialog"));
+        if (timer) {
+            EXPECT_TRUE(timer->stoptimer) << "the dialog holds the level clock";
+        }
+        game.tap("ExitStayButton");
+        EXPECT_FALSE(game.shown("ExitDialog"));
+        if (timer) {
+            EXPECT_FALSE(timer->stoptimer);
+        }
+        game.pressBack();
+        ASSERT_TRUE(game.shown("ExitDialog"));
+
+        // Coins the scene holds and has not saved yet: only the saver's save at quit puts them in the file.
+        game.placed<MoneySystem>("MoneySystem")->Money = 321;
+        game.tap("QuitButton");
+        EXPECT_TRUE(game.world().quitRequested());
+        EXPECT_TRUE(game.log.contains(engine::LogLevel::Info, "Quit from the exit dialog"));
+        game.close();
+        engine::KeyValueStore reopened(game.storeFile());
+        EXPECT_EQ(reopened.getFloat("Money"), 321.0f);
+        EXPECT_EQ(reopened.getInt("MyLevel"), 8);
     }
-    engine::KeyValueStore reopened(dir / "prefs.sqlite");
-    EXPECT_EQ(reopened.getFloat("Money"), 321.0f);
 }
 
 TEST(BottomBar, OneTabOpenAtATimeWithItsPage)
 {
-    engine::World world;
-    engine::HeadlessRunner runner(world);
-    engine::CapturingLog log;
-    BottomSystem* bar = nullptr;
-    world.build([&] {
-        bar = &world.createObject("BottomSystem").addComponent<BottomSystem>();
-        for (auto field : { &BottomSystem::ShopButton, &BottomSystem::PlayButton, &BottomSystem::SkinsButton, &BottomSystem::OpenedShopButton,
-                 &BottomSystem::OpenedPlayButton, &BottomSystem::OpenedSkinsButton, &BottomSystem::ShopPage, &BottomSystem::PlayPage,
-                 &BottomSystem::SkinsPage })
-            bar->*field = world.createObject("Tab");
-    });
-    runner.step();
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(8);
+    game.open(content::kMainMenuScene);
+    game.closeMenuPopUps();
     struct Case {
         const char* tab;
         bool shop, play, skins;
     };
     for (Case c : { Case { "Skins", false, false, true }, Case { "Shop", true, false, false }, Case { "Play", false, true, false } }) {
         SCOPED_TRACE(c.tab);
-        ASSERT_TRUE(testing_support::succeeded(bar->callOperation(std::string("OpenButton ") + c.tab)));
-        EXPECT_EQ(bar->OpenedShopButton->activeSelf(), c.shop);
-        EXPECT_EQ(bar->ShopButton->activeSelf(), !c.shop);
-        EXPECT_EQ(bar->ShopPage->activeSelf(), c.shop);
-        EXPECT_EQ(bar->OpenedPlayButton->activeSelf(), c.play);
-        EXPECT_EQ(bar->PlayPage->activeSelf(), c.play);
-        EXPECT_EQ(bar->OpenedSkinsButton->activeSelf(), c.skins);
-        EXPECT_EQ(bar->SkinsButton->activeSelf(), !c.skins);
-        EXPECT_EQ(bar->SkinsPage->activeSelf(), c.skins);
+        game.tap(std::string(c.tab) + "Tab");
+        EXPECT_EQ(game.shown("OpenedShopTab"), c.shop);
+        EXPECT_EQ(game.shown("ShopTab"), !c.shop);
+        EXPECT_EQ(game.shown("ShopPage"), c.shop);
+        EXPECT_EQ(game.shown("OpenedPlayTab"), c.play);
+        EXPECT_EQ(game.shown("PlayTab"), !c.play);
+        EXPECT_EQ(game.shown("PlayPage"), c.play);
+        EXPECT_EQ(game.shown("OpenedSkinsTab"), c.skins);
+        EXPECT_EQ(game.shown("SkinsTab"), !c.skins);
+        EXPECT_EQ(game.shown("SkinsPage"), c.skins);
     }
-    bar->OpenButton("Settings");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "BottomSystem has no tab 'Settings'."));
-    EXPECT_TRUE(bar->PlayPage->activeSelf());
+    // The open tab's own control keeps it open.
+    game.tap("OpenedPlayTab");
+    EXPECT_TRUE(game.shown("PlayPage"));
+
+    // No control names another tab; the bar the scene placed is asked for one directly.
+    game.placed<BottomSystem>("BottomBar")->OpenButton("Settings");
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "BottomSystem has no tab 'Settings'."));
+    EXPECT_TRUE(game.shown("PlayPage"));
+    EXPECT_TRUE(game.shown("OpenedPlayTab"));
 }
 
 TEST(SceneComponents, CreativesMarkersAndALoadingWithoutItsTarget)
