@@ -1,190 +1,154 @@
-// The tutorials: the first two levels' presses, the booster tutorials in their order, the hand shown once
-// per install.
+// The tutorials in the shipped level: the first two levels' presses, the booster tutorials in their order
+// (holding taps until the booster is used when the unlock was seen before), the hands shown once per install.
+#include "support/ShippedGame.h"
+
+#include "content/GameScenes.h"
 #include "game/level/TimerSystem.h"
-#include "game/menus/TutorialPress.h"
 #include "game/menus/TutorialScript.h"
-#include "game/menus/minitutorial.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
 
 namespace {
 
-engine::GameObject& hidden(engine::World& world, const char* name)
+// A player's press on the board, away from every control.
+void press(testsupport::ShippedGame& game)
 {
-    auto& object = world.createObject(name);
-    object.setActive(false);
-    return object;
+    game.runner().tapAt({ 540, 700 });
+    game.step(2);
 }
 
-struct Level {
-    Level(std::shared_ptr<engine::KeyValueStore> store, int level)
-        : world(engine::WorldSettings { .store = std::move(store) })
-        , runner(world)
-    {
-        world.store().setInt("MyLevel", level);
-    }
-
-    void press()
-    {
-        runner.tapAt({ 540, 300 });
-        runner.step();
-    }
-
-    engine::World world;
-    engine::HeadlessRunner runner;
-};
-
-struct FirstLevels : Level {
-    using Level::Level;
-
-    TutorialScript& enter()
-    {
-        world.build([&] {
-            auto& object = world.createObject("Tutorial");
-            script = &object.addComponent<TutorialScript>();
-            script->Tutorial1 = hidden(world, "Tutorial1");
-            script->Tutorial2 = hidden(world, "Tutorial2");
-            script->Tutorial3 = hidden(world, "Tutorial3");
-        });
-        runner.step();
-        return *script;
-    }
-
-    TutorialScript* script { nullptr };
-};
+void openLevel(testsupport::ShippedGame& game, int level, int miniTutorial = 0)
+{
+    game.prepareAtLevel(level);
+    game.prepare([miniTutorial](engine::KeyValueStore& store) { store.setInt("MiniTutorial", miniTutorial); });
+    game.open(content::kMainGamePlayScene);
+}
 
 TEST(Tutorials, LevelOneTakesTwoPressesAndLevelTwoEndsIt)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    {
-        FirstLevels level(store, 1);
-        TutorialScript& script = level.enter();
-        EXPECT_TRUE(script.Tutorial1->activeSelf());
-        level.press();
-        EXPECT_FALSE(script.Tutorial1->activeSelf());
-        EXPECT_TRUE(script.Tutorial2->activeSelf());
-        level.press();
-        EXPECT_FALSE(script.Tutorial2->activeSelf());
-        EXPECT_FALSE(script.gameObject().activeSelf());
-    }
+    testsupport::ShippedGame game;
+    openLevel(game, 1);
+    EXPECT_TRUE(game.shown("Tutorial1"));
+    press(game);
+    EXPECT_FALSE(game.shown("Tutorial1"));
+    EXPECT_TRUE(game.shown("Tutorial2"));
+    press(game);
+    EXPECT_FALSE(game.shown("Tutorial2"));
+    EXPECT_FALSE(game.shown("TutorialScript")) << "done with its presses";
+
     // Another attempt at level 1 shows it again: only reaching level 2 ends it.
-    EXPECT_TRUE(FirstLevels(store, 1).enter().Tutorial1->activeSelf());
-    {
-        FirstLevels level(store, 2);
-        TutorialScript& script = level.enter();
-        EXPECT_EQ(store->getInt("Tutorial"), 1);
-        EXPECT_TRUE(script.Tutorial3->activeSelf());
-        level.press();
-        EXPECT_FALSE(script.Tutorial3->activeSelf());
-    }
-    FirstLevels again(store, 1);
-    TutorialScript& script = again.enter();
-    EXPECT_FALSE(script.Tutorial1->activeSelf());
-    EXPECT_FALSE(script.working);
+    game.restart();
+    EXPECT_TRUE(game.shown("Tutorial1"));
+    game.close();
+
+    game.prepare([](engine::KeyValueStore& store) { store.setInt("MyLevel", 2); });
+    game.open(content::kMainGamePlayScene);
+    EXPECT_EQ(game.store().getInt("Tutorial"), 1);
+    EXPECT_FALSE(game.shown("Tutorial1"));
+    EXPECT_TRUE(game.shown("Tutorial3"));
+    press(game);
+    EXPECT_FALSE(game.shown("Tutorial3"));
+    game.close();
+
+    game.prepare([](engine::KeyValueStore& store) { store.setInt("MyLevel", 1); });
+    game.open(content::kMainGamePlayScene);
+    EXPECT_FALSE(game.shown("Tutorial1"));
+    EXPECT_FALSE(game.placed<TutorialScript>("TutorialScript")->working);
 }
 
 struct BoosterCase {
     int level;
-    int shownBefore;
-    int overlay; // 1..3, 0 for none
+    int shownBefore; // "MiniTutorial" as stored before the level
+    const char* booster; // the tutorial's booster, or null for none
     int storedAfter;
 };
 
-TEST(Tutorials, BoosterTutorialsFollowEachOtherAndHoldTapsUntilUsed)
+// The unlock of a booster seen before, so only the tutorial holds the taps until the booster is used (a first
+// unlock lets taps through at once: see the next test).
+TEST(Tutorials, BoosterTutorialsFollowEachOtherAndHoldTapsUntilTheBoosterIsUsed)
 {
     const BoosterCase cases[] = {
-        { 6, 0, 1, 1 },
-        { 11, 1, 2, 2 },
-        { 16, 2, 3, 3 },
-        { 11, 0, 0, 0 }, // never saw the punch tutorial: none
-        { 16, 1, 0, 1 },
-        { 6, 1, 0, 1 }, // shown once only
-        { 7, 1, 0, 1 },
+        { 6, 0, "Punch", 1 },
+        { 11, 1, "Key", 2 },
+        { 16, 2, "Timer", 3 },
+        { 11, 0, nullptr, 0 }, // never saw the punch tutorial: none
+        { 16, 1, nullptr, 1 },
+        { 6, 1, nullptr, 1 }, // shown once only
+        { 7, 1, nullptr, 1 },
     };
     for (const BoosterCase& c : cases) {
-        SCOPED_TRACE(c.level);
-        auto store = std::make_shared<engine::KeyValueStore>();
-        store->setInt("MiniTutorial", c.shownBefore);
-        Level level(store, c.level);
-        minitutorial* tutorial = nullptr;
-        TimerSystem* timer = nullptr;
-        level.world.build([&] {
-            timer = &level.world.createObject("Timer").addComponent<TimerSystem>();
-            tutorial = &level.world.createObject("MiniTutorial").addComponent<minitutorial>();
-            tutorial->timerSystem = *timer;
-            engine::Ref<engine::GameObject> minitutorial::*overlays[] = { &minitutorial::MiniTutorial1,
-                &minitutorial::MiniTutorial2, &minitutorial::MiniTutorial3 };
-            engine::Ref<engine::GameObject> minitutorial::*insides[] = { &minitutorial::MiniTutorial1Inside,
-                &minitutorial::MiniTutorial2Inside, &minitutorial::MiniTutorial3Inside };
-            for (int i = 0; i < 3; ++i) {
-                tutorial->*overlays[i] = hidden(level.world, "Overlay");
-                tutorial->*insides[i] = hidden(level.world, "Inside");
-            }
+        SCOPED_TRACE(std::to_string(c.level) + " after " + std::to_string(c.shownBefore));
+        testsupport::ShippedGame game;
+        game.prepare([](engine::KeyValueStore& store) {
+            for (const char* key : { "UnlockedPunch", "UnlockedKey", "UnlockedTimer" })
+                store.setInt(key, 1);
         });
-        level.runner.step();
-        EXPECT_EQ(store->getInt("MiniTutorial"), c.storedAfter);
-        const engine::Ref<engine::GameObject>* overlays[] = { &tutorial->MiniTutorial1, &tutorial->MiniTutorial2, &tutorial->MiniTutorial3 };
-        const engine::Ref<engine::GameObject>* insides[] = { &tutorial->MiniTutorial1Inside, &tutorial->MiniTutorial2Inside, &tutorial->MiniTutorial3Inside };
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ((*overlays[i])->activeSelf(), c.overlay == i + 1) << i;
-            EXPECT_EQ((*insides[i])->activeSelf(), c.overlay == i + 1) << i;
+        openLevel(game, c.level, c.shownBefore);
+        EXPECT_EQ(game.store().getInt("MiniTutorial"), c.storedAfter);
+        for (const char* booster : { "Punch", "Key", "Timer" }) {
+            const bool expected = c.booster && std::string(c.booster) == booster;
+            EXPECT_EQ(game.shown(std::string("MiniTutorial") + booster), expected) << booster;
+            EXPECT_EQ(game.shown(std::string("MiniTutorial") + booster + "Inside"), expected) << booster;
         }
-        EXPECT_EQ(timer->TimesOver, c.overlay != 0);
-        if (c.overlay == 0)
+        TimerSystem& timer = *game.placed<TimerSystem>("Timer");
+        EXPECT_EQ(timer.TimesOver, c.booster != nullptr);
+        if (!c.booster)
             continue;
-        // Using the booster clears the refusal, and the overlays go with it.
-        level.runner.step(2);
-        EXPECT_TRUE((*overlays[c.overlay - 1])->activeSelf());
-        timer->TimesOver = false;
-        level.runner.step();
-        EXPECT_FALSE((*overlays[c.overlay - 1])->activeSelf());
+        // A press elsewhere does not end it; using the booster lets taps through, and the overlays go.
+        const std::string overlay = std::string("MiniTutorial") + c.booster;
+        press(game);
+        EXPECT_TRUE(game.shown(overlay));
+        game.tap(std::string(c.booster) + "/" + c.booster + "Have/Use");
+        game.step();
+        EXPECT_FALSE(timer.TimesOver);
+        EXPECT_FALSE(game.shown(overlay));
+        EXPECT_FALSE(game.shown(overlay + "Inside"));
     }
 }
 
-TEST(Tutorials, ABoosterTutorialWithoutARefusalGoesAtThePlayersFirstPress)
+TEST(Tutorials, ABoosterTutorialAtItsFirstUnlockGoesAtThePlayersFirstPress)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    Level level(store, 6);
-    minitutorial* tutorial = nullptr;
-    TimerSystem* timer = nullptr;
-    level.world.build([&] {
-        tutorial = &level.world.createObject("MiniTutorial").addComponent<minitutorial>();
-        timer = &level.world.createObject("Timer").addComponent<TimerSystem>();
-        tutorial->timerSystem = *timer;
-        tutorial->MiniTutorial1 = hidden(level.world, "Overlay");
-    });
-    // The booster's first unlock, made after the tutorial in this scene, lets taps through at once.
-    timer->TimesOver = false;
-    level.runner.step(3);
-    EXPECT_TRUE(tutorial->MiniTutorial1->activeSelf());
-    level.press();
-    EXPECT_FALSE(tutorial->MiniTutorial1->activeSelf());
-    EXPECT_EQ(store->getInt("MiniTutorial"), 1);
+    struct Case {
+        int level, shownBefore;
+        const char* booster;
+    };
+    for (const Case c : { Case { 6, 0, "Punch" }, Case { 11, 1, "Key" }, Case { 16, 2, "Timer" } }) {
+        SCOPED_TRACE(c.level);
+        testsupport::ShippedGame game;
+        openLevel(game, c.level, c.shownBefore);
+        const std::string overlay = std::string("MiniTutorial") + c.booster;
+        EXPECT_FALSE(game.placed<TimerSystem>("Timer")->TimesOver) << "the unlock lets taps through";
+        EXPECT_TRUE(game.shown(overlay));
+        press(game);
+        EXPECT_FALSE(game.shown(overlay));
+        EXPECT_EQ(game.store().getInt("MiniTutorial"), c.shownBefore + 1);
+    }
 }
 
-TEST(Tutorials, TheHandShowsOncePerInstallAndAPressHidesIt)
+TEST(Tutorials, EachHandShowsOncePerInstallAndAPressHidesIt)
 {
-    auto store = std::make_shared<engine::KeyValueStore>();
-    for (int visit = 0; visit < 2; ++visit) {
-        SCOPED_TRACE(visit);
-        Level level(store, 3);
-        TutorialPress* press = nullptr;
-        level.world.build([&] {
-            press = &level.world.createObject("TutorialPress").addComponent<TutorialPress>();
-            press->hand = hidden(level.world, "Hand");
-        });
-        level.runner.step();
-        press->Check();
-        EXPECT_EQ(press->hand->activeSelf(), visit == 0);
-        EXPECT_EQ(store->getInt("CheckHand"), 1);
-        level.press();
-        EXPECT_FALSE(press->hand->activeSelf());
+    struct Case {
+        int level;
+        const char* hand;
+        const char* storedAs;
+    };
+    // The first spring of level 1; the hint book's button from level 10.
+    for (const Case c : { Case { 1, "TutorialHand", "CheckHand" }, Case { 10, "HintBookHand", "Tutorial_mirel" } }) {
+        SCOPED_TRACE(c.hand);
+        testsupport::ShippedGame game;
+        openLevel(game, c.level);
+        EXPECT_TRUE(game.shown(c.hand));
+        EXPECT_EQ(game.store().getInt(c.storedAs), 1);
+        press(game);
+        EXPECT_FALSE(game.shown(c.hand));
+        game.restart();
+        EXPECT_FALSE(game.shown(c.hand)) << "once per install";
+        EXPECT_EQ(game.store().getInt(c.storedAs), 1);
     }
 }
 
