@@ -32,7 +32,9 @@ void EnableSystem::bothScenes(int level)
     }
     if (level > 9) {
         show(MirelBook);
-        if (store.getInt("Tutorial_mirel") == 0) {
+        // Marked as seen only where it is shown: the menu has no hint book, and a menu visit first must not
+        // use up the level scene's one introduction.
+        if (MirelBook_Tutorial && store.getInt("Tutorial_mirel") == 0) {
             show(MirelBook_Tutorial);
             store.setInt("Tutorial_mirel", 1);
         }

@@ -2,7 +2,8 @@
 // scene's first frame, in this order:
 //
 //   both scenes      L > 5   `SettingsG` and `Restart` (only when the scene has `SettingsG`)
-//                    L > 9   `MirelBook` (hint book); its tutorial `MirelBook_Tutorial` once ("Tutorial_mirel")
+//                    L > 9   `MirelBook` (hint book); its tutorial `MirelBook_Tutorial` once ("Tutorial_mirel",
+//                            stored only by a scene that has the tutorial)
 //   main menu        L > 5   `DailyReward`, `ButtonDailyReward`
 //   (`isMainMenu`)   L = 7   `Event1` (race introduction) once ("EventPopUpShowed"); the race itself starts
 //                            through `startRace`, which the race board sets, storing "whenEventStarted" = L

@@ -1,175 +1,143 @@
-// The features that open with the player's level, in both scenes: one table of levels with what shows and
-// what is stored, and the one-time pop-ups on a second visit.
+// The features that open with the player's level, in both shipped scenes: one table of levels with what
+// shows and what is stored, the one-time pop-ups on a second visit, and the hint book's introduction kept for
+// the level scene when the menu comes first.
+#include "support/ShippedGame.h"
+
+#include "content/GameScenes.h"
 #include "game/menus/EnableSystem.h"
 
-#include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Every object EnableSystem can switch, by its field name.
-const std::vector<std::pair<const char*, engine::Ref<engine::GameObject> EnableSystem::*>> kObjects {
-    { "SettingsG", &EnableSystem::SettingsG },
-    { "Restart", &EnableSystem::Restart },
-    { "MirelBook", &EnableSystem::MirelBook },
-    { "MirelBook_Tutorial", &EnableSystem::MirelBook_Tutorial },
-    { "DailyReward", &EnableSystem::DailyReward },
-    { "ButtonDailyReward", &EnableSystem::ButtonDailyReward },
-    { "Event1", &EnableSystem::Event1 },
-    { "ButtonToEvent1", &EnableSystem::ButtonToEvent1 },
-    { "Event2", &EnableSystem::Event2 },
-    { "Event2Message", &EnableSystem::Event2Message },
-    { "ModeTutorialText", &EnableSystem::ModeTutorialText },
-    { "ModeTutorialButton", &EnableSystem::ModeTutorialButton },
-    { "ButtonAddPlusOne", &EnableSystem::ButtonAddPlusOne },
-    { "ButtonHome", &EnableSystem::ButtonHome },
+// What the level gates can show in each scene, by the scene's own object names.
+const std::map<std::string, std::vector<const char*>> kGated {
+    { content::kMainMenuScene,
+        { "SettingsButton", "DailyRewardArea", "DailyRewardButton", "RaceIntro", "RaceButton", "EnergyLadder", "EnergyNews",
+            "ModeIntro", "ModeChoice" } },
+    { content::kMainGamePlayScene,
+        { "SettingsButton", "RestartButton", "HintBookButton", "HintBookHand", "PlusOnAD_Button", "HomeButton" } },
 };
 
 const std::vector<const char*> kKeys { "Tutorial_mirel", "EventPopUpShowed", "whenEventStarted", "Event2isLive", "ModeSelective" };
 
+std::set<std::string> shownGated(testsupport::ShippedGame& game, const std::string& scene)
+{
+    std::set<std::string> names;
+    for (const char* name : kGated.at(scene)) {
+        if (game.shown(name))
+            names.insert(name);
+    }
+    return names;
+}
+
 struct GateCase {
     int level;
-    bool menu;
+    const char* scene;
     std::set<std::string> shown;
     std::map<std::string, int> stored; // keys of kKeys not listed stay unset
 };
 
-// One scene start on its own World: every object hidden, the gate component wired to them; the first
-// frame runs it.
-struct Scene {
-    explicit Scene(std::shared_ptr<engine::KeyValueStore> shared)
-        : world(engine::WorldSettings { .store = std::move(shared) })
-        , runner(world)
-    {
-    }
-
-    EnableSystem& enter(bool menu)
-    {
-        world.build([&] {
-            auto& object = world.createObject("EnableSystem");
-            gates = &object.addComponent<EnableSystem>();
-            gates->isMainMenu = menu;
-            gates->startRace = [this](int level) { raceStartedAt = level; };
-            for (const auto& [name, field] : kObjects) {
-                auto& target = world.createObject(name);
-                target.setActive(false);
-                gates->*field = target;
-            }
-        });
-        runner.step();
-        return *gates;
-    }
-
-    std::set<std::string> shown() const
-    {
-        std::set<std::string> names;
-        for (const auto& [name, field] : kObjects) {
-            if ((gates->*field)->activeSelf())
-                names.insert(name);
-        }
-        return names;
-    }
-
-    engine::World world;
-    engine::HeadlessRunner runner;
-    EnableSystem* gates { nullptr };
-    int raceStartedAt { 0 };
-};
-
-std::shared_ptr<engine::KeyValueStore> storeAtLevel(int level)
-{
-    auto store = std::make_shared<engine::KeyValueStore>();
-    store->setInt("MyLevel", level);
-    return store;
-}
-
 TEST(LevelGates, EachLevelOpensItsFeaturesAndStoresItsFlags)
 {
+    const char* menu = content::kMainMenuScene;
+    const char* level = content::kMainGamePlayScene;
     const GateCase cases[] = {
-        { 5, true, {}, {} },
-        { 5, false, {}, {} },
-        { 6, true, { "SettingsG", "Restart", "DailyReward", "ButtonDailyReward" }, {} },
-        { 6, false, { "SettingsG", "Restart", "ButtonAddPlusOne", "ButtonHome" }, {} },
-        { 7, true, { "SettingsG", "Restart", "DailyReward", "ButtonDailyReward", "Event1", "ButtonToEvent1" },
+        { 5, menu, {}, {} },
+        { 5, level, {}, {} },
+        { 6, menu, { "SettingsButton", "DailyRewardArea", "DailyRewardButton" }, {} },
+        { 6, level, { "SettingsButton", "RestartButton", "PlusOnAD_Button", "HomeButton" }, {} },
+        { 7, menu, { "SettingsButton", "DailyRewardArea", "DailyRewardButton", "RaceIntro", "RaceButton" },
             { { "EventPopUpShowed", 1 }, { "whenEventStarted", 7 } } },
-        { 7, false, { "SettingsG", "Restart", "ButtonAddPlusOne", "ButtonHome" }, {} },
-        { 10, true, { "SettingsG", "Restart", "MirelBook", "MirelBook_Tutorial", "DailyReward", "ButtonDailyReward" },
+        { 7, level, { "SettingsButton", "RestartButton", "PlusOnAD_Button", "HomeButton" }, {} },
+        // The menu has no hint book: its introduction waits for the level scene.
+        { 10, menu, { "SettingsButton", "DailyRewardArea", "DailyRewardButton" }, {} },
+        { 10, level, { "SettingsButton", "RestartButton", "HintBookButton", "HintBookHand", "PlusOnAD_Button", "HomeButton" },
             { { "Tutorial_mirel", 1 } } },
-        { 10, false, { "SettingsG", "Restart", "MirelBook", "MirelBook_Tutorial", "ButtonAddPlusOne", "ButtonHome" },
-            { { "Tutorial_mirel", 1 } } },
-        { 21, true,
-            { "SettingsG", "Restart", "MirelBook", "MirelBook_Tutorial", "DailyReward", "ButtonDailyReward", "Event2",
-                "Event2Message" },
-            { { "Tutorial_mirel", 1 }, { "Event2isLive", 1 } } },
-        { 30, true,
-            { "SettingsG", "Restart", "MirelBook", "MirelBook_Tutorial", "DailyReward", "ButtonDailyReward", "Event2",
-                "ModeTutorialText", "ModeTutorialButton" },
-            { { "Tutorial_mirel", 1 }, { "Event2isLive", 1 }, { "ModeSelective", 1 } } },
-        { 30, false, { "SettingsG", "Restart", "MirelBook", "MirelBook_Tutorial", "ButtonAddPlusOne", "ButtonHome" },
+        { 21, menu, { "SettingsButton", "DailyRewardArea", "DailyRewardButton", "EnergyLadder", "EnergyNews" }, { { "Event2isLive", 1 } } },
+        { 30, menu, { "SettingsButton", "DailyRewardArea", "DailyRewardButton", "EnergyLadder", "ModeIntro", "ModeChoice" },
+            { { "Event2isLive", 1 }, { "ModeSelective", 1 } } },
+        { 30, level, { "SettingsButton", "RestartButton", "HintBookButton", "HintBookHand", "PlusOnAD_Button", "HomeButton" },
             { { "Tutorial_mirel", 1 } } },
     };
     for (const GateCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.level) + (c.menu ? " menu" : " gameplay"));
-        auto store = storeAtLevel(c.level);
-        Scene scene(store);
-        scene.enter(c.menu);
-        EXPECT_EQ(scene.shown(), c.shown);
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.scene);
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(c.level);
+        game.open(c.scene);
+        EXPECT_EQ(shownGated(game, c.scene), c.shown);
         for (const char* key : kKeys) {
             auto expected = c.stored.find(key);
             if (expected == c.stored.end())
-                EXPECT_FALSE(store->hasKey(key)) << key;
+                EXPECT_FALSE(game.store().hasKey(key)) << key;
             else
-                EXPECT_EQ(store->getInt(key), expected->second) << key;
+                EXPECT_EQ(game.store().getInt(key), expected->second) << key;
         }
-        EXPECT_EQ(scene.raceStartedAt, c.stored.contains("whenEventStarted") ? c.level : 0);
+        EXPECT_EQ(game.store().hasKey("EventEndTime"), c.stored.contains("whenEventStarted")) << "the first race starts with its introduction";
     }
 }
 
-TEST(LevelGates, OneTimePopUpsStayClosedOnTheNextVisit)
+TEST(LevelGates, OneTimePopUpsStayClosedOnTheNextVisitAndTheirWaysBackStay)
 {
-    for (int level : { 7, 10, 30 }) {
-        SCOPED_TRACE(level);
-        auto store = storeAtLevel(level);
-        Scene(store).enter(true);
-        Scene next(store);
-        next.enter(true);
-        EXPECT_EQ(next.raceStartedAt, 0);
-        std::set<std::string> again = next.shown();
-        EXPECT_FALSE(again.contains("Event1"));
-        EXPECT_FALSE(again.contains("MirelBook_Tutorial"));
-        EXPECT_FALSE(again.contains("ModeTutorialText"));
-        // The ways back stay: the race board button after the introduction, the book, the mode choice.
-        EXPECT_EQ(again.contains("ButtonToEvent1"), level == 7);
-        EXPECT_EQ(again.contains("MirelBook"), level >= 10);
-        EXPECT_EQ(again.contains("ModeTutorialButton"), level == 30);
+    struct Case {
+        int level;
+        const char* scene;
+        const char* popUp;
+        const char* wayBack;
+    };
+    const Case cases[] = {
+        { 7, content::kMainMenuScene, "RaceIntro", "RaceButton" },
+        { 10, content::kMainGamePlayScene, "HintBookHand", "HintBookButton" },
+        { 30, content::kMainMenuScene, "ModeIntro", "ModeChoice" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(c.level);
+        game.open(c.scene);
+        ASSERT_TRUE(game.shown(c.popUp));
+        const std::string raceEnds = game.store().getText("EventEndTime");
+        game.restart();
+        EXPECT_FALSE(game.shown(c.popUp));
+        EXPECT_TRUE(game.shown(c.wayBack));
+        EXPECT_EQ(game.store().getText("EventEndTime"), raceEnds) << "the race is not started again";
     }
 }
 
-TEST(LevelGates, ARaceIntroductionWithoutABoardStillShowsOnce)
+TEST(LevelGates, TheHintBookIsIntroducedInTheLevelWhenTheMenuCameFirst)
 {
-    engine::World world(engine::WorldSettings { .store = storeAtLevel(7) });
-    engine::HeadlessRunner runner(world);
-    EnableSystem* gates = nullptr;
-    world.build([&] {
-        gates = &world.createObject("EnableSystem").addComponent<EnableSystem>();
-        gates->isMainMenu = true;
-        auto& intro = world.createObject("Event1");
-        intro.setActive(false);
-        gates->Event1 = intro;
-    });
-    runner.step();
-    EXPECT_TRUE(gates->Event1->activeSelf());
-    EXPECT_EQ(world.store().getInt("EventPopUpShowed"), 1);
-    EXPECT_FALSE(world.store().hasKey("whenEventStarted"));
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(10);
+    game.open(content::kMainMenuScene);
+    game.closeMenuPopUps();
+    game.tap("PlayButton");
+    ASSERT_TRUE(game.reach(content::kMainGamePlayScene));
+    EXPECT_TRUE(game.shown("HintBookHand"));
+    EXPECT_EQ(game.store().getInt("Tutorial_mirel"), 1);
+}
+
+// Every shipped menu gives the gates a race to start; the placed gates, handed a level-7 player and no race,
+// still show the introduction once and start nothing.
+TEST(LevelGates, ARaceIntroductionWithoutARaceStillShowsOnce)
+{
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(6);
+    game.open(content::kMainMenuScene);
+    EnableSystem& gates = *game.placed<EnableSystem>("EnableSystem");
+    gates.startRace = nullptr;
+    game.store().setInt("MyLevel", 7);
+    gates.start();
+    EXPECT_TRUE(game.shown("RaceIntro"));
+    EXPECT_EQ(game.store().getInt("EventPopUpShowed"), 1);
+    EXPECT_FALSE(game.store().hasKey("whenEventStarted"));
+    EXPECT_FALSE(game.store().hasKey("EventEndTime"));
 }
 
 }
