@@ -299,6 +299,7 @@ LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, con
     loss.mainFail = main;
     loss.gems = gems;
     loss.hearts = hearts;
+    loss.gemsCount = gemsCount;
     loss.continueForCoins = coins;
     loss.continueForVideo = video;
     loss.tryAgain = again;

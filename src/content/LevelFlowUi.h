@@ -25,6 +25,7 @@ class gameSceneSystem;
 
 namespace engine {
 class UiButton;
+class UiText;
 class World;
 }
 
@@ -58,6 +59,8 @@ struct LossPanels {
     engine::Ref<engine::GameObject> mainFail;
     engine::Ref<engine::GameObject> gems;
     engine::Ref<engine::GameObject> hearts;
+    // The energy the loss would cost, on the gems offer.
+    engine::Ref<engine::UiText> gemsCount;
     engine::Ref<engine::UiButton> continueForCoins;
     engine::Ref<engine::UiButton> continueForVideo;
     engine::Ref<engine::UiButton> tryAgain;

@@ -184,8 +184,14 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     links.require(leave, "Surender", leave.Surender);
     links.require(leave, "heartTimer", leave.heartTimer);
     EnergySystem& energy = buildEnergySystem(world, canvas, panels.loss.gems.get(), panels.loss.hearts.get());
+    energy.howmuch = panels.loss.gemsCount;
+    manager.energySystem = energy;
     flow.energySystem = energy;
     sceneSystem.energySystem = energy;
+    links.require(energy, "howmuch", energy.howmuch);
+    links.require(energy, "GemsPanel", energy.GemsPanel);
+    links.require(energy, "HeartsPanel", energy.HeartsPanel);
+    links.require(manager, "energySystem", manager.energySystem);
     requireResultPanels(links, manager);
     ads.plusOneButton = superPowers.PlusOnAD_Button;
     linkAnalytics(buildAnalytics(world), &manager, &flow, &sceneSystem, &ads);

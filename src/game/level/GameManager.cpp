@@ -1,5 +1,6 @@
 #include "game/level/GameManager.h"
 
+#include "game/economy/EnergySystem.h"
 #include "game/row/SlotManager.h"
 #include "game/springs/SpawnSpring.h"
 #include "game/level/TimerSystem.h"
@@ -116,6 +117,8 @@ void GameManager::CallLoose()
 
     show(GemsPanel, false);
     show(MainFailPanel, true);
+    if (EnergySystem* energy = energySystem.get())
+        energy->Failed();
     show(Money, true);
     if (timer)
         timer->clicked = false;

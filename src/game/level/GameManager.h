@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class EnergySystem;
 class SlotManager;
 class TimerSystem;
 
@@ -28,6 +29,8 @@ public:
     engine::Ref<engine::GameObject> MainFailPanel;
     engine::Ref<engine::GameObject> Money;
     engine::Ref<TimerSystem> timerSystem;
+    // The energy event's "GemsSystem": a loss asks it which offer the loss panel shows (gems or a heart).
+    engine::Ref<EnergySystem> energySystem;
     int Merged { 0 };
     int HowMuchToMerge { 0 };
     int slotsLeft { 0 };

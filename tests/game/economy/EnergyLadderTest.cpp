@@ -1,66 +1,69 @@
-// The gem event: energy from taps during a level, the after-win check against the current stage, and the
-// menu's ladder claiming every stage the stored energy reaches.
-#include "content/HeartsContent.h"
-#include "content/RewardFlyIn.h"
+// The gem event in the shipped scenes: energy from taps during a level, the after-win check against the
+// current stage when the player moves on, the loss panel's offer, and the menu's ladder claiming every stage
+// the stored energy reaches.
+#include "support/ShippedScenes.h"
+#include "support/Succeeded.h"
 
+#include "content/AutoplayBot.h"
+#include "content/GameScenes.h"
 #include "game/economy/CollectThingsSystem.h"
+#include "game/economy/EnergyLadder.h"
 #include "game/economy/EnergySystem.h"
 #include "game/economy/MoneySystem.h"
+#include "game/level/GameManager.h"
 
-#include "engine/HeadlessRunner.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
-class EnergyLadderTest : public ::testing::Test {
-protected:
-    CollectThingsSystem& openMenu()
-    {
-        CollectThingsSystem* ladder = nullptr;
-        world.build([&] {
-            money = world.createObject("MoneySystem").addComponent<MoneySystem>();
-            money->Money = 1000;
-            auto& canvas = world.createObject("Canvas");
-            canvas.addComponent<engine::Canvas>();
-            ladder = &content::buildEnergyLadder(world, canvas, *money);
-        });
-        return *ladder;
-    }
+using testsupport::ShippedScenes;
 
-    EnergySystem& openLevel(bool live)
-    {
-        if (live)
-            world.store().setInt("Event2isLive", 1);
-        EnergySystem* energy = nullptr;
-        world.build([&] {
-            auto& canvas = world.createObject("Canvas");
-            canvas.addComponent<engine::Canvas>();
-            gems = world.createObject("GemsPanel", canvas);
-            hearts = world.createObject("HeartsPanel", canvas);
-            energy = &content::buildEnergySystem(world, canvas, gems.get(), hearts.get());
-            energy->howmuch = world.createObject("Gems", canvas).addComponent<engine::UiText>();
-        });
-        runner.step();
-        return *energy;
-    }
+// A level past the tutorials that neither always returns to the menu nor follows one that does.
+constexpr int kLevel = 22;
+// The menu turns the event on from here.
+constexpr int kEventLevel = 21;
 
-    engine::KeyValueStore& store() { return world.store(); }
+// The stored state of a player at `level` with that energy and stage; `live` as the menu leaves it once the
+// player has seen it at level 21 or later.
+void storePlayer(ShippedScenes& game, int level, bool live, int energy, int stage)
+{
+    content::storePlayerAtLevel(game.store(), level);
+    game.store().setInt("Energy", energy);
+    game.store().setInt("WhichTime", stage);
+    if (live)
+        game.store().setInt("Event2isLive", 1);
+}
 
-    engine::CapturingLog log;
-    engine::World world;
-    engine::HeadlessRunner runner { world };
-    engine::Ref<MoneySystem> money;
-    engine::Ref<engine::GameObject> gems, hearts;
-};
+EnergySystem& energyOf(ShippedScenes& game)
+{
+    return *game.world().find("GemsSystem")->getComponent<EnergySystem>();
+}
 
-TEST_F(EnergyLadderTest, StoredEnergyClaimsEveryStageItReaches)
+std::size_t popupCount(ShippedScenes& game)
+{
+    return game.world().find("PlaceForGems")->transform().childCount();
+}
+
+// The win panel's next-level control, then the frames until the next scene is up.
+void moveOnAfterWin(ShippedScenes& game, int level)
+{
+    ASSERT_TRUE(testing_support::succeeded(game.tap("NextLevelButton")));
+    ASSERT_TRUE(game.runner().stepUntil([&] { return game.store().getInt("MyLevel") == level + 1; }, 30));
+    game.step(3);
+}
+
+CollectThingsSystem& ladderOf(ShippedScenes& game)
+{
+    return *game.world().find("EnergyLadder")->getComponent<CollectThingsSystem>();
+}
+
+TEST(EnergyLadder, StoredEnergyClaimsEveryStageItReachesWhenTheMenuOpens)
 {
     struct Case {
         const char* name;
@@ -82,35 +85,38 @@ TEST_F(EnergyLadderTest, StoredEnergyClaimsEveryStageItReaches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world.visitAll([&](engine::GameObject& o) {
-            if (!o.transform().parent())
-                world.destroy(o);
-        });
-        runner.step();
-        store().setInt("Energy", c.energy);
-        store().setInt("WhichTime", c.stage);
-        store().setInt("PunchPowerCounts", 2);
-        store().setInt("WatchCounts", 0);
-        store().deleteKey("KeyCounts");
-        CollectThingsSystem& ladder = openMenu();
-        EXPECT_EQ(store().getInt("WhichTime"), c.stageAfter);
-        EXPECT_EQ(store().getInt("Energy"), c.energyAfter);
-        EXPECT_FLOAT_EQ(money->Money, 1000 + c.coinsAdded);
-        EXPECT_EQ(store().getInt("PunchPowerCounts"), 2 + c.punchAdded);
-        EXPECT_EQ(store().getInt("WatchCounts"), c.timerAdded);
-        EXPECT_EQ(store().getInt("KeyCounts"), c.keyAdded);
+        ShippedScenes game;
+        storePlayer(game, 25, true, c.energy, c.stage);
+        game.store().setFloat("Money", 1000);
+        game.store().setInt("PunchPowerCounts", 2);
+        game.store().setInt("WatchCounts", 0);
+        game.store().deleteKey("KeyCounts");
+        ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+        CollectThingsSystem& ladder = ladderOf(game);
+        EXPECT_EQ(game.store().getInt("WhichTime"), c.stageAfter);
+        EXPECT_EQ(game.store().getInt("Energy"), c.energyAfter);
+        EXPECT_FLOAT_EQ(game.component<MoneySystem>("MoneySystem")->Money, 1000 + c.coinsAdded);
+        EXPECT_EQ(game.store().getInt("PunchPowerCounts"), 2 + c.punchAdded);
+        EXPECT_EQ(game.store().getInt("WatchCounts"), c.timerAdded);
+        EXPECT_EQ(game.store().getInt("KeyCounts"), c.keyAdded);
         EXPECT_EQ(ladder.countText->text, c.count);
         EXPECT_EQ(ladder.youWillGet, c.youWillGet);
         EXPECT_FLOAT_EQ(ladder.slider->maxValue, static_cast<float>(ladder.HowMuchNeedEnergy));
         EXPECT_EQ(ladder.YouGotThis->activeSelf(), c.stageAfter != c.stage || c.energyAfter != c.energy);
+
+        // The claimed coins are the menu's balance: the next start finds them in the file.
+        game.restart();
+        EXPECT_FLOAT_EQ(game.store().getFloat("Money"), 1000 + c.coinsAdded);
+        EXPECT_EQ(game.store().getInt("WhichTime"), c.stageAfter);
     }
 }
 
-TEST_F(EnergyLadderTest, ClaimTextsAndPictures)
+TEST(EnergyLadder, ClaimTextsAndPictures)
 {
-    store().setInt("Energy", 100);
-    store().setInt("WhichTime", 0);
-    CollectThingsSystem& ladder = openMenu();
+    ShippedScenes game;
+    storePlayer(game, 25, true, 100, 0);
+    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+    CollectThingsSystem& ladder = ladderOf(game);
     // Stage 0 paid 100 coins; stage 1 (a punch, 85) was reached too.
     EXPECT_TRUE(ladder.YouGotMoney->activeSelf());
     EXPECT_FALSE(ladder.YouGotPunch->activeSelf());
@@ -121,82 +127,166 @@ TEST_F(EnergyLadderTest, ClaimTextsAndPictures)
     EXPECT_EQ(ladder.countText->text, "80/85");
 }
 
-TEST_F(EnergyLadderTest, AStoredStageOutsideTheLadderStartsAgainAtTheFirst)
+TEST(EnergyLadder, AStoredStageOutsideTheLadderStartsAgainAtTheFirst)
 {
-    store().setInt("Energy", 30);
-    store().setInt("WhichTime", 42);
-    openMenu();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+    ShippedScenes game;
+    storePlayer(game, 25, true, 30, 42);
+    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning,
         "CollectThingsSystem: stored \"WhichTime\" 42 is no stage of the ladder; starting again at stage 0"));
-    EXPECT_EQ(store().getInt("WhichTime"), 1);
-    EXPECT_EQ(store().getInt("Energy"), 10);
+    EXPECT_EQ(game.store().getInt("WhichTime"), 1);
+    EXPECT_EQ(game.store().getInt("Energy"), 10);
 }
 
-TEST_F(EnergyLadderTest, EnergyCountsOnlyWhileTheEventIsLiveAndOnlyAWinKeepsIt)
+// Level 13: the menu has not turned the event on yet.
+TEST(EnergyLadder, BeforeTheEventIsLiveTapsGatherNothingAndAWinDoesNotAskForTheLadder)
 {
-    store().setInt("Energy", 15);
-    {
-        EnergySystem& energy = openLevel(false);
-        energy.AddEnergy(3, glm::vec3(0));
-        EXPECT_EQ(energy.FoundEnergy, 0);
-        EXPECT_EQ(world.find("PlaceForGems")->transform().childCount(), 0u);
-        energy.RecheckGems();
-        EXPECT_FALSE(energy.CheckOrGoToPanel);
-        EXPECT_FALSE(log.contains("CheckOrGoToPanel false"));
-    }
+    ShippedScenes game;
+    storePlayer(game, 13, false, 15, 0);
+    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainGamePlayScene)));
+    EnergySystem& energy = energyOf(game);
+    EXPECT_FALSE(energy.EventIsLive);
+    std::size_t mostPopups = 0;
+    ASSERT_TRUE(testing_support::succeeded(game.winLevel(120, [&] { mostPopups = std::max(mostPopups, popupCount(game)); })));
+    EXPECT_EQ(energy.FoundEnergy, 0);
+    EXPECT_EQ(mostPopups, 0u);
+    moveOnAfterWin(game, 13);
+    EXPECT_FALSE(game.log.contains("CheckOrGoToPanel false"));
+    EXPECT_FALSE(game.log.contains("CheckOrGoToPanel true"));
+    EXPECT_EQ(game.world().activeScene(), content::kMainGamePlayScene);
 }
 
-TEST_F(EnergyLadderTest, TapsAddEnergyWithAPopupThatGoesAway)
+// The event turned on by the menu, then a level through the play control: taps bring energy, each with a
+// popup that goes away; the loss panel's count shows it; only the win stores it.
+TEST(EnergyLadder, TapsAddEnergyWithAPopupThatGoesAwayAndTheWinStoresIt)
 {
-    store().setInt("Energy", 15);
-    EnergySystem& energy = openLevel(true);
+    ShippedScenes game;
+    // At stage 4 (315) the level's taps cannot reach the stage: the win goes on to the next level.
+    storePlayer(game, kLevel, false, 15, 4);
+    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+    EXPECT_EQ(game.store().getInt("Event2isLive"), 1) << "the menu turns the event on from level " << kEventLevel;
+    game.closeMenuPopUps();
+    ASSERT_TRUE(testing_support::succeeded(game.tap("PlayButton")));
+    ASSERT_TRUE(game.runner().stepUntil([&] { return game.world().activeScene() == content::kMainGamePlayScene; }, 120));
+    game.step(3);
+    EnergySystem& energy = energyOf(game);
+    EXPECT_TRUE(energy.EventIsLive);
     EXPECT_EQ(energy.FoundEnergy, 15);
-    energy.AddEnergy(2, glm::vec3(0, 0, 0));
-    energy.AddEnergy(3, glm::vec3(1, 0, 0));
-    EXPECT_EQ(energy.FoundEnergy, 20);
-    engine::Transform& place = world.find("PlaceForGems")->transform();
-    ASSERT_EQ(place.childCount(), 2u);
-    EXPECT_EQ(place.child(0)->find("HowMuch")->gameObject().getComponent<engine::UiText>()->text, "+ 2");
-    runner.step();
-    EXPECT_EQ(energy.howmuch->text, "20");
-    // A lost level keeps nothing; a win stores what was found.
-    EXPECT_EQ(store().getInt("Energy"), 15);
-    energy.Win();
-    EXPECT_EQ(store().getInt("Energy"), 20);
-    runner.stepSeconds(1.1);
-    EXPECT_EQ(place.childCount(), 0u);
+
+    // Tap by tap until two taps have brought energy.
+    content::AutoplayBot bot(game.runner());
+    int gains = 0;
+    for (int frame = 0; gains < 2 && frame < 60 * 60; ++frame) {
+        const int before = energy.FoundEnergy;
+        const std::size_t popupsBefore = popupCount(game);
+        if (frame % 10 == 0)
+            bot.act();
+        game.step();
+        const int gained = energy.FoundEnergy - before;
+        if (gained == 0)
+            continue;
+        ++gains;
+        SCOPED_TRACE(gains);
+        EXPECT_GE(gained, 1);
+        EXPECT_LE(gained, 3);
+        engine::Transform& place = game.world().find("PlaceForGems")->transform();
+        ASSERT_EQ(place.childCount(), popupsBefore + 1);
+        EXPECT_EQ(place.child(place.childCount() - 1)->find("HowMuch")->gameObject().getComponent<engine::UiText>()->text,
+            "+ " + std::to_string(gained));
+        game.step();
+        EXPECT_EQ(energy.howmuch->text, std::to_string(energy.FoundEnergy));
+    }
+    ASSERT_EQ(gains, 2) << "no two taps brought energy in a minute of play";
+    // Nothing is stored before the win.
+    EXPECT_EQ(game.store().getInt("Energy"), 15);
+    game.stepSeconds(1.1);
+    EXPECT_EQ(popupCount(game), 0u);
+
+    ASSERT_TRUE(testing_support::succeeded(game.winLevel()));
+    const int found = energy.FoundEnergy;
+    EXPECT_EQ(game.store().getInt("Energy"), 15);
+    moveOnAfterWin(game, kLevel);
+    EXPECT_EQ(game.world().activeScene(), content::kMainGamePlayScene);
+    EXPECT_EQ(game.store().getInt("Energy"), found);
+    EXPECT_EQ(energyOf(game).FoundEnergy, found) << "the next level starts from the stored energy";
 }
 
-TEST_F(EnergyLadderTest, AfterWinCheckAgainstTheCurrentStage)
+struct AfterWin {
+    int found;
+    std::string scene;
+};
+
+// Plays kLevel from the stored energy and stage with the event live, wins and moves on.
+AfterWin winAndMoveOn(ShippedScenes& game, int storedEnergy, int stage)
 {
+    storePlayer(game, kLevel, true, storedEnergy, stage);
+    EXPECT_TRUE(testing_support::succeeded(game.load(content::kMainGamePlayScene)));
+    EXPECT_TRUE(testing_support::succeeded(game.winLevel()));
+    const int found = energyOf(game).FoundEnergy;
+    moveOnAfterWin(game, kLevel);
+    return { found, game.world().activeScene() };
+}
+
+TEST(EnergyLadder, AfterAWinThePlayerGoesToTheMenuOnceTheStageIsReached)
+{
+    // The level is played the same way every time (one seed, one clock); what its taps bring is measured once.
+    int brought = 0;
+    {
+        ShippedScenes probe;
+        brought = winAndMoveOn(probe, 0, 0).found;
+    }
+    ASSERT_LT(brought, 20) << "the level's taps alone reach the first stage";
+
     struct Case {
+        const char* name;
         int stage;
         int found;
         bool goToMenu;
     };
-    const Case cases[] = { { 0, 19, false }, { 0, 20, true }, { 4, 314, false }, { 10, 600, true }, { 11, 0, true } };
-    EnergySystem& energy = openLevel(true);
+    const Case cases[] = {
+        { "one short of the first stage", 0, 19, false },
+        { "exactly the first stage", 0, 20, true },
+        { "one short of stage 4", 4, 314, false },
+        { "exactly the last stage", 10, 600, true },
+        // A damaged stage needs nothing: the menu's ladder mends it.
+        { "no stage of the ladder", 11, 19, true },
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stage);
-        log.clear();
-        store().setInt("WhichTime", c.stage);
-        energy.FoundEnergy = c.found;
-        energy.RecheckGems();
-        EXPECT_EQ(energy.CheckOrGoToPanel, c.goToMenu);
-        EXPECT_TRUE(log.contains(c.goToMenu ? "CheckOrGoToPanel true" : "CheckOrGoToPanel false"));
+        SCOPED_TRACE(c.name);
+        ShippedScenes game;
+        const AfterWin after = winAndMoveOn(game, c.found - brought, c.stage);
+        ASSERT_EQ(after.found, c.found) << "the level was played another way";
+        EXPECT_TRUE(game.log.contains(c.goToMenu ? "CheckOrGoToPanel true" : "CheckOrGoToPanel false"));
+        EXPECT_TRUE(game.log.contains(c.goToMenu ? "AAAAAAAAAAAitsenergyover" : "NOOOOOOOOOOOOOitsenergyover"));
+        EXPECT_EQ(after.scene, c.goToMenu ? content::kMainMenuScene : content::kMainGamePlayScene);
+        EXPECT_EQ(game.store().getInt("Energy"), c.found - (c.goToMenu ? EnergyLadder::threshold(c.stage) : 0))
+            << "the menu claims the reached stage";
     }
 }
 
-TEST_F(EnergyLadderTest, LossPanelOffersGemsOnlyWhenThereAreSome)
+TEST(EnergyLadder, TheLossPanelOffersGemsOnlyWhenThereAreSome)
 {
-    EnergySystem& energy = openLevel(true);
-    energy.Failed();
-    EXPECT_FALSE(gems->activeSelf());
-    EXPECT_TRUE(hearts->activeSelf());
-    energy.FoundEnergy = 4;
-    energy.Failed();
-    EXPECT_TRUE(gems->activeSelf());
-    EXPECT_FALSE(hearts->activeSelf());
+    struct Case {
+        const char* name;
+        int energy;
+        bool gemsOffer;
+    };
+    const Case cases[] = { { "no energy", 0, false }, { "some energy", 4, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShippedScenes game;
+        storePlayer(game, kLevel, true, c.energy, 0);
+        ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainGamePlayScene)));
+        // A touch beside the board starts the clock; no spring is tapped and the time runs out.
+        game.runner().tapAt({ 40, 960 });
+        ASSERT_TRUE(game.runner().stepUntil([&] { return game.find("Failed") != nullptr; }, 60 * 120));
+        EXPECT_EQ(game.component<GameManager>("GameManager")->slotsUsed, 0) << "the touch beside the board tapped a spring";
+        engine::Transform& failed = game.find("Failed")->transform();
+        EXPECT_EQ(failed.find("GemsPanel")->gameObject().activeSelf(), c.gemsOffer);
+        EXPECT_EQ(failed.find("HeartsPanel")->gameObject().activeSelf(), !c.gemsOffer);
+        EXPECT_EQ(failed.find("GemsPanel")->find("Gems")->gameObject().getComponent<engine::UiText>()->text, std::to_string(c.energy));
+        EXPECT_EQ(game.store().getInt("Energy"), c.energy);
+    }
 }
 
 }
