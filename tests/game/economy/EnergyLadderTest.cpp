@@ -1,7 +1,8 @@
 // The gem event in the shipped scenes: energy from taps during a level, the after-win check against the
 // current stage when the player moves on, the loss panel's offer, and the menu's ladder claiming every stage
 // the stored energy reaches.
-#include "support/ShippedScenes.h"
+#include "support/PlayToWin.h"
+#include "support/ShippedGame.h"
 #include "support/Succeeded.h"
 
 #include "content/AutoplayBot.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-using testsupport::ShippedScenes;
+using testsupport::ShippedGame;
 
 // A level past the tutorials that neither always returns to the menu nor follows one that does.
 constexpr int kLevel = 22;
@@ -31,36 +32,46 @@ constexpr int kEventLevel = 21;
 
 // The stored state of a player at `level` with that energy and stage; `live` as the menu leaves it once the
 // player has seen it at level 21 or later.
-void storePlayer(ShippedScenes& game, int level, bool live, int energy, int stage)
+void storePlayer(ShippedGame& game, int level, bool live, int energy, int stage)
 {
-    content::storePlayerAtLevel(game.store(), level);
-    game.store().setInt("Energy", energy);
-    game.store().setInt("WhichTime", stage);
-    if (live)
-        game.store().setInt("Event2isLive", 1);
+    game.prepare([&](engine::KeyValueStore& store) {
+        content::storePlayerAtLevel(store, level);
+        store.setInt("Energy", energy);
+        store.setInt("WhichTime", stage);
+        if (live)
+            store.setInt("Event2isLive", 1);
+    });
 }
 
-EnergySystem& energyOf(ShippedScenes& game)
+template<class T>
+T& componentOf(ShippedGame& game, const char* name)
 {
-    return *game.world().find("GemsSystem")->getComponent<EnergySystem>();
+    engine::GameObject* object = game.find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object->getComponent<T>();
 }
 
-std::size_t popupCount(ShippedScenes& game)
+EnergySystem& energyOf(ShippedGame& game)
+{
+    return componentOf<EnergySystem>(game, "GemsSystem");
+}
+
+std::size_t popupCount(ShippedGame& game)
 {
     return game.world().find("PlaceForGems")->transform().childCount();
 }
 
 // The win panel's next-level control, then the frames until the next scene is up.
-void moveOnAfterWin(ShippedScenes& game, int level)
+void moveOnAfterWin(ShippedGame& game, int level)
 {
-    ASSERT_TRUE(testing_support::succeeded(game.tap("NextLevelButton")));
+    ASSERT_NO_FATAL_FAILURE(game.tap("NextLevelButton"));
     ASSERT_TRUE(game.runner().stepUntil([&] { return game.store().getInt("MyLevel") == level + 1; }, 30));
     game.step(3);
 }
 
-CollectThingsSystem& ladderOf(ShippedScenes& game)
+CollectThingsSystem& ladderOf(ShippedGame& game)
 {
-    return *game.world().find("EnergyLadder")->getComponent<CollectThingsSystem>();
+    return componentOf<CollectThingsSystem>(game, "EnergyLadder");
 }
 
 TEST(EnergyLadder, StoredEnergyClaimsEveryStageItReachesWhenTheMenuOpens)
@@ -85,17 +96,19 @@ TEST(EnergyLadder, StoredEnergyClaimsEveryStageItReachesWhenTheMenuOpens)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShippedScenes game;
+        ShippedGame game;
         storePlayer(game, 25, true, c.energy, c.stage);
-        game.store().setFloat("Money", 1000);
-        game.store().setInt("PunchPowerCounts", 2);
-        game.store().setInt("WatchCounts", 0);
-        game.store().deleteKey("KeyCounts");
-        ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+        game.prepare([](engine::KeyValueStore& store) {
+            store.setFloat("Money", 1000);
+            store.setInt("PunchPowerCounts", 2);
+            store.setInt("WatchCounts", 0);
+            store.deleteKey("KeyCounts");
+        });
+        ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
         CollectThingsSystem& ladder = ladderOf(game);
         EXPECT_EQ(game.store().getInt("WhichTime"), c.stageAfter);
         EXPECT_EQ(game.store().getInt("Energy"), c.energyAfter);
-        EXPECT_FLOAT_EQ(game.component<MoneySystem>("MoneySystem")->Money, 1000 + c.coinsAdded);
+        EXPECT_FLOAT_EQ(componentOf<MoneySystem>(game, "MoneySystem").Money, 1000 + c.coinsAdded);
         EXPECT_EQ(game.store().getInt("PunchPowerCounts"), 2 + c.punchAdded);
         EXPECT_EQ(game.store().getInt("WatchCounts"), c.timerAdded);
         EXPECT_EQ(game.store().getInt("KeyCounts"), c.keyAdded);
@@ -105,7 +118,7 @@ TEST(EnergyLadder, StoredEnergyClaimsEveryStageItReachesWhenTheMenuOpens)
         EXPECT_EQ(ladder.YouGotThis->activeSelf(), c.stageAfter != c.stage || c.energyAfter != c.energy);
 
         // The claimed coins are the menu's balance: the next start finds them in the file.
-        game.restart();
+        ASSERT_NO_FATAL_FAILURE(game.restart());
         EXPECT_FLOAT_EQ(game.store().getFloat("Money"), 1000 + c.coinsAdded);
         EXPECT_EQ(game.store().getInt("WhichTime"), c.stageAfter);
     }
@@ -113,9 +126,9 @@ TEST(EnergyLadder, StoredEnergyClaimsEveryStageItReachesWhenTheMenuOpens)
 
 TEST(EnergyLadder, ClaimTextsAndPictures)
 {
-    ShippedScenes game;
+    ShippedGame game;
     storePlayer(game, 25, true, 100, 0);
-    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
     CollectThingsSystem& ladder = ladderOf(game);
     // Stage 0 paid 100 coins; stage 1 (a punch, 85) was reached too.
     EXPECT_TRUE(ladder.YouGotMoney->activeSelf());
@@ -129,9 +142,9 @@ TEST(EnergyLadder, ClaimTextsAndPictures)
 
 TEST(EnergyLadder, AStoredStageOutsideTheLadderStartsAgainAtTheFirst)
 {
-    ShippedScenes game;
+    ShippedGame game;
     storePlayer(game, 25, true, 30, 42);
-    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
     EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning,
         "CollectThingsSystem: stored \"WhichTime\" 42 is no stage of the ladder; starting again at stage 0"));
     EXPECT_EQ(game.store().getInt("WhichTime"), 1);
@@ -141,13 +154,13 @@ TEST(EnergyLadder, AStoredStageOutsideTheLadderStartsAgainAtTheFirst)
 // Level 13: the menu has not turned the event on yet.
 TEST(EnergyLadder, BeforeTheEventIsLiveTapsGatherNothingAndAWinDoesNotAskForTheLadder)
 {
-    ShippedScenes game;
+    ShippedGame game;
     storePlayer(game, 13, false, 15, 0);
-    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainGamePlayScene)));
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
     EnergySystem& energy = energyOf(game);
     EXPECT_FALSE(energy.EventIsLive);
     std::size_t mostPopups = 0;
-    ASSERT_TRUE(testing_support::succeeded(game.winLevel(120, [&] { mostPopups = std::max(mostPopups, popupCount(game)); })));
+    ASSERT_TRUE(testing_support::succeeded(testsupport::playToWin(game.runner(), 120, [&] { mostPopups = std::max(mostPopups, popupCount(game)); })));
     EXPECT_EQ(energy.FoundEnergy, 0);
     EXPECT_EQ(mostPopups, 0u);
     moveOnAfterWin(game, 13);
@@ -160,13 +173,13 @@ TEST(EnergyLadder, BeforeTheEventIsLiveTapsGatherNothingAndAWinDoesNotAskForTheL
 // popup that goes away; the loss panel's count shows it; only the win stores it.
 TEST(EnergyLadder, TapsAddEnergyWithAPopupThatGoesAwayAndTheWinStoresIt)
 {
-    ShippedScenes game;
+    ShippedGame game;
     // At stage 4 (315) the level's taps cannot reach the stage: the win goes on to the next level.
     storePlayer(game, kLevel, false, 15, 4);
-    ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainMenuScene)));
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
     EXPECT_EQ(game.store().getInt("Event2isLive"), 1) << "the menu turns the event on from level " << kEventLevel;
     game.closeMenuPopUps();
-    ASSERT_TRUE(testing_support::succeeded(game.tap("PlayButton")));
+    ASSERT_NO_FATAL_FAILURE(game.tap("PlayButton"));
     ASSERT_TRUE(game.runner().stepUntil([&] { return game.world().activeScene() == content::kMainGamePlayScene; }, 120));
     game.step(3);
     EnergySystem& energy = energyOf(game);
@@ -202,7 +215,7 @@ TEST(EnergyLadder, TapsAddEnergyWithAPopupThatGoesAwayAndTheWinStoresIt)
     game.stepSeconds(1.1);
     EXPECT_EQ(popupCount(game), 0u);
 
-    ASSERT_TRUE(testing_support::succeeded(game.winLevel()));
+    ASSERT_TRUE(testing_support::succeeded(testsupport::playToWin(game.runner())));
     const int found = energy.FoundEnergy;
     EXPECT_EQ(game.store().getInt("Energy"), 15);
     moveOnAfterWin(game, kLevel);
@@ -217,11 +230,16 @@ struct AfterWin {
 };
 
 // Plays kLevel from the stored energy and stage with the event live, wins and moves on.
-AfterWin winAndMoveOn(ShippedScenes& game, int storedEnergy, int stage)
+AfterWin winAndMoveOn(ShippedGame& game, int storedEnergy, int stage)
 {
     storePlayer(game, kLevel, true, storedEnergy, stage);
-    EXPECT_TRUE(testing_support::succeeded(game.load(content::kMainGamePlayScene)));
-    EXPECT_TRUE(testing_support::succeeded(game.winLevel()));
+    game.open(content::kMainGamePlayScene);
+    if (::testing::Test::HasFatalFailure())
+        return { -1, "" };
+    const auto won = testsupport::playToWin(game.runner());
+    EXPECT_TRUE(testing_support::succeeded(won));
+    if (!won)
+        return { -1, "" };
     const int found = energyOf(game).FoundEnergy;
     moveOnAfterWin(game, kLevel);
     return { found, game.world().activeScene() };
@@ -232,7 +250,7 @@ TEST(EnergyLadder, AfterAWinThePlayerGoesToTheMenuOnceTheStageIsReached)
     // The level is played the same way every time (one seed, one clock); what its taps bring is measured once.
     int brought = 0;
     {
-        ShippedScenes probe;
+        ShippedGame probe;
         brought = winAndMoveOn(probe, 0, 0).found;
     }
     ASSERT_LT(brought, 20) << "the level's taps alone reach the first stage";
@@ -253,7 +271,7 @@ TEST(EnergyLadder, AfterAWinThePlayerGoesToTheMenuOnceTheStageIsReached)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShippedScenes game;
+        ShippedGame game;
         const AfterWin after = winAndMoveOn(game, c.found - brought, c.stage);
         ASSERT_EQ(after.found, c.found) << "the level was played another way";
         EXPECT_TRUE(game.log.contains(c.goToMenu ? "CheckOrGoToPanel true" : "CheckOrGoToPanel false"));
@@ -274,13 +292,13 @@ TEST(EnergyLadder, TheLossPanelOffersGemsOnlyWhenThereAreSome)
     const Case cases[] = { { "no energy", 0, false }, { "some energy", 4, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShippedScenes game;
+        ShippedGame game;
         storePlayer(game, kLevel, true, c.energy, 0);
-        ASSERT_TRUE(testing_support::succeeded(game.load(content::kMainGamePlayScene)));
+        ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
         // A touch beside the board starts the clock; no spring is tapped and the time runs out.
         game.runner().tapAt({ 40, 960 });
         ASSERT_TRUE(game.runner().stepUntil([&] { return game.find("Failed") != nullptr; }, 60 * 120));
-        EXPECT_EQ(game.component<GameManager>("GameManager")->slotsUsed, 0) << "the touch beside the board tapped a spring";
+        EXPECT_EQ(componentOf<GameManager>(game, "GameManager").slotsUsed, 0) << "the touch beside the board tapped a spring";
         engine::Transform& failed = game.find("Failed")->transform();
         EXPECT_EQ(failed.find("GemsPanel")->gameObject().activeSelf(), c.gemsOffer);
         EXPECT_EQ(failed.find("HeartsPanel")->gameObject().activeSelf(), !c.gemsOffer);

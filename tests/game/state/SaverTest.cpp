@@ -1,165 +1,122 @@
-// The two savers: first-run values, restarts through a shared store, and which keys each one owns.
+// The two savers in the shipped scenes: first-run values, restarts on the same store file, and which keys
+// each one owns.
+#include "support/PlayToWin.h"
+#include "support/ShippedGame.h"
+#include "support/Succeeded.h"
+
+#include "content/GameScenes.h"
+#include "game/economy/MoneySystem.h"
+#include "game/economy/ShopSysten.h"
+#include "game/economy/TicketSystem.h"
+#include "game/level/LevelSystemGamePlay.h"
+#include "game/level/SuperPowers.h"
 #include "game/state/FirstRunValues.h"
 #include "game/state/InsideGamePlayerPrefsSaver.h"
-#include "game/level/LevelSystemGamePlay.h"
-#include "game/economy/MoneySystem.h"
 #include "game/state/PlayerPrefsSaver.h"
-#include "game/economy/ShopSysten.h"
-#include "game/level/SuperPowers.h"
-#include "game/economy/TicketSystem.h"
-
-#include "engine/HeadlessRunner.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/World.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-struct GameplayScene {
-    engine::Ref<InsideGamePlayerPrefsSaver> saver;
-    engine::Ref<MoneySystem> money;
-    engine::Ref<TicketSystem> tickets;
-    engine::Ref<SuperPowers> powers;
-    engine::Ref<LevelSystemGamePlay> level;
-};
+using testsupport::ShippedGame;
 
-struct MenuScene {
-    engine::Ref<PlayerPrefsSaver> saver;
-    engine::Ref<MoneySystem> money;
-    engine::Ref<TicketSystem> tickets;
-    engine::Ref<ShopSysten> shop;
-};
-
-class SaverTest : public ::testing::Test {
-protected:
-    std::unique_ptr<engine::World> newWorld()
-    {
-        return std::make_unique<engine::World>(engine::WorldSettings { .store = store });
-    }
-
-    // As a scene editor lays it out: the saver object first, so it loads before the others awake.
-    GameplayScene buildGameplay(engine::World& world)
-    {
-        GameplayScene scene;
-        world.build([&] {
-            auto& saver = world.createObject("InsideGamePlayerPrefsSaver").addComponent<InsideGamePlayerPrefsSaver>();
-            auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
-            auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
-            auto& powers = world.createObject("SuperPowers").addComponent<SuperPowers>();
-            powers.PunchPowerCounts = FirstRunValues::PunchPowerCounts;
-            powers.KeyCounts = FirstRunValues::KeyCounts;
-            powers.WatchCounts = FirstRunValues::WatchCounts;
-            auto& level = world.createObject("LevelSystemGamePlay").addComponent<LevelSystemGamePlay>();
-            level.MyLevel = FirstRunValues::MyLevel;
-            saver.moneySystem = money;
-            saver.ticketSystem = tickets;
-            saver.superPowers = powers;
-            saver.levelSystemGamePlay = level;
-            scene = { saver, money, tickets, powers, level };
-        });
-        return scene;
-    }
-
-    MenuScene buildMenu(engine::World& world)
-    {
-        MenuScene scene;
-        world.build([&] {
-            auto& saver = world.createObject("PlayerPrefsSaver").addComponent<PlayerPrefsSaver>();
-            auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
-            auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
-            auto& shop = world.createObject("ShopSysten").addComponent<ShopSysten>();
-            saver.moneySystem = money;
-            saver.ticketSystem = tickets;
-            saver.shopSysten = shop;
-            scene = { saver, money, tickets, shop };
-        });
-        return scene;
-    }
-
-    engine::CapturingLog log;
-    std::shared_ptr<engine::KeyValueStore> store = std::make_shared<engine::KeyValueStore>();
-};
-
-TEST_F(SaverTest, FreshInstallGameplaySceneWritesItsValuesAndTheMenuLoadsThem)
+template<class T>
+T& componentOf(ShippedGame& game, const char* name)
 {
-    {
-        auto world = newWorld();
-        buildGameplay(*world);
-        EXPECT_EQ(store->getInt("PlayingFirstTime"), 1);
-        EXPECT_FLOAT_EQ(store->getFloat("Money"), FirstRunValues::Money);
-        EXPECT_EQ(store->getInt("Tickets"), FirstRunValues::Tickets);
-        EXPECT_EQ(store->getInt("PunchPowerCounts"), FirstRunValues::PunchPowerCounts);
-        EXPECT_EQ(store->getInt("KeyCounts"), FirstRunValues::KeyCounts);
-        EXPECT_EQ(store->getInt("WatchCounts"), FirstRunValues::WatchCounts);
-        EXPECT_EQ(store->getInt("MyLevel"), 1);
-        world->shutdown();
-    }
-    store->setFloat("Money", 321);
-    auto world = newWorld();
-    MenuScene menu = buildMenu(*world);
-    EXPECT_FLOAT_EQ(menu.money->Money, 321);
-    EXPECT_EQ(menu.tickets->Tickets, FirstRunValues::Tickets);
-    EXPECT_EQ(menu.shop->SelectedToSave, 0);
-    EXPECT_EQ(store->getInt("CoilixSkin"), 0);
-    EXPECT_EQ(store->getInt("BackGroundSkin"), 0);
+    engine::GameObject* object = game.find(name);
+    EXPECT_NE(object, nullptr) << name << " in " << game.world().activeScene();
+    return *object->getComponent<T>();
 }
 
-TEST_F(SaverTest, OnlyTheFirstSaverOfAFreshInstallWritesFirstRunValues)
+MoneySystem& money(ShippedGame& game) { return componentOf<MoneySystem>(game, "MoneySystem"); }
+TicketSystem& tickets(ShippedGame& game) { return componentOf<TicketSystem>(game, "TicketSystem"); }
+SuperPowers& powers(ShippedGame& game) { return componentOf<SuperPowers>(game, "SuperPowers"); }
+LevelSystemGamePlay& level(ShippedGame& game) { return componentOf<LevelSystemGamePlay>(game, "LevelSystemGamePlay"); }
+ShopSysten& shop(ShippedGame& game) { return componentOf<ShopSysten>(game, "ShopSysten"); }
+
+TEST(Savers, TheFirstStartWritesTheGameplayValuesAndTheMenuLoadsThem)
 {
-    auto first = newWorld();
-    buildMenu(*first);
-    EXPECT_EQ(store->getInt("PlayingFirstTime"), 1);
-    EXPECT_FLOAT_EQ(store->getFloat("Money"), FirstRunValues::Money);
-    first->shutdown();
+    ShippedGame game;
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kLoadingScene));
+    ASSERT_TRUE(game.runner().stepUntil([&] { return game.world().activeScene() == content::kMainGamePlayScene; }, 120))
+        << "the first start goes straight to play";
+    game.step(2);
+    EXPECT_EQ(game.store().getInt("PlayingFirstTime"), 1);
+    EXPECT_FLOAT_EQ(game.store().getFloat("Money"), FirstRunValues::Money);
+    EXPECT_EQ(game.store().getInt("Tickets"), FirstRunValues::Tickets);
+    EXPECT_EQ(game.store().getInt("PunchPowerCounts"), FirstRunValues::PunchPowerCounts);
+    EXPECT_EQ(game.store().getInt("KeyCounts"), FirstRunValues::KeyCounts);
+    EXPECT_EQ(game.store().getInt("WatchCounts"), FirstRunValues::WatchCounts);
+    EXPECT_EQ(game.store().getInt("MyLevel"), 1);
+    game.close();
+
+    game.prepare([](engine::KeyValueStore& store) { store.setFloat("Money", 321); });
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
+    EXPECT_FLOAT_EQ(money(game).Money, 321);
+    EXPECT_EQ(tickets(game).Tickets, FirstRunValues::Tickets);
+    EXPECT_EQ(shop(game).SelectedToSave, 0);
+    EXPECT_EQ(game.store().getInt("CoilixSkin"), 0);
+    EXPECT_EQ(game.store().getInt("BackGroundSkin"), 0);
+}
+
+TEST(Savers, OnlyTheFirstSaverOfAFreshInstallWritesFirstRunValues)
+{
+    ShippedGame game;
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
+    EXPECT_EQ(game.store().getInt("PlayingFirstTime"), 1);
+    EXPECT_FLOAT_EQ(game.store().getFloat("Money"), FirstRunValues::Money);
+    game.close();
 
     // The gameplay saver now loads: the boosters the menu never wrote read 0, but the level still counts from 1.
-    auto second = newWorld();
-    GameplayScene play = buildGameplay(*second);
-    EXPECT_EQ(play.powers->PunchPowerCounts, 0);
-    EXPECT_EQ(play.level->MyLevel, 1);
-    EXPECT_FLOAT_EQ(play.money->Money, FirstRunValues::Money);
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
+    EXPECT_EQ(powers(game).PunchPowerCounts, 0);
+    EXPECT_EQ(level(game).MyLevel, 1);
+    EXPECT_FLOAT_EQ(money(game).Money, FirstRunValues::Money);
 }
 
-TEST_F(SaverTest, LoadRunsBeforeTheSceneComponentsAwake)
+TEST(Savers, TheGameplaySaverLoadsBeforeTheSceneComponentsAwake)
 {
-    store->setInt("PlayingFirstTime", 1);
-    store->setInt("MyLevel", 35);
-    auto world = newWorld();
-    GameplayScene play = buildGameplay(*world);
-    EXPECT_EQ(play.level->MyLevel, 35);
+    ShippedGame game;
+    game.prepare([](engine::KeyValueStore& store) {
+        store.setInt("PlayingFirstTime", 1);
+        store.setInt("MyLevel", 35);
+    });
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
+    EXPECT_EQ(level(game).MyLevel, 35);
     // LevelSystemGamePlay marks a hard level in its own awake: it must already have seen level 35 there.
-    EXPECT_EQ(store->getInt("HardLevel"), 1);
+    EXPECT_EQ(game.store().getInt("HardLevel"), 1);
 }
 
-TEST_F(SaverTest, RestartKeepsCoinsAndBoostersChangedInPlay)
+// Level 17: the timer booster is unlocked and the extra slot's video is offered.
+TEST(Savers, ARestartKeepsCoinsTicketsAndBoostersChangedInPlay)
 {
-    {
-        auto world = newWorld();
-        GameplayScene play = buildGameplay(*world);
-        engine::HeadlessRunner runner(*world);
-        runner.step(3);
-        play.money->Money += 55;
-        play.powers->PunchPowerCounts = 4;
-        play.powers->WatchCounts = 0;
-        play.tickets->Tickets = 7;
-        play.level->MyLevel = 12;
-        // The window closes without a pause or focus change first.
-        world->shutdown();
-    }
-    auto world = newWorld();
-    GameplayScene play = buildGameplay(*world);
-    EXPECT_FLOAT_EQ(play.money->Money, FirstRunValues::Money + 55);
-    EXPECT_EQ(play.powers->PunchPowerCounts, 4);
-    EXPECT_EQ(play.powers->KeyCounts, FirstRunValues::KeyCounts);
-    EXPECT_EQ(play.powers->WatchCounts, 0);
-    EXPECT_EQ(play.tickets->Tickets, 7);
-    EXPECT_EQ(play.level->MyLevel, 12);
+    ShippedGame game;
+    game.prepareAtLevel(17);
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
+    const float coinsBefore = money(game).Money;
+    // The extra slot's video is paid with the player's ticket; the timer booster spends one of its own.
+    ASSERT_NO_FATAL_FAILURE(game.tap("PlusOnAD_Button"));
+    ASSERT_NO_FATAL_FAILURE(game.tap("TimerHave/Use"));
+    EXPECT_EQ(tickets(game).Tickets, FirstRunValues::Tickets - 1);
+    EXPECT_EQ(powers(game).WatchCounts, FirstRunValues::WatchCounts - 1);
+    ASSERT_TRUE(testing_support::succeeded(testsupport::playToWin(game.runner())));
+    // Every coin of the reward reaches the counter.
+    game.stepSeconds(2);
+    const float coinsAfter = money(game).Money;
+    EXPECT_GT(coinsAfter, coinsBefore);
+    EXPECT_FLOAT_EQ(game.store().getFloat("Money"), coinsBefore) << "saved before the window closed";
+
+    // The window closes without a pause or focus change first.
+    ASSERT_NO_FATAL_FAILURE(game.restart());
+    EXPECT_FLOAT_EQ(money(game).Money, coinsAfter);
+    EXPECT_EQ(powers(game).PunchPowerCounts, FirstRunValues::PunchPowerCounts);
+    EXPECT_EQ(powers(game).KeyCounts, FirstRunValues::KeyCounts);
+    EXPECT_EQ(powers(game).WatchCounts, FirstRunValues::WatchCounts - 1);
+    EXPECT_EQ(tickets(game).Tickets, FirstRunValues::Tickets - 1);
+    EXPECT_EQ(level(game).MyLevel, 17);
 }
 
-TEST_F(SaverTest, EveryFocusAndPauseChangeSaves)
+TEST(Savers, EveryFocusAndPauseChangeSaves)
 {
     struct Change {
         const char* name;
@@ -168,91 +125,107 @@ TEST_F(SaverTest, EveryFocusAndPauseChangeSaves)
     };
     const Change changes[] = { { "focus lost", false, false }, { "focus gained", false, true }, { "paused", true, true },
         { "resumed", true, false } };
-    auto world = newWorld();
-    GameplayScene play = buildGameplay(*world);
-    float coins = FirstRunValues::Money;
+    ShippedGame game;
+    game.prepareAtLevel(8);
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
+    float coins = money(game).Money;
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         coins += 10;
-        play.money->Money = coins;
-        EXPECT_FLOAT_EQ(store->getFloat("Money"), coins - 10);
+        money(game).Money = coins;
+        EXPECT_FLOAT_EQ(game.store().getFloat("Money"), coins - 10);
         if (change.pause)
-            world->setApplicationPaused(change.value);
+            game.world().setApplicationPaused(change.value);
         else
-            world->setApplicationFocused(change.value);
-        EXPECT_FLOAT_EQ(store->getFloat("Money"), coins);
+            game.world().setApplicationFocused(change.value);
+        EXPECT_FLOAT_EQ(game.store().getFloat("Money"), coins);
     }
 }
 
-TEST_F(SaverTest, OwnedKeysAreOverwrittenFromMemoryAndOthersAreLeftAlone)
+TEST(Savers, OwnedKeysAreOverwrittenFromMemoryAndOthersAreLeftAlone)
 {
-    auto world = newWorld();
-    GameplayScene play = buildGameplay(*world);
+    ShippedGame game;
+    game.prepareAtLevel(8);
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
+    const float coins = money(game).Money;
     // A direct write of an owned key is lost at the next save; the in-memory value wins.
-    store->setFloat("Money", 9999);
-    store->setInt("Hearts", 3);
-    play.saver->Save();
-    EXPECT_FLOAT_EQ(store->getFloat("Money"), FirstRunValues::Money);
-    EXPECT_EQ(store->getInt("Hearts"), 3);
-    EXPECT_FALSE(store->hasKey("CoilixSkin"));
+    game.store().setFloat("Money", 9999);
+    game.store().setInt("Hearts", 3);
+    game.store().deleteKey("CoilixSkin");
+    componentOf<InsideGamePlayerPrefsSaver>(game, "InsideGamePlayerPrefsSaver").Save();
+    EXPECT_FLOAT_EQ(game.store().getFloat("Money"), coins);
+    EXPECT_EQ(game.store().getInt("Hearts"), 3);
+    EXPECT_FALSE(game.store().hasKey("CoilixSkin"));
 }
 
-TEST_F(SaverTest, BoostersGrantedInTheMenuReachTheNextGameplayScene)
+// The energy ladder's punch stage adds to the stored count, which the menu saver does not own.
+TEST(Savers, BoostersGrantedInTheMenuReachTheNextLevel)
 {
-    store->setInt("PlayingFirstTime", 1);
-    store->setInt("PunchPowerCounts", 2);
-    {
-        auto world = newWorld();
-        MenuScene menu = buildMenu(*world);
-        // A menu reward writes the count straight to the store; the menu saver does not own it.
-        store->setInt("PunchPowerCounts", store->getInt("PunchPowerCounts") + 3);
-        menu.saver->Save();
-        world->shutdown();
-    }
-    auto world = newWorld();
-    GameplayScene play = buildGameplay(*world);
-    EXPECT_EQ(play.powers->PunchPowerCounts, 5);
+    ShippedGame game;
+    game.prepareAtLevel(25);
+    game.prepare([](engine::KeyValueStore& store) {
+        store.setInt("PunchPowerCounts", 2);
+        // Stage 0 (20, coins) and stage 1 (85, a punch).
+        store.setInt("Energy", 105);
+        store.setInt("WhichTime", 0);
+    });
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
+    EXPECT_EQ(game.store().getInt("PunchPowerCounts"), 3) << "stage 1 of the ladder is a punch";
+    componentOf<PlayerPrefsSaver>(game, "PlayerPrefsSaver").Save();
+    game.closeMenuPopUps();
+    ASSERT_NO_FATAL_FAILURE(game.tap("PlayButton"));
+    ASSERT_TRUE(game.runner().stepUntil([&] { return game.world().activeScene() == content::kMainGamePlayScene; }, 120));
+    game.step(2);
+    EXPECT_EQ(powers(game).PunchPowerCounts, 3);
 }
 
-TEST_F(SaverTest, ShopOwnershipOnlyGrowsAndTheFreeBackgroundOnViewIsStored)
+TEST(Savers, ShopOwnershipOnlyGrowsAndTheFreeBackgroundOnViewIsStored)
 {
-    store->setInt("PlayingFirstTime", 1);
-    store->setInt("Bought4", 1);
-    store->setInt("BoughtBack12", 1);
-    auto world = newWorld();
-    MenuScene menu = buildMenu(*world);
-    EXPECT_EQ(menu.shop->Bought4, 1);
-    EXPECT_EQ(menu.shop->BoughtBack12, 1);
+    ShippedGame game;
+    game.prepare([](engine::KeyValueStore& store) {
+        store.setInt("PlayingFirstTime", 1);
+        store.setInt("Bought4", 1);
+        store.setInt("BoughtBack12", 1);
+    });
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
+    ShopSysten& looks = shop(game);
+    EXPECT_EQ(looks.Bought4, 1);
+    EXPECT_EQ(looks.BoughtBack12, 1);
 
-    menu.shop->Bought4 = 0; // forgotten in memory: the stored flag must stay
-    menu.shop->Bought9 = 1;
-    menu.shop->BoughtBack18 = 1;
-    menu.shop->SelectedToSave = 8;
-    menu.shop->SelectedToSaveBacks = 17;
-    menu.shop->SelectedWhobacks = 17;
-    menu.saver->Save();
-    EXPECT_EQ(store->getInt("Bought4"), 1);
-    EXPECT_EQ(store->getInt("Bought9"), 1);
-    EXPECT_EQ(store->getInt("BoughtBack18"), 1);
-    EXPECT_FALSE(store->hasKey("Bought5"));
-    EXPECT_EQ(store->getInt("CoilixSkin"), 8);
-    EXPECT_EQ(store->getInt("BackGroundSkin"), 17);
+    looks.Bought4 = 0; // forgotten in memory: the stored flag must stay
+    looks.Bought9 = 1;
+    looks.BoughtBack18 = 1;
+    looks.SelectedToSave = 8;
+    looks.SelectedToSaveBacks = 17;
+    looks.SelectedWhobacks = 17;
+    PlayerPrefsSaver& saver = componentOf<PlayerPrefsSaver>(game, "PlayerPrefsSaver");
+    saver.Save();
+    EXPECT_EQ(game.store().getInt("Bought4"), 1);
+    EXPECT_EQ(game.store().getInt("Bought9"), 1);
+    EXPECT_EQ(game.store().getInt("BoughtBack18"), 1);
+    EXPECT_FALSE(game.store().hasKey("Bought5"));
+    EXPECT_EQ(game.store().getInt("CoilixSkin"), 8);
+    EXPECT_EQ(game.store().getInt("BackGroundSkin"), 17);
 
-    menu.shop->SelectedWhobacks = 0;
-    menu.saver->Save();
-    EXPECT_EQ(store->getInt("BackGroundSkin"), 0);
+    looks.SelectedWhobacks = 0;
+    saver.Save();
+    EXPECT_EQ(game.store().getInt("BackGroundSkin"), 0);
 }
 
-TEST_F(SaverTest, AnEmptyReferenceIsReportedAndItsKeysKeepTheirValues)
+// The shipped scene sets every link (its link check refuses one without); a saver whose link is gone later
+// still keeps what it cannot read.
+TEST(Savers, AnEmptyReferenceIsReportedAndItsKeysKeepTheirValues)
 {
-    store->setInt("PlayingFirstTime", 1);
-    store->setInt("Tickets", 6);
-    auto world = newWorld();
-    InsideGamePlayerPrefsSaver* saver = nullptr;
-    world->build([&] { saver = &world->createObject("Saver").addComponent<InsideGamePlayerPrefsSaver>(); });
-    saver->Save();
-    EXPECT_EQ(store->getInt("Tickets"), 6);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+    ShippedGame game;
+    game.prepareAtLevel(8);
+    game.prepare([](engine::KeyValueStore& store) { store.setInt("Tickets", 6); });
+    ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
+    auto& saver = componentOf<InsideGamePlayerPrefsSaver>(game, "InsideGamePlayerPrefsSaver");
+    tickets(game).Tickets = 2;
+    saver.ticketSystem = {};
+    saver.Save();
+    EXPECT_EQ(game.store().getInt("Tickets"), 6);
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning,
         "InsideGamePlayerPrefsSaver: no TicketSystem set in the scene; its keys are left as stored"));
 }
 
