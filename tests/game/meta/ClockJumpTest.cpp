@@ -34,12 +34,6 @@ double secondsUntil(ShippedGame& game, engine::DateTime end, bool local)
     return (end - (local ? clock.localNow() : clock.utcNow())).totalSeconds();
 }
 
-template<class T>
-T& placed(ShippedGame& game, const char* object)
-{
-    return *game.find(object)->getComponent<T>();
-}
-
 // The daily reward claimed through its panel; a claim that is not due leaves the panel as it was.
 void claimDaily(ShippedGame& game)
 {
@@ -71,21 +65,21 @@ struct DailyTimer final : Timer {
     void begin(ShippedGame& game) override
     {
         claimDaily(game);
-        coins = placed<MoneySystem>(game, "MoneySystem").Money;
+        coins = game.placed<MoneySystem>("MoneySystem")->Money;
     }
     void take(ShippedGame& game) override { claimDaily(game); }
     // The second claim of a cycle pays 200.
-    int paid(ShippedGame& game) override { return static_cast<int>(placed<MoneySystem>(game, "MoneySystem").Money - coins) / 200; }
+    int paid(ShippedGame& game) override { return static_cast<int>(game.placed<MoneySystem>("MoneySystem")->Money - coins) / 200; }
     double left(ShippedGame& game) override
     {
-        DailyReward& daily = placed<DailyReward>(game, "DailyReward");
+        DailyReward& daily = *game.placed<DailyReward>("DailyReward");
         return daily.canClaim ? -1 : secondsUntil(game, daily.nextClaimTime, true);
     }
 };
 
 struct GiftTimer final : Timer {
     int paid(ShippedGame& game) override { return static_cast<int>(game.log.count("GiftSystem: the three-day gift is given")); }
-    double left(ShippedGame& game) override { return placed<GiftSystem>(game, "GiftSystem").timeToNextHeart.totalSeconds(); }
+    double left(ShippedGame& game) override { return game.placed<GiftSystem>("GiftSystem")->timeToNextHeart.totalSeconds(); }
 };
 
 // The first menu at level 7 starts the first race.
@@ -94,7 +88,7 @@ struct RaceTimer final : Timer {
     int paid(ShippedGame& game) override { return game.store().getInt(EventRacing::RaceKey); }
     double left(ShippedGame& game) override
     {
-        EventRacing& race = placed<EventRacing>(game, "EventRacing");
+        EventRacing& race = *game.placed<EventRacing>("EventRacing");
         return race.eventActive ? race.remainingSeconds : -1;
     }
 };
@@ -119,7 +113,7 @@ struct PauseTimer final : Timer {
     }
     double left(ShippedGame& game) override
     {
-        UntilNextEventRacing& pause = placed<UntilNextEventRacing>(game, "EventRacing");
+        UntilNextEventRacing& pause = *game.placed<UntilNextEventRacing>("EventRacing");
         return pause.eventActive ? pause.remainingSeconds : -1;
     }
 };
@@ -274,7 +268,7 @@ TEST(ClockJumpTest, AClockSetBackWhileClosedChangesNoWait)
     game.clock().advance(TimeSpan::fromDays(-7));
     game.open(content::kMainMenuScene);
     game.stepSeconds(1.2);
-    EXPECT_FALSE(placed<DailyReward>(game, "DailyReward").canClaim);
+    EXPECT_FALSE(game.placed<DailyReward>("DailyReward")->canClaim);
     EXPECT_NEAR(daily.left(game), 24 * 3600, 5);
     EXPECT_EQ(TrustedClock::of(game.world()).setBack(), TimeSpan::fromDays(7));
 }

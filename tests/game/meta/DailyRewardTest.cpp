@@ -52,8 +52,8 @@ protected:
         game.tap(game.shown("DailyRewardPopUp") ? "OpenDailyReward" : "DailyRewardButton");
         ASSERT_TRUE(game.shown("DailyRewardPanel"));
     }
-    DailyReward& daily() { return *game.find("DailyReward")->getComponent<DailyReward>(); }
-    float coins() { return game.find("MoneySystem")->getComponent<MoneySystem>()->Money; }
+    DailyReward& daily() { return *game.placed<DailyReward>("DailyReward"); }
+    float coins() { return game.placed<MoneySystem>("MoneySystem")->Money; }
     std::string text(const char* name) { return game.find(name)->getComponent<engine::UiText>()->text; }
     bool claimInteractable() { return game.find("ClaimButton")->getComponent<engine::UiButton>()->interactable; }
     engine::DateTime storedClaimTime()
@@ -274,7 +274,7 @@ TEST_F(DailyRewardTest, TheFirstClaimOffersPlayOncePerInstall)
     ASSERT_TRUE(game.shown("ClaimAndPlay"));
     game.tap("ClaimAndPlay");
     EXPECT_EQ(game.store().getInt("FirstTimePressOkay"), 1);
-    EXPECT_TRUE(game.runner().stepUntil([&] { return game.world().activeScene() == content::kMainGamePlayScene; }, 240));
+    EXPECT_TRUE(game.reach(content::kMainGamePlayScene));
 
     game.close();
     game.clock().advance(TimeSpan::fromHours(24));
