@@ -14,6 +14,7 @@
 #include "game/row/SlotControl.h"
 #include "game/row/SlotManager.h"
 #include "game/level/TimerSystem.h"
+#include "game/menus/DisableOnStart.h"
 
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
@@ -134,6 +135,9 @@ Board buildBoard(engine::World& world)
     for (int n = 1; n <= 7; ++n) {
         auto& marker = world.createObject("Pos" + std::to_string(n), arena);
         marker.transform().setPosition(rowMarkerPoint(n));
+        // The place's mark, for laying out the board; hidden as the scene wakes, so play never shows it.
+        marker.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), engine::makeMaterial("RowMarker", { 1, 0, 1, 1 }));
+        marker.addComponent<DisableOnStart>();
         board.markers[static_cast<std::size_t>(n - 1)] = marker;
     }
     for (int n = 1; n <= 7; ++n) {

@@ -27,6 +27,7 @@
 #include "game/level/ModeSystemInside.h"
 #include "game/level/Stoptimer.h"
 #include "game/level/SuperPowers.h"
+#include "game/menus/creatives.h"
 #include "game/menus/minitutorial.h"
 #include "game/level/TimerSystem.h"
 #include "game/level/gameSceneSystem.h"
@@ -137,6 +138,10 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
         fillLevelTemplates(levels, board, *options.levels);
     *board = buildBoard(world);
     requireBoard(links, *board);
+    // The switch for recording advertising footage, off in play: on, it would hide the arena.
+    auto& footage = world.createObject("creatives").addComponent<creatives>();
+    footage.MainArena = board->arena;
+    links.require(footage, "MainArena", footage.MainArena);
     GameManager& manager = *board->gameManager;
 
     ensureInterstitialGate(world);

@@ -8,7 +8,6 @@
 #include "game/economy/MoneySystem.h"
 #include "game/level/TimerSystem.h"
 #include "game/menus/BottomSystem.h"
-#include "game/menus/DisableOnStart.h"
 #include "game/menus/creatives.h"
 #include "game/menus/getLoading.h"
 
@@ -16,6 +15,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
@@ -98,37 +98,49 @@ TEST(BottomBar, OneTabOpenAtATimeWithItsPage)
     EXPECT_TRUE(game.shown("OpenedPlayTab"));
 }
 
-TEST(SceneComponents, CreativesMarkersAndALoadingWithoutItsTarget)
+struct FootageCase {
+    bool switchedOn;
+    int storedLevel;
+    bool arenaShown;
+};
+
+TEST(SceneComponents, TheRowMarksAreHiddenAndTheFootageSwitchIsOffInPlay)
+{
+    // No scene switches footage on; the placed switch is turned on and run again, as a recording build would.
+    // Its "no level" (-1) is outside the stored level's range, so the store keeps the lowest level, 1, and says so.
+    for (const FootageCase c : { FootageCase { false, 12, true }, FootageCase { true, 1, false } }) {
+        SCOPED_TRACE(c.switchedOn ? "footage" : "play");
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(12);
+        game.open(content::kMainGamePlayScene);
+        engine::GameObject& arena = *game.find("PartOfArena");
+        for (int n = 1; n <= 7; ++n) {
+            engine::Transform* mark = arena.transform().find("Pos" + std::to_string(n));
+            ASSERT_NE(mark, nullptr) << n;
+            auto* renderer = mark->gameObject().getComponent<engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr) << n;
+            EXPECT_FALSE(renderer->isDrawn()) << "row mark " << n << " shows in play";
+        }
+        if (c.switchedOn) {
+            creatives& footage = *game.placed<creatives>("creatives");
+            footage.isActive = true;
+            footage.start();
+        }
+        EXPECT_EQ(game.store().getInt("MyLevel"), c.storedLevel);
+        EXPECT_EQ(arena.activeSelf(), c.arenaShown);
+        EXPECT_EQ(game.log.contains(engine::LogLevel::Warning, "Preference \"MyLevel\" set to -1, outside 1 to 100000; using 1"), c.switchedOn);
+    }
+}
+
+// No shipped scene binds a loading control yet, so this one stands alone.
+TEST(SceneComponents, ALoadingControlWithoutItsTargetWarns)
 {
     engine::World world;
     engine::HeadlessRunner runner(world);
     engine::CapturingLog log;
-    world.store().setInt("MyLevel", 12);
-    creatives* off = nullptr;
-    engine::MeshRenderer* marker = nullptr;
     getLoading* loader = nullptr;
-    world.build([&] {
-        off = &world.createObject("CreativesOff").addComponent<creatives>();
-        off->MainArena = world.createObject("MainArena");
-        auto& markerObject = world.createObject("Pos1");
-        marker = &markerObject.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), engine::makeMaterial("Marker", glm::vec4(1)));
-        markerObject.addComponent<DisableOnStart>();
-        loader = &world.createObject("GetLoading").addComponent<getLoading>();
-    });
+    world.build([&] { loader = &world.createObject("GetLoading").addComponent<getLoading>(); });
     runner.step();
-    EXPECT_EQ(world.store().getInt("MyLevel"), 12);
-    EXPECT_TRUE(off->MainArena->activeSelf());
-    EXPECT_FALSE(marker->isDrawn());
-
-    world.build([&] {
-        auto& on = world.createObject("CreativesOn").addComponent<creatives>();
-        on.isActive = true;
-        on.MainArena = off->MainArena;
-    });
-    runner.step();
-    EXPECT_EQ(world.store().getInt("MyLevel"), -1);
-    EXPECT_FALSE(off->MainArena->activeSelf());
-
     loader->SetLoad();
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "getLoading on 'GetLoading' has no Loading to call."));
 }
