@@ -57,6 +57,7 @@ void ShippedGame::open(const std::string& scene)
     engine::WorldSettings settings;
     settings.store = std::make_shared<engine::KeyValueStore>(m_storeFile);
     settings.clock = m_clock;
+    settings.seed = m_seed;
     m_world = std::make_unique<engine::World>(std::move(settings));
     m_runner = std::make_unique<engine::HeadlessRunner>(*m_world, m_frameSeconds);
     if (m_notificationOptions) {
@@ -64,6 +65,8 @@ void ShippedGame::open(const std::string& scene)
         NotificationCenter::install(*m_world, m_notifications);
     }
     content::registerGameScenes(*m_world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
+    if (m_boot)
+        m_world->build([this] { m_boot(*m_world); });
     ASSERT_TRUE(testing_support::succeeded(m_world->loadScene(scene)));
     m_runner->step(2);
     ASSERT_EQ(m_world->activeScene(), scene);

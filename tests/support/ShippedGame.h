@@ -4,7 +4,8 @@
 // Each open() is a new start: a new World over the store file as the last close() wrote it, the scenes the
 // game registers, one scene loaded and two frames stepped. Values a test sets before open() go through
 // prepare(), which writes the file, so the next start reads them as it would read a player's saves. The clock
-// is two hours east of UTC, so a value read on the wrong clock is off by two hours.
+// is two hours east of UTC, so a value read on the wrong clock is off by two hours. setSeed() and setBoot()
+// shape the following starts as the program's --seed and its boot of the run's services do.
 #pragma once
 
 #include "support/ScratchDirectory.h"
@@ -17,6 +18,7 @@
 #include "engine/ManualClock.h"
 #include "engine/World.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +45,12 @@ public:
     // The service of the running start, or of the last one once it closed (after keepNotifications only).
     sdk::LocalNotifications& notifications();
     std::filesystem::path notificationsFile() const { return m_directory / "notifications.json"; }
+
+    // The random seed of the following starts, as --seed gives the program (1 until set).
+    void setSeed(std::uint64_t seed) { m_seed = seed; }
+    // Runs in a build pass of each following start, before its scene loads: the run's services as the program
+    // boots them, e.g. testing_support::bootAds for the ads over the mediation stand-in. Empty: none.
+    void setBoot(std::function<void(engine::World&)> boot) { m_boot = std::move(boot); }
 
     // Starts the game into `scene` (a failed load fails the test).
     void open(const std::string& scene);
@@ -93,6 +101,8 @@ private:
     std::filesystem::path m_storeFile;
     std::shared_ptr<engine::ManualClock> m_clock;
     float m_frameSeconds;
+    std::uint64_t m_seed { 1 };
+    std::function<void(engine::World&)> m_boot;
     std::string m_scene;
     std::optional<sdk::LocalNotifications::Options> m_notificationOptions;
     std::shared_ptr<sdk::LocalNotifications> m_notifications;
