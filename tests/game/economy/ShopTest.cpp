@@ -1,258 +1,253 @@
-// The shop of spring skins and backgrounds with the menu saver: buying, coins short, the choice in use, the
-// badges and locks, the background backdrop and the arena of a level.
-#include "game/economy/ArenaSystem.h"
-#include "game/economy/BackGroundSystem.h"
-#include "game/economy/MoneySystem.h"
-#include "game/economy/ShopSysten.h"
-#include "game/economy/TicketSystem.h"
-#include "game/state/PlayerPrefsSaver.h"
+// The shop of spring skins and backgrounds in the shipped menu, tapped as a player does: buying, coins short,
+// the choice in use, the badges and locks, the menu's backdrop in the background in use, and the level's
+// arena and ground.
+#include "support/ShippedGame.h"
 
-#include "engine/HeadlessRunner.h"
+#include "content/GameScenes.h"
+#include "content/LooksCatalog.h"
+#include "game/economy/ShopSysten.h"
+
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/MeshRenderer.h"
 #include "engine/World.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 
 namespace {
 
-engine::GameObject& hidden(engine::World& world, const std::string& name)
+std::string numbered(const char* name, int index)
 {
-    auto& object = world.createObject(name);
-    object.setActive(false);
-    return object;
+    return name + std::to_string(index + 1);
 }
 
-// The menu's shop as a scene holds it: previews, badges, locks (shown, as the scene gives them), buy controls,
-// price texts, the not-enough-coins panel and the saver on "PlayerPrefsSaver".
-class Shop : public ::testing::Test {
-protected:
-    Shop()
-        : world(engine::WorldSettings { .store = store })
-        , runner(world)
-    {
-        store->setInt("PlayingFirstTime", 1);
-    }
-
-    void open(float coins)
-    {
-        store->setFloat("Money", coins);
-        world.build([&] {
-            auto& saver = world.createObject("PlayerPrefsSaver").addComponent<PlayerPrefsSaver>();
-            money = &world.createObject("MoneySystem").addComponent<MoneySystem>();
-            auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
-            shop = &world.createObject("ShopSysten").addComponent<ShopSysten>();
-            saver.moneySystem = *money;
-            saver.ticketSystem = tickets;
-            saver.shopSysten = *shop;
-            shop->moneySystem = *money;
-            shop->Cost4 = 300;
-            shop->Cost6 = 900;
-            shop->backsCost2 = 150;
-            shop->backsCost3 = 250;
-            for (int i = 0; i < ShopSysten::SkinCount; ++i) {
-                shop->Springs.emplace_back(hidden(world, "Preview" + std::to_string(i)));
-                shop->buttonsPos.emplace_back(world.createObject("Skin" + std::to_string(i)));
-                if (i > 0)
-                    shop->locks.emplace_back(world.createObject("Lock" + std::to_string(i)));
-            }
-            for (int i = 0; i < ShopSysten::BackCount; ++i) {
-                shop->materials.push_back(engine::makeMaterial("Back" + std::to_string(i), glm::vec4(1)));
-                shop->buttonsPosbacks.emplace_back(world.createObject("Back" + std::to_string(i)));
-                if (i > 0)
-                    shop->locksbacks.emplace_back(world.createObject("BackLock" + std::to_string(i)));
-            }
-            auto& preview = world.createObject("BackPreview");
-            shop->mesh = preview.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Quad), nullptr);
-            shop->Selected = world.createObject("Selected");
-            shop->Selectedbacks = world.createObject("Selectedbacks");
-            shop->SelectedNow = hidden(world, "SelectedNow");
-            shop->SelectedNowbacks = hidden(world, "SelectedNowbacks");
-            shop->Buy = hidden(world, "Buy");
-            shop->Buybacks = hidden(world, "Buybacks");
-            shop->cost_Inside = world.createObject("Cost").addComponent<engine::UiText>();
-            shop->cost_Insidebacks = world.createObject("CostBacks").addComponent<engine::UiText>();
-            shop->MoneyPanel = hidden(world, "MoneyPanel");
-        });
-        runner.step();
-    }
-
-    std::shared_ptr<engine::KeyValueStore> store { std::make_shared<engine::KeyValueStore>() };
-    engine::World world;
-    engine::HeadlessRunner runner;
-    engine::CapturingLog log;
-    ShopSysten* shop { nullptr };
-    MoneySystem* money { nullptr };
-};
-
-TEST_F(Shop, BuyingASkinChargesStoresAtOnceAndPutsItInUseTheNextFrame)
+// The menu of a player at level 12 with `coins`; `saves` adds what the player owns and uses.
+void openMenu(testsupport::ShippedGame& game, float coins, const std::function<void(engine::KeyValueStore&)>& saves = {})
 {
-    open(500);
-    shop->SelectWho(3);
-    runner.step();
-    EXPECT_TRUE(shop->Buy->activeSelf());
-    EXPECT_FALSE(shop->SelectedNow->activeSelf());
-    EXPECT_EQ(shop->cost_Inside->text, "300");
-    EXPECT_TRUE(shop->Springs[3]->activeSelf());
-    EXPECT_FALSE(shop->Springs[0]->activeSelf());
-    EXPECT_EQ(shop->Selected->transform().position(), shop->buttonsPos[3]->transform().position());
-
-    shop->BuyIt();
-    EXPECT_EQ(money->Money, 200.0f);
-    EXPECT_EQ(store->getInt("Bought4"), 1);
-    EXPECT_EQ(store->getFloat("Money"), 200.0f);
-    EXPECT_EQ(shop->SelectedToSave, 0); // in use from the next refresh on
-    runner.step();
-    EXPECT_EQ(shop->SelectedToSave, 3);
-    EXPECT_TRUE(shop->SelectedNow->activeSelf());
-    EXPECT_FALSE(shop->Buy->activeSelf());
-    EXPECT_FALSE(shop->locks[2]->activeSelf());
-    EXPECT_TRUE(shop->locks[4]->activeSelf());
-    EXPECT_FALSE(shop->MoneyPanel->activeSelf());
-}
-
-TEST_F(Shop, CoinsShortShowsThePanelBuysNothingAndStillSaves)
-{
-    open(500);
-    shop->SelectWho(5);
-    runner.step();
-    shop->BuyIt();
-    EXPECT_TRUE(shop->MoneyPanel->activeSelf());
-    EXPECT_EQ(money->Money, 500.0f);
-    EXPECT_EQ(shop->Bought6, 0);
-    EXPECT_FALSE(store->hasKey("Bought6"));
-    EXPECT_EQ(store->getFloat("Money"), 500.0f); // the saver ran
-    runner.step();
-    EXPECT_EQ(shop->SelectedToSave, 0);
-}
-
-TEST_F(Shop, TheChoiceInUseStaysWhileAnUnownedSkinIsOnView)
-{
-    store->setInt("Bought6", 1);
-    store->setInt("CoilixSkin", 5);
-    open(0);
-    EXPECT_EQ(shop->SelectedToSave, 5);
-    shop->SelectWho(7);
-    runner.step();
-    EXPECT_EQ(shop->SelectedToSave, 5);
-    EXPECT_TRUE(shop->Buy->activeSelf());
-    shop->SelectWho(0);
-    runner.step();
-    EXPECT_EQ(shop->SelectedToSave, 0);
-    EXPECT_TRUE(shop->SelectedNow->activeSelf());
-    EXPECT_EQ(shop->cost_Inside->text, "0");
-}
-
-TEST_F(Shop, BackgroundZeroOnViewShowsTheBadgeAndSavesAsZero)
-{
-    store->setInt("BoughtBack3", 1);
-    store->setInt("BackGroundSkin", 2);
-    open(0);
-    EXPECT_EQ(shop->mesh->material(), shop->materials[2]);
-    shop->SelectWhoInbacks(1);
-    runner.step();
-    EXPECT_EQ(shop->cost_Insidebacks->text, "150"); // background index 1 is priced by backsCost2
-    EXPECT_TRUE(shop->Buybacks->activeSelf());
-    EXPECT_EQ(shop->SelectedToSaveBacks, 2);
-    EXPECT_TRUE(shop->locksbacks[0]->activeSelf());
-    EXPECT_FALSE(shop->locksbacks[1]->activeSelf());
-
-    shop->SelectWhoInbacks(0);
-    runner.step();
-    EXPECT_TRUE(shop->SelectedNowbacks->activeSelf());
-    EXPECT_FALSE(shop->Buybacks->activeSelf());
-    EXPECT_EQ(shop->SelectedToSaveBacks, 2);
-    world.find("PlayerPrefsSaver")->getComponent<PlayerPrefsSaver>()->Save();
-    EXPECT_EQ(store->getInt("BackGroundSkin"), 0);
-}
-
-TEST_F(Shop, BuyingABackgroundAndTheRangeWarnings)
-{
-    open(400);
-    shop->SelectWhoInbacks(2);
-    runner.step();
-    shop->BuyItBacks();
-    EXPECT_EQ(money->Money, 150.0f);
-    EXPECT_EQ(store->getInt("BoughtBack3"), 1);
-    runner.step();
-    EXPECT_EQ(shop->SelectedToSaveBacks, 2);
-    EXPECT_EQ(shop->mesh->material(), shop->materials[2]);
-
-    shop->SelectWho(0);
-    shop->BuyIt();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SelectedWho is out of range."));
-    shop->SelectWhoInbacks(18);
-    shop->BuyItBacks();
-    runner.step();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "SelectedWhobacks is out of range."));
-    EXPECT_EQ(money->Money, 150.0f);
-}
-
-TEST(BackGround, PaintsTheBackgroundInUseAndItsScenery)
-{
-    engine::World world;
-    engine::HeadlessRunner runner(world);
-    engine::CapturingLog log;
-    world.store().setInt("BackGroundSkin", 2);
-    BackGroundSystem* back = nullptr;
-    world.build([&] {
-        auto& object = world.createObject("BackGround");
-        back = &object.addComponent<BackGroundSystem>();
-        back->bc = object.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Quad), nullptr);
-        for (int i = 0; i < 3; ++i) {
-            back->skins.push_back(engine::makeMaterial("Back" + std::to_string(i), glm::vec4(1)));
-            back->decorations.emplace_back(world.createObject("Scenery" + std::to_string(i)));
-        }
+    game.prepareAtLevel(12);
+    game.prepare([&](engine::KeyValueStore& store) {
+        store.setFloat("Money", coins);
+        if (saves)
+            saves(store);
     });
-    EXPECT_EQ(back->bc->material(), back->skins[2]);
-    EXPECT_FALSE(back->decorations[0]->activeSelf());
-    EXPECT_TRUE(back->decorations[2]->activeSelf());
-    world.store().setInt("BackGroundSkin", 0);
-    back->Recheck();
-    EXPECT_EQ(back->bc->material(), back->skins[0]);
-    world.store().setInt("BackGroundSkin", 7);
-    back->Recheck();
-    EXPECT_EQ(back->bc->material(), back->skins[0]);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "BackGroundSystem has no background 7; the backdrop is left as it is."));
+    game.open(content::kMainMenuScene);
+    game.closeMenuPopUps();
 }
 
-struct ArenaCase {
-    int level;
-    int hard;
-    bool simpleShown, hardShown, laterShown, thingsShown;
-};
-
-TEST(Arena, BackdropByLevelAndKind)
+std::string text(testsupport::ShippedGame& game, const std::string& path)
 {
-    const ArenaCase cases[] = {
-        { 12, 0, true, false, false, false },
-        { 15, 1, false, true, false, true },
-        { 36, 0, false, false, true, false },
-        { 40, 1, false, false, true, true },
+    engine::GameObject* object = game.find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->getComponent<engine::UiText>()->text : std::string();
+}
+
+engine::MaterialRef material(testsupport::ShippedGame& game, const std::string& path)
+{
+    engine::GameObject* object = game.find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->getComponent<engine::MeshRenderer>()->material() : engine::MaterialRef();
+}
+
+ShopSysten& shopOf(testsupport::ShippedGame& game)
+{
+    return *game.find("ShopSysten")->getComponent<ShopSysten>();
+}
+
+// The two pages of the shop differ only in their names, prices and what their preview shows.
+struct Page {
+    const char* tab;
+    const char* cell;
+    const char* buy;
+    const char* inUse;
+    const char* ownedKey;
+    const char* inUseKey;
+};
+const Page kSkins { "SkinsTab", "Skin", "BuySkin", "SkinsPage/InUse", "Bought", "CoilixSkin" };
+const Page kBackgrounds { "ShopTab", "Background", "BuyBackground", "ShopPage/InUse", "BoughtBack", "BackGroundSkin" };
+
+int priceOf(const Page& page, int index)
+{
+    return &page == &kSkins ? content::springSkins()[static_cast<std::size_t>(index)].price
+                            : content::backgrounds()[static_cast<std::size_t>(index)].price;
+}
+
+TEST(Shop, BuyingChargesAndStoresAtOnceAndWearsTheItemOrShowsThatCoinsAreShort)
+{
+    struct Case {
+        const Page* page;
+        int index;
+        int coinsOver; // coins held beyond the price; negative: short
     };
-    for (const ArenaCase& c : cases) {
+    const Case cases[] = { { &kSkins, 3, 200 }, { &kSkins, 5, -1 }, { &kBackgrounds, 2, 150 }, { &kBackgrounds, 4, -1 } };
+    for (const Case& c : cases) {
+        const Page& page = *c.page;
+        SCOPED_TRACE(numbered(page.cell, c.index));
+        const int price = priceOf(page, c.index);
+        const float coins = static_cast<float>(price + c.coinsOver);
+        const bool affordable = c.coinsOver >= 0;
+        const std::string cell = numbered(page.cell, c.index);
+        const std::string ownedKey = numbered(page.ownedKey, c.index);
+        testsupport::ShippedGame game;
+        openMenu(game, coins);
+        game.tap(page.tab);
+        game.tap(cell);
+        ASSERT_TRUE(game.shown(page.buy));
+        EXPECT_FALSE(game.shown(page.inUse));
+        EXPECT_EQ(text(game, std::string(page.buy) + "/Price"), std::to_string(price));
+        EXPECT_TRUE(game.shown(cell + "/Lock"));
+
+        game.tap(page.buy);
+        EXPECT_EQ(game.shown("NotEnoughCoins"), !affordable);
+        EXPECT_EQ(game.store().getInt(ownedKey), affordable ? 1 : 0) << "stored at once";
+        EXPECT_EQ(game.store().getFloat("Money"), affordable ? static_cast<float>(c.coinsOver) : coins);
+        EXPECT_EQ(text(game, "Coins"), std::to_string(affordable ? c.coinsOver : price + c.coinsOver));
+        EXPECT_EQ(game.shown(page.inUse), affordable);
+        EXPECT_EQ(game.shown(page.buy), !affordable);
+        EXPECT_EQ(game.shown(cell + "/Lock"), !affordable);
+        EXPECT_TRUE(game.shown(numbered(page.cell, c.index + 2) + "/Lock")) << "only what was bought is unlocked";
+        if (!affordable) {
+            game.tap("NotEnoughCoinsOK");
+            EXPECT_FALSE(game.shown("NotEnoughCoins"));
+        }
+        game.close();
+        game.open(content::kMainMenuScene);
+        EXPECT_EQ(game.store().getInt(page.inUseKey), affordable ? c.index : 0) << "what was bought is in use, kept at quit";
+    }
+}
+
+TEST(Shop, TheSkinOnViewShowsItsPreviewAndTheMarkerStandsOnItsButton)
+{
+    testsupport::ShippedGame game;
+    openMenu(game, 0);
+    game.tap("SkinsTab");
+    for (int index : { 3, 8, 0 }) {
+        SCOPED_TRACE(index);
+        game.tap(numbered("Skin", index));
+        for (int other = 0; other < content::kSpringSkinCount; ++other)
+            EXPECT_EQ(game.shown(numbered("SkinPreview", other)), other == index) << other;
+        const auto* marker = game.find("SkinGrid/Selected")->getComponent<engine::UiRect>();
+        const auto* button = game.find(numbered("Skin", index))->getComponent<engine::UiRect>();
+        EXPECT_EQ(marker->position, button->position);
+    }
+}
+
+TEST(Shop, TheChoiceInUseStaysWhileAnUnownedSkinIsOnViewAndAFailedBuyStillSavesIt)
+{
+    testsupport::ShippedGame game;
+    openMenu(game, 0, [](engine::KeyValueStore& store) { store.setInt("Bought6", 1); });
+    game.tap("SkinsTab");
+    game.tap("Skin6");
+    EXPECT_TRUE(game.shown("SkinsPage/InUse")) << "an owned skin on view is the one in use";
+    game.tap("Skin8");
+    EXPECT_TRUE(game.shown("BuySkin"));
+    game.tap("BuySkin");
+    ASSERT_TRUE(game.shown("NotEnoughCoins"));
+    EXPECT_EQ(game.store().getInt("CoilixSkin"), 5) << "the saver ran at the failed buy, with skin 6 still in use";
+    game.tap("NotEnoughCoinsOK");
+
+    game.restart();
+    game.closeMenuPopUps();
+    game.tap("SkinsTab");
+    EXPECT_TRUE(game.shown("SkinPreview6")) << "the menu opens on the skin in use";
+    EXPECT_TRUE(game.shown("SkinsPage/InUse"));
+    game.tap("Skin1");
+    EXPECT_TRUE(game.shown("SkinsPage/InUse"));
+    EXPECT_FALSE(game.shown("BuySkin"));
+    EXPECT_EQ(shopOf(game).cost_Inside->text, "0") << "the free skin's price, under its badge";
+    game.close();
+    game.open(content::kMainMenuScene);
+    EXPECT_EQ(game.store().getInt("CoilixSkin"), 0);
+}
+
+TEST(Shop, TheBackdropPaintsTheBackgroundInUseAndTheFreeOneOnViewIsSavedAsInUse)
+{
+    testsupport::ShippedGame game;
+    openMenu(game, 0, [](engine::KeyValueStore& store) {
+        store.setInt("BoughtBack3", 1);
+        store.setInt("BackGroundSkin", 2);
+    });
+    EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[2]);
+    for (int i = 0; i < content::kBackgroundCount; ++i)
+        EXPECT_EQ(game.shown(numbered("MenuBackdrop/Scenery", i)), i == 2) << i;
+
+    game.tap("ShopTab");
+    EXPECT_EQ(material(game, "PreviewFloor"), content::backgroundMaterials()[2]) << "the shop opens on the background in use";
+    game.tap("Background2");
+    EXPECT_EQ(material(game, "PreviewFloor"), content::backgroundMaterials()[1]);
+    EXPECT_TRUE(game.shown("BackgroundPreviews/Scenery2"));
+    EXPECT_FALSE(game.shown("BackgroundPreviews/Scenery3"));
+    EXPECT_TRUE(game.shown("BuyBackground"));
+    EXPECT_EQ(text(game, "BuyBackground/Price"), std::to_string(content::backgrounds()[1].price));
+    EXPECT_TRUE(game.shown("Background2/Lock"));
+    EXPECT_FALSE(game.shown("Background3/Lock")) << "owned";
+
+    game.tap("Background1");
+    EXPECT_TRUE(game.shown("ShopPage/InUse"));
+    EXPECT_FALSE(game.shown("BuyBackground"));
+    game.close();
+    game.prepare([](engine::KeyValueStore& store) { EXPECT_EQ(store.getInt("BackGroundSkin"), 0) << "saved at quit"; });
+    game.open(content::kMainMenuScene);
+    EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[0]);
+    EXPECT_TRUE(game.shown("MenuBackdrop/Scenery1"));
+    EXPECT_FALSE(game.shown("MenuBackdrop/Scenery3"));
+}
+
+// No control of the menu reaches these items; the shipped shop guards them all the same.
+TEST(Shop, ItemsOutOfRangeBuyNothingWithAWarning)
+{
+    testsupport::ShippedGame game;
+    openMenu(game, 400);
+    ShopSysten& s = shopOf(game);
+    s.SelectWho(0);
+    s.BuyIt();
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "SelectedWho is out of range."));
+    s.SelectWhoInbacks(18);
+    s.BuyItBacks();
+    game.step();
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "SelectedWhobacks is out of range."));
+    EXPECT_EQ(text(game, "Coins"), "400");
+    EXPECT_EQ(game.store().getFloat("Money"), 400.0f);
+}
+
+TEST(Shop, ABackgroundPastTheLastInTheSavesLeavesTheBackdropAsBuiltWithAWarning)
+{
+    testsupport::ShippedGame game;
+    openMenu(game, 0, [](engine::KeyValueStore& store) { store.setInt("BackGroundSkin", content::kBackgroundCount); });
+    EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[0]);
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "BackGroundSystem has no background 18; the backdrop is left as it is."));
+}
+
+TEST(Shop, TheLevelStandsOnTheGroundInUseInTheArenaOfItsLevelAndKind)
+{
+    struct Case {
+        int level; // every fifth level is hard
+        bool simpleShown, hardShown, laterShown;
+    };
+    const Case cases[] = {
+        { 12, true, false, false },
+        { 15, false, true, false },
+        { 36, false, false, true },
+        { 40, false, false, true },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        engine::World world;
-        engine::HeadlessRunner runner(world);
-        world.store().setInt("MyLevel", c.level);
-        world.store().setInt("HardLevel", c.hard);
-        ArenaSystem* arena = nullptr;
-        world.build([&] {
-            arena = &world.createObject("ArenaSystem").addComponent<ArenaSystem>();
-            arena->SimpleArena = hidden(world, "SimpleArena");
-            arena->HardLevelArena = hidden(world, "HardLevelArena");
-            arena->HarderArenaAfter35Lvl = hidden(world, "HarderArena");
-            arena->HardLevelThings.emplace_back(hidden(world, "Spikes"));
-        });
-        runner.step();
-        EXPECT_EQ(arena->SimpleArena->activeSelf(), c.simpleShown);
-        EXPECT_EQ(arena->HardLevelArena->activeSelf(), c.hardShown);
-        EXPECT_EQ(arena->HarderArenaAfter35Lvl->activeSelf(), c.laterShown);
-        EXPECT_EQ(arena->HardLevelThings[0]->activeSelf(), c.thingsShown);
+        const bool hard = c.level % 5 == 0;
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(c.level);
+        game.prepare([](engine::KeyValueStore& store) { store.setInt("BackGroundSkin", 4); });
+        game.open(content::kMainGamePlayScene);
+        EXPECT_EQ(game.store().getInt("HardLevel"), hard ? 1 : 0);
+        EXPECT_EQ(game.shown("SimpleArena"), c.simpleShown);
+        EXPECT_EQ(game.shown("HardLevelArena"), c.hardShown);
+        EXPECT_EQ(game.shown("HarderArena"), c.laterShown);
+        EXPECT_EQ(game.shown("HardLevelBadge"), hard);
+        EXPECT_EQ(material(game, "ArenaBackdrop/Ground"), content::backgroundMaterials()[4]);
+        EXPECT_TRUE(game.shown("ArenaBackdrop/Scenery5"));
     }
 }
 
