@@ -1,105 +1,26 @@
-// Racing event: the time bands, opponents placed once per band, the finish for each racer, the prize, the
-// pause and the next, longer race, and a race or pause that ran on while the game was closed.
-#include "MetaWorld.h"
+// The race of the shipped menu as a player meets it: the first race at level 7, its time bands and the
+// opponents placed once per band on the board, the finish for each racer, the prize, the pause and the next,
+// longer race, and a race or pause that ran on while the game was closed.
+#include "support/ShippedGame.h"
 
-#include "game/economy/MoneySystem.h"
-#include "game/meta/EventRacing.h"
+#include "content/GameScenes.h"
 #include "game/meta/EventRacingSystem.h"
-#include "game/meta/EventRacingWins.h"
-#include "game/meta/UntilNextEventRacing.h"
 
 #include "engine/DateText.h"
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
 using engine::TimeSpan;
 
-struct Board {
-    engine::Ref<EventRacing> race;
-    engine::Ref<EventRacingSystem> board;
-    engine::Ref<UntilNextEventRacing> pause;
-    engine::Ref<EventRacingWins> wins;
-    engine::Ref<MoneySystem> money;
-    engine::Ref<engine::GameObject> youWin, number2Win, number3Win, waiting, live, started;
-    engine::Ref<engine::UiText> raceTime, pauseTime;
-};
-
-engine::GameObject& hidden(engine::World& w, const char* name)
-{
-    auto& object = w.createObject(name);
-    object.setActive(false);
-    return object;
-}
-
-Board buildBoard(engine::World& w)
-{
-    Board b;
-    auto& money = w.createObject("MoneySystem").addComponent<MoneySystem>();
-    money.Money = 0;
-    b.money = money;
-    auto& object = w.createObject("EventRacing");
-    auto& race = object.addComponent<EventRacing>();
-    auto& board = object.addComponent<EventRacingSystem>();
-    auto& pause = object.addComponent<UntilNextEventRacing>();
-    auto& wins = object.addComponent<EventRacingWins>();
-    race.racePanel = hidden(w, "RacePanel");
-    b.raceTime = race.timerText1 = w.createObject("RaceTime").addComponent<engine::UiText>();
-    board.eventRacing = race;
-    board.untilNextEventRacing = pause;
-    pause.eventRacing = race;
-    b.pauseTime = pause.timerText1 = w.createObject("PauseTime").addComponent<engine::UiText>();
-    b.started = pause.EventRacingStarted = hidden(w, "EventRacingStarted");
-    b.youWin = board.YouWIN = hidden(w, "YouWIN");
-    b.number2Win = board.Number2Win = hidden(w, "Number2Win");
-    b.number3Win = board.Number3Win = hidden(w, "Number3Win");
-    board.TheWinnerIs = hidden(w, "TheWinnerIs");
-    b.waiting = board.WaitingForEvent = hidden(w, "WaitingForEvent");
-    b.live = board.EventIsLive = hidden(w, "EventIsLive");
-    board.you = w.createObject("You").addComponent<engine::UiSlider>();
-    board.Enemy1 = w.createObject("Enemy1").addComponent<engine::UiSlider>();
-    board.Enemy2 = w.createObject("Enemy2").addComponent<engine::UiSlider>();
-    wins.moneySystem = money;
-    for (std::size_t i = 0; i < 3; ++i)
-        wins.DisplayReward[i] = hidden(w, "DisplayReward");
-    b.race = race;
-    b.board = board;
-    b.pause = pause;
-    b.wins = wins;
-    return b;
-}
-
-class EventRacingTest : public ::testing::Test {
-protected:
-    void open(int level)
-    {
-        meta.store->setInt("MyLevel", level);
-        meta.open([this](engine::World& w) { b = buildBoard(w); });
-    }
-    // The menu's introduction of the first race, as the level gates do it at level 7.
-    void introduce(int level)
-    {
-        open(level);
-        meta.store->setInt("whenEventStarted", level);
-        b.board->whenEventStarted = level;
-        b.race->startEvent = true;
-        meta.stepSeconds(1.2);
-    }
-    void comeBackAt(int level, TimeSpan later)
-    {
-        meta.close();
-        meta.clock->advance(later);
-        open(level);
-        meta.stepSeconds(1.2);
-    }
-    double remaining() const { return b.race->remainingSeconds; }
-
-    MetaWorld meta;
-    Board b;
-};
-
-TEST_F(EventRacingTest, TimeBandsGrowWithTheRace)
+TEST(RaceBands, TimeBandsGrowWithTheRace)
 {
     struct Case {
         float remaining;
@@ -114,139 +35,249 @@ TEST_F(EventRacingTest, TimeBandsGrowWithTheRace)
         EXPECT_EQ(EventRacingSystem::GetCurrentRange(c.remaining, c.race), c.band) << c.remaining << " s left of race " << c.race;
 }
 
-TEST_F(EventRacingTest, FirstRaceLastsTwentyMinutesAndOpponentsJumpOncePerBand)
-{
-    introduce(7);
-    EXPECT_NEAR(remaining(), 20 * 60, 0.5) << "the manual clock stands still";
-    auto end = engine::parseDateText(meta.store->getText("EventEndTime"), engine::DateTimeKind::Utc);
-    ASSERT_TRUE(end);
-    EXPECT_EQ(*end, meta.clock->utcNow().addMinutes(20));
-    EXPECT_EQ(meta.store->getInt("EvenRacingFinished"), 0);
-    EXPECT_TRUE(b.live->activeSelf());
-    EXPECT_GE(b.board->Player2Place, 7 + 1);
-    EXPECT_LE(b.board->Player2Place, 7 + 1);
+// The menu in 0.1 s frames; the board counts from a second after the menu opens.
+class Race : public ::testing::Test {
+protected:
+    Race()
+        : game(0.1f)
+    {
+    }
 
-    meta.clock->advance(TimeSpan::fromSeconds(20 * 60 - 90));
-    meta.step();
-    int second = b.board->Player2Place, third = b.board->Player3Place;
+    // The first menu at level 7 introduces the first race; the player reads the news and opens the board.
+    void introduce()
+    {
+        game.prepareAtLevel(7);
+        game.open(content::kMainMenuScene);
+        game.closeMenuPopUps();
+        openBoard();
+    }
+    // The player quits, comes back `later` at `level` (levels played in between) and opens the board.
+    void comeBackAt(int level, TimeSpan later)
+    {
+        game.close();
+        game.clock().advance(later);
+        game.prepare([level](engine::KeyValueStore& store) { store.setInt("MyLevel", level); });
+        game.open(content::kMainMenuScene);
+        game.closeMenuPopUps();
+        openBoard();
+    }
+    void openBoard()
+    {
+        game.tap("RaceButton");
+        game.stepSeconds(1.2);
+        ASSERT_TRUE(game.shown("RaceBoard"));
+    }
+    // A racer's bar on the board.
+    const engine::UiSlider* bar(const char* racer)
+    {
+        engine::GameObject* object = game.find(racer);
+        EXPECT_NE(object, nullptr) << "no bar of " << racer << " on view";
+        return object ? object->getComponent<engine::UiSlider>() : nullptr;
+    }
+    float place(const char* racer)
+    {
+        const engine::UiSlider* slider = bar(racer);
+        return slider ? slider->value() : -1;
+    }
+    std::string text(const char* name)
+    {
+        engine::GameObject* object = game.find(name);
+        EXPECT_NE(object, nullptr) << "no " << name << " on view";
+        return object ? object->getComponent<engine::UiText>()->text : std::string();
+    }
+    // The seconds of an "hh:mm:ss" timer text.
+    int timerSeconds(const char* name)
+    {
+        const std::string shown = text(name);
+        EXPECT_EQ(shown.size(), 8u) << name << " shows \"" << shown << "\"";
+        if (shown.size() != 8)
+            return -1;
+        return std::stoi(shown.substr(0, 2)) * 3600 + std::stoi(shown.substr(3, 2)) * 60 + std::stoi(shown.substr(6, 2));
+    }
+    int stored(const char* key) { return game.store().getInt(key); }
+
+    testsupport::ShippedGame game;
+};
+
+TEST_F(Race, TheFirstRaceLastsTwentyMinutesAndOpponentsJumpOncePerBand)
+{
+    introduce();
+    auto end = engine::parseDateText(game.store().getText("EventEndTime"), engine::DateTimeKind::Utc);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(*end, game.clock().utcNow().addMinutes(20));
+    EXPECT_EQ(stored("EvenRacingFinished"), 0);
+    EXPECT_TRUE(game.log.contains("EventRacing: race 0 started, 20 minutes"));
+    EXPECT_TRUE(game.shown("EventIsLive"));
+    EXPECT_EQ(timerSeconds("RaceTime"), 20 * 60) << "the manual clock stands still";
+    EXPECT_EQ(place("You"), 7);
+    EXPECT_EQ(place("Enemy1"), 7 + 1);
+    EXPECT_GE(place("Enemy2"), 7 + 1);
+    EXPECT_LE(place("Enemy2"), 7 + 2);
+
+    game.jump(TimeSpan::fromSeconds(20 * 60 - 90));
+    const float second = place("Enemy1");
+    const float third = place("Enemy2");
     EXPECT_GE(second, 7 + 10);
     EXPECT_LE(second, 7 + 12);
     EXPECT_GE(third, 7 + 12);
     EXPECT_LE(third, 7 + 14);
-    meta.clock->advance(TimeSpan::fromSeconds(30));
-    meta.step(5);
-    EXPECT_EQ(b.board->Player2Place, second) << "a later frame in the same band moved an opponent";
-    EXPECT_EQ(b.board->Player3Place, third);
-    EXPECT_EQ(b.board->you->maxValue, 22);
+    game.jump(TimeSpan::fromSeconds(30));
+    game.step(5);
+    EXPECT_EQ(place("Enemy1"), second) << "a later frame in the same band moved an opponent";
+    EXPECT_EQ(place("Enemy2"), third);
+    EXPECT_EQ(bar("You")->maxValue, 22);
+    EXPECT_EQ(text("Place"), "7") << "the player's place";
 }
 
-TEST_F(EventRacingTest, PlayerAtTheFinishWinsThePrizeThenThePauseThenALongerRace)
+TEST_F(Race, APlayerAtTheFinishWinsThePrizeThenThePauseRunsThenALongerRaceOpens)
 {
-    introduce(7);
+    introduce();
     comeBackAt(22, TimeSpan::fromMinutes(5));
-    EXPECT_TRUE(b.youWin->activeSelf());
-    EXPECT_FALSE(b.number2Win->activeSelf());
-    EXPECT_EQ(meta.store->getInt("EvenRacingFinished"), 1);
-    EXPECT_EQ(meta.store->getInt("WhichRaceisNow"), 1);
-    EXPECT_FALSE(meta.store->hasKey("EventEndTime"));
-    meta.step();
-    EXPECT_TRUE(meta.store->hasKey("TimeLeftUntilNewEvent"));
-    EXPECT_TRUE(b.waiting->activeSelf());
+    EXPECT_TRUE(game.shown("YouWIN"));
+    EXPECT_FALSE(game.shown("Number2Win"));
+    EXPECT_FALSE(game.shown("Number3Win"));
+    EXPECT_EQ(stored("EvenRacingFinished"), 1);
+    EXPECT_EQ(stored("WhichRaceisNow"), 1);
+    EXPECT_FALSE(game.store().hasKey("EventEndTime"));
+    EXPECT_TRUE(game.store().hasKey("TimeLeftUntilNewEvent"));
+    EXPECT_TRUE(game.shown("WaitingForEvent"));
 
     // The prize shown is the one of the race the menu opened on.
-    b.wins->TakeIt();
-    EXPECT_EQ(b.money->Money, 200);
-    EXPECT_EQ(meta.store->getInt("PunchPowerCounts"), 1);
-    EXPECT_EQ(meta.store->getInt("KeyCounts"), 1);
+    EXPECT_TRUE(game.shown("RacePrise1"));
+    const std::string coins = text("Coins");
+    const int punch = stored("PunchPowerCounts");
+    const int key = stored("KeyCounts");
+    game.tap("TakePrize");
+    EXPECT_EQ(std::stoi(text("Coins")) - std::stoi(coins), 200);
+    EXPECT_EQ(stored("PunchPowerCounts") - punch, 1);
+    EXPECT_EQ(stored("KeyCounts") - key, 1);
 
-    meta.clock->advance(TimeSpan::fromSeconds(29 * 60 + 1));
-    meta.step();
-    EXPECT_EQ(b.pauseTime->text, "00:00:59");
-    meta.clock->advance(TimeSpan::fromMinutes(1));
-    meta.stepSeconds(1.3);
-    EXPECT_TRUE(b.started->activeSelf());
-    EXPECT_EQ(meta.store->getInt("EvenRacingFinished"), 0);
-    EXPECT_EQ(meta.store->getInt("whenEventStarted"), 22);
-    EXPECT_TRUE(b.race->eventActive);
-    EXPECT_NEAR(remaining(), 40 * 60, 2);
-    meta.step();
-    EXPECT_FALSE(b.youWin->activeSelf() && meta.store->getInt("EvenRacingFinished") == 1)
-        << "the last race's places decided the new one";
-    EXPECT_EQ(b.board->you->minValue, 22);
+    game.jump(TimeSpan::fromSeconds(29 * 60 + 1));
+    EXPECT_EQ(text("PauseTime"), "00:00:59");
+    game.jump(TimeSpan::fromMinutes(1));
+    game.stepSeconds(1.3);
+    EXPECT_TRUE(game.shown("EventRacingStarted"));
+    EXPECT_EQ(stored("EvenRacingFinished"), 0);
+    EXPECT_EQ(stored("whenEventStarted"), 22);
+    EXPECT_TRUE(game.shown("EventIsLive"));
+    EXPECT_NEAR(timerSeconds("RaceTime"), 40 * 60, 2);
+    game.step();
+    EXPECT_FALSE(game.shown("YouWIN")) << "the last race's places decided the new one";
+    EXPECT_EQ(stored("EvenRacingFinished"), 0);
+    EXPECT_EQ(bar("You")->minValue, 22);
 }
 
-TEST_F(EventRacingTest, ARaceWhoseClockRunsOutEndsOnceAndTheLastDrawMayFinishAnOpponent)
+TEST_F(Race, ARaceWhoseClockRunsOutEndsOnceAndTheLastDrawMayFinishAnOpponent)
 {
-    introduce(7);
-    meta.clock->advance(TimeSpan::fromMinutes(20));
-    meta.step(2);
-    EXPECT_EQ(meta.store->getInt("WhichRaceisNow"), 1);
-    EXPECT_GE(b.board->Player2Place, 7 + 13);
-    EXPECT_LE(b.board->Player2Place, 7 + 16);
-    EXPECT_GE(b.board->Player3Place, 7 + 12);
-    EXPECT_LE(b.board->Player3Place, 7 + 15);
-    bool finished = b.board->Player2Place >= 22 || b.board->Player3Place >= 22;
-    EXPECT_EQ(meta.store->getInt("EvenRacingFinished"), finished ? 1 : 0);
+    introduce();
+    game.jump(TimeSpan::fromMinutes(20));
+    game.step();
+    EXPECT_EQ(stored("WhichRaceisNow"), 1);
+    EXPECT_TRUE(game.log.contains("EventRacing: race 0 ended"));
+    // A finished opponent takes the bars off the board, so the places are read from the board itself.
+    const auto& board = *game.find("EventRacing")->getComponent<EventRacingSystem>();
+    EXPECT_GE(board.Player2Place, 7 + 13);
+    EXPECT_LE(board.Player2Place, 7 + 16);
+    EXPECT_GE(board.Player3Place, 7 + 12);
+    EXPECT_LE(board.Player3Place, 7 + 15);
+    const bool second = board.Player2Place >= 22;
+    const bool third = board.Player3Place >= 22;
+    EXPECT_EQ(stored("EvenRacingFinished"), second || third ? 1 : 0);
+    EXPECT_EQ(game.shown("TheWinnerIs"), second || third);
+    EXPECT_EQ(game.shown("Number3Win"), third) << "the last check decides what is shown";
+    EXPECT_EQ(game.shown("Number2Win"), second && !third);
+    EXPECT_EQ(game.shown("WaitingForEvent"), second || third);
+    game.log.clear();
     comeBackAt(8, TimeSpan::fromMinutes(1));
-    EXPECT_EQ(meta.store->getInt("WhichRaceisNow"), 1) << "a finish seen after the clock ended the race counted it again";
+    EXPECT_EQ(stored("WhichRaceisNow"), 1) << "a finish seen after the clock ended the race counted it again";
+    EXPECT_EQ(game.log.count("EventRacing: race 0 ended"), 0u) << "counted again at the next start";
 }
 
-TEST_F(EventRacingTest, ARaceAndAPauseRunOnWhileTheGameIsClosed)
+TEST_F(Race, ARaceAndAPauseRunOnWhileTheGameIsClosed)
 {
-    introduce(7);
+    introduce();
     comeBackAt(9, TimeSpan::fromMinutes(5));
-    EXPECT_TRUE(b.race->eventActive);
-    EXPECT_NEAR(remaining(), 15 * 60, 0.5);
-    EXPECT_EQ(b.board->Player1Place, 9);
+    EXPECT_TRUE(game.shown("EventIsLive"));
+    EXPECT_EQ(timerSeconds("RaceTime"), 15 * 60);
+    EXPECT_EQ(place("You"), 9);
 
-    meta.store->setInt("MyLevel", 22);
     comeBackAt(22, TimeSpan::fromMinutes(1));
-    ASSERT_EQ(meta.store->getInt("EvenRacingFinished"), 1);
-    meta.step();
+    ASSERT_EQ(stored("EvenRacingFinished"), 1);
     comeBackAt(23, TimeSpan::fromHours(1));
-    EXPECT_FALSE(meta.store->hasKey("TimeLeftUntilNewEvent"));
-    EXPECT_EQ(meta.store->getInt("whenEventStarted"), 23);
-    EXPECT_EQ(meta.store->getInt("EvenRacingFinished"), 0);
-    EXPECT_TRUE(b.race->eventActive) << "the next race starts from the level the player is at";
+    EXPECT_FALSE(game.store().hasKey("TimeLeftUntilNewEvent"));
+    EXPECT_EQ(stored("whenEventStarted"), 23) << "the next race starts from the level the player is at";
+    EXPECT_EQ(stored("EvenRacingFinished"), 0);
+    EXPECT_TRUE(game.shown("EventIsLive"));
+    EXPECT_EQ(timerSeconds("RaceTime"), 40 * 60);
 }
 
-TEST_F(EventRacingTest, PrizesByRace)
+TEST_F(Race, PrizesByRace)
 {
     struct Case {
         int race;
-        float coins;
-        int punch, key, timer;
+        const char* shown;
+        int coins, punch, key, timer;
     };
-    const Case cases[] = { { 0, 200, 1, 1, 0 }, { 1, 500, 2, 0, 2 }, { 2, 1000, 2, 0, 2 }, { 5, 1000, 2, 0, 2 } };
+    const Case cases[] = {
+        { 0, "RacePrise1", 200, 1, 1, 0 },
+        { 1, "RacePrise2", 500, 2, 0, 2 },
+        { 2, "RacePrise3", 1000, 2, 0, 2 },
+        { 5, "RacePrise3", 1000, 2, 0, 2 },
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.race);
-        meta.close();
-        meta.store = std::make_shared<engine::KeyValueStore>();
-        meta.store->setInt("WhichRaceisNow", c.race);
-        open(10);
-        b.wins->TakeIt();
-        EXPECT_EQ(b.money->Money, c.coins);
-        EXPECT_EQ(meta.store->getInt("PunchPowerCounts"), c.punch);
-        EXPECT_EQ(meta.store->getInt("KeyCounts"), c.key);
-        EXPECT_EQ(meta.store->getInt("WatchCounts"), c.timer);
+        testsupport::ShippedGame run(0.1f);
+        // A race of the player's that started at level 7 and runs for ten more minutes; the player is at the
+        // finish.
+        run.prepareAtLevel(22);
+        run.prepare([&](engine::KeyValueStore& store) {
+            store.setInt("WhichRaceisNow", c.race);
+            store.setInt("EventPopUpShowed", 1);
+            store.setInt("whenEventStarted", 7);
+            store.setText("EventEndTime", engine::toDateText(run.clock().utcNow().addMinutes(10)));
+            store.setInt("EvenRacingFinished", 0);
+        });
+        run.open(content::kMainMenuScene);
+        run.closeMenuPopUps();
+        run.tap("RaceButton");
+        run.stepSeconds(1.2);
+        ASSERT_TRUE(run.shown("YouWIN"));
+        EXPECT_TRUE(run.shown(c.shown));
+        const float coins = std::stof(run.find("Coins")->getComponent<engine::UiText>()->text);
+        engine::KeyValueStore& store = run.store();
+        const int punch = store.getInt("PunchPowerCounts"), key = store.getInt("KeyCounts"), timer = store.getInt("WatchCounts");
+        run.tap("TakePrize");
+        EXPECT_EQ(std::stof(run.find("Coins")->getComponent<engine::UiText>()->text) - coins, static_cast<float>(c.coins));
+        EXPECT_EQ(store.getInt("PunchPowerCounts") - punch, c.punch);
+        EXPECT_EQ(store.getInt("KeyCounts") - key, c.key);
+        EXPECT_EQ(store.getInt("WatchCounts") - timer, c.timer);
+        EXPECT_FALSE(run.shown("TakePrize")) << "a prize is taken once";
+        run.restart();
+        run.closeMenuPopUps();
+        run.tap("RaceButton");
+        run.stepSeconds(1.2);
+        EXPECT_FALSE(run.shown("TakePrize")) << "offered again in a later menu";
     }
 }
 
-TEST_F(EventRacingTest, InfoPanelsCloseAfterThreeSecondsOrAPress)
+TEST_F(Race, TheInfoPanelClosesAfterThreeSecondsOrAPress)
 {
-    open(10);
-    auto& info = meta.world->createObject("InfoPanel");
-    info.setActive(false);
-    b.wins->InfoPanel = info;
-    b.wins->EnableInfo();
-    meta.stepSeconds(2.8);
-    EXPECT_TRUE(info.activeSelf());
-    meta.stepSeconds(0.4);
-    EXPECT_FALSE(info.activeSelf());
-    b.wins->EnableInfo();
-    meta.runner->pressAt({ 10, 10 });
-    meta.step();
-    EXPECT_FALSE(info.activeSelf());
+    game.prepareAtLevel(10);
+    game.prepare([](engine::KeyValueStore& store) { store.setInt("EventPopUpShowed", 1); });
+    game.open(content::kMainMenuScene);
+    game.closeMenuPopUps();
+    openBoard();
+    game.tap("RaceInfo");
+    ASSERT_TRUE(game.shown("RaceInfoPanel"));
+    game.stepSeconds(2.6);
+    EXPECT_TRUE(game.shown("RaceInfoPanel"));
+    game.stepSeconds(0.4);
+    EXPECT_FALSE(game.shown("RaceInfoPanel"));
+    game.tap("RaceInfo");
+    ASSERT_TRUE(game.shown("RaceInfoPanel"));
+    game.runner().pressAt({ 10, 10 });
+    game.step();
+    EXPECT_FALSE(game.shown("RaceInfoPanel"));
 }
 
 }
