@@ -9,6 +9,7 @@
 #include "game/ads/AdsSystem.h"
 #include "game/economy/ArenaSystem.h"
 #include "game/economy/BackGroundSystem.h"
+#include "game/meta/GenerateSpecialOffer.h"
 #include "game/level/SuperPowers.h"
 #include "game/level/TimerSystem.h"
 #include "game/level/gameSceneSystem.h"
@@ -249,7 +250,7 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
     return { &open.gameObject(), &hand };
 }
 
-void buildLooks(engine::World& world, const Board& board)
+BackGroundSystem& buildLooks(engine::World& world, const Board& board)
 {
     int inUse = world.store().getInt("BackGroundSkin");
     if (inUse < 0 || inUse >= kBackgroundCount)
@@ -297,6 +298,7 @@ void buildLooks(engine::World& world, const Board& board)
         badge.setActive(false);
         arena.HardLevelThings.emplace_back(badge);
     }
+    return back;
 }
 
 }
@@ -305,7 +307,11 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
 {
     engine::GameObject& canvas = *links.canvas;
     TimerSystem* timer = links.board->timer.get();
-    buildLooks(world, *links.board);
+    BackGroundSystem& ground = buildLooks(world, *links.board);
+    if (GenerateSpecialOffer* offer = links.offer) {
+        offer->bcSystem = ground;
+        sceneLinks.require(*offer, "bcSystem", offer->bcSystem);
+    }
     // The springs' colour symbols, under every other control and panel of the canvas.
     auto& symbols = world.createObject("ColorSymbols", canvas);
     symbols.addComponent<engine::UiRect>().fillParent();

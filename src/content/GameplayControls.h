@@ -22,6 +22,7 @@ class World;
 }
 
 class AdsSystem;
+class GenerateSpecialOffer;
 class HeartSystem;
 class StatsSystem;
 class SuperPowers;
@@ -43,6 +44,8 @@ struct GameplayControlLinks {
     SuperPowers* superPowers;
     AdsSystem* ads;
     minitutorial* boosterTutorial;
+    // The in-level offer, which repaints the ground when it grants a background.
+    GenerateSpecialOffer* offer;
 };
 
 void buildGameplayControls(engine::World& world, const GameplayControlLinks& links, SceneLinks& sceneLinks);

@@ -200,7 +200,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     requireResultPanels(links, manager);
     ads.plusOneButton = superPowers.PlusOnAD_Button;
     linkAnalytics(buildAnalytics(world), &manager, &flow, &sceneSystem, &ads);
-    buildLevelMeta(world, canvas, *board->timer, superPowers, ads, links);
+    GenerateSpecialOffer& offer = buildLevelMeta(world, canvas, *board->timer, superPowers, ads, links);
     raiseLevelPopUps(panels, flowLinks);
     auto& arenaBack = world.createObject("ArenaBack");
     arenaBack.setActive(false);
@@ -246,7 +246,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     // Last, so that it lies over everything else of the level.
     buildLeaveConfirmation(world, canvas, sceneSystem, leave);
 
-    buildGameplayControls(world, { &canvas, board.get(), &stats, &leave, &sceneSystem, &superPowers, &ads, &boosterTutorial }, links);
+    buildGameplayControls(world, { &canvas, board.get(), &stats, &leave, &sceneSystem, &superPowers, &ads, &boosterTutorial, &offer }, links);
     return finishScene(world, links, before);
 }
 

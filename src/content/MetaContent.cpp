@@ -322,7 +322,7 @@ MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuPar
     return menu;
 }
 
-void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links)
+GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links)
 {
     auto& notifications = world.createObject("Notifications");
     auto& send = notifications.addComponent<NewNotification>();
@@ -371,6 +371,7 @@ void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSyste
     ads.specialOffer = offer;
     OfferSchedule::apply(world, offer);
     buildNotificationBanner(world, canvas);
+    return offer;
 }
 
 }

@@ -18,6 +18,7 @@ class World;
 }
 
 class AdsSystem;
+class GenerateSpecialOffer;
 class HeartSystem;
 class MoneySystem;
 class SceneManage;
@@ -45,7 +46,8 @@ struct MetaMenu {
 
 // The links the timed features need are named in `links`.
 MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuParts parts, SceneLinks& links);
-void buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links);
+// Returns the offer panel, for the looks to link the backdrop it repaints.
+GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links);
 void buildNotificationBanner(engine::World& world, engine::GameObject& canvas);
 
 }

@@ -35,7 +35,8 @@ public:
     engine::Ref<HeartSystem> hartSystem;
     engine::Ref<TimerSystem> timerSystem;
     engine::Ref<SuperPowers> superPower;
-    // Found by the scene object name "BackGroundSystem": the component there that repaints ("Recheck").
+    // The backdrop that repaints ("Recheck") when a background is granted: set by the scene, or else found
+    // on the scene object named "BackGroundSystem".
     engine::Ref<engine::Component> bcSystem;
 
     void TakeThatOffer();
