@@ -151,13 +151,16 @@ engine::GameObject& worldPoint(engine::World& world, const char* name, glm::vec3
     return point;
 }
 
-void buildFirstLevelTutorial(engine::World& world, engine::GameObject& canvas)
+void buildFirstLevelTutorial(engine::World& world, engine::GameObject& canvas, SceneLinks& links)
 {
     auto& object = world.createObject("TutorialScript");
     auto& script = object.addComponent<TutorialScript>();
     script.Tutorial1 = tutorialOverlay(world, canvas, "Tutorial1", "Tap a spring to send it to the row below.");
     script.Tutorial2 = tutorialOverlay(world, canvas, "Tutorial2", "Three springs of one colour in the row merge and clear. Clear them all!");
     script.Tutorial3 = tutorialOverlay(world, canvas, "Tutorial3", "A spring under another cannot move: free the top one first.");
+    links.require(script, "Tutorial1", script.Tutorial1);
+    links.require(script, "Tutorial2", script.Tutorial2);
+    links.require(script, "Tutorial3", script.Tutorial3);
 
     // The hand points at the first spring of level 1, the one nearest the row; shown once per install.
     auto& press = world.createObject("TutorialPress").addComponent<TutorialPress>();
@@ -166,14 +169,16 @@ void buildFirstLevelTutorial(engine::World& world, engine::GameObject& canvas)
     pin.target = worldPoint(world, "TutorialHandPoint", { 0, 0.6f, -0.8f });
     press.hand = hand;
     press.anim = *hand.getComponent<engine::Animation>();
+    links.require(press, "hand", press.hand);
     // The level as the scene will play it: a fresh install stores level 1 only when its saver wakes.
     if (currentLevel(world.store()) == 1 && world.store().getInt("Tutorial") == 0)
         press.invoke("Check", 0);
 }
 
-void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, minitutorial& tutorial, TimerSystem* timer)
+void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, minitutorial& tutorial, TimerSystem* timer, SceneLinks& links)
 {
     tutorial.timerSystem = timer;
+    links.require(tutorial, "timerSystem", tutorial.timerSystem);
     struct Booster {
         const char* name;
         const char* text;
@@ -202,6 +207,12 @@ void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, min
         inside.setActive(false);
         *insides[i] = inside;
     }
+    const char* overlayFields[] = { "MiniTutorial1", "MiniTutorial2", "MiniTutorial3" };
+    const char* insideFields[] = { "MiniTutorial1Inside", "MiniTutorial2Inside", "MiniTutorial3Inside" };
+    for (int i = 0; i < 3; ++i) {
+        links.require(tutorial, overlayFields[i], *overlays[i]);
+        links.require(tutorial, insideFields[i], *insides[i]);
+    }
 }
 
 struct HintBook {
@@ -209,7 +220,7 @@ struct HintBook {
     engine::GameObject* tutorial;
 };
 
-HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSystem* ads, TimerSystem* timer)
+HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSystem* ads, TimerSystem* timer, SceneLinks& links)
 {
     auto& object = world.createObject("FindOutSystem");
     auto& book = object.addComponent<FindOutSystem>();
@@ -247,6 +258,7 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
     image(note, { 1, 1, 1, 0.95f }).raycastTarget = false;
     sizedText(world, "Text", note, "New: the hint book!", 38, { 0, 0 }, { 320, 100 }).color = { 0.1f, 0.1f, 0.22f, 1 };
     press.hand = hand;
+    links.require(press, "hand", press.hand);
     return { &open.gameObject(), &hand };
 }
 
@@ -345,7 +357,7 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     engine::UiButton& restart = topControl(world, canvas, "RestartButton", "Retry", -355);
     holdTimerWhileOpen(restart, restartPanel, timer);
 
-    SettingsPanel settings = buildSettingsPanel(world, canvas);
+    SettingsPanel settings = buildSettingsPanel(world, canvas, sceneLinks);
     engine::UiButton& settingsButton = topControl(world, canvas, "SettingsButton", "", 470);
     for (int i = 0; i < 3; ++i) {
         auto& bar = uiObject(world, "Bar", settingsButton.gameObject(), { 0.5f, 0.5f }, { 0, 22.0f - 22.0f * static_cast<float>(i) }, { 56, 11 });
@@ -354,10 +366,10 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     holdTimerWhileOpen(settingsButton, *settings.panel, timer);
     closes(*settings.panel->transform().find("Card/CloseSettings")->gameObject().getComponent<engine::UiButton>(), *settings.panel, timer);
 
-    HintBook book = buildHintBook(world, canvas, links.ads, timer);
-    buildFirstLevelTutorial(world, canvas);
+    HintBook book = buildHintBook(world, canvas, links.ads, timer, sceneLinks);
+    buildFirstLevelTutorial(world, canvas, sceneLinks);
     if (links.boosterTutorial)
-        buildBoosterTutorials(world, canvas, *links.boosterTutorial, timer);
+        buildBoosterTutorials(world, canvas, *links.boosterTutorial, timer, sceneLinks);
 
     auto& gates = world.createObject("EnableSystem").addComponent<EnableSystem>();
     gates.isMainMenu = false;
@@ -373,12 +385,17 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     if (gates.ButtonAddPlusOne)
         gates.ButtonAddPlusOne->setActive(false);
 
+    sceneLinks.require(gates, "SettingsG", gates.SettingsG);
+    sceneLinks.require(gates, "Restart", gates.Restart);
+    sceneLinks.require(gates, "ButtonHome", gates.ButtonHome);
+    sceneLinks.require(gates, "MirelBook", gates.MirelBook);
+    sceneLinks.require(gates, "MirelBook_Tutorial", gates.MirelBook_Tutorial);
     sceneLinks.require(gates, "ButtonAddPlusOne", gates.ButtonAddPlusOne);
     if (links.ads)
         sceneLinks.require(*links.ads, "findOutSystem", links.ads->findOutSystem);
 
-    buildExitDialog(world, canvas, timer);
-    wireSceneSound(world, *settings.settings);
+    buildExitDialog(world, canvas, sceneLinks, timer);
+    wireSceneSound(world, *settings.settings, sceneLinks);
 }
 
 }

@@ -313,6 +313,20 @@ void requireHearts(SceneLinks& links, HeartSystem& hearts)
     }
 }
 
+// The menu has no restart and no hint book; every other feature the level opens is here.
+void requireMenuGates(SceneLinks& links, const EnableSystem& gates)
+{
+    links.require(gates, "SettingsG", gates.SettingsG);
+    links.require(gates, "DailyReward", gates.DailyReward);
+    links.require(gates, "ButtonDailyReward", gates.ButtonDailyReward);
+    links.require(gates, "Event1", gates.Event1);
+    links.require(gates, "ButtonToEvent1", gates.ButtonToEvent1);
+    links.require(gates, "Event2", gates.Event2);
+    links.require(gates, "Event2Message", gates.Event2Message);
+    links.require(gates, "ModeTutorialText", gates.ModeTutorialText);
+    links.require(gates, "ModeTutorialButton", gates.ModeTutorialButton);
+}
+
 void requireShop(SceneLinks& links, ShopSysten& shop)
 {
     links.require(shop, "moneySystem", shop.moneySystem);
@@ -359,7 +373,7 @@ engine::Result<void> buildMainMenu(engine::World& world)
     ShopPages shopPages = buildShopPages(world, canvas, shop, money);
     buildBottomBar(world, canvas, *play.page, *shopPages.backgrounds, *shopPages.skins);
 
-    SettingsPanel settings = buildSettingsPanel(world, canvas);
+    SettingsPanel settings = buildSettingsPanel(world, canvas, links);
     opens(*top.settings->getComponent<engine::UiButton>(), *settings.panel);
 
     auto& gates = world.createObject("EnableSystem").addComponent<EnableSystem>();
@@ -380,11 +394,12 @@ engine::Result<void> buildMainMenu(engine::World& world)
         { money, *top.hearts, sceneManage, *play.dailyButton->getComponent<engine::UiButton>(), *play.raceButton->getComponent<engine::UiButton>() },
         links);
     gates.startRace = meta.startRace;
+    requireMenuGates(links, gates);
 
-    buildExitDialog(world, canvas);
+    buildExitDialog(world, canvas, links);
     buildMenuAds(world, canvas, *top.hearts, tickets);
     raiseMenuHeartPanels(*top.hearts);
-    wireSceneSound(world, *settings.settings);
+    wireSceneSound(world, *settings.settings, links);
     requireShop(links, shop);
     return finishScene(world, links, before);
 }

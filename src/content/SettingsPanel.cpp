@@ -1,5 +1,6 @@
 #include "SettingsPanel.h"
 
+#include "SceneLinks.h"
 #include "UiBuild.h"
 
 #include "game/menus/BackButtonHandler.h"
@@ -115,7 +116,7 @@ engine::GameObject& buildPopup(engine::World& world, engine::GameObject& canvas,
     return panel;
 }
 
-SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas)
+SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas, SceneLinks& links)
 {
     // The panel opens hidden, yet its switches must be applied when the scene starts: the component sits on
     // an object of its own that stays active.
@@ -143,11 +144,23 @@ SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canva
     settings.sliderAudio = *sound.slider;
     settings.sliderMusic = *music.slider;
     settings.sliderColorSymbols = *symbols.slider;
+    links.require(settings, "muteAudioButton", settings.muteAudioButton);
+    links.require(settings, "muteMusicButton", settings.muteMusicButton);
+    links.require(settings, "colorSymbolsButton", settings.colorSymbolsButton);
+    links.require(settings, "mutedAudio", settings.mutedAudio);
+    links.require(settings, "unmutedAudio", settings.unmutedAudio);
+    links.require(settings, "mutedMusic", settings.mutedMusic);
+    links.require(settings, "unmutedMusic", settings.unmutedMusic);
+    links.require(settings, "colorSymbolsOn", settings.colorSymbolsOn);
+    links.require(settings, "colorSymbolsOff", settings.colorSymbolsOff);
+    links.require(settings, "sliderAudio", settings.sliderAudio);
+    links.require(settings, "sliderMusic", settings.sliderMusic);
+    links.require(settings, "sliderColorSymbols", settings.sliderColorSymbols);
     panel.setActive(false);
     return { &settings, &panel };
 }
 
-engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, TimerSystem* timer)
+engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, SceneLinks& links, TimerSystem* timer)
 {
     auto& dialog = addPanel(world, "ExitDialog", canvas, kDim);
     auto& box = card(world, dialog, { 900, 640 });
@@ -156,15 +169,18 @@ engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& ca
     auto& handlerObject = world.createObject("BackButtonHandler");
     auto& handler = handlerObject.addComponent<BackButtonHandler>();
     handler.ObjToActive = dialog;
-    if (timer)
+    links.require(handler, "ObjToActive", handler.ObjToActive);
+    if (timer) {
         handler.timerSystem = *timer;
+        links.require(handler, "timerSystem", handler.timerSystem);
+    }
     addButton(world, "ExitStayButton", box, "Stay", { -200, -180 }, kOn, { 340, 130 }).bind(handler, "Stay");
     addButton(world, "QuitButton", box, "Quit", { 200, -180 }, kOff, { 340, 130 }).bind(handler, "ExitGame");
     dialog.setActive(false);
     return dialog;
 }
 
-void wireSceneSound(engine::World& world, SettingsSystem& settings)
+void wireSceneSound(engine::World& world, SettingsSystem& settings, SceneLinks& links)
 {
     world.createObject("CheckSound").addComponent<CheckSound>();
     world.createObject("SetFps").addComponent<SetFps>().fps = kGameFrameRate;
@@ -182,6 +198,9 @@ void wireSceneSound(engine::World& world, SettingsSystem& settings)
         for (auto* button : object.getComponents<engine::UiButton>())
             clicks.button.emplace_back(*button);
     });
+    links.require(clicks, "audiosource", clicks.audiosource);
+    links.requireAll(clicks, "button", clicks.button);
+    links.requireAll(settings, "audioSources", settings.audioSources);
 }
 
 }

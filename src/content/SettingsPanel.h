@@ -4,7 +4,8 @@
 // a feature still to come.
 //
 // Call the panel and dialog builders while the scene's canvas is built, and wireSceneSound() last, once every
-// button and sound source of the scene exists: it lists them for the click sound and the effects switch.
+// button and sound source of the scene exists: it lists them for the click sound and the effects switch. Each
+// names the links it sets to the scene's link check.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -21,6 +22,8 @@ class TimerSystem;
 
 namespace content {
 
+class SceneLinks;
+
 inline constexpr int kGameFrameRate = 60;
 
 struct SettingsPanel {
@@ -30,13 +33,13 @@ struct SettingsPanel {
 
 // "SettingsPanel" (hidden) with its switches "SoundSwitch", "MusicSwitch", "SymbolsSwitch" and its close
 // control "CloseSettings"; the SettingsSystem stands on an object of its own, always active.
-SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas);
+SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas, SceneLinks& links);
 // "ExitDialog" (hidden) with "QuitButton" and "ExitStayButton", and the BackButtonHandler that opens it.
 // In a level, `timer` is the clock the dialog holds while it is open.
-engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, TimerSystem* timer = nullptr);
+engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, SceneLinks& links, TimerSystem* timer = nullptr);
 // "BackGroundMusic", "ClickSoundFX", CheckSound and SetFps; every sound source but the music goes to the
 // effects switch and every button of the scene plays the click.
-void wireSceneSound(engine::World& world, SettingsSystem& settings);
+void wireSceneSound(engine::World& world, SettingsSystem& settings, SceneLinks& links);
 
 // A hidden pop-up `name`: a card with a title, a text and the close control "<name>OK".
 engine::GameObject& buildPopup(engine::World& world, engine::GameObject& canvas, const char* name, std::string_view title,
