@@ -1,5 +1,11 @@
-// The coin reward: a burst scatters, bounces and flies into the counter, where each coin adds one.
-#include "content/GameBoard.h"
+// The coin reward: a burst scatters, bounces and flies into the counter, where each coin adds one. What the
+// player sees is played on the shipped level after a win; the spawner's own geometry on a small board made
+// by the scene's own fly-in steps.
+#include "support/PlayToWin.h"
+#include "support/ShippedGame.h"
+#include "support/Succeeded.h"
+
+#include "content/GameScenes.h"
 #include "content/RewardFlyIn.h"
 
 #include "game/economy/DestroyCoinsCollided.h"
@@ -12,18 +18,97 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
-class MoneyFlyInTest : public ::testing::Test {
+std::vector<engine::GameObject*> flyingItems(engine::World& world)
+{
+    std::vector<engine::GameObject*> result;
+    for (engine::Transform* child : world.find("AllFlyingObjs")->transform().children())
+        result.push_back(&child->gameObject());
+    return result;
+}
+
+float horizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// The shipped level, played by the bot up to the frame its arbiter calls it won (the win panel opens).
+class WonLevel : public ::testing::Test {
 protected:
-    // A win panel that holds a spawner, closed until the test opens it, and the collector at the counter.
+    void SetUp() override
+    {
+        game.prepareAtLevel(8);
+        ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
+        coinsAtStart = money().Money;
+        ASSERT_TRUE(flyingItems(game.world()).empty());
+        ASSERT_TRUE(testing_support::succeeded(testsupport::playToWin(game.runner())));
+    }
+
+    MoneySystem& money() { return *game.find("MoneySystem")->getComponent<MoneySystem>(); }
+    std::string text(const char* path) { return game.find(path)->getComponent<engine::UiText>()->text; }
+
+    testsupport::ShippedGame game;
+    float coinsAtStart { 0 };
+};
+
+TEST_F(WonLevel, TheWinPanelCreditsExactlyTheRewardCoinByCoin)
+{
+    const int reward = std::stoi(text("Win/Reward"));
+    ASSERT_GT(reward, 0);
+    EXPECT_FLOAT_EQ(money().Money, coinsAtStart) << "nothing is paid before the coins arrive";
+    game.stepSeconds(0.1);
+    EXPECT_TRUE(flyingItems(game.world()).empty()) << "the burst waits 0.15 s after the panel opens";
+    game.stepSeconds(0.1);
+    EXPECT_EQ(flyingItems(game.world()).size(), static_cast<std::size_t>(reward));
+    EXPECT_EQ(text("Win/PlusHowMuch"), "+ " + std::to_string(reward));
+
+    // Coins arrive over the collect phase, not all at once.
+    game.stepSeconds(0.75);
+    EXPECT_GE(money().Money, coinsAtStart);
+    EXPECT_LT(money().Money, coinsAtStart + static_cast<float>(reward));
+    game.stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(money().Money, coinsAtStart + static_cast<float>(reward));
+    for (engine::GameObject* coin : flyingItems(game.world()))
+        EXPECT_FALSE(coin->activeSelf());
+
+    // The doubled reward (its video paid with the player's ticket) bursts again from the same spawner and is
+    // credited on top.
+    const int doubled = std::stoi(text("DoubleRewardButton/Bonus").substr(1));
+    ASSERT_NO_FATAL_FAILURE(game.tap("DoubleRewardButton"));
+    EXPECT_EQ(text("Win/PlusHowMuch"), "+ " + std::to_string(doubled));
+    game.stepSeconds(1.5);
+    EXPECT_FLOAT_EQ(money().Money, coinsAtStart + static_cast<float>(reward + doubled));
+}
+
+TEST_F(WonLevel, TheCoinsGatherUnderTheCoinCounterOfTheGameplayCamera)
+{
+    engine::Camera* camera = engine::Camera::main(game.world());
+    ASSERT_NE(camera, nullptr);
+    engine::GameObject* collector = game.find("CoinCollector");
+    ASSERT_NE(collector, nullptr);
+    EXPECT_NEAR(glm::length(collector->transform().position() - content::kCoinCounterPoint), 0.0f, 1e-4f);
+    const glm::vec3 screen = camera->worldToScreenPoint(collector->transform().position());
+    EXPECT_GT(screen.z, 0);
+    const engine::UiLayout counter = engine::uiLayoutOf(*game.find("CoinCounter"));
+    EXPECT_TRUE(counter.rect.contains(glm::vec2(screen))) << "the coins gather at " << screen.x << ", " << screen.y << "; the counter spans " << counter.rect.min.x << ", "
+        << counter.rect.min.y << " to " << counter.rect.max.x << ", " << counter.rect.max.y;
+    const glm::vec2 size = game.world().screenSize();
+    const glm::vec3 centre = camera->worldToScreenPoint(game.find("CoinBurstCentre")->transform().position());
+    EXPECT_NEAR(centre.x, size.x / 2, size.x * 0.1f);
+}
+
+// The fly-in as the gameplay scene builds it (collector, panel, spawner), on a board of its own, so a test can
+// give the spawner another distance or target.
+class FlyInBoard : public ::testing::Test {
+protected:
     void build(int coins, const std::function<void(MoneySpawner&)>& tune = {})
     {
         world.build([&] {
@@ -34,24 +119,11 @@ protected:
             panel->setActive(false);
             spawner = content::buildCoinSpawner(world, *panel, collector.gameObject());
             spawner->numberOfCoins = coins;
-            auto& labelParent = world.createObject("PlusLabel");
-            labelParent.setActive(false);
-            label = world.createObject("PlusText", labelParent).addComponent<engine::UiText>();
-            spawner->plusHowMuch = label;
             if (tune)
                 tune(*spawner);
         });
     }
-
-    std::vector<engine::GameObject*> items() const
-    {
-        std::vector<engine::GameObject*> result;
-        for (engine::Transform* child : world.find("AllFlyingObjs")->transform().children())
-            result.push_back(&child->gameObject());
-        return result;
-    }
-
-    static float horizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+    std::vector<engine::GameObject*> items() { return flyingItems(world); }
 
     engine::CapturingLog log;
     engine::World world;
@@ -59,40 +131,9 @@ protected:
     engine::Ref<MoneySystem> money;
     engine::Ref<engine::GameObject> panel;
     engine::Ref<MoneySpawner> spawner;
-    engine::Ref<engine::UiText> label;
 };
 
-TEST_F(MoneyFlyInTest, OpeningThePanelCreditsExactlyTheRewardCoinByCoin)
-{
-    build(50);
-    runner.step(10);
-    EXPECT_TRUE(items().empty());
-    panel->setActive(true);
-    runner.stepSeconds(0.1);
-    EXPECT_TRUE(items().empty()) << "the burst waits 0.15 s after the panel opens";
-    runner.stepSeconds(0.1);
-    EXPECT_EQ(items().size(), 50u);
-    EXPECT_EQ(label->text, "+ 50");
-    EXPECT_TRUE(label->transform().parent()->gameObject().activeSelf());
-
-    // Coins arrive over the collect phase, not all at once.
-    runner.stepSeconds(0.75);
-    EXPECT_GE(money->Money, 500);
-    EXPECT_LT(money->Money, 550);
-    runner.stepSeconds(0.5);
-    EXPECT_FLOAT_EQ(money->Money, 550);
-    for (engine::GameObject* coin : items())
-        EXPECT_FALSE(coin->activeSelf());
-
-    // The doubled reward spawns again from the same spawner and is credited on top.
-    spawner->numberOfCoins = 100;
-    spawner->SpawnCoinsForAnythingElse();
-    EXPECT_EQ(label->text, "+ 100");
-    runner.stepSeconds(1.5);
-    EXPECT_FLOAT_EQ(money->Money, 650);
-}
-
-TEST_F(MoneyFlyInTest, AFlightScattersBouncesAndEndsAtTheTarget)
+TEST_F(FlyInBoard, AFlightScattersBouncesAndEndsAtTheTarget)
 {
     engine::Ref<engine::GameObject> plainTarget;
     build(1, [&](MoneySpawner& s) {
@@ -123,7 +164,7 @@ TEST_F(MoneyFlyInTest, AFlightScattersBouncesAndEndsAtTheTarget)
     EXPECT_NEAR(glm::length(end - plainTarget->transform().position()), 0.0f, 1e-4f);
 }
 
-TEST_F(MoneyFlyInTest, ATargetPointTouchingAnotherColliderIsNudgedOnceByTheCoinSize)
+TEST_F(FlyInBoard, ATargetPointTouchingAnotherColliderIsNudgedOnceByTheCoinSize)
 {
     struct Case {
         const char* name;
@@ -136,17 +177,16 @@ TEST_F(MoneyFlyInTest, ATargetPointTouchingAnotherColliderIsNudgedOnceByTheCoinS
         engine::HeadlessRunner r(w);
         MoneySpawner* s = nullptr;
         w.build([&] {
-            auto& centre = w.createObject("Centre");
-            centre.transform().setPosition({ 0, 0, 0 });
-            centre.addComponent<engine::BoxCollider>().setSize({ 30, 1, 30 });
+            auto& coins = w.createObject("MoneySystem").addComponent<MoneySystem>();
+            auto& collector = content::buildCoinCollector(w, content::kCoinCounterPoint, coins);
+            auto& holder = w.createObject("Win");
+            s = &content::buildCoinSpawner(w, holder, collector.gameObject());
+            s->mainObject->addComponent<engine::BoxCollider>().setSize({ 30, 1, 30 });
             if (c.blocker) {
                 auto& crate = w.createObject("Crate");
+                crate.transform().setPosition(content::kCoinBurstCentre);
                 crate.addComponent<engine::BoxCollider>().setSize({ 30, 1, 30 });
             }
-            w.createObject("AllFlyingObjs");
-            s = &w.createObject("Spawner").addComponent<MoneySpawner>();
-            s->coinTemplate = content::makeCoinTemplate();
-            s->mainObject = centre;
             s->minDistance = s->maxDistance = 3;
             s->coinSize = 0.5f;
             s->numberOfCoins = 0;
@@ -158,7 +198,7 @@ TEST_F(MoneyFlyInTest, ATargetPointTouchingAnotherColliderIsNudgedOnceByTheCoinS
             s->SpawnCoin();
             r.stepSeconds(0.12);
             auto& children = w.find("AllFlyingObjs")->transform().children();
-            distances.push_back(horizontalDistance(children.back()->position(), { 0, 0, 0 }));
+            distances.push_back(horizontalDistance(children.back()->position(), content::kCoinBurstCentre));
             w.destroy(children.back()->gameObject());
             r.step();
         }
@@ -171,7 +211,7 @@ TEST_F(MoneyFlyInTest, ATargetPointTouchingAnotherColliderIsNudgedOnceByTheCoinS
     }
 }
 
-TEST_F(MoneyFlyInTest, CountedTemplatesBurstTheirOwnCount)
+TEST_F(FlyInBoard, CountedTemplatesBurstTheirOwnCount)
 {
     struct Case {
         const char* templateName;
@@ -186,15 +226,15 @@ TEST_F(MoneyFlyInTest, CountedTemplatesBurstTheirOwnCount)
         engine::HeadlessRunner r(w);
         engine::Animation* text = nullptr;
         w.build([&] {
-            auto& centre = w.createObject("Centre");
-            w.createObject("AllFlyingObjs");
+            auto& coins = w.createObject("MoneySystem").addComponent<MoneySystem>();
+            auto& collector = content::buildCoinCollector(w, content::kCoinCounterPoint, coins);
+            auto& holder = w.createObject("Win");
+            auto& s = content::buildCoinSpawner(w, holder, collector.gameObject());
             auto& textObject = w.createObject("CoinText");
             text = &textObject.addComponent<engine::Animation>();
             text->addClip({ "Pop", { { "", engine::AnimatedProperty::Scale, { { 0, { 1, 1, 1, 0 } }, { 1, { 2, 2, 2, 0 } } } } } });
-            auto& s = w.createObject("Spawner").addComponent<MoneySpawner>();
-            s.coinTemplate = content::makeCoinTemplate();
             s.coinTemplate.name = c.templateName;
-            s.mainObject = centre;
+            s.numberOfCoins = 10;
             s.howmuchIget = c.howmuchIget;
             s.animateCoinTXT = *text;
         });
@@ -202,23 +242,6 @@ TEST_F(MoneyFlyInTest, CountedTemplatesBurstTheirOwnCount)
         EXPECT_EQ(w.find("AllFlyingObjs")->transform().childCount(), c.expectedItems);
         EXPECT_EQ(text->isPlaying(), c.animated);
     }
-}
-
-TEST_F(MoneyFlyInTest, TheCounterPointLiesUnderTheCoinCounterOfTheGameplayCamera)
-{
-    engine::World w;
-    w.build([&] { content::buildBoard(w); });
-    engine::Camera* camera = engine::Camera::main(w);
-    ASSERT_NE(camera, nullptr);
-    glm::vec3 screen = camera->worldToScreenPoint(content::kCoinCounterPoint);
-    glm::vec2 size = w.screenSize();
-    EXPECT_GT(screen.z, 0);
-    EXPECT_GT(screen.x, size.x * 0.6f);
-    EXPECT_LT(screen.x, size.x);
-    EXPECT_GT(screen.y, size.y * 0.75f);
-    EXPECT_LT(screen.y, size.y);
-    glm::vec3 centre = camera->worldToScreenPoint(content::kCoinBurstCentre);
-    EXPECT_NEAR(centre.x, size.x / 2, size.x * 0.1f);
 }
 
 }
