@@ -1,8 +1,7 @@
 // The back key in the shipped scenes: it opens the exit dialog, staying closes it, quitting ends the run with
-// the player's values written to the store's file; the menu's bottom bar; the small scene components of the
-// menu and the loading scene.
+// the player's values written to the store's file; the menu's bottom bar; the level's hidden row marks and its
+// footage switch; a loading control without its target.
 #include "support/ShippedGame.h"
-#include "support/Succeeded.h"
 
 #include "content/GameScenes.h"
 #include "game/economy/MoneySystem.h"
