@@ -196,11 +196,12 @@ engine::GameObject& buildScenery(engine::World& world, engine::GameObject& paren
         }
         break;
     case SceneryPattern::Hills:
-        for (int i = 0; i < 5; ++i) {
-            float x = -w / 2 + static_cast<float>(i) * w / 4;
-            piece(world, root, disc, accent, { x, lift, d / 2 - d / 10 }, { w / 3, 0.004f, d / 4 });
-            piece(world, root, disc, accent, { x + w / 8, lift, -d / 2 + d / 12 }, { w / 4, 0.004f, d / 5 });
-        }
+        // Five hills along the far edge and four between them along the near one, each within the floor, so
+        // the shop's preview frame holds them all.
+        for (int i = 0; i < 5; ++i)
+            piece(world, root, disc, accent, { -w / 3 + static_cast<float>(i) * w / 6, lift, d / 2 - d / 8 }, { w / 3, 0.004f, d / 4 });
+        for (int i = 0; i < 4; ++i)
+            piece(world, root, disc, accent, { -3 * w / 8 + static_cast<float>(i) * w / 4, lift, -d / 2 + d / 10 }, { w / 4, 0.004f, d / 5 });
         break;
     case SceneryPattern::Stars:
         // Fixed places, so every start of the scene shows the same sky.

@@ -192,8 +192,9 @@ void backgroundSwatch(engine::World& world, engine::GameObject& cell, int index)
         mark({ 0, 0 }, { 60, 60 }, engine::UiShape::Circle);
         break;
     case SceneryPattern::Hills:
-        mark({ -80, -40 }, { 180, 70 }, engine::UiShape::Circle);
-        mark({ 80, -45 }, { 200, 60 }, engine::UiShape::Circle);
+        // On the cell's bottom edge, inside it.
+        mark({ -70, -26 }, { 160, 56 }, engine::UiShape::Circle);
+        mark({ 75, -29 }, { 150, 50 }, engine::UiShape::Circle);
         break;
     case SceneryPattern::Stars:
         for (int i = 0; i < 7; ++i)
@@ -278,7 +279,8 @@ void buildBackgroundsPage(engine::World& world, engine::GameObject& shopPage, en
     statusRow(world, shopPage, "BuyBackground", shop.Buybacks, shop.cost_Insidebacks, shop.SelectedNowbacks);
     shop.Buybacks->getComponent<engine::UiButton>()->bind(shop, "BuyItBacks");
 
-    auto& grid = uiObject(world, "BackgroundGrid", shopPage, { 0.5f, 0.5f }, { 0, -240 }, { 1000, 760 });
+    // Below the buy control and the in-use badge, clear of them.
+    auto& grid = uiObject(world, "BackgroundGrid", shopPage, { 0.5f, 0.5f }, { 0, -275 }, { 1000, 760 });
     const glm::vec2 cellSize { 300, 108 };
     auto& marker = uiObject(world, "Selectedbacks", grid, { 0.5f, 0.5f }, { 0, 0 }, cellSize + glm::vec2(18));
     image(marker, kMarker).raycastTarget = false;

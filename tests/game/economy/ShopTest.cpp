@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -55,7 +56,7 @@ engine::MaterialRef material(testsupport::ShippedGame& game, const std::string& 
 
 ShopSysten& shopOf(testsupport::ShippedGame& game)
 {
-    return *game.find("ShopSysten")->getComponent<ShopSysten>();
+    return *game.placed<ShopSysten>("ShopSysten");
 }
 
 // The two pages of the shop differ only in their names, prices and what their preview shows.
@@ -130,8 +131,8 @@ TEST(Shop, TheSkinOnViewShowsItsPreviewAndTheMarkerStandsOnItsButton)
         game.tap(numbered("Skin", index));
         for (int other = 0; other < content::kSpringSkinCount; ++other)
             EXPECT_EQ(game.shown(numbered("SkinPreview", other)), other == index) << other;
-        const auto* marker = game.find("SkinGrid/Selected")->getComponent<engine::UiRect>();
-        const auto* button = game.find(numbered("Skin", index))->getComponent<engine::UiRect>();
+        const auto* marker = game.placed<engine::UiRect>("SkinGrid/Selected");
+        const auto* button = game.placed<engine::UiRect>(numbered("Skin", index));
         EXPECT_EQ(marker->position, button->position);
     }
 }
@@ -195,6 +196,69 @@ TEST(Shop, TheBackdropPaintsTheBackgroundInUseAndTheFreeOneOnViewIsSavedAsInUse)
     EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[0]);
     EXPECT_TRUE(game.shown("MenuBackdrop/Scenery1"));
     EXPECT_FALSE(game.shown("MenuBackdrop/Scenery3"));
+}
+
+bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// What the player reads and taps on each page stands clear of the item grid, a swatch's marks inside its cell,
+// and the preview's scenery on its floor, inside the frame.
+TEST(Shop, ThePagesKeepTheBuyControlClearOfTheGridAndTheSceneryOnThePreviewFloor)
+{
+    struct Case {
+        const Page* page;
+        int items;
+        int onSale; // an item for sale, so that its buy control shows
+    };
+    const Case cases[] = { { &kSkins, content::kSpringSkinCount, 4 }, { &kBackgrounds, content::kBackgroundCount, 5 } };
+    testsupport::ShippedGame game;
+    openMenu(game, 0);
+    for (const Case& c : cases) {
+        const Page& page = *c.page;
+        SCOPED_TRACE(page.tab);
+        game.tap(page.tab);
+        // The free item on view shows the in-use badge, an item for sale the buy control, in the same place.
+        for (int onView : { 0, c.onSale }) {
+            game.tap(numbered(page.cell, onView));
+            const char* status = onView == 0 ? page.inUse : page.buy;
+            const auto* rect = game.placed<engine::UiRect>(status);
+            ASSERT_NE(rect, nullptr) << status;
+            for (int i = 0; i < c.items; ++i) {
+                const std::string cell = numbered(page.cell, i);
+                EXPECT_FALSE(overlap(rect->screenRect(), game.placed<engine::UiRect>(cell)->screenRect())) << status << " lies over " << cell;
+            }
+        }
+    }
+    // A background's swatch hints at its scenery inside its own cell.
+    for (int i = 0; i < content::kBackgroundCount; ++i) {
+        const std::string cell = numbered("Background", i);
+        const engine::ScreenRect bounds = game.placed<engine::UiRect>(cell)->screenRect();
+        for (const engine::Transform* child : game.find(cell)->transform().children()) {
+            if (child->gameObject().name() != "Mark")
+                continue;
+            const engine::ScreenRect mark = child->gameObject().getComponent<engine::UiRect>()->screenRect();
+            EXPECT_TRUE(bounds.contains(mark.min) && bounds.contains(mark.max)) << "a mark of " << cell << " runs out of its cell";
+        }
+    }
+
+    const glm::vec3 floor = game.find("PreviewFloor")->transform().localScale();
+    engine::GameObject* previews = game.find("BackgroundPreviews");
+    ASSERT_NE(previews, nullptr);
+    for (int i = 0; i < content::kBackgroundCount; ++i) {
+        if (content::backgrounds()[static_cast<std::size_t>(i)].pattern != content::SceneryPattern::Hills)
+            continue;
+        SCOPED_TRACE(content::backgrounds()[static_cast<std::size_t>(i)].name);
+        const engine::Transform* scenery = previews->transform().find(numbered("Scenery", i));
+        ASSERT_NE(scenery, nullptr);
+        for (const engine::Transform* hill : scenery->children()) {
+            const glm::vec3 at = hill->localPosition();
+            const glm::vec3 size = hill->localScale();
+            EXPECT_LE(std::abs(at.x) + size.x / 2, floor.x / 2 + 1e-4f) << "a hill runs past the side of the floor";
+            EXPECT_LE(std::abs(at.z) + size.z / 2, floor.z / 2 + 1e-4f) << "a hill runs past the end of the floor";
+        }
+    }
 }
 
 // No control of the menu reaches these items; the shipped shop guards them all the same.
