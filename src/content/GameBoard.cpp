@@ -77,7 +77,9 @@ void buildTimer(engine::World& world, Board& board, engine::GameObject& canvas)
     image.shape = engine::UiShape::RoundedRectangle;
     // The countdown starts with the first press anywhere, so the button itself must not swallow presses.
     image.raycastTarget = false;
-    auto& label = addText(world, "TimerText", object, "00:00", 72);
+    // Only a running time is ever written here, so an untimed level (the first five keep a scene time of 0)
+    // reads "no time" instead of a clock that has run out.
+    auto& label = addText(world, "TimerText", object, "--:--", 72);
     label.color = palette::kTextDark;
     label.outlineWidth = 0;
     auto& timer = object.addComponent<TimerSystem>();
