@@ -56,6 +56,10 @@ void EventRacingSystem::start()
     engine::KeyValueStore& store = world().store();
     whenEventStarted = store.getInt("whenEventStarted");
     Player1Place = store.getInt("MyLevel");
+    if (store.getInt(EventRacing::FinishedKey) != 0 && store.getInt(WonKey) > 0) {
+        show(TheWinnerIs, true);
+        show(YouWIN, true);
+    }
     startRoutine(beginWorking());
 }
 
@@ -80,6 +84,7 @@ void EventRacingSystem::update()
                 Player2Place = Player3Place = 0;
                 lastRange = -1;
                 show(TheWinnerIs, false);
+                store.deleteKey(WonKey);
             }
             show(EventIsLive, true);
             show(WaitingForEvent, false);
@@ -123,6 +128,10 @@ void EventRacingSystem::checkFinish()
 {
     int finish = whenEventStarted + Length;
     if (Player1Place >= finish) {
+        // The race being decided: the one running, or the one whose clock ended it just before.
+        engine::KeyValueStore& store = world().store();
+        bool running = eventRacing && (eventRacing->eventActive || store.hasKey(EventRacing::EndKey));
+        store.setInt(WonKey, store.getInt(EventRacing::RaceKey) + (running ? 1 : 0));
         show(TheWinnerIs, true);
         show(YouWIN, true);
         decide();

@@ -8,6 +8,10 @@
 // decides what is shown (opponent 3 over opponent 2 over the player). When "whenEventStarted" changes under a
 // running board (the next race opened) it reads the start level and the player's level again and places the
 // opponents afresh, so the last race's places cannot decide the new one.
+//
+// A race the player won is kept ("RaceWonByPlayer" = the race + 1) until the next race opens, so a later menu
+// shows the win, and its prize, while the race waits for its pause: the board runs with its panel closed, and
+// a win it decided while the player never opened it would otherwise be lost with the scene.
 #pragma once
 
 #include "engine/Component.h"
@@ -23,6 +27,7 @@ class UntilNextEventRacing;
 class EventRacingSystem final : public engine::Component {
 public:
     static constexpr int Length = 15;
+    static constexpr const char* WonKey = "RaceWonByPlayer";
 
     int whenEventStarted { 0 };
     int Player1Place { 0 };

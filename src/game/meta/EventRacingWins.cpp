@@ -1,6 +1,7 @@
 #include "game/meta/EventRacingWins.h"
 
 #include "game/economy/MoneySystem.h"
+#include "game/meta/EventRacingSystem.h"
 
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -32,7 +33,9 @@ EventRacingWins::EventRacingWins()
 
 void EventRacingWins::start()
 {
-    WhichRace = world().store().getInt("WhichRaceisNow");
+    engine::KeyValueStore& store = world().store();
+    int won = store.getInt("EvenRacingFinished") != 0 ? store.getInt(EventRacingSystem::WonKey) : 0;
+    WhichRace = won > 0 ? won - 1 : store.getInt("WhichRaceisNow");
     std::size_t shown = static_cast<std::size_t>(WhichRace <= 0 ? 0 : (WhichRace == 1 ? 1 : 2));
     show(shown == 0 ? RacePrise1 : (shown == 1 ? RacePrise2 : RacePrise3), true);
     show(DisplayReward[shown], true);
@@ -44,7 +47,7 @@ void EventRacingWins::start()
 void EventRacingWins::TakeIt()
 {
     engine::KeyValueStore& s = world().store();
-    int paidFor = s.getInt("WhichRaceisNow") + 1;
+    int paidFor = WhichRace + 1;
     if (s.getInt(TakenKey) == paidFor) {
         engine::Log::info("EventRacingWins: the prize of this race was taken already");
         show(prizeControl, false);

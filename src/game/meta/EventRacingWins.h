@@ -1,10 +1,11 @@
 // EventRacingWins: the race prize and the race info panel.
 //
-// The prize shown is that of race "WhichRaceisNow" when the menu opens: 0 → 200 coins, punch +1, key +1;
-// 1 → 500 coins, punch +2, timer +2; 2 or more → 1000 coins, punch +2, timer +2. Coins go to the menu's
-// MoneySystem, boosters straight into the store (the menu's saver does not own them). A won race pays once:
-// TakeIt() records the race it paid for ("RacePrizeTaken" = "WhichRaceisNow" + 1) and hides `prizeControl`, so
-// the prize is not paid again in a later menu while the board still shows the win. EnableInfo() shows the info
+// The prize shown is that of race "WhichRaceisNow" when the menu opens, or of the race the player won while it
+// waits for its pause ("RaceWonByPlayer", EventRacingSystem): 0 → 200 coins, punch +1, key +1; 1 → 500 coins,
+// punch +2, timer +2; 2 or more → 1000 coins, punch +2, timer +2. Coins go to the menu's MoneySystem, boosters
+// straight into the store (the menu's saver does not own them). A won race pays once: TakeIt() records the race
+// it paid for ("RacePrizeTaken" = that race + 1) and hides `prizeControl`, so the prize is not paid again in a
+// later menu while the board still shows the win. EnableInfo() shows the info
 // panels for 3 s or until the next press.
 #pragma once
 

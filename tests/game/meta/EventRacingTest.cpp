@@ -51,13 +51,23 @@ protected:
         game.closeMenuPopUps();
         openBoard();
     }
-    // The player quits, comes back `later` at `level` (levels played in between) and opens the board.
-    void comeBackAt(int level, TimeSpan later)
+    // The player quits, comes back `later` at `level` (levels played in between) and opens the board, or
+    // stays in the menu as long without looking at it.
+    void comeBackAt(int level, TimeSpan later, bool looksAtTheBoard = true)
     {
         game.close();
         game.clock().advance(later);
         game.prepare([level](engine::KeyValueStore& store) { store.setInt("MyLevel", level); });
         game.open(content::kMainMenuScene);
+        game.closeMenuPopUps();
+        if (looksAtTheBoard)
+            openBoard();
+        else
+            game.stepSeconds(1.2);
+    }
+    void restartAndOpenBoard()
+    {
+        game.restart();
         game.closeMenuPopUps();
         openBoard();
     }
@@ -165,6 +175,40 @@ TEST_F(Race, APlayerAtTheFinishWinsThePrizeThenThePauseRunsThenALongerRaceOpens)
     EXPECT_FALSE(game.shown("YouWIN")) << "the last race's places decided the new one";
     EXPECT_EQ(stored("EvenRacingFinished"), 0);
     EXPECT_EQ(bar("You")->minValue, 22);
+}
+
+// The board decides a race with its panel closed; the win, and its prize, wait for the player until the next
+// race opens.
+TEST_F(Race, AWinDecidedWhileTheBoardWasClosedWaitsForThePlayerInALaterMenu)
+{
+    introduce();
+    comeBackAt(22, TimeSpan::fromMinutes(5), false);
+    ASSERT_EQ(stored("EvenRacingFinished"), 1);
+    EXPECT_TRUE(game.log.contains("EventRacing: race 0 ended"));
+
+    restartAndOpenBoard();
+    EXPECT_TRUE(game.shown("YouWIN"));
+    EXPECT_TRUE(game.shown("RacePrise1")) << "the prize of the race won, not of the next one";
+    EXPECT_FALSE(game.shown("RacePrise2"));
+    const std::string coins = text("Coins");
+    const int punch = stored("PunchPowerCounts");
+    const int key = stored("KeyCounts");
+    game.tap("TakePrize");
+    EXPECT_EQ(std::stoi(text("Coins")) - std::stoi(coins), 200);
+    EXPECT_EQ(stored("PunchPowerCounts") - punch, 1);
+    EXPECT_EQ(stored("KeyCounts") - key, 1);
+
+    restartAndOpenBoard();
+    EXPECT_TRUE(game.shown("YouWIN"));
+    EXPECT_FALSE(game.shown("TakePrize")) << "the prize is paid once";
+
+    game.jump(TimeSpan::fromMinutes(31));
+    game.stepSeconds(1.3);
+    EXPECT_TRUE(game.shown("EventIsLive"));
+    EXPECT_FALSE(game.shown("YouWIN")) << "the next race opened under the last one's win";
+    restartAndOpenBoard();
+    EXPECT_FALSE(game.shown("YouWIN"));
+    EXPECT_TRUE(game.shown("RacePrise2")) << "the prize of the race now running";
 }
 
 TEST_F(Race, ARaceWhoseClockRunsOutEndsOnceAndTheLastDrawMayFinishAnOpponent)
