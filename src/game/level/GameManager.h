@@ -42,7 +42,7 @@ public:
     bool failedOnce { false };
     int failedTimes { 0 };
 
-    // Hooks for the parts of the game that react to an outcome (reward, analytics, energy); optional.
+    // Hooks for the parts of the game that react to an outcome (reward, analytics); optional.
     std::function<void()> onWin;
     // Called with the attempts count ("SameLevelPlaying_times") and the level ("MyLevel").
     std::function<void(int attempts, int level)> onFailed;

@@ -53,7 +53,13 @@ protected:
     }
 
     MoneySystem& money() { return *game.find("MoneySystem")->getComponent<MoneySystem>(); }
-    std::string text(const char* path) { return game.find(path)->getComponent<engine::UiText>()->text; }
+    // The text the player sees at that path; empty (and a failure) when it is not shown.
+    std::string text(const char* path)
+    {
+        engine::GameObject* shown = game.find(path);
+        EXPECT_NE(shown, nullptr) << path << " is not shown";
+        return shown ? shown->getComponent<engine::UiText>()->text : std::string();
+    }
 
     testsupport::ShippedGame game;
     float coinsAtStart { 0 };
@@ -61,7 +67,9 @@ protected:
 
 TEST_F(WonLevel, TheWinPanelCreditsExactlyTheRewardCoinByCoin)
 {
-    const int reward = std::stoi(text("Win/Reward"));
+    const std::string rewardText = text("Win/Reward");
+    ASSERT_FALSE(rewardText.empty());
+    const int reward = std::stoi(rewardText);
     ASSERT_GT(reward, 0);
     EXPECT_FLOAT_EQ(money().Money, coinsAtStart) << "nothing is paid before the coins arrive";
     game.stepSeconds(0.1);
@@ -81,7 +89,9 @@ TEST_F(WonLevel, TheWinPanelCreditsExactlyTheRewardCoinByCoin)
 
     // The doubled reward (its video paid with the player's ticket) bursts again from the same spawner and is
     // credited on top.
-    const int doubled = std::stoi(text("DoubleRewardButton/Bonus").substr(1));
+    const std::string bonus = text("DoubleRewardButton/Bonus");
+    ASSERT_EQ(bonus.rfind('+', 0), 0u) << bonus;
+    const int doubled = std::stoi(bonus.substr(1));
     ASSERT_NO_FATAL_FAILURE(game.tap("DoubleRewardButton"));
     EXPECT_EQ(text("Win/PlusHowMuch"), "+ " + std::to_string(doubled));
     game.stepSeconds(1.5);
