@@ -82,8 +82,9 @@ void buildCamera(engine::World& world)
     camera.transform().setPosition({ 0, 0, -10 });
 }
 
-// The background in use, standing behind everything: a floor turned to face the camera, with its scenery.
-void buildBackdrop(engine::World& world)
+// The background in use, standing behind everything: a floor turned to face the camera, with its scenery. It
+// follows the shop's choice while the menu runs.
+void buildBackdrop(engine::World& world, ShopSysten& shop, SceneLinks& links)
 {
     auto& root = world.createObject("MenuBackdrop");
     root.transform().setPosition({ 0, 0, kBackdropDistance - 10 });
@@ -99,6 +100,8 @@ void buildBackdrop(engine::World& world)
         scenery.transform().setLocalPosition({ 0, 0.011f, 0 });
         back.decorations.emplace_back(scenery);
     }
+    back.shop = shop;
+    links.require(back, "shop", back.shop);
 }
 
 engine::GameObject& counterBox(engine::World& world, engine::GameObject& canvas, const char* name, glm::vec2 at, float width,
@@ -363,7 +366,7 @@ engine::Result<void> buildMainMenu(engine::World& world)
     links.require(sceneManage, "playerPrefsSaver", sceneManage.playerPrefsSaver);
 
     buildCamera(world);
-    buildBackdrop(world);
+    buildBackdrop(world, shop, links);
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
 

@@ -1,5 +1,7 @@
 #include "game/economy/BackGroundSystem.h"
 
+#include "game/economy/ShopSysten.h"
+
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -14,9 +16,20 @@ void BackGroundSystem::awake()
     Recheck();
 }
 
+void BackGroundSystem::update()
+{
+    if (ShopSysten* s = shop.get(); s && s->backgroundInUse() != which)
+        paint(s->backgroundInUse());
+}
+
 void BackGroundSystem::Recheck()
 {
-    which = world().store().getInt("BackGroundSkin");
+    paint(world().store().getInt("BackGroundSkin"));
+}
+
+void BackGroundSystem::paint(int index)
+{
+    which = index;
     if (which < 0 || static_cast<std::size_t>(which) >= skins.size()) {
         engine::Log::warning("BackGroundSystem has no background {0}; the backdrop is left as it is.", which);
         return;

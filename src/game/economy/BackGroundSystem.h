@@ -3,6 +3,8 @@
 // When created and on `Recheck()`: `which` = "BackGroundSkin"; `skins[which]` goes on the renderer `bc`.
 // Each background may also carry scenery (`decorations`, by the same index: tiles, shapes made of meshes),
 // of which only the one in use shows. An index outside `skins` keeps the backdrop as it is, with a warning.
+// With `shop` set (the menu) it follows the shop's background in use from frame to frame, so a background
+// bought or put on in the shop is the backdrop at once, not from the next visit of the menu.
 #pragma once
 
 #include "engine/Component.h"
@@ -13,6 +15,8 @@
 
 #include <vector>
 
+class ShopSysten;
+
 class BackGroundSystem final : public engine::Component {
 public:
     BackGroundSystem();
@@ -21,8 +25,13 @@ public:
     std::vector<engine::MaterialRef> skins;
     engine::Ref<engine::MeshRenderer> bc;
     std::vector<engine::Ref<engine::GameObject>> decorations;
+    engine::Ref<ShopSysten> shop;
 
     void Recheck();
 
     void awake() override;
+    void update() override;
+
+private:
+    void paint(int index);
 };

@@ -71,6 +71,8 @@ public:
     void SelectWhoInbacks(int who);
     void BuyIt();
     void BuyItBacks();
+    // The background in use as the menu saver stores it: the free one whenever it is on view.
+    int backgroundInUse() const { return SelectedWhobacks == 0 ? 0 : SelectedToSaveBacks; }
     // Price of spring skin index 1..8; 0 otherwise.
     int GetCost(int index);
     // Whether spring skin index 1..8 is owned; false otherwise, index 0 included.

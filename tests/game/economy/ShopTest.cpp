@@ -115,6 +115,11 @@ TEST(Shop, BuyingChargesAndStoresAtOnceAndWearsTheItemOrShowsThatCoinsAreShort)
             game.tap("NotEnoughCoinsOK");
             EXPECT_FALSE(game.shown("NotEnoughCoins"));
         }
+        if (&page == &kBackgrounds) {
+            EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[affordable ? static_cast<std::size_t>(c.index) : 0])
+                << "the menu's backdrop is the background in use at once";
+            EXPECT_EQ(game.shown(numbered("MenuBackdrop/Scenery", c.index)), affordable);
+        }
         game.close();
         game.open(content::kMainMenuScene);
         EXPECT_EQ(game.store().getInt(page.inUseKey), affordable ? c.index : 0) << "what was bought is in use, kept at quit";
@@ -187,9 +192,11 @@ TEST(Shop, TheBackdropPaintsTheBackgroundInUseAndTheFreeOneOnViewIsSavedAsInUse)
     EXPECT_TRUE(game.shown("Background2/Lock"));
     EXPECT_FALSE(game.shown("Background3/Lock")) << "owned";
 
+    EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[2]) << "an unowned background on view is not put on";
     game.tap("Background1");
     EXPECT_TRUE(game.shown("ShopPage/InUse"));
     EXPECT_FALSE(game.shown("BuyBackground"));
+    EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[0]) << "the free background on view is the one in use";
     game.close();
     game.prepare([](engine::KeyValueStore& store) { EXPECT_EQ(store.getInt("BackGroundSkin"), 0) << "saved at quit"; });
     game.open(content::kMainMenuScene);
