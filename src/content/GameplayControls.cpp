@@ -275,11 +275,14 @@ BackGroundSystem& buildLooks(engine::World& world, const Board& board)
     back.bc = surface.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), backgroundMaterials()[0]);
     for (const auto& material : backgroundMaterials())
         back.skins.push_back(material);
-    // Only the scenery in use is built: the scene is rebuilt whenever the choice can have changed.
+    // Only the scenery in use is built; one granted during the level (an offer) is built when it is painted.
     back.decorations.resize(static_cast<std::size_t>(kBackgroundCount));
-    auto& scenery = buildScenery(world, ground, inUse, kGroundSize);
-    scenery.transform().setLocalPosition({ 0, 0.03f, 0 });
-    back.decorations[static_cast<std::size_t>(inUse)] = scenery;
+    back.makeDecoration = [](engine::GameObject& root, int index) -> engine::GameObject& {
+        auto& scenery = buildScenery(root.world(), root, index, kGroundSize);
+        scenery.transform().setLocalPosition({ 0, 0.03f, 0 });
+        return scenery;
+    };
+    back.decorations[static_cast<std::size_t>(inUse)] = back.makeDecoration(ground, inUse);
 
     // Hard levels wear a red rim, levels from 36 a golden one.
     auto& arenaObject = world.createObject("ArenaSystem");

@@ -36,6 +36,9 @@ void BackGroundSystem::paint(int index)
     }
     if (bc)
         bc->setMaterial(skins[static_cast<std::size_t>(which)]);
+    auto slot = static_cast<std::size_t>(which);
+    if (slot < decorations.size() && !decorations[slot] && makeDecoration)
+        decorations[slot] = makeDecoration(gameObject(), which);
     for (std::size_t i = 0; i < decorations.size(); ++i) {
         if (decorations[i])
             decorations[i]->setActive(static_cast<int>(i) == which);

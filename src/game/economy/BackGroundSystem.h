@@ -13,6 +13,7 @@
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 
+#include <functional>
 #include <vector>
 
 class ShopSysten;
@@ -26,6 +27,9 @@ public:
     engine::Ref<engine::MeshRenderer> bc;
     std::vector<engine::Ref<engine::GameObject>> decorations;
     engine::Ref<ShopSysten> shop;
+    // Builds the (hidden) scenery of background `index` under this object, for a scene that built only the
+    // one in use; called when another is painted (a background granted during the level).
+    std::function<engine::GameObject&(engine::GameObject& root, int index)> makeDecoration;
 
     void Recheck();
 

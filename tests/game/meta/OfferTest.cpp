@@ -148,6 +148,8 @@ TEST(Offer, TheBackgroundOfferAtLevelNineIsOwnedAndPaintedAtOnceAndPaidOnce)
     EXPECT_EQ(game.store().getInt("BackGroundSkin"), 1);
     EXPECT_EQ(game.find("ArenaBackdrop/Ground")->getComponent<engine::MeshRenderer>()->material(), content::backgroundMaterials()[1])
         << "the ground wears the new background at once";
+    EXPECT_TRUE(game.shown("ArenaBackdrop/Scenery2")) << "with its scenery";
+    EXPECT_FALSE(game.shown("ArenaBackdrop/Scenery1"));
     EXPECT_FALSE(game.shown("OfferInGame1"));
     EXPECT_FALSE(springsBlocked(game));
 
