@@ -120,8 +120,7 @@ TEST(Shop, BuyingChargesAndStoresAtOnceAndWearsTheItemOrShowsThatCoinsAreShort)
                 << "the menu's backdrop is the background in use at once";
             EXPECT_EQ(game.shown(numbered("MenuBackdrop/Scenery", c.index)), affordable);
         }
-        game.close();
-        game.open(content::kMainMenuScene);
+        game.restart();
         EXPECT_EQ(game.store().getInt(page.inUseKey), affordable ? c.index : 0) << "what was bought is in use, kept at quit";
     }
 }
@@ -165,8 +164,7 @@ TEST(Shop, TheChoiceInUseStaysWhileAnUnownedSkinIsOnViewAndAFailedBuyStillSavesI
     EXPECT_TRUE(game.shown("SkinsPage/InUse"));
     EXPECT_FALSE(game.shown("BuySkin"));
     EXPECT_EQ(shopOf(game).cost_Inside->text, "0") << "the free skin's price, under its badge";
-    game.close();
-    game.open(content::kMainMenuScene);
+    game.restart();
     EXPECT_EQ(game.store().getInt("CoilixSkin"), 0);
 }
 

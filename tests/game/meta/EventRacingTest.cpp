@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,27 @@ TEST(RaceBands, TimeBandsGrowWithTheRace)
     };
     for (const Case& c : cases)
         EXPECT_EQ(EventRacingSystem::GetCurrentRange(c.remaining, c.race), c.band) << c.remaining << " s left of race " << c.race;
+}
+
+// What a tap on "TakePrize" paid: coins (on the counter), boosters (in the store).
+struct Paid {
+    int coins, punch, key, timer;
+    bool operator==(const Paid&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Paid& p)
+{
+    return out << p.coins << " coins, punch " << p.punch << ", key " << p.key << ", timer " << p.timer;
+}
+
+Paid takePrize(testsupport::ShippedGame& game)
+{
+    auto coins = [&] { return std::stoi(game.placed<engine::UiText>("Coins")->text); };
+    engine::KeyValueStore& store = game.store();
+    const Paid before { coins(), store.getInt("PunchPowerCounts"), store.getInt("KeyCounts"), store.getInt("WatchCounts") };
+    game.tap("TakePrize");
+    return { coins() - before.coins, store.getInt("PunchPowerCounts") - before.punch, store.getInt("KeyCounts") - before.key,
+        store.getInt("WatchCounts") - before.timer };
 }
 
 // The menu in 0.1 s frames; the board counts from a second after the menu opens.
@@ -154,13 +176,7 @@ TEST_F(Race, APlayerAtTheFinishWinsThePrizeThenThePauseRunsThenALongerRaceOpens)
 
     // The prize shown is the one of the race the menu opened on.
     EXPECT_TRUE(game.shown("RacePrise1"));
-    const std::string coins = text("Coins");
-    const int punch = stored("PunchPowerCounts");
-    const int key = stored("KeyCounts");
-    game.tap("TakePrize");
-    EXPECT_EQ(std::stoi(text("Coins")) - std::stoi(coins), 200);
-    EXPECT_EQ(stored("PunchPowerCounts") - punch, 1);
-    EXPECT_EQ(stored("KeyCounts") - key, 1);
+    EXPECT_EQ(takePrize(game), (Paid { 200, 1, 1, 0 }));
 
     game.jump(TimeSpan::fromSeconds(29 * 60 + 1));
     EXPECT_EQ(text("PauseTime"), "00:00:59");
@@ -190,13 +206,7 @@ TEST_F(Race, AWinDecidedWhileTheBoardWasClosedWaitsForThePlayerInALaterMenu)
     EXPECT_TRUE(game.shown("YouWIN"));
     EXPECT_TRUE(game.shown("RacePrise1")) << "the prize of the race won, not of the next one";
     EXPECT_FALSE(game.shown("RacePrise2"));
-    const std::string coins = text("Coins");
-    const int punch = stored("PunchPowerCounts");
-    const int key = stored("KeyCounts");
-    game.tap("TakePrize");
-    EXPECT_EQ(std::stoi(text("Coins")) - std::stoi(coins), 200);
-    EXPECT_EQ(stored("PunchPowerCounts") - punch, 1);
-    EXPECT_EQ(stored("KeyCounts") - key, 1);
+    EXPECT_EQ(takePrize(game), (Paid { 200, 1, 1, 0 }));
 
     restartAndOpenBoard();
     EXPECT_TRUE(game.shown("YouWIN"));
@@ -219,7 +229,7 @@ TEST_F(Race, ARaceWhoseClockRunsOutEndsOnceAndTheLastDrawMayFinishAnOpponent)
     EXPECT_EQ(stored("WhichRaceisNow"), 1);
     EXPECT_TRUE(game.log.contains("EventRacing: race 0 ended"));
     // A finished opponent takes the bars off the board, so the places are read from the board itself.
-    const auto& board = *game.find("EventRacing")->getComponent<EventRacingSystem>();
+    const auto& board = *game.placed<EventRacingSystem>("EventRacing");
     EXPECT_GE(board.Player2Place, 7 + 13);
     EXPECT_LE(board.Player2Place, 7 + 16);
     EXPECT_GE(board.Player3Place, 7 + 12);
@@ -260,13 +270,13 @@ TEST_F(Race, PrizesByRace)
     struct Case {
         int race;
         const char* shown;
-        int coins, punch, key, timer;
+        Paid paid;
     };
     const Case cases[] = {
-        { 0, "RacePrise1", 200, 1, 1, 0 },
-        { 1, "RacePrise2", 500, 2, 0, 2 },
-        { 2, "RacePrise3", 1000, 2, 0, 2 },
-        { 5, "RacePrise3", 1000, 2, 0, 2 },
+        { 0, "RacePrise1", { 200, 1, 1, 0 } },
+        { 1, "RacePrise2", { 500, 2, 0, 2 } },
+        { 2, "RacePrise3", { 1000, 2, 0, 2 } },
+        { 5, "RacePrise3", { 1000, 2, 0, 2 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.race);
@@ -287,14 +297,7 @@ TEST_F(Race, PrizesByRace)
         run.stepSeconds(1.2);
         ASSERT_TRUE(run.shown("YouWIN"));
         EXPECT_TRUE(run.shown(c.shown));
-        const float coins = std::stof(run.find("Coins")->getComponent<engine::UiText>()->text);
-        engine::KeyValueStore& store = run.store();
-        const int punch = store.getInt("PunchPowerCounts"), key = store.getInt("KeyCounts"), timer = store.getInt("WatchCounts");
-        run.tap("TakePrize");
-        EXPECT_EQ(std::stof(run.find("Coins")->getComponent<engine::UiText>()->text) - coins, static_cast<float>(c.coins));
-        EXPECT_EQ(store.getInt("PunchPowerCounts") - punch, c.punch);
-        EXPECT_EQ(store.getInt("KeyCounts") - key, c.key);
-        EXPECT_EQ(store.getInt("WatchCounts") - timer, c.timer);
+        EXPECT_EQ(takePrize(run), c.paid);
         EXPECT_FALSE(run.shown("TakePrize")) << "a prize is taken once";
         run.restart();
         run.closeMenuPopUps();

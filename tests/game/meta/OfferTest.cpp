@@ -87,7 +87,7 @@ void watch(testsupport::ShippedGame& game)
 
 bool springsBlocked(testsupport::ShippedGame& game)
 {
-    return game.find("Timer")->getComponent<TimerSystem>()->TimesOver;
+    return game.placed<TimerSystem>("Timer")->TimesOver;
 }
 
 TEST(Offer, TheScheduleShowsEachOfferOnceAtItsLevel)
@@ -146,7 +146,7 @@ TEST(Offer, TheBackgroundOfferAtLevelNineIsOwnedAndPaintedAtOnceAndPaidOnce)
     game.stepSeconds(2);
     EXPECT_EQ(game.store().getInt("BoughtBack2"), 1);
     EXPECT_EQ(game.store().getInt("BackGroundSkin"), 1);
-    EXPECT_EQ(game.find("ArenaBackdrop/Ground")->getComponent<engine::MeshRenderer>()->material(), content::backgroundMaterials()[1])
+    EXPECT_EQ(game.placed<engine::MeshRenderer>("ArenaBackdrop/Ground")->material(), content::backgroundMaterials()[1])
         << "the ground wears the new background at once";
     EXPECT_TRUE(game.shown("ArenaBackdrop/Scenery2")) << "with its scenery";
     EXPECT_FALSE(game.shown("ArenaBackdrop/Scenery1"));
@@ -154,7 +154,7 @@ TEST(Offer, TheBackgroundOfferAtLevelNineIsOwnedAndPaintedAtOnceAndPaidOnce)
     EXPECT_FALSE(springsBlocked(game));
 
     // Another video of the same reward, as a stale control would ask for it, pays nothing more.
-    AdsSystem& ads = *game.find("AdsSystem")->getComponent<AdsSystem>();
+    AdsSystem& ads = *game.placed<AdsSystem>("AdsSystem");
     ads.SetID("GetThatOffer");
     ads.StartAdWatch();
     game.stepSeconds(2);
@@ -218,11 +218,11 @@ TEST(Offer, ThePowersOfferPaysTheItemDrawn)
         game.setSeed(seed);
         play(game, 19);
         const std::string item = offered(game);
-        const SuperPowers& powers = *game.find("SuperPowers")->getComponent<SuperPowers>();
+        const SuperPowers& powers = *game.placed<SuperPowers>("SuperPowers");
         const int before[] = { powers.PunchPowerCounts, powers.KeyCounts, powers.WatchCounts };
         watch(game);
         const int after[] = { powers.PunchPowerCounts, powers.KeyCounts, powers.WatchCounts };
-        const HeartTimer& hearts = *game.find("OfferHearts")->getComponent<HeartTimer>();
+        const HeartTimer& hearts = *game.placed<HeartTimer>("OfferHearts");
         EXPECT_EQ(hearts.eventActive, item == "GetFreeHearts");
         EXPECT_EQ(game.store().getInt("InfinityHearts"), item == "GetFreeHearts" ? 1 : 0);
         if (item == "GetFreeHearts") {
