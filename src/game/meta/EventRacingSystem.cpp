@@ -139,6 +139,7 @@ void EventRacingSystem::checkFinish()
         show(Number2Win, false);
     }
     if (Player2Place >= finish) {
+        world().store().deleteKey(WonKey);
         show(TheWinnerIs, true);
         show(Number2Win, true);
         show(Number3Win, false);
@@ -146,6 +147,7 @@ void EventRacingSystem::checkFinish()
         decide();
     }
     if (Player3Place >= finish) {
+        world().store().deleteKey(WonKey);
         show(TheWinnerIs, true);
         show(Number3Win, true);
         show(YouWIN, false);

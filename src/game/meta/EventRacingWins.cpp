@@ -31,17 +31,29 @@ EventRacingWins::EventRacingWins()
     expose("EnableInfo", &EventRacingWins::EnableInfo);
 }
 
-void EventRacingWins::start()
+int EventRacingWins::raceOnShow() const
 {
     engine::KeyValueStore& store = world().store();
     int won = store.getInt("EvenRacingFinished") != 0 ? store.getInt(EventRacingSystem::WonKey) : 0;
-    WhichRace = won > 0 ? won - 1 : store.getInt("WhichRaceisNow");
+    return won > 0 ? won - 1 : store.getInt("WhichRaceisNow");
+}
+
+void EventRacingWins::showPrize()
+{
     std::size_t shown = static_cast<std::size_t>(WhichRace <= 0 ? 0 : (WhichRace == 1 ? 1 : 2));
-    show(shown == 0 ? RacePrise1 : (shown == 1 ? RacePrise2 : RacePrise3), true);
-    show(DisplayReward[shown], true);
-    show(DisplayReward2[shown], true);
-    if (world().store().getInt(TakenKey) == WhichRace + 1)
-        show(prizeControl, false);
+    const engine::Ref<engine::GameObject>* pictures[] = { &RacePrise1, &RacePrise2, &RacePrise3 };
+    for (std::size_t i = 0; i < 3; ++i) {
+        show(*pictures[i], i == shown);
+        show(DisplayReward[i], i == shown);
+        show(DisplayReward2[i], i == shown);
+    }
+    show(prizeControl, world().store().getInt(TakenKey) != WhichRace + 1);
+}
+
+void EventRacingWins::start()
+{
+    WhichRace = raceOnShow();
+    showPrize();
 }
 
 void EventRacingWins::TakeIt()
@@ -74,6 +86,11 @@ void EventRacingWins::EnableInfo()
 
 void EventRacingWins::update()
 {
+    // A race decided, or a new one opened, while the menu is shown.
+    if (int race = raceOnShow(); race != WhichRace) {
+        WhichRace = race;
+        showPrize();
+    }
     if (world().input().pointerDown()) {
         show(InfoPanel, false);
         show(InfoPanel2, false);

@@ -1,7 +1,7 @@
 // EventRacingWins: the race prize and the race info panel.
 //
-// The prize shown is that of race "WhichRaceisNow" when the menu opens, or of the race the player won while it
-// waits for its pause ("RaceWonByPlayer", EventRacingSystem): 0 → 200 coins, punch +1, key +1; 1 → 500 coins,
+// The prize shown is that of race "WhichRaceisNow" (followed while the menu is shown), or of the race the player
+// won while it waits for its pause ("RaceWonByPlayer", EventRacingSystem): 0 → 200 coins, punch +1, key +1; 1 → 500 coins,
 // punch +2, timer +2; 2 or more → 1000 coins, punch +2, timer +2. Coins go to the menu's MoneySystem, boosters
 // straight into the store (the menu's saver does not own them). A won race pays once: TakeIt() records the race
 // it paid for ("RacePrizeTaken" = that race + 1) and hides `prizeControl`, so the prize is not paid again in a
@@ -44,4 +44,10 @@ public:
 
     void start() override;
     void update() override;
+
+private:
+    // The race whose prize the board offers: the one the player won while it waits for its pause, else the one
+    // running or next.
+    int raceOnShow() const;
+    void showPrize();
 };

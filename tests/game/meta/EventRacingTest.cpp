@@ -216,6 +216,8 @@ TEST_F(Race, AWinDecidedWhileTheBoardWasClosedWaitsForThePlayerInALaterMenu)
     game.stepSeconds(1.3);
     EXPECT_TRUE(game.shown("EventIsLive"));
     EXPECT_FALSE(game.shown("YouWIN")) << "the next race opened under the last one's win";
+    EXPECT_TRUE(game.shown("RacePrise2")) << "the prize of the race now running";
+    EXPECT_FALSE(game.shown("RacePrise1"));
     restartAndOpenBoard();
     EXPECT_FALSE(game.shown("YouWIN"));
     EXPECT_TRUE(game.shown("RacePrise2")) << "the prize of the race now running";
