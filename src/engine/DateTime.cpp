@@ -1,6 +1,7 @@
 #include "DateTime.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -42,19 +43,37 @@ CivilDate civilFromDays(std::int64_t days)
 
 }
 
-std::optional<DateTime> DateTime::fromTicks(std::int64_t ticks, DateTimeKind kind)
+Result<DateTime> DateTime::fromTicks(std::int64_t ticks, DateTimeKind kind)
 {
     if (ticks < 0 || ticks > MaxTicks)
-        return std::nullopt;
+        return Error { fmt::format("ticks {} are outside 0001-01-01 to 9999-12-31", ticks) };
     return DateTime(ticks, kind);
 }
 
-std::optional<DateTime> DateTime::fromParts(const CalendarParts& p, DateTimeKind kind)
+Result<void> DateTime::checkParts(const CalendarParts& p)
 {
-    if (p.year < 1 || p.year > 9999 || p.month < 1 || p.month > 12 || p.day < 1 || p.day > daysInMonth(p.year, p.month))
-        return std::nullopt;
-    if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59)
-        return std::nullopt;
+    if (p.year < 1 || p.year > 9999)
+        return Error { fmt::format("year {}", p.year) };
+    if (p.month < 1 || p.month > 12)
+        return Error { fmt::format("month {}", p.month) };
+    const int days = daysInMonth(p.year, p.month);
+    if (p.day < 1 || p.day > days)
+        return Error { fmt::format("day {} ({:04}-{:02} has {} days)", p.day, p.year, p.month, days) };
+    if (p.hour < 0 || p.hour > 23)
+        return Error { fmt::format("hour {}", p.hour) };
+    if (p.minute < 0 || p.minute > 59)
+        return Error { fmt::format("minute {}", p.minute) };
+    if (p.second < 0 || p.second > 59)
+        return Error { fmt::format("second {}", p.second) };
+    return {};
+}
+
+Result<DateTime> DateTime::fromParts(const CalendarParts& p, DateTimeKind kind)
+{
+    if (auto checked = checkParts(p); !checked) {
+        return Error { fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} is not a date: {}", p.year, p.month, p.day, p.hour,
+            p.minute, p.second, checked.error()) };
+    }
     const std::int64_t days = daysFromCivil(p.year, p.month, p.day) + DaysFrom0001To1970;
     const std::int64_t ticks = days * TimeSpan::TicksPerDay + p.hour * TimeSpan::TicksPerHour
         + p.minute * TimeSpan::TicksPerMinute + p.second * TimeSpan::TicksPerSecond;

@@ -6,11 +6,11 @@
 // at the ends instead of failing. Conversion between UTC and local time belongs to a Clock.
 #pragma once
 
+#include "Result.h"
 #include "TimeSpan.h"
 
 #include <compare>
 #include <cstdint>
-#include <optional>
 
 namespace engine {
 
@@ -32,10 +32,13 @@ public:
 
     constexpr DateTime() = default;
 
-    // Empty when the ticks lie outside the calendar's range.
-    static std::optional<DateTime> fromTicks(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
-    // Empty when a part is out of range (month 13, 30 February, hour 24, ...).
-    static std::optional<DateTime> fromParts(const CalendarParts& parts, DateTimeKind kind = DateTimeKind::Unspecified);
+    // Fails when the ticks lie outside the calendar's range ("ticks -5 are outside 0001-01-01 to 9999-12-31").
+    static Result<DateTime> fromTicks(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
+    // Fails when a part is out of range ("2026-13-01 00:00:00 is not a date: month 13").
+    static Result<DateTime> fromParts(const CalendarParts& parts, DateTimeKind kind = DateTimeKind::Unspecified);
+    // Fails naming the first part out of range: "month 13", "day 30 (2026-02 has 28 days)", "hour 24", ...
+    // Readers of date text use it to say what was wrong in their own words.
+    static Result<void> checkParts(const CalendarParts& parts);
     static DateTime fromUnixTime(TimeSpan sinceEpoch, DateTimeKind kind = DateTimeKind::Utc);
 
     static bool isLeapYear(int year);

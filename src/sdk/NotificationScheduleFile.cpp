@@ -65,7 +65,7 @@ engine::Result<ScheduledNotification> readNotification(const json& item, const s
             return engine::Error { field->error() };
     auto fireTime = engine::parseDateText(*fire, engine::DateTimeKind::Utc);
     if (!fireTime)
-        return engine::Error { where + ".fire_utc is \"" + *fire + "\", not a date text (yyyy-MM-dd HH:mm:ss)" };
+        return engine::Error { where + ".fire_utc: " + fireTime.error() };
     auto shown = item.find("shown");
     if (shown != item.end() && !shown->is_boolean())
         return engine::Error { where + ".shown is not true or false" };

@@ -8,6 +8,7 @@
 #include "content/GameScenes.h"
 #include "game/level/GamePlayLevels.h"
 #include "game/lives/HeartTimer.h"
+#include "game/state/TrustedClock.h"
 #include "game/state/FirstRunValues.h"
 
 #include "engine/DateText.h"
@@ -104,6 +105,47 @@ TEST_F(SavedValues, FirstRunSetUpIsInTheFileAtOnce)
     EXPECT_EQ(afterKill.getFloat("Money"), FirstRunValues::Money);
     EXPECT_EQ(afterKill.getInt("MyLevel"), FirstRunValues::MyLevel);
     EXPECT_TRUE(game.shutdown());
+}
+
+// Saved times that cannot be read (a broken write, an edit by hand): the warning names the key, the text and what
+// is wrong with it, once, however many frames run; the game plays on from its usual fallback.
+TEST_F(SavedValues, UnreadableSavedTimesAreReportedOnceAndPlayGoesOn)
+{
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* warning;
+    };
+    const Case cases[] = {
+        { HeartTimer::Key, "2026-02-30 10:00:00",
+            "HeartTimer: stored \"HeartInfinityTimer\" cannot be read: \"2026-02-30 10:00:00\" is not a date: day 30 (2026-02 has 28 "
+            "days); the infinite-hearts period ends" },
+        { TrustedClock::LastSeenKey, "3155378976000000000",
+            "TrustedClock: stored \"ClockLastSeen\" cannot be read: ticks 3155378976000000000 are outside 0001-01-01 to 9999-12-31; "
+            "it is ignored" },
+    };
+    const auto now = engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const auto& entry : std::filesystem::directory_iterator(saves.path()))
+            std::filesystem::remove_all(entry.path());
+        log.clear();
+        {
+            engine::KeyValueStore store(file());
+            content::storePlayerAtLevel(store, 5);
+            store.setText(c.key, c.text);
+        }
+        app::Game game(setup());
+        engine::HeadlessRunner runner(game.world());
+        runner.step(120);
+        EXPECT_EQ(log.count(c.warning), 1u);
+        EXPECT_FALSE(game.world().activeScene().empty());
+        // The fallbacks: no infinite hearts; the device clock, stored over the bad value.
+        EXPECT_FALSE(game.store().hasKey(HeartTimer::Key));
+        EXPECT_EQ(TrustedClock::of(game.world()).setBack(), engine::TimeSpan {});
+        EXPECT_EQ(game.store().getText(TrustedClock::LastSeenKey), std::to_string(now.ticks()));
+        EXPECT_TRUE(game.shutdown());
+    }
 }
 
 // An infinite-hearts end thousands of years ahead is pulled in to a week from now, like every other wait.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -38,7 +40,7 @@ TEST(DateTextTest, ReadsBackWhatItWrote)
         EXPECT_EQ(back->ticks(), value.ticks());
     }
     const DateTime withFraction = at(2026, 6, 1, 8, 0, 0).addSeconds(12.75);
-    EXPECT_EQ(parseDateText(toDateText(withFraction)), withFraction.truncatedToSeconds());
+    EXPECT_EQ(parseDateText(toDateText(withFraction)).value(), withFraction.truncatedToSeconds());
 }
 
 TEST(DateTextTest, ParsedValueCarriesTheKindTheReaderNames)
@@ -48,40 +50,53 @@ TEST(DateTextTest, ParsedValueCarriesTheKindTheReaderNames)
     EXPECT_EQ(parseDateText("2026-12-22 23:28:52", DateTimeKind::Local)->kind(), DateTimeKind::Local);
 }
 
-TEST(DateTextTest, MalformedTextFailsCleanly)
+// Each refusal quotes the text and says what was wrong: a warning puts it after the key the text came from.
+TEST(DateTextTest, MalformedTextFailsSayingWhatWasWrong)
 {
-    const char* const malformed[] = {
-        "",
-        "2026-12-22",
-        "2026-12-22 23:28",
-        "2026-12-22 23:28:5",
-        "2026-12-22 23:28:521",
-        " 2026-12-22 23:28:52",
-        "2026-12-22 23:28:52 ",
-        "2026-12-22T23:28:52",
-        "2026/12/22 23:28:52",
-        "2026-12-22 23.28.52",
-        "12/22/2026 23:28:52",
-        "2026-13-22 23:28:52",
-        "2026-00-22 23:28:52",
-        "2026-02-29 00:00:00",
-        "2026-04-31 00:00:00",
-        "2026-12-00 00:00:00",
-        "2026-12-22 24:00:00",
-        "2026-12-22 23:60:00",
-        "2026-12-22 23:28:60",
-        "0000-01-01 00:00:00",
-        "2026-1a-22 23:28:52",
-        "+026-12-22 23:28:52",
-        "-026-12-22 23:28:52",
-        "2026-12-22 23:28:52Z",
-        "2026-12-22 23:28:52.5",
-        "639335789320000000",
+    struct Case {
+        std::string text;
+        std::string error;
     };
-    for (const char* text : malformed)
-        EXPECT_FALSE(parseDateText(text)) << '"' << text << '"';
     const std::string withNul("2026-12-22 23:28:5\0", 19);
-    EXPECT_FALSE(parseDateText(withNul));
+    const Case cases[] = {
+        // Not the pattern.
+        { "", "\"\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "abc", "\"abc\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22", "\"2026-12-22\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22 23:28", "\"2026-12-22 23:28\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22 23:28:5", "\"2026-12-22 23:28:5\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22 23:28:521", "\"2026-12-22 23:28:521\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { " 2026-12-22 23:28:52", "\" 2026-12-22 23:28:52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22 23:28:52 ", "\"2026-12-22 23:28:52 \" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22T23:28:52", "\"2026-12-22T23:28:52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026/12/22 23:28:52", "\"2026/12/22 23:28:52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22 23.28.52", "\"2026-12-22 23.28.52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "12/22/2026 23:28:52", "\"12/22/2026 23:28:52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-1a-22 23:28:52", "\"2026-1a-22 23:28:52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "+026-12-22 23:28:52", "\"+026-12-22 23:28:52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "-026-12-22 23:28:52", "\"-026-12-22 23:28:52\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22 23:28:52Z", "\"2026-12-22 23:28:52Z\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22 23:28:52.5", "\"2026-12-22 23:28:52.5\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "639335789320000000", "\"639335789320000000\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { withNul, "\"" + withNul + "\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        // The pattern, but no day of the calendar.
+        { "2026-13-22 23:28:52", "\"2026-13-22 23:28:52\" is not a date: month 13" },
+        { "2026-00-22 23:28:52", "\"2026-00-22 23:28:52\" is not a date: month 0" },
+        { "2026-02-29 00:00:00", "\"2026-02-29 00:00:00\" is not a date: day 29 (2026-02 has 28 days)" },
+        { "2026-04-31 00:00:00", "\"2026-04-31 00:00:00\" is not a date: day 31 (2026-04 has 30 days)" },
+        { "2026-12-00 00:00:00", "\"2026-12-00 00:00:00\" is not a date: day 0 (2026-12 has 31 days)" },
+        { "2026-12-22 24:00:00", "\"2026-12-22 24:00:00\" is not a date: hour 24" },
+        { "2026-12-22 23:60:00", "\"2026-12-22 23:60:00\" is not a date: minute 60" },
+        { "2026-12-22 23:28:60", "\"2026-12-22 23:28:60\" is not a date: second 60" },
+        { "0000-01-01 00:00:00", "\"0000-01-01 00:00:00\" is not a date: year 0" },
+        // The first wrong part is the one named.
+        { "2026-13-45 99:99:99", "\"2026-13-45 99:99:99\" is not a date: month 13" },
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseDateText(c.text);
+        ASSERT_FALSE(parsed) << '"' << c.text << '"';
+        EXPECT_EQ(parsed.error(), c.error);
+    }
 }
 
 TEST(PackedDateTextTest, KnownValues)
@@ -143,15 +158,51 @@ TEST(PackedDateTextTest, LocalTimeJustAfterYearOneWrapsAndReadsBack)
     EXPECT_EQ(*back, early);
 }
 
-TEST(PackedDateTextTest, MalformedTextFailsCleanly)
+TEST(PackedDateTextTest, MalformedTextFailsSayingWhatWasWrong)
 {
     const ManualClock clock;
-    const char* const malformed[] = {
-        "", " 1", "1 ", "+1", "1.0", "0x10", "12a", "--1", "-", "9223372036854775808", "-9223372036854775809",
-        "2026-12-22 23:28:52",
-        // Ticks beyond 9999-12-31 in an unspecified or UTC value.
-        "3155378976000000000", "7767064994427387904",
+    struct Case {
+        const char* text;
+        const char* error;
     };
-    for (const char* text : malformed)
-        EXPECT_FALSE(parsePackedDateText(text, clock)) << '"' << text << '"';
+    const Case cases[] = {
+        { "", "\"\" is not a packed date (a whole number)" },
+        { " 1", "\" 1\" is not a packed date (a whole number)" },
+        { "1 ", "\"1 \" is not a packed date (a whole number)" },
+        { "+1", "\"+1\" is not a packed date (a whole number)" },
+        { "1.0", "\"1.0\" is not a packed date (a whole number)" },
+        { "0x10", "\"0x10\" is not a packed date (a whole number)" },
+        { "12a", "\"12a\" is not a packed date (a whole number)" },
+        { "--1", "\"--1\" is not a packed date (a whole number)" },
+        { "-", "\"-\" is not a packed date (a whole number)" },
+        { "2026-12-22 23:28:52", "\"2026-12-22 23:28:52\" is not a packed date (a whole number)" },
+        { "9223372036854775808", "\"9223372036854775808\" is not a packed date: the number does not fit in 64 bits" },
+        { "-9223372036854775809", "\"-9223372036854775809\" is not a packed date: the number does not fit in 64 bits" },
+        // Ticks beyond 9999-12-31 in an unspecified, a UTC and a local value.
+        { "3155378976000000000",
+            "\"3155378976000000000\" is not a packed date: ticks 3155378976000000000 are outside 0001-01-01 to 9999-12-31" },
+        { "7767064994427387904",
+            "\"7767064994427387904\" is not a packed date: ticks 3155378976000000000 are outside 0001-01-01 to 9999-12-31" },
+        { "-6067993060854775808",
+            "\"-6067993060854775808\" is not a packed date: ticks 3155378976000000000 are outside 0001-01-01 to 9999-12-31" },
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parsePackedDateText(c.text, clock);
+        ASSERT_FALSE(parsed) << '"' << c.text << '"';
+        EXPECT_EQ(parsed.error(), c.error);
+    }
+}
+
+TEST(PackedDateTextTest, UnpackingNamesThePackedValue)
+{
+    // A local value an hour before the calendar ends, read in a zone two hours ahead of UTC.
+    const ManualClock ahead(at(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc), TimeSpan::fromHours(2));
+    const std::int64_t lateLocal = static_cast<std::int64_t>(0x8000'0000'0000'0000ull | (DateTime::MaxTicks - TimeSpan::TicksPerHour));
+    const auto late = unpackDateTime(lateLocal, ahead);
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error(), std::to_string(lateLocal) + " is not a packed date: ticks 3155379011999999999 are outside 0001-01-01 to 9999-12-31");
+    const auto same = unpackDateTime(lateLocal, ManualClock {});
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->ticks(), DateTime::MaxTicks - TimeSpan::TicksPerHour);
+    EXPECT_EQ(same->kind(), DateTimeKind::Local);
 }

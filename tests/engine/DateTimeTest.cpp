@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 
 namespace {
@@ -43,18 +45,58 @@ TEST(DateTimeTest, TicksOfKnownDates)
     }
 }
 
-TEST(DateTimeTest, RejectsPartsOutsideTheCalendar)
+TEST(DateTimeTest, RejectsPartsOutsideTheCalendarNamingThePart)
 {
-    const CalendarParts bad[] = {
-        { 0, 1, 1, 0, 0, 0 }, { 10000, 1, 1, 0, 0, 0 }, { 2025, 0, 1, 0, 0, 0 }, { 2025, 13, 1, 0, 0, 0 },
-        { 2025, 2, 29, 0, 0, 0 }, { 1900, 2, 29, 0, 0, 0 }, { 2025, 4, 31, 0, 0, 0 }, { 2025, 1, 0, 0, 0, 0 },
-        { 2025, 1, 1, 24, 0, 0 }, { 2025, 1, 1, 0, 60, 0 }, { 2025, 1, 1, 0, 0, 60 }, { 2025, 1, 1, -1, 0, 0 },
+    struct Case {
+        CalendarParts parts;
+        const char* error;
     };
-    for (const CalendarParts& p : bad)
-        EXPECT_FALSE(DateTime::fromParts(p)) << p.year << "-" << p.month << "-" << p.day << " " << p.hour << ":" << p.minute << ":" << p.second;
+    const Case cases[] = {
+        { { 0, 1, 1, 0, 0, 0 }, "0000-01-01 00:00:00 is not a date: year 0" },
+        { { 10000, 1, 1, 0, 0, 0 }, "10000-01-01 00:00:00 is not a date: year 10000" },
+        { { 2025, 0, 1, 0, 0, 0 }, "2025-00-01 00:00:00 is not a date: month 0" },
+        { { 2025, 13, 1, 0, 0, 0 }, "2025-13-01 00:00:00 is not a date: month 13" },
+        { { 2025, 2, 29, 0, 0, 0 }, "2025-02-29 00:00:00 is not a date: day 29 (2025-02 has 28 days)" },
+        { { 1900, 2, 29, 0, 0, 0 }, "1900-02-29 00:00:00 is not a date: day 29 (1900-02 has 28 days)" },
+        { { 2025, 4, 31, 0, 0, 0 }, "2025-04-31 00:00:00 is not a date: day 31 (2025-04 has 30 days)" },
+        { { 2025, 1, 0, 0, 0, 0 }, "2025-01-00 00:00:00 is not a date: day 0 (2025-01 has 31 days)" },
+        { { 2025, 1, 1, 24, 0, 0 }, "2025-01-01 24:00:00 is not a date: hour 24" },
+        { { 2025, 1, 1, 0, 60, 0 }, "2025-01-01 00:60:00 is not a date: minute 60" },
+        { { 2025, 1, 1, 0, 0, 60 }, "2025-01-01 00:00:60 is not a date: second 60" },
+        { { 2025, 1, 1, -1, 0, 0 }, "2025-01-01 -1:00:00 is not a date: hour -1" },
+    };
+    for (const Case& c : cases) {
+        const auto value = DateTime::fromParts(c.parts);
+        ASSERT_FALSE(value) << c.error;
+        EXPECT_EQ(value.error(), c.error);
+    }
     EXPECT_TRUE(DateTime::fromParts({ 2000, 2, 29, 0, 0, 0 }));
-    EXPECT_FALSE(DateTime::fromTicks(-1));
-    EXPECT_FALSE(DateTime::fromTicks(DateTime::MaxTicks + 1));
+    EXPECT_TRUE(DateTime::fromParts({ 2024, 2, 29, 23, 59, 59 }));
+}
+
+TEST(DateTimeTest, TicksOutsideTheCalendarAreRefusedNamingThem)
+{
+    struct Case {
+        std::int64_t ticks;
+        const char* error;
+    };
+    const Case cases[] = {
+        { -1, "ticks -1 are outside 0001-01-01 to 9999-12-31" },
+        { -5, "ticks -5 are outside 0001-01-01 to 9999-12-31" },
+        { DateTime::MaxTicks + 1, "ticks 3155378976000000000 are outside 0001-01-01 to 9999-12-31" },
+        { std::numeric_limits<std::int64_t>::min(), "ticks -9223372036854775808 are outside 0001-01-01 to 9999-12-31" },
+    };
+    for (const Case& c : cases) {
+        const auto value = DateTime::fromTicks(c.ticks);
+        ASSERT_FALSE(value) << c.ticks;
+        EXPECT_EQ(value.error(), c.error);
+    }
+    for (const std::int64_t ticks : { std::int64_t { 0 }, DateTime::MaxTicks }) {
+        const auto value = DateTime::fromTicks(ticks, DateTimeKind::Utc);
+        ASSERT_TRUE(value) << ticks;
+        EXPECT_EQ(value->ticks(), ticks);
+        EXPECT_EQ(value->kind(), DateTimeKind::Utc);
+    }
 }
 
 TEST(DateTimeTest, CalendarArithmeticCrossesMonthsYearsAndLeapDays)

@@ -91,7 +91,7 @@ void UAEventsController::sendTimeSpent()
     const engine::Clock& clock = m_world->clock();
     auto started = engine::parseDateText(m_analyticsModel->data().m_gameStartTime, engine::DateTimeKind::Local);
     if (!started) {
-        engine::Log::warning("game_time_spent not sent: the game start \"" + m_analyticsModel->data().m_gameStartTime + "\" is no date");
+        engine::Log::warning("game_time_spent not sent: the analytics record's \"m_gameStartTime\" cannot be read: " + started.error());
         return;
     }
     const std::int64_t seconds = unixSeconds(clock.utcNow()) - unixSeconds(clock.toUtc(*started));
@@ -124,14 +124,28 @@ void UAEventsController::levelFinished(std::int32_t uniqueLevelsCompletedCount)
     for (std::int32_t v : m_uaEventsConfig->endLevelSetsFor_level_completed_n_d7) {
         if (data().m_loggedSet_level_completed_N_d7 < v && n >= v) {
             data().m_loggedSet_level_completed_N_d7 = v;
-            auto firstLaunch = engine::parseDateText(data().m_firstLaunch, engine::DateTimeKind::Utc);
-            const std::int64_t seconds = firstLaunch ? unixSeconds(m_world->clock().utcNow()) - unixSeconds(*firstLaunch) : 0;
+            const std::int64_t seconds = secondsSinceFirstLaunch();
             const auto hours = static_cast<std::int64_t>(std::floor(static_cast<double>(seconds) / 3600.0));
             if (hours <= kSevenDaysHours)
                 m_analytics->customEvent(engine::format("level_completed_{0}_d7", v), {}, AnalyticsType::All, false);
         }
     }
     m_analyticsModel->saveData();
+}
+
+// An unreadable first launch counts as now, so a milestone is still sent as within the first seven days.
+std::int64_t UAEventsController::secondsSinceFirstLaunch()
+{
+    const std::string& text = m_analyticsModel->data().m_firstLaunch;
+    auto firstLaunch = engine::parseDateText(text, engine::DateTimeKind::Utc);
+    if (firstLaunch)
+        return unixSeconds(m_world->clock().utcNow()) - unixSeconds(*firstLaunch);
+    if (text != m_warnedFirstLaunch) {
+        m_warnedFirstLaunch = text;
+        engine::Log::warning("The analytics record's \"m_firstLaunch\" cannot be read: " + firstLaunch.error()
+            + "; level milestones count as within the first seven days");
+    }
+    return 0;
 }
 
 void UAEventsController::gameCompleteLoad()

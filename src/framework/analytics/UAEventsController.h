@@ -64,6 +64,7 @@ private:
     void onPause(bool paused);
     void sendTimeSpent();
     std::string localNowText() const;
+    std::int64_t secondsSinceFirstLaunch();
     AnalyticsData& data() { return m_analyticsModel->mutableData(); }
 
     std::shared_ptr<IAds> m_ads;
@@ -74,6 +75,8 @@ private:
     std::shared_ptr<std::string> m_appsFlyerId;
     rx::Subscription m_rewarded;
     rx::Subscription m_pause;
+    // The unreadable first launch last warned about: every level finish reads it, and one warning per bad value is enough.
+    std::string m_warnedFirstLaunch;
 };
 
 }

@@ -62,6 +62,7 @@ double CalculateD137::hoursSinceInstall() const
     auto parsed = engine::parseDateText(installed, engine::DateTimeKind::Utc);
     if (!parsed) {
         engine::Log::error("Failed to parse installation time: " + installed);
+        engine::Log::warning("CalculateD137: stored \"install_time\" cannot be read: " + parsed.error() + "; hours since install are 0");
         return 0;
     }
     const double hours = (world().clock().utcNow() - *parsed).totalSeconds() / 3600.0;

@@ -30,7 +30,7 @@ bool FreeHeartTimer::readStored()
     std::string text = store.getText(NextFreeHeartTimeKey);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Local);
     if (!parsed) {
-        engine::Log::warning("FreeHeartTimer: stored \"NextFreeHeartTime\" is no date text (\"{0}\"); the wait ends", text);
+        engine::Log::warning("FreeHeartTimer: stored \"NextFreeHeartTime\" cannot be read: {0}; the wait ends", parsed.error());
         store.deleteKey(NextFreeHeartTimeKey);
         store.flush();
         return false;

@@ -27,7 +27,7 @@ void HeartManager::awake()
     std::string text = store.getText(Key);
     auto parsed = engine::parsePackedDateText(text, world().clock());
     if (!parsed) {
-        engine::Log::warning("HeartManager: stored \"LastHeartTime\" is no packed date (\"{0}\")", text);
+        engine::Log::warning("HeartManager: stored \"LastHeartTime\" cannot be read: {0}", parsed.error());
         restartFromNow("it could not be read");
         return;
     }

@@ -15,7 +15,7 @@ void HeartTimer::start()
     std::string text = store.getText(Key);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Utc);
     if (!parsed) {
-        engine::Log::warning("HeartTimer: stored \"HeartInfinityTimer\" is no date text (\"{0}\"); the infinite-hearts period ends", text);
+        engine::Log::warning("HeartTimer: stored \"HeartInfinityTimer\" cannot be read: {0}; the infinite-hearts period ends", parsed.error());
         end();
         return;
     }

@@ -53,7 +53,7 @@ void DailyReward::loadClaimTime()
     std::string text = store.getText(NextClaimKey);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Local);
     if (!text.empty() && !parsed)
-        engine::Log::warning("DailyReward: stored \"NextClaimTime\" is no date text (\"{0}\"); the reward is ready", text);
+        engine::Log::warning("DailyReward: stored \"NextClaimTime\" cannot be read: {0}; the reward is ready", parsed.error());
     if (!parsed) {
         nextClaimTime = now.addHours(-1);
         store.setText(NextClaimKey, engine::toDateText(nextClaimTime));

@@ -20,7 +20,7 @@ void EventRacing::start()
     std::string text = store.getText(EndKey);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Utc);
     if (!parsed) {
-        engine::Log::warning("EventRacing: stored \"EventEndTime\" is no date text (\"{0}\"); the race ends", text);
+        engine::Log::warning("EventRacing: stored \"EventEndTime\" cannot be read: {0}; the race ends", parsed.error());
         EndEvent();
         return;
     }

@@ -23,7 +23,7 @@ void GiftSystem::start()
     std::string text = store.getText(Key);
     auto parsed = engine::parsePackedDateText(text, world().clock());
     if (!parsed) {
-        engine::Log::warning("GiftSystem: stored \"LastHeartInfinityGiftTime\" is no packed date (\"{0}\"); the period starts now", text);
+        engine::Log::warning("GiftSystem: stored \"LastHeartInfinityGiftTime\" cannot be read: {0}; the period starts now", parsed.error());
         startPeriod();
         return;
     }

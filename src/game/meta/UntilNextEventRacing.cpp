@@ -32,7 +32,7 @@ void UntilNextEventRacing::start()
     std::string text = store.getText(Key);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Utc);
     if (!parsed) {
-        engine::Log::warning("UntilNextEventRacing: stored \"TimeLeftUntilNewEvent\" is no date text (\"{0}\"); the pause ends", text);
+        engine::Log::warning("UntilNextEventRacing: stored \"TimeLeftUntilNewEvent\" cannot be read: {0}; the pause ends", parsed.error());
         endPause();
         return;
     }

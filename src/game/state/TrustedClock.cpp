@@ -48,10 +48,14 @@ void TrustedClock::load()
     if (auto setBack = readTicks(s, SetBackKey))
         m_setBack = engine::TimeSpan(*setBack);
     if (auto last = readTicks(s, LastSeenKey)) {
-        if (auto value = engine::DateTime::fromTicks(*last, engine::DateTimeKind::Utc)) {
-            m_last = *value;
-            m_hasLast = true;
+        auto value = engine::DateTime::fromTicks(*last, engine::DateTimeKind::Utc);
+        if (!value) {
+            // The next reading of the clock stores a fresh one over it.
+            engine::Log::warning("TrustedClock: stored \"{0}\" cannot be read: {1}; it is ignored", LastSeenKey, value.error());
+            return;
         }
+        m_last = *value;
+        m_hasLast = true;
     }
 }
 

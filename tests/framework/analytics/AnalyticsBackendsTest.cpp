@@ -210,6 +210,17 @@ TEST_F(BackendsTest, FirebaseWaitsForTheAppThenSetsCollectionAndTheInstallTimeAn
     EXPECT_TRUE(log.contains("[event_firebase] second ()"));
 }
 
+// A record edited by hand or written by a broken build: the property still goes, as 0, and the log says why.
+TEST_F(BackendsTest, FirebaseInstallTimeOfAnUnreadableFirstLaunchIsZeroWithTheReason)
+{
+    compose(true, false);
+    container->resolve<AnalyticsModel>()->mutableData().m_firstLaunch = "0000-01-01 00:00:00";
+    firebaseReady->ready = true;
+    EXPECT_EQ(journal->of("firebase.setUserProperty"), std::vector<std::string> { "firebase.setUserProperty install_dttm=0" });
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+        "The analytics record's \"m_firstLaunch\" cannot be read: \"0000-01-01 00:00:00\" is not a date: year 0; install_dttm is 0"));
+}
+
 TEST_F(BackendsTest, FirebaseReadyAtStartSetsTheUserPropertyAndSendsAtOnce)
 {
     compose(true, true);

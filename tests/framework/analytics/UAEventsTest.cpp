@@ -13,6 +13,7 @@
 #include "framework/composition/CoreInstaller.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/ManualClock.h"
 #include "engine/World.h"
 
@@ -171,4 +172,34 @@ TEST_F(UAEventsTest, LevelMilestonesAreSentOnceAndTheWeekOnesOnlyInTheFirstWeek)
         }
         EXPECT_EQ(sent, c.sent);
     }
+}
+
+// A record whose dates cannot be read (written by hand, or by a broken build) says which field and why; the week
+// milestones still go, as if the first launch were now, and the reason is given once per bad value, not per level.
+TEST_F(UAEventsTest, UnreadableRecordDatesAreReportedWithTheirFieldAndReason)
+{
+    engine::CapturingLog log;
+    AppRun run(saves, clock);
+    AnalyticsData& data = run.container->resolve<AnalyticsModel>()->mutableData();
+    data.m_firstLaunch = "2026-02-30 08:00:00";
+    data.m_gameStartTime = "soon";
+    run.firebase->received.clear();
+    run.inhouse->received.clear();
+    for (std::int32_t level : { 20, 30 })
+        run.controller->levelFinished(level);
+    const std::string firstLaunch = "The analytics record's \"m_firstLaunch\" cannot be read: \"2026-02-30 08:00:00\" is not a date: "
+                                    "day 30 (2026-02 has 28 days); level milestones count as within the first seven days";
+    EXPECT_EQ(log.count(firstLaunch), 1u);
+    EXPECT_EQ(run.firebase->received, (std::vector<std::string> { "level_10_finished ()", "level_14_finished ()", "level_20_finished ()",
+                                         "level_completed_20_d7 ()", "level_30_finished ()", "level_completed_30_d7 ()" }));
+    data.m_firstLaunch = "later";
+    run.controller->levelFinished(60);
+    EXPECT_EQ(log.count("The analytics record's \"m_firstLaunch\" cannot be read: \"later\" is not date text (yyyy-MM-dd HH:mm:ss); "
+                        "level milestones count as within the first seven days"),
+        1u);
+    run.pause(true);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+        "game_time_spent not sent: the analytics record's \"m_gameStartTime\" cannot be read: \"soon\" is not date text (yyyy-MM-dd HH:mm:ss)"));
+    for (const std::string& event : run.inhouse->received)
+        EXPECT_FALSE(event.starts_with("game_time_spent")) << event;
 }

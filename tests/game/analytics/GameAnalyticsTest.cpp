@@ -221,6 +221,10 @@ TEST_F(GameAnalyticsScene, AMissingOrUnreadableInstallTimeIsAnErrorAndCountsAsTh
         inhouse->received.clear();
         levelDays().OnLevelCompleted();
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, *stored ? "Failed to parse installation time: yesterday" : "Installation time is not set or is invalid."));
+        if (*stored) {
+            EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "CalculateD137: stored \"install_time\" cannot be read: \"yesterday\" "
+                                                                "is not date text (yyyy-MM-dd HH:mm:ss); hours since install are 0"));
+        }
         ASSERT_EQ(inhouse->received.size(), 1u);
         EXPECT_TRUE(inhouse->received[0].starts_with("level_completed_N_d1"));
     }

@@ -343,10 +343,11 @@ TEST_F(HeartTest, StoredTimesThatCannotBeReadAreReportedAndReplaced)
     };
     const Case cases[] = {
         { "HeartInfinityTimer", "next tuesday",
-            "HeartTimer: stored \"HeartInfinityTimer\" is no date text (\"next tuesday\"); the infinite-hearts period ends" },
-        { "LastHeartTime", "12x", "HeartManager: stored \"LastHeartTime\" is no packed date (\"12x\")" },
+            "HeartTimer: stored \"HeartInfinityTimer\" cannot be read: \"next tuesday\" is not date text (yyyy-MM-dd HH:mm:ss); "
+            "the infinite-hearts period ends" },
+        { "LastHeartTime", "12x", "HeartManager: stored \"LastHeartTime\" cannot be read: \"12x\" is not a packed date (a whole number)" },
         { "NextFreeHeartTime", "2026-13-45 99:99:99",
-            "FreeHeartTimer: stored \"NextFreeHeartTime\" is no date text (\"2026-13-45 99:99:99\"); the wait ends" },
+            "FreeHeartTimer: stored \"NextFreeHeartTime\" cannot be read: \"2026-13-45 99:99:99\" is not a date: month 13; the wait ends" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

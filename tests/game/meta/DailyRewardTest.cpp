@@ -219,7 +219,8 @@ TEST_F(DailyRewardTest, StoredTimesFromElsewhereAreBoundedOrReplaced)
     const Case cases[] = {
         { "a week ahead", [](engine::DateTime now) { return engine::toDateText(now.addDays(7)); }, false, TimeSpan::fromHours(24),
             "more than 24 h ahead" },
-        { "not a date", [](engine::DateTime) { return std::string("tomorrow"); }, true, TimeSpan::fromHours(-1), "the reward is ready" },
+        { "not a date", [](engine::DateTime) { return std::string("tomorrow"); }, true, TimeSpan::fromHours(-1),
+            "DailyReward: stored \"NextClaimTime\" cannot be read: \"tomorrow\" is not date text (yyyy-MM-dd HH:mm:ss); the reward is ready" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

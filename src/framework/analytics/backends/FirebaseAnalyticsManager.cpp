@@ -66,7 +66,7 @@ std::int64_t FirebaseAnalyticsManager::installSeconds() const
     const std::string& firstLaunch = analyticsModel().data().m_firstLaunch;
     auto parsed = engine::parseDateText(firstLaunch, engine::DateTimeKind::Utc);
     if (!parsed) {
-        engine::Log::warning("The first launch \"" + firstLaunch + "\" of the analytics record is no date; install_dttm is 0");
+        engine::Log::warning("The analytics record's \"m_firstLaunch\" cannot be read: " + parsed.error() + "; install_dttm is 0");
         return 0;
     }
     return (parsed->ticks() - engine::DateTime::UnixEpochTicks) / engine::TimeSpan::TicksPerSecond;
