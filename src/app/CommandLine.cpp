@@ -67,6 +67,7 @@ enum Option {
     RemoteConfig,
     Ads,
     Soak,
+    Developer,
 };
 
 const option kOptions[] = {
@@ -96,6 +97,7 @@ const option kOptions[] = {
     { "remote-config", required_argument, nullptr, RemoteConfig },
     { "ads", required_argument, nullptr, Ads },
     { "soak", required_argument, nullptr, Soak },
+    { "dev", no_argument, nullptr, Developer },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -191,6 +193,7 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
         break;
     case Demo: o.demo = true; break;
     case Fresh: o.fresh = true; break;
+    case Developer: o.developer = true; break;
     case FirstFrame: o.firstFrame = true; break;
     case Script:
         if (arg.empty())
@@ -250,6 +253,8 @@ engine::Result<void> checkCombination(const Options& o)
         return engine::Error { "--soak drives the game with its own player; leave out --autoplay, --script and --demo" };
     if (o.soak && !o.screenshot.empty())
         return engine::Error { "--screenshot with --soak: the player decides when each level ends; take pictures from a play script" };
+    if (o.developer && o.demo)
+        return engine::Error { "--dev adds the developer's panel to the game, not to the runtime demo" };
     if (o.firstFrame && o.headless)
         return engine::Error { "--first-frame times the window's first frame; a headless run draws none" };
     return {};
@@ -293,6 +298,8 @@ std::string usageText()
            "                           https address (http only on 127.0.0.1); default: the shipped one\n"
            "      --ads MODE           how the stand-in ad network answers: fill (every ad shows), nofill (none\n"
            "                           loads), fail (every show fails) or slow (loads take 20 s); see docs/qa.md\n"
+           "      --dev                developer run: the developer overlay shown from the start (F12 toggles\n"
+           "                           it) and the debug level panel (\"DebugButton\") in the game's scenes\n"
            "      --screenshot FILE    write the last frame as a PNG (with --frames; headless too)\n"
            "      --fullscreen         open a full-screen window\n"
            "      --windowed           open a window (the default)\n"

@@ -31,6 +31,8 @@ struct Options {
     bool notifications { false };
     bool demo { false };
     bool fresh { false };
+    // A developer run: the developer overlay shown from the start and the debug level panel in the scenes.
+    bool developer { false };
     // Open the game, print the time to its first frame that takes a tap, and quit (the start-up benchmark).
     bool firstFrame { false };
     int frames { -1 };

@@ -47,9 +47,10 @@ sdk::MediationScript adsScript(const GameSetup& setup)
     return setup.adsMode ? sdk::applyMode(std::move(script), *setup.adsMode) : script;
 }
 
-void registerGame(engine::World& world, const std::filesystem::path& gameData)
+void registerGame(engine::World& world, const std::filesystem::path& gameData, bool developer)
 {
     content::GameSceneOptions options = content::gameSceneOptions(gameData);
+    options.developer = developer;
     // The level files and the music are made while the loading scene shows, not in the frame the first level
     // builds.
     engine::AudioSynth::makeAhead("music");
@@ -77,7 +78,7 @@ Game::Game(GameSetup setup)
         NotificationCenter::install(*m_world, setup.notifications);
     if (setup.desktopNotifier)
         showOnDesktop(*m_world, setup.desktopNotifier);
-    registerGame(*m_world, setup.gameData);
+    registerGame(*m_world, setup.gameData, setup.developer);
     bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir, setup.collectorQueueFile, adsScript(setup) });
     if (setup.startLevel)
         jumpToLevel(*setup.startLevel);

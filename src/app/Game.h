@@ -34,6 +34,8 @@ struct GameSetup {
     std::shared_ptr<const engine::Clock> baseClock;
     std::optional<int> startLevel;
     bool demo { false };
+    // A developer run (--dev): the scenes carry the debug level panel.
+    bool developer { false };
     // The remote-config template (a file or an address); the one in gameData when empty.
     std::string remoteConfig;
     // Where the analytics stand-ins write their logs; in memory only when empty (tests give a scratch one).

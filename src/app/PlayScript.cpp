@@ -21,6 +21,7 @@ constexpr VerbSpelling kVerbs[] = {
     { ScriptVerb::UntilScene, "until-scene" },
     { ScriptVerb::Tap, "tap" },
     { ScriptVerb::TapAt, "tap-at" },
+    { ScriptVerb::Type, "type" },
     { ScriptVerb::Controls, "controls" },
     { ScriptVerb::Back, "back" },
     { ScriptVerb::Pause, "pause" },
@@ -111,6 +112,7 @@ std::string usage(ScriptVerb verb)
     case ScriptVerb::UntilScene: return "until-scene NAME [SECONDS]";
     case ScriptVerb::Tap: return "tap NAME";
     case ScriptVerb::TapAt: return "tap-at X Y";
+    case ScriptVerb::Type: return "type NAME TEXT";
     case ScriptVerb::Clock: return "clock SECONDS";
     case ScriptVerb::Expect: return "expect KEY VALUE";
     case ScriptVerb::ExpectScene: return "expect-scene NAME";
@@ -134,6 +136,7 @@ std::size_t argumentCount(ScriptVerb verb, std::size_t& optional)
         optional = 1;
         return 1;
     case ScriptVerb::TapAt:
+    case ScriptVerb::Type:
     case ScriptVerb::Expect:
         return 2;
     default:
@@ -173,6 +176,8 @@ engine::Result<void> readArguments(ScriptCommand& command, const std::vector<std
     case ScriptVerb::Clock:
         return set(command.number, number(words[1], -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds, "the seconds to move the clock"));
     case ScriptVerb::Expect:
+    case ScriptVerb::Type:
+        // type's text may be empty (""): the input is cleared.
         command.name = words[1];
         command.value = words[2];
         break;

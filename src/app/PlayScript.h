@@ -10,6 +10,7 @@
 //   until-scene NAME [SECS]   step until NAME is the active scene, at most SECS (default 30, at most 3600)
 //   tap NAME                  tap the active object NAME where a finger would, through the UI and the pick
 //   tap-at X Y                tap the point X, Y of the 1080 x 1920 reference canvas (0, 0 top left)
+//   type NAME TEXT            tap the text input NAME, then set its text to TEXT as a keyboard would
 //   controls                  print the names of the controls and objects that can be tapped now
 //   back                      press the back key
 //   pause / resume            the application loses focus and goes to the background / comes back
@@ -37,6 +38,7 @@ enum class ScriptVerb {
     UntilScene,
     Tap,
     TapAt,
+    Type,
     Controls,
     Back,
     Pause,
@@ -61,7 +63,7 @@ struct ScriptCommand {
     ScriptVerb verb { ScriptVerb::Quit };
     // The name, key or file the command names.
     std::string name;
-    // expect's value, as written.
+    // expect's value and type's text, as written.
     std::string value;
     // frames' count, the seconds of wait, until-scene and clock, tap-at's x.
     double number { 0 };

@@ -9,9 +9,11 @@
 #include "engine/Collider.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
+#include "engine/TextEditing.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiTextInput.h"
 
 #include <charconv>
 #include <cmath>
@@ -102,7 +104,9 @@ bool isControl(const engine::GameObject& object)
 {
     const auto* button = object.getComponent<engine::UiButton>();
     const auto* slider = object.getComponent<engine::UiSlider>();
-    return (button && button->isActiveAndEnabled() && button->interactable) || (slider && slider->isActiveAndEnabled());
+    const auto* input = object.getComponent<engine::UiTextInput>();
+    return (button && button->isActiveAndEnabled() && button->interactable) || (slider && slider->isActiveAndEnabled())
+        || (input && input->takesTyping());
 }
 
 bool hasPickableCollider(const engine::GameObject& object)
@@ -161,6 +165,9 @@ engine::Result<bool> ScriptPlayer::perform(const ScriptCommand& command)
         break;
     case ScriptVerb::TapAt:
         done = tapAt(command);
+        break;
+    case ScriptVerb::Type:
+        done = typeText(command);
         break;
     case ScriptVerb::Controls:
         printControls();
@@ -227,6 +234,31 @@ engine::Result<void> ScriptPlayer::tapAt(const ScriptCommand& command)
 {
     const glm::vec2 canvas(static_cast<float>(command.number), static_cast<float>(command.second));
     m_runner.tapAt(screenFromCanvas(canvas, m_game.world().screenSize()));
+    return {};
+}
+
+engine::Result<void> ScriptPlayer::typeText(const ScriptCommand& command)
+{
+    auto object = findNamed(m_game.world(), command.name);
+    if (!object)
+        return engine::Error { object.error() };
+    engine::Ref<engine::UiTextInput> input((*object)->getComponent<engine::UiTextInput>());
+    if (!input)
+        return engine::Error { inQuotes(command.name) + " is not a text input" };
+    if (auto tapped = m_runner.tapObject(**object); !tapped)
+        return tapped;
+    if (!input || !input->focused())
+        return engine::Error { "the tap did not give it the keyboard focus (it takes no typing now)" };
+    engine::Input& keys = m_game.world().input();
+    for (std::size_t i = engine::characterCount(input->text()); i > 0; --i)
+        keys.pushEraseBack();
+    keys.pushText(command.value);
+    m_runner.step();
+    if (!input)
+        return engine::Error { "the text input went away while it was typed into" };
+    if (input->text() != command.value)
+        return engine::Error { "the input holds " + inQuotes(input->text()) + ", not all of " + inQuotes(command.value) + " (it takes "
+            + (input->characterLimit ? "at most " + std::to_string(input->characterLimit) + " " : std::string()) + "printable characters)" };
     return {};
 }
 

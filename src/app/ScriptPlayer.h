@@ -7,7 +7,10 @@
 // `quit` line, or the end of the script, ends it without error. Taps take the real pointer path: a `tap`
 // finds the active object by name (or path), looks for the point a finger would press (HeadlessRunner::
 // screenPointOf: the UI first, then the camera pick) and fails when something else is on top; a `tap-at` is a
-// press and release at that point, whatever lies there.
+// press and release at that point, whatever lies there. A `type` taps its text input the same way (which
+// gives it the keyboard focus), then erases what it holds and types the text through the World's input, as
+// keys would; it fails when the input did not take the text whole (its character limit, or characters it
+// does not print).
 #pragma once
 
 #include "LevelAutoplay.h"
@@ -46,6 +49,7 @@ private:
     engine::Result<void> untilScene(const ScriptCommand& command);
     engine::Result<void> tap(const ScriptCommand& command);
     engine::Result<void> tapAt(const ScriptCommand& command);
+    engine::Result<void> typeText(const ScriptCommand& command);
     engine::Result<void> moveClock(const ScriptCommand& command);
     engine::Result<void> autoplay();
     engine::Result<void> expect(const ScriptCommand& command);

@@ -66,6 +66,7 @@ frontend::WindowOptions windowOptions(const app::Options& options)
     window.screenshotPath = options.screenshot;
     window.frames = options.frames;
     window.exitAtFirstInteractiveFrame = options.firstFrame;
+    window.overlay = options.developer;
     window.fontCacheDir = frontend::FontAtlasCache::defaultDir();
     return window;
 }
@@ -79,6 +80,7 @@ app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::Ke
     setup.clockShift = engine::TimeSpan::fromSeconds(options.clockOffset.value_or(0));
     setup.startLevel = options.levels ? std::optional<int>(options.levels->first) : options.level;
     setup.demo = options.demo;
+    setup.developer = options.developer;
     setup.remoteConfig = options.remoteConfig;
     if (auto paths = engine::DataPaths::resolve(dataDirOverride(options))) {
         setup.analyticsLogDir = paths->stateDir() / "analytics";
@@ -131,6 +133,8 @@ std::string recordingHeader(const app::Options& options)
         start += " --level " + std::to_string(*options.level);
     if (options.clockOffset)
         start += " --clock-offset " + std::to_string(*options.clockOffset);
+    if (options.developer)
+        start += " --dev";
     return "coilix play script recorded from a game in a window started with " + start + "\n"
         + "replay it on a copy of the saves it started from:\n"
         + "  coilix --headless --data-dir COPY " + start + " --script FILE";

@@ -48,7 +48,7 @@ void registerGameScenes(engine::World& world, GameSceneOptions options)
     applyStoredRanges(world.store());
     // A failed build has logged its errors and shows the first; there is nothing more to do with it here.
     world.scenes().registerScene(kMainGamePlayScene, [options](engine::World& w) { (void)buildMainGamePlay(w, options); });
-    world.scenes().registerScene(kMainMenuScene, [](engine::World& w) { (void)buildMainMenu(w); });
+    world.scenes().registerScene(kMainMenuScene, [options](engine::World& w) { (void)buildMainMenu(w, options); });
     // The run's first scene is the application's start; a loading reached later comes from the play control.
     world.scenes().registerScene(kLoadingScene, [](engine::World& w) { buildLoadingScene(w, w.scenes().loadedCount() == 1); });
 }

@@ -25,6 +25,8 @@ inline constexpr const char* kLoadingScene = "LoadingScene";
 struct GameSceneOptions {
     // Where the gameplay scene takes its layouts from; shared by every load of the scene.
     std::shared_ptr<const LevelLibrary> levels;
+    // A developer run (--dev): both scenes carry the debug level panel (DebugPanel).
+    bool developer { false };
 };
 
 // Options with a library over `dataDir` (which holds levels/NNN.json).

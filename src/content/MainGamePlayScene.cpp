@@ -2,6 +2,7 @@
 
 #include "UiBuild.h"
 
+#include "DebugPanel.h"
 #include "GameplayControls.h"
 #include "HeartsContent.h"
 #include "LevelFlowUi.h"
@@ -246,6 +247,8 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     // Last, so that it lies over everything else of the level.
     buildLeaveConfirmation(world, canvas, sceneSystem, leave);
 
+    if (options.developer)
+        buildDebugPanel(world, canvas, links, board->timer.get());
     buildGameplayControls(world, { &canvas, board.get(), &stats, &leave, &sceneSystem, &superPowers, &ads, &boosterTutorial, &offer }, links);
     return finishScene(world, links, before);
 }

@@ -1,6 +1,7 @@
 // MainGamePlayScene: the gameplay scene "MainGamePlay": the balances and the gameplay saver, the level choice,
 // the board, the level's hearts, shop and boosters, the level-flow controls (HUD, win and loss panels) and,
-// from level 30, the mode the level is played in ("ModeSystemInside").
+// from level 30, the mode the level is played in ("ModeSystemInside"); a developer run adds the debug level
+// panel (DebugPanel).
 //
 // Built in this order because awakening follows creation: the gameplay saver first (it loads the balances
 // the others read), the level choice (it places the layout before the level timer reads its time), then the

@@ -8,6 +8,7 @@
 #include "SettingsPanel.h"
 #include "ShopContent.h"
 #include "AdsContent.h"
+#include "DebugPanel.h"
 #include "UiBuild.h"
 
 #include "game/ads/IntersitialAdController.h"
@@ -346,7 +347,7 @@ void requireShop(SceneLinks& links, ShopSysten& shop)
 
 }
 
-engine::Result<void> buildMainMenu(engine::World& world)
+engine::Result<void> buildMainMenu(engine::World& world, const GameSceneOptions& options)
 {
     const auto before = rootsOf(world);
     SceneLinks links(kMainMenuScene);
@@ -402,6 +403,8 @@ engine::Result<void> buildMainMenu(engine::World& world)
     buildExitDialog(world, canvas, links);
     buildMenuAds(world, canvas, *top.hearts, tickets);
     raiseMenuHeartPanels(*top.hearts);
+    if (options.developer)
+        buildDebugPanel(world, canvas, links);
     wireSceneSound(world, *settings.settings, links);
     requireShop(links, shop);
     return finishScene(world, links, before);

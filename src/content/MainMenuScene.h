@@ -11,9 +11,12 @@
 //   pop-ups        race introduction (level 7, once), energy event news (level 21), mode introduction (level
 //                  30, once), settings, the exit dialog (back key), out of hearts, not enough coins
 //
-// Behind it all the background in use (BackGroundSystem) with its scenery.
+// Behind it all the background in use (BackGroundSystem) with its scenery. A developer run adds the debug
+// level panel (DebugPanel).
 // The scene's links are checked at the end (SceneLinks).
 #pragma once
+
+#include "GameScenes.h"
 
 #include "engine/Result.h"
 
@@ -26,7 +29,7 @@ class World;
 namespace content {
 
 // The scene's content; call while the scene is being built (the registered builder does).
-engine::Result<void> buildMainMenu(engine::World& world);
+engine::Result<void> buildMainMenu(engine::World& world, const GameSceneOptions& options = {});
 
 // The close controls of the pop-ups that may stand over the menu when it opens (one-time introductions and
 // news), for players' stand-ins that must clear them before they can tap what is under them.

@@ -1,15 +1,18 @@
-// Input: the primary pointer and the back key as one frame sees them.
+// Input: the primary pointer, the back key and typed text as one frame sees them.
 //
 // The front end (or a test) queues events at any time; the World applies them in its input phase, in order.
 // Screen points are in pixels with the origin at the bottom-left corner and y up. A press first goes to the
 // UI handler; if the UI takes it the world never sees it. Otherwise the world picker names the object under
-// the pointer, whose components get onPointerDown; the release goes to the object that got the press.
+// the pointer, whose components get onPointerDown; the release goes to the object that got the press. Typed
+// text and the erase key come after the frame's pointer events (a tap that focuses a text input and the
+// typing after it may share a frame) and go to the text handler: the UI's focused text input.
 #pragma once
 
 #include "Handle.h"
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -33,15 +36,26 @@ struct PointerEvent {
     glm::vec2 position;
 };
 
+// A keyboard's share of a text input: characters typed (UTF-8, as the platform composes them), or the
+// erase key (the character before the caret).
+enum class TextEditKind { Type, EraseBack };
+struct TextEdit {
+    TextEditKind kind;
+    std::string text;
+};
+
 class Input {
 public:
     using UiHandler = std::function<bool(const PointerEvent&)>;
     using WorldPicker = std::function<GameObject*(glm::vec2 screenPoint)>;
+    using TextHandler = std::function<void(const TextEdit&)>;
 
     void pushPointerDown(glm::vec2 position) { m_queue.push_back({ PointerPhase::Down, position }); }
     void pushPointerUp(glm::vec2 position) { m_queue.push_back({ PointerPhase::Up, position }); }
     void pushPointerMove(glm::vec2 position) { m_queue.push_back({ PointerPhase::Move, position }); }
     void pushBackKey() { m_backQueued = true; }
+    void pushText(std::string typed) { m_textQueue.push_back({ TextEditKind::Type, std::move(typed) }); }
+    void pushEraseBack() { m_textQueue.push_back({ TextEditKind::EraseBack, {} }); }
 
     // Pressed or released during this frame's input phase; held between the two.
     bool pointerDown() const { return m_down; }
@@ -53,6 +67,7 @@ public:
 
     void setUiHandler(UiHandler handler) { m_uiHandler = std::move(handler); }
     void setWorldPicker(WorldPicker picker) { m_worldPicker = std::move(picker); }
+    void setTextHandler(TextHandler handler) { m_textHandler = std::move(handler); }
     using Observer = std::function<void(const InputNote&)>;
     void setObserver(Observer observer) { m_observer = std::move(observer); }
     const WorldPicker& worldPicker() const { return m_worldPicker; }
@@ -67,6 +82,8 @@ private:
 
     std::vector<PointerEvent> m_queue;
     std::vector<PointerEvent> m_applying;
+    std::vector<TextEdit> m_textQueue;
+    TextHandler m_textHandler;
     UiHandler m_uiHandler;
     WorldPicker m_worldPicker;
     Observer m_observer;

@@ -126,6 +126,12 @@ void World::runInput()
         }
     }
     m_input.m_applying.clear();
+    std::vector<TextEdit> edits;
+    edits.swap(m_input.m_textQueue);
+    for (const TextEdit& edit : edits) {
+        if (m_input.m_textHandler)
+            m_input.m_textHandler(edit);
+    }
 }
 
 void World::runUpdates()

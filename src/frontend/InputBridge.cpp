@@ -44,7 +44,15 @@ bool InputBridge::handle(const SDL_Event& event)
             input.pushBackKey();
             return true;
         }
+        // Held down, the erase key repeats as on any keyboard.
+        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            input.pushEraseBack();
+            return true;
+        }
         return false;
+    case SDL_TEXTINPUT:
+        input.pushText(event.text.text);
+        return true;
     case SDL_WINDOWEVENT:
         return handleWindow(event.window);
     case SDL_APP_WILLENTERBACKGROUND:

@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefuses,
             "--level and --levels both choose where to start; give one" },
         Refusal { "ads mode unknown", { "--ads", "always" }, "--ads takes fill, nofill, fail or slow, not 'always'" },
         Refusal { "ads mode case", { "--ads", "Fill" }, "--ads takes fill, nofill, fail or slow, not 'Fill'" },
-        Refusal { "ads for the demo", { "--demo", "--ads", "fill" }, "--ads sets how the game's ads answer; the runtime demo shows none" }),
+        Refusal { "ads for the demo", { "--demo", "--ads", "fill" }, "--ads sets how the game's ads answer; the runtime demo shows none" },
+        Refusal { "developer demo", { "--demo", "--dev" }, "--dev adds the developer's panel to the game, not to the runtime demo" },
+        Refusal { "developer with a value", { "--dev=1" }, "option '--dev' takes no value" }),
     testing_support::ByName {});
 
 // A parse refused inside a cluster of letters must leave nothing for the next parse of another command line.
@@ -89,6 +91,20 @@ TEST(CommandLine, EachParseStartsAfreshAfterOneStoppedInsideACluster)
         EXPECT_FALSE(next->help) << "after " << stopped;
         EXPECT_FALSE(next->version) << "after " << stopped;
         EXPECT_EQ(next->frames, 3) << "after " << stopped;
+    }
+}
+
+TEST(CommandLine, TheDeveloperSwitchIsOffUnlessGiven)
+{
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        { { "--headless" }, false },
+        { { "--dev" }, true },
+        { { "--headless", "--dev", "--script", "qa.txt" }, true },
+    };
+    for (const auto& [args, developer] : cases) {
+        auto parsed = parse(args);
+        ASSERT_TRUE(parsed) << parsed.error();
+        EXPECT_EQ(parsed->developer, developer) << args.size();
     }
 }
 

@@ -57,7 +57,8 @@ private:
 };
 
 // One start of the game with a script, as main() runs it.
-Played playScript(const std::filesystem::path& saves, const std::string& text, std::shared_ptr<const engine::Clock> clock = testClock())
+Played playScript(const std::filesystem::path& saves, const std::string& text, std::shared_ptr<const engine::Clock> clock = testClock(),
+    bool developer = false)
 {
     Capture capture;
     auto parsed = app::parsePlayScript(text);
@@ -70,6 +71,7 @@ Played playScript(const std::filesystem::path& saves, const std::string& text, s
     setup.store = opened->store;
     setup.gameData = COILIX_DATA_DIR;
     setup.baseClock = std::move(clock);
+    setup.developer = developer;
     app::Game game(std::move(setup));
     app::HeadlessOptions options;
     options.script = std::move(*parsed);
@@ -99,6 +101,8 @@ struct Start {
     std::vector<std::string> prefsSet;
     std::string script;
     int status { 0 };
+    // A developer run (--dev).
+    bool developer { false };
 };
 
 struct ScriptCase {
@@ -197,6 +201,25 @@ std::vector<ScriptCase> cases()
             { { {}, "clock 3155760000\nclock 1\n", app::kScriptFailed } },
             "script line 2: clock: the clock would stand more than about 100 years off (3155760000 s); it stays where it is\n",
             {} },
+        { "a developer run loads a level typed into the debug panel",
+            { { {}, "until-scene MainGamePlay\ntap DebugButton\ntype DebugLevelInput 250\ntap LoadLevelButton\nexpect MyLevel 1\n"
+                    "type DebugLevelInput 42\ntap LoadLevelButton\nframes 3\nexpect-scene MainGamePlay\nexpect MyLevel 42\n"
+                    "tap DebugButton\ncontrols\n",
+                0, true } },
+            "controls in \"MainGamePlay\": DebugLevelInput, LoadLevelButton, CloseDebugPanel",
+            { { "MyLevel", "42" } } },
+        { "type keeps only what the input takes and says so",
+            { { {}, "until-scene MainGamePlay\ntap DebugButton\ntype DebugLevelInput 1234567\n", app::kScriptFailed, true } },
+            "script line 3: type DebugLevelInput: the input holds \"123456\", not all of \"1234567\" (it takes at most 6 printable characters)\n",
+            { { "MyLevel", "1" } } },
+        { "type into what is no text input names it",
+            { { {}, "until-scene MainGamePlay\ntap DebugButton\ntype LoadLevelButton 3\n", app::kScriptFailed, true } },
+            "script line 3: type LoadLevelButton: \"LoadLevelButton\" is not a text input\n",
+            {} },
+        { "a player's run has no debug panel",
+            { { {}, "until-scene MainGamePlay\ntap DebugButton\n", app::kScriptFailed } },
+            "script line 2: tap DebugButton: no active object is named \"DebugButton\"",
+            {} },
         { "quit ends the script",
             { { {}, "until-scene MainGamePlay\nquit\nexpect MyLevel 99\n" } },
             "",
@@ -224,7 +247,7 @@ TEST_P(PlayScriptGame, RunsOnItsOwnSaves)
             std::ostringstream out, err;
             ASSERT_EQ(app::runPrefsCommand({ saves.path(), false, start.prefsSet, {} }, out, err), 0) << err.str();
         }
-        last = playScript(saves.path(), start.script);
+        last = playScript(saves.path(), start.script, testClock(), start.developer);
         ASSERT_EQ(last.status, start.status) << start.script << "\n" << last.printed;
     }
     EXPECT_NE(last.printed.find(GetParam().printed), std::string::npos) << last.printed;

@@ -50,6 +50,31 @@ TEST(PlayScript, ReadsEveryCommandWithItsLineAndArguments)
     EXPECT_EQ(c[16].line, 19);
 }
 
+struct TypedLine {
+    const char* line;
+    const char* name;
+    const char* text;
+};
+
+TEST(PlayScript, TypeNamesItsInputAndTheWholeText)
+{
+    const TypedLine cases[] = {
+        { "type DebugLevelInput 42", "DebugLevelInput", "42" },
+        { "type DebugLevelInput \"\"   # clears it", "DebugLevelInput", "" },
+        { "type \"Level input\" \"12 34\"", "Level input", "12 34" },
+        { "type Field[2] \"#7\"", "Field[2]", "#7" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto script = app::parsePlayScript(c.line);
+        ASSERT_TRUE(script) << script.error();
+        ASSERT_EQ(script->commands.size(), 1u);
+        EXPECT_EQ(script->commands[0].verb, app::ScriptVerb::Type);
+        EXPECT_EQ(script->commands[0].name, c.name);
+        EXPECT_EQ(script->commands[0].value, c.text);
+    }
+}
+
 struct BadLine {
     const char* name;
     const char* script;
@@ -96,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(PlayScript, PlayScriptRefuses,
         BadLine { "open quote", "tap \"Play", "script line 1: a quote is not closed" },
         BadLine { "quote glued", "tap \"Play\"Button", "script line 1: a quoted word must end at a blank" },
         BadLine { "bad escape", "tap \"a\\nb\"", "script line 1: a backslash in quotes must come before \" or \\" },
-        BadLine { "expect without value", "expect MyLevel", "script line 1: 'expect' is written 'expect KEY VALUE'" }),
+        BadLine { "expect without value", "expect MyLevel", "script line 1: 'expect' is written 'expect KEY VALUE'" },
+        BadLine { "type without text", "type DebugLevelInput", "script line 1: 'type' is written 'type NAME TEXT'" },
+        BadLine { "type with two words", "type DebugLevelInput 1 2", "script line 1: 'type' is written 'type NAME TEXT'" },
+        BadLine { "type into no name", "type \"\" 12", "script line 1: 'type' needs a name that is not empty" }),
     testing_support::ByName {});
 
 }

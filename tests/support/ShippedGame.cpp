@@ -64,7 +64,9 @@ void ShippedGame::open(const std::string& scene)
         m_notifications = std::make_shared<sdk::LocalNotifications>(*m_notificationOptions, notificationsFile());
         NotificationCenter::install(*m_world, m_notifications);
     }
-    content::registerGameScenes(*m_world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
+    content::GameSceneOptions options = content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data");
+    options.developer = developerRun;
+    content::registerGameScenes(*m_world, options);
     if (m_boot)
         m_world->build([this] { m_boot(*m_world); });
     ASSERT_TRUE(testing_support::succeeded(m_world->loadScene(scene)));

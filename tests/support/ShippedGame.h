@@ -95,6 +95,8 @@ public:
     void closeMenuPopUps();
 
     engine::CapturingLog log;
+    // The starts after it is set are developer runs (--dev): the scenes carry the debug level panel.
+    bool developerRun { false };
 
 private:
     ScratchDirectory m_directory;

@@ -6,6 +6,7 @@
 #include "UiRect.h"
 #include "UiSlider.h"
 #include "UiText.h"
+#include "UiTextInput.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -25,7 +26,7 @@ bool isRaycastTarget(const GameObject& object)
             return true;
         if (auto* text = dynamic_cast<UiText*>(component); text && text->raycastTarget)
             return true;
-        if (dynamic_cast<UiButton*>(component) || dynamic_cast<UiSlider*>(component))
+        if (dynamic_cast<UiButton*>(component) || dynamic_cast<UiSlider*>(component) || dynamic_cast<UiTextInput*>(component))
             return true;
     }
     return false;
@@ -60,6 +61,7 @@ std::shared_ptr<UiInput> UiInput::install(World& world)
 {
     auto input = std::make_shared<UiInput>(world);
     world.input().setUiHandler([input](const PointerEvent& event) { return input->handle(event); });
+    world.input().setTextHandler([input](const TextEdit& edit) { input->handleText(edit); });
     return input;
 }
 
@@ -106,6 +108,8 @@ bool UiInput::press(glm::vec2 point)
     m_slider.reset();
     GameObject* hit = pick(point);
     m_pressing = hit != nullptr;
+    UiTextInput* input = hit ? handlerAbove<UiTextInput>(hit) : nullptr;
+    focus(input && input->interactable ? input : nullptr);
     if (!hit)
         return false;
     if (UiSlider* slider = handlerAbove<UiSlider>(hit); slider && slider->interactable) {
@@ -152,6 +156,34 @@ void UiInput::dragSlider(UiSlider& slider, glm::vec2 point)
     float width = rect.size().x;
     float t = width > 0 ? std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f) : 0.0f;
     slider.setValue(slider.minValue + t * (slider.maxValue - slider.minValue));
+}
+
+void UiInput::focus(UiTextInput* input)
+{
+    UiTextInput* old = m_focused.get();
+    if (old == input && (!input || input->focused()))
+        return;
+    if (old && old != input)
+        old->setFocused(false);
+    m_focused = input ? Ref<UiTextInput>(input) : Ref<UiTextInput> {};
+    if (input)
+        input->setFocused(true);
+}
+
+UiTextInput* UiInput::focusedTextInput() const
+{
+    return m_focused.get();
+}
+
+void UiInput::handleText(const TextEdit& edit)
+{
+    UiTextInput* input = m_focused.get();
+    if (!input || !input->focused() || !input->takesTyping())
+        return;
+    if (edit.kind == TextEditKind::Type)
+        input->type(edit.text);
+    else
+        input->eraseBack();
 }
 
 }

@@ -4,8 +4,10 @@
 // raycast target (an image or text marked so, or a bare button or slider) is the UI's and never reaches the
 // world, even when the element under it handles nothing. Among overlapping elements the topmost wins:
 // higher canvas sort order first, then later in the hierarchy (drawn later). The press goes to the nearest
-// button or slider at or above the hit. A click is a press and a release both over the same interactable
-// button; a slider follows the pointer from press to release. Rotated UI is not picked.
+// button, slider or text input at or above the hit. A click is a press and a release both over the same
+// interactable button; a slider follows the pointer from press to release; a press on a text input gives it
+// the keyboard focus, and any other press takes the focus away, so typed text goes to one input at most.
+// Rotated UI is not picked.
 #pragma once
 
 #include "engine/Handle.h"
@@ -21,6 +23,7 @@ class Canvas;
 class GameObject;
 class UiButton;
 class UiSlider;
+class UiTextInput;
 class World;
 
 class UiInput {
@@ -34,6 +37,9 @@ public:
 
     // The UI handler: true when the UI takes the event (the world must not see it).
     bool handle(const PointerEvent& event);
+    // The text handler: typing for the focused text input, dropped when there is none that takes it.
+    void handleText(const TextEdit& edit);
+    UiTextInput* focusedTextInput() const;
     // The topmost raycast target under the screen point, or nullptr.
     GameObject* pick(glm::vec2 screenPoint);
     // Active canvases, lowest sort order first; ties keep scene order. The order UI is drawn in.
@@ -46,10 +52,12 @@ private:
     void move(glm::vec2 point);
     bool release(glm::vec2 point);
     void dragSlider(UiSlider& slider, glm::vec2 point);
+    void focus(UiTextInput* input);
 
     World& m_world;
     Ref<UiButton> m_button;
     Ref<UiSlider> m_slider;
+    Ref<UiTextInput> m_focused;
     bool m_pressing { false };
 };
 

@@ -32,7 +32,7 @@ Cheats::Cheats()
 
 void Cheats::LoadThisLevel()
 {
-    engine::Result<int> level = wholeNumber(tmpInputField ? tmpInputField->text : std::string());
+    engine::Result<int> level = wholeNumber(tmpInputField ? tmpInputField->text() : std::string());
     if (!level) {
         engine::Log::warning("Invalid level input: {0}", level.error());
         return;

@@ -5,14 +5,13 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/ui/UiText.h"
+#include "engine/ui/UiTextInput.h"
 
 class Cheats final : public engine::Component {
 public:
     Cheats();
 
-    // The text the input field holds.
-    engine::Ref<engine::UiText> tmpInputField;
+    engine::Ref<engine::UiTextInput> tmpInputField;
     engine::Ref<engine::GameObject> wronglvl;
 
     void LoadThisLevel();

@@ -12,8 +12,10 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/TextEditing.h"
 #include "engine/World.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextInput.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,22 @@ TEST(MenuComponents, LevelBannerIsEmptyForTheFirstFourLevels)
     }
 }
 
+// Types into the text input as a player would: a tap through the pick gives it the focus, then the keys
+// erase what it holds and type the text, through the World's input.
+void typeInto(testsupport::ShippedGame& game, const std::string& name, const std::string& text)
+{
+    game.tap(name);
+    engine::GameObject* object = game.find(name);
+    ASSERT_NE(object, nullptr);
+    auto* input = object->getComponent<engine::UiTextInput>();
+    ASSERT_NE(input, nullptr) << name << " is no text input";
+    ASSERT_TRUE(input->focused());
+    for (std::size_t i = engine::characterCount(input->text()); i > 0; --i)
+        game.world().input().pushEraseBack();
+    game.world().input().pushText(text);
+    game.step();
+}
+
 struct CheatCase {
     const char* input;
     int storedLevel;
@@ -196,24 +214,7 @@ struct CheatCase {
     const char* warning;
 };
 
-class DebugInput : public ::testing::Test {
-protected:
-    DebugInput()
-        : runner(world, 1.0f / 60.0f)
-    {
-        world.scenes().registerScene("Menu", [this](engine::World&) { ++menuLoads; });
-        EXPECT_TRUE(testing_support::succeeded(world.loadScene("Menu")));
-        runner.step();
-        menuLoads = 0;
-    }
-
-    engine::World world;
-    engine::HeadlessRunner runner;
-    engine::CapturingLog log;
-    int menuLoads { 0 };
-};
-
-TEST_F(DebugInput, DebugLevelInput)
+TEST(MenuComponents, DebugLevelInput)
 {
     const CheatCase cases[] = {
         { "12", 12, true, false, "" },
@@ -228,30 +229,56 @@ TEST_F(DebugInput, DebugLevelInput)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        world.store().setInt("MyLevel", 7);
-        Cheats* cheats = nullptr;
-        world.build([&] {
-            cheats = &world.createObject("Cheats").addComponent<Cheats>();
-            auto& input = world.createObject("Input").addComponent<engine::UiText>();
-            input.text = c.input;
-            cheats->tmpInputField = input;
-            auto& wrong = world.createObject("WrongLevel");
-            wrong.setActive(false);
-            cheats->wronglvl = wrong;
-        });
-        log.clear();
-        menuLoads = 0;
-        auto wrong = cheats->wronglvl;
-        cheats->LoadThisLevel();
-        runner.step();
-        EXPECT_EQ(world.store().getInt("MyLevel"), c.storedLevel);
-        EXPECT_EQ(menuLoads, c.reloaded ? 1 : 0);
+        testsupport::ShippedGame game;
+        game.developerRun = true;
+        start(game, 7, content::kMainGamePlayScene);
+        game.tap("DebugButton");
+        ASSERT_TRUE(game.shown("DebugPanel"));
+        typeInto(game, "DebugLevelInput", c.input);
+        game.log.clear();
+        const std::size_t loads = game.world().scenes().loadedCount();
+        game.tap("LoadLevelButton");
+        EXPECT_EQ(game.store().getInt("MyLevel"), c.storedLevel);
+        EXPECT_EQ(game.world().scenes().loadedCount(), loads + (c.reloaded ? 1 : 0));
+        EXPECT_EQ(game.world().activeScene(), content::kMainGamePlayScene);
         // A reload takes the panel away with the rest of the scene.
-        EXPECT_EQ(wrong && wrong->activeSelf(), c.wrongShown);
+        EXPECT_EQ(game.shown("DebugPanel"), !c.reloaded);
+        EXPECT_EQ(game.shown("DebugPanel/Card/WrongLevel"), c.wrongShown);
         if (*c.warning)
-            EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning));
+            EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, c.warning));
         else
-            EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u);
+            EXPECT_EQ(game.log.count(engine::LogLevel::Warning), 0u);
+    }
+}
+
+TEST(MenuComponents, DebugPanelInTheMenuReloadsItsMapAndIsNoPlayersPanel)
+{
+    testsupport::ShippedGame game;
+    game.developerRun = true;
+    start(game, 7, content::kMainMenuScene);
+    game.tap("DebugButton");
+    typeInto(game, "DebugLevelInput", "250");
+    game.tap("LoadLevelButton");
+    ASSERT_TRUE(game.shown("DebugPanel/Card/WrongLevel"));
+    typeInto(game, "DebugLevelInput", "30");
+    EXPECT_FALSE(game.shown("DebugPanel/Card/WrongLevel")) << "the next edit takes the message away";
+    game.tap("LoadLevelButton");
+    game.step();
+    EXPECT_EQ(game.world().activeScene(), content::kMainMenuScene);
+    EXPECT_EQ(game.store().getInt("MyLevel"), 30);
+    engine::GameObject* first = game.find("LevelMap/Level1/Number");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getComponent<engine::UiText>()->text, "30");
+
+    game.close();
+    game.developerRun = false;
+    for (const char* scene : { content::kMainMenuScene, content::kMainGamePlayScene }) {
+        game.open(scene);
+        EXPECT_FALSE(game.shown("DebugButton")) << scene;
+        bool cheats = false;
+        game.world().visitAll([&](engine::GameObject& o) { cheats = cheats || o.getComponent<Cheats>(); });
+        EXPECT_FALSE(cheats) << scene << ": no debug input anywhere, shown or hidden";
+        game.close();
     }
 }
 
