@@ -6,6 +6,7 @@
 // quotes the text.
 #include "engine/DateText.h"
 #include "engine/ManualClock.h"
+#include "engine/QuotedText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,10 +15,11 @@
 
 namespace {
 
-// Callers put the error after a key's name in a warning, so it must carry the text it refused.
+// Callers put the error after a key's name in a warning, so it must carry the text it refused, quoted so that
+// nothing in it can break the line.
 void requireQuotedError(const engine::Result<engine::DateTime>& result, std::string_view text)
 {
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    const std::string quoted = engine::quotedText(text);
     if (result.error().compare(0, quoted.size(), quoted) != 0)
         std::abort();
 }

@@ -1,4 +1,5 @@
 #include "DateText.h"
+#include "QuotedText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,7 +27,7 @@ int readDigits(std::string_view text, std::size_t at, std::size_t count)
 
 std::string quoted(std::string_view text)
 {
-    return fmt::format("\"{}\"", text);
+    return quotedText(text);
 }
 
 // The instant a packed value holds; its error names the ticks only, so each reader can say where they came from.

@@ -78,7 +78,9 @@ TEST(DateTextTest, MalformedTextFailsSayingWhatWasWrong)
         { "2026-12-22 23:28:52Z", "\"2026-12-22 23:28:52Z\" is not date text (yyyy-MM-dd HH:mm:ss)" },
         { "2026-12-22 23:28:52.5", "\"2026-12-22 23:28:52.5\" is not date text (yyyy-MM-dd HH:mm:ss)" },
         { "639335789320000000", "\"639335789320000000\" is not date text (yyyy-MM-dd HH:mm:ss)" },
-        { withNul, "\"" + withNul + "\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        // Control characters are escaped, so a damaged value cannot forge a log line of its own.
+        { withNul, "\"2026-12-22 23:28:5\\x00\" is not date text (yyyy-MM-dd HH:mm:ss)" },
+        { "2026-12-22\n[warn] forged", "\"2026-12-22\\n[warn] forged\" is not date text (yyyy-MM-dd HH:mm:ss)" },
         // The pattern, but no day of the calendar.
         { "2026-13-22 23:28:52", "\"2026-13-22 23:28:52\" is not a date: month 13" },
         { "2026-00-22 23:28:52", "\"2026-00-22 23:28:52\" is not a date: month 0" },
