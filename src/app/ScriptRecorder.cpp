@@ -50,9 +50,42 @@ void ScriptRecorder::waitFrames(long frames)
     line(text);
 }
 
+// A word of a script line: quoted, with its quotes and backslashes escaped, when it needs it.
+static std::string scriptWord(const std::string& word)
+{
+    if (!word.empty() && word.find_first_of(" \t\"\\#") == std::string::npos)
+        return word;
+    std::string quoted = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+void ScriptRecorder::flushTyping()
+{
+    if (!m_typing)
+        return;
+    // The replay's type presses the input, releases it a frame later and types in the frame after.
+    waitFrames(framesSinceCursor(m_typing->time) - 3);
+    line("type " + scriptWord(m_typing->target) + " " + scriptWord(m_typing->text));
+    m_cursor = m_typing->time;
+    m_typing.reset();
+}
+
 void ScriptRecorder::note(const engine::InputNote& note)
 {
     const double now = m_world.time().time();
+    if (note.kind == engine::InputNoteKind::Typed) {
+        if (m_typing && m_typing->target != note.target)
+            flushTyping();
+        m_typing = Typing { note.target, note.text, now };
+        return;
+    }
+    if (note.kind != engine::InputNoteKind::FrameDone && note.kind != engine::InputNoteKind::PointerUp)
+        flushTyping();
     switch (note.kind) {
     case engine::InputNoteKind::PointerDown: {
         // The replay's tap presses in the frame after its wait and releases in the next.
@@ -96,12 +129,14 @@ void ScriptRecorder::note(const engine::InputNote& note)
         }
         break;
     case engine::InputNoteKind::PointerUp:
+    case engine::InputNoteKind::Typed:
         break;
     }
 }
 
 void ScriptRecorder::finish()
 {
+    flushTyping();
     waitFrames(framesSinceCursor(m_world.time().time()));
     line("quit");
 }

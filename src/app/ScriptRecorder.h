@@ -2,7 +2,9 @@
 //
 // It listens to the World's input notes and scene loads and writes, with the waits between them in game
 // time: `tap-at X Y` for each press (in reference-canvas points; the release comes a frame later in the
-// replay, so how long a finger stayed down and where it moved are not kept), `back`, `pause` when the game
+// replay, so how long a finger stayed down and where it moved are not kept), `type NAME "TEXT"` for what a
+// text input holds after a run of keys (written when something else happens, so one line per edit, not per
+// key; the replay's type taps the input again, which changes nothing), `back`, `pause` when the game
 // loses focus or goes to the background and `resume` when it is back, and `until-scene NAME` when a scene
 // has loaded, so a replay waits for a load however long it took while recording. Waits count from the last
 // written line, as the replay's frames run, and are written to the millisecond; the replay steps the
@@ -16,6 +18,7 @@
 #include "engine/Input.h"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -43,12 +46,20 @@ private:
     void waitFrames(long frames);
     long framesSinceCursor(double time) const;
     void line(const std::string& text);
+    // The typing noted since the last line, as one `type` line.
+    void flushTyping();
 
     engine::World& m_world;
     std::ostream& m_out;
     double m_cursor { 0 };
     std::string m_loadedScene;
     bool m_away { false };
+    struct Typing {
+        std::string target;
+        std::string text;
+        double time { 0 };
+    };
+    std::optional<Typing> m_typing;
 };
 
 }

@@ -22,13 +22,16 @@ class GameObject;
 enum class PointerPhase { Down, Up, Move };
 
 // What a frame's input phase and the application state changes delivered, as a recorder of the game as
-// played (--record) needs it: presses, releases, the back key, focus and pause changes, and the end of each
-// frame so that a recorder can tell frames apart. Told as they happen, so the World's time is that of the
+// played (--record) needs it: presses, releases, the back key, focus and pause changes, typing a text input
+// took, and the end of each frame so that a recorder can tell frames apart. Told as they happen, so the World's time is that of the
 // frame that applies them (for focus and pause: of the last frame).
-enum class InputNoteKind { PointerDown, PointerUp, Back, FocusLost, FocusGained, Paused, Resumed, FrameDone };
+enum class InputNoteKind { PointerDown, PointerUp, Back, FocusLost, FocusGained, Paused, Resumed, FrameDone, Typed };
 struct InputNote {
     InputNoteKind kind;
     glm::vec2 position { 0 };
+    // Typed: the text input that took the keys (its object's name) and the whole text it holds now.
+    std::string target {};
+    std::string text {};
 };
 
 struct PointerEvent {
@@ -74,10 +77,16 @@ public:
 
 private:
     friend class World;
+    friend class UiInput;
     void note(InputNoteKind kind, glm::vec2 position = glm::vec2(0))
     {
         if (m_observer)
             m_observer({ kind, position });
+    }
+    void noteTyped(std::string target, std::string text)
+    {
+        if (m_observer)
+            m_observer({ InputNoteKind::Typed, glm::vec2(0), std::move(target), std::move(text) });
     }
 
     std::vector<PointerEvent> m_queue;

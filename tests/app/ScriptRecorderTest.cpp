@@ -23,7 +23,7 @@ std::shared_ptr<engine::ManualClock> fixedClock()
     return std::make_shared<engine::ManualClock>(engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000)));
 }
 
-std::unique_ptr<app::Game> startGame(const std::filesystem::path& saves)
+std::unique_ptr<app::Game> startGame(const std::filesystem::path& saves, bool developer = false)
 {
     auto opened = app::openPlayerStore({ saves, false });
     EXPECT_TRUE(opened) << opened.error();
@@ -32,6 +32,7 @@ std::unique_ptr<app::Game> startGame(const std::filesystem::path& saves)
     setup.gameData = COILIX_DATA_DIR;
     setup.seed = 7;
     setup.baseClock = fixedClock();
+    setup.developer = developer;
     return std::make_unique<app::Game>(std::move(setup));
 }
 
@@ -111,6 +112,51 @@ TEST(ScriptRecorder, ARecordedGameReplaysToTheSameSaves)
     EXPECT_EQ(storedEntries(replayed.path()), expected) << text;
     EXPECT_NE(std::find(expected.begin(), expected.end(), std::make_pair(std::string("MyLevel"), std::string("2"))), expected.end())
         << "the recorded game won level 1";
+}
+
+// Keys typed into a text input are recorded as one `type` line per edit, quoted as the script reads it back,
+// and the replay types the same: here a level loaded from the debug panel of a developer run.
+TEST(ScriptRecorder, TypingIsRecordedAsTheTextTheInputHolds)
+{
+    testsupport::ScratchDirectory recorded;
+    testsupport::ScratchDirectory replayed;
+    {
+        auto first = startGame(recorded.path(), true);
+        play(*first, "until-scene MainGamePlay\nframes 30\n");
+        ASSERT_TRUE(first->shutdown());
+    }
+    std::filesystem::copy(recorded.path(), replayed.path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+
+    std::ostringstream script;
+    {
+        auto game = startGame(recorded.path(), true);
+        auto recorder = app::ScriptRecorder::attach(game->world(), script, "recorded by a test");
+        play(*game, "until-scene MainMenu\nframes 20\ntap DebugButton\ntap DebugLevelInput\nframes 5\n");
+        // Keys as a keyboard gives them, a few frames apart, one of them erased again.
+        engine::HeadlessRunner runner(game->world());
+        for (const char* key : { "4", "9", "", "2" }) {
+            if (*key)
+                game->world().input().pushText(key);
+            else
+                game->world().input().pushEraseBack();
+            runner.step(4);
+        }
+        play(*game, "tap LoadLevelButton\nframes 10\n");
+        recorder->finish();
+        ASSERT_TRUE(game->shutdown());
+        game->world().input().setObserver({});
+    }
+    const std::string text = script.str();
+    EXPECT_NE(text.find("\ntype DebugLevelInput 42\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("type DebugLevelInput 4\n"), std::string::npos) << "one line for the edit, not one per key\n" << text;
+    {
+        auto game = startGame(replayed.path(), true);
+        play(*game, text);
+        ASSERT_TRUE(game->shutdown());
+    }
+    EXPECT_EQ(storedEntries(replayed.path()), storedEntries(recorded.path())) << text;
+    engine::KeyValueStore stored(replayed.path() / "prefs.sqlite");
+    EXPECT_EQ(stored.getInt("MyLevel"), 42);
 }
 
 }

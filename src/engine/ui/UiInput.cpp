@@ -184,6 +184,7 @@ void UiInput::handleText(const TextEdit& edit)
         input->type(edit.text);
     else
         input->eraseBack();
+    m_world.input().noteTyped(input->gameObject().name(), input->text());
 }
 
 }
