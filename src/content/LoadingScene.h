@@ -1,5 +1,5 @@
 // LoadingScene: the loading scene "LoadingScene": the `Loading` component that goes on to the next scene,
-// under a "Loading..." label.
+// under a "Loading..." label and the turning "LoadingMark".
 #pragma once
 
 namespace engine {
