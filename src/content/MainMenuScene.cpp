@@ -375,6 +375,7 @@ engine::Result<void> buildMainMenu(engine::World& world, const GameSceneOptions&
     requireHearts(links, *top.hearts);
     PlayPage play = buildPlayPage(world, canvas, money, *top.hearts, links);
     ShopPages shopPages = buildShopPages(world, canvas, shop, money);
+    addBalance(world, *shop.MoneyPanel, money, links);
     buildBottomBar(world, canvas, *play.page, *shopPages.backgrounds, *shopPages.skins);
 
     SettingsPanel settings = buildSettingsPanel(world, canvas, links);

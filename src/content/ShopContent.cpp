@@ -1,17 +1,20 @@
 #include "ShopContent.h"
 
 #include "LooksCatalog.h"
+#include "SceneLinks.h"
 #include "SettingsPanel.h"
 #include "UiBuild.h"
 
 #include "game/economy/MoneySystem.h"
 #include "game/economy/ShopSysten.h"
 #include "game/springs/SkinShade.h"
+#include "game/springs/same_text.h"
 #include "game/springs/SpringMesh.h"
 
 #include "engine/Animation.h"
 #include "engine/MathUtil.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -333,6 +336,19 @@ ShopPages buildShopPages(engine::World& world, engine::GameObject& canvas, ShopS
     shop.CoilixAnimation = *animation;
     shop.MoneyPanel = buildPopup(world, canvas, "NotEnoughCoins", "Not enough coins", "Win levels to earn more coins, then come back.");
     return { &skinsPage, &shopPage };
+}
+
+void addBalance(engine::World& world, engine::GameObject& moneyPanel, const MoneySystem& money, SceneLinks& links)
+{
+    engine::GameObject& card = moneyPanel.transform().find("Card")->gameObject();
+    auto& balance = uiObject(world, "Balance", card, { 0.5f, 0.5f }, { 0, -120 }, { 600, 90 });
+    addText(world, "Label", balance, "You have", 50, { -110, 0 });
+    addIcon(world, "Coin", balance, "coin", { 60, 0 }, 64, palette::kCoin);
+    engine::UiText& owned = sizedText(world, "CoinsOwned", balance, "", 50, { 160, 0 }, { 180, 80 });
+    owned.text = money.money_Text ? money.money_Text->text : "";
+    auto& mirror = owned.gameObject().addComponent<same_text>();
+    mirror.text = money.money_Text;
+    links.require(mirror, "text", mirror.text);
 }
 
 }

@@ -2,6 +2,9 @@
 // with an error that names the scene, the object and the field.
 #include "content/GameScenes.h"
 #include "content/SceneLinks.h"
+#include "content/SettingsPanel.h"
+#include "content/ShopContent.h"
+#include "game/economy/MoneySystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimerSystem.h"
 #include "game/row/SlotManager.h"
@@ -101,6 +104,23 @@ TEST(SceneLinks, EveryMissingLinkIsListedAndAWholeSceneIsLeftAlone)
         "Scene \"TinyScene\": object \"GameManager\" (GameManager) has no \"slotManager\" set");
     world.shutdown();
     other.shutdown();
+}
+
+// The balance on the not-enough-coins card repeats the top bar's counter; a menu built without that counter
+// is wired wrong and says so instead of showing an empty balance.
+TEST(SceneLinks, TheCardsBalanceNeedsTheCounterItRepeats)
+{
+    engine::World world;
+    content::SceneLinks links("TinyMenu");
+    world.build([&] {
+        auto& canvas = world.createObject("Canvas");
+        auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
+        content::addBalance(world, content::buildPopup(world, canvas, "NotEnoughCoins", "Not enough coins", ""), money, links);
+    });
+    const auto checked = links.check();
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error(), "Scene \"TinyMenu\": object \"CoinsOwned\" (same_text) has no \"text\" set");
+    world.shutdown();
 }
 
 }

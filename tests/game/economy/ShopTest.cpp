@@ -112,6 +112,8 @@ TEST(Shop, BuyingChargesAndStoresAtOnceAndWearsTheItemOrShowsThatCoinsAreShort)
         EXPECT_EQ(game.shown(cell + "/Lock"), !affordable);
         EXPECT_TRUE(game.shown(numbered(page.cell, c.index + 2) + "/Lock")) << "only what was bought is unlocked";
         if (!affordable) {
+            // The card repeats the balance the dimmed top bar shows.
+            EXPECT_EQ(text(game, "NotEnoughCoins/Card/Balance/CoinsOwned"), std::to_string(price + c.coinsOver));
             game.tap("NotEnoughCoinsOK");
             EXPECT_FALSE(game.shown("NotEnoughCoins"));
         }
