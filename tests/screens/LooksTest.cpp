@@ -50,9 +50,11 @@ float contrast(glm::vec4 a, glm::vec4 b)
 
 struct Shot {
     const char* name;
+    // The level the player has reached; the shot shows it being played, or the menu at it when `menu` is set.
     int level;
     // Brings the scene to the state the picture shows, after it has settled.
     std::function<void(engine::World&, engine::HeadlessRunner&)> pose;
+    bool menu { false };
 };
 
 void nothing(engine::World&, engine::HeadlessRunner&) { }
@@ -85,7 +87,8 @@ const Shot kShots[] = {
          world.find("Canvas")->transform().find("MoneyPanel")->gameObject().setActive(true);
          runner.step(2);
      } },
-    { "main_menu", 0, nothing },
+    // Level 12: the veil over the road ahead, and the hard levels 15 and 20 with their badges.
+    { "main_menu", 12, nothing, true },
 };
 
 class Looks : public ::testing::TestWithParam<Shot> {
@@ -109,11 +112,12 @@ protected:
         content::registerGameScenes(*world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
         const Shot& shot = GetParam();
         engine::HeadlessRunner runner(*world);
-        if (shot.level > 0) {
-            playLevel(*world, runner, shot.level);
-        } else {
+        if (shot.menu) {
+            content::storePlayerAtLevel(world->store(), shot.level);
             EXPECT_TRUE(testing_support::succeeded(world->loadScene(content::kMainMenuScene)));
             runner.stepSeconds(1.0);
+        } else {
+            playLevel(*world, runner, shot.level);
         }
         shot.pose(*world, runner);
         return world;
