@@ -1,8 +1,11 @@
 #include "PrefsCommand.h"
 
+#include "game/state/FirstRunValues.h"
+
 #include "engine/DataPaths.h"
 #include "engine/KeyValueStore.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -114,6 +117,25 @@ void apply(engine::KeyValueStore& store, const Assignment& assignment)
         store.setText(assignment.key, std::get<std::string>(assignment.value));
 }
 
+// Saves that have never started get the first-run values written over these keys at their first start. The
+// command itself did what it was asked, so this is a warning, with the way round it.
+void warnOfFirstStart(const engine::KeyValueStore& store, const std::vector<Assignment>& assignments, std::ostream& err)
+{
+    if (store.getInt(FirstRunValues::WrittenKey) != 0)
+        return;
+    std::string keys;
+    for (const Assignment& assignment : assignments) {
+        const auto& firstRun = FirstRunValues::Keys;
+        if (std::find(firstRun.begin(), firstRun.end(), assignment.key) == firstRun.end())
+            continue;
+        keys += (keys.empty() ? "" : ", ") + assignment.key;
+    }
+    if (keys.empty())
+        return;
+    err << "coilix: warning: these saves have not started yet, so their first start writes the first-run values over " << keys
+        << "; start the game once first, or also set " << FirstRunValues::WrittenKey << "=int:1\n";
+}
+
 void list(const engine::KeyValueStore& store, std::ostream& out)
 {
     for (const engine::StoreEntry& entry : store.entries())
@@ -159,6 +181,7 @@ int runPrefsCommand(const PrefsCommandOptions& options, std::ostream& out, std::
             err << "coilix: could not write " << paths->prefsFile().string() << "; nothing was changed\n";
             return 1;
         }
+        warnOfFirstStart(store, assignments, err);
     }
     if (options.list || !changes)
         list(store, out);

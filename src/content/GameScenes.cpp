@@ -24,7 +24,7 @@ GameSceneOptions gameSceneOptions(const std::filesystem::path& dataDir)
 
 void storePlayerAtLevel(engine::KeyValueStore& store, int level)
 {
-    store.setInt("PlayingFirstTime", 1);
+    store.setInt(FirstRunValues::WrittenKey, 1);
     store.setInt("PlayingFirstTimeLoading", 1);
     store.setInt("FirstTimeHeartsPlaying", 1);
     store.setInt("Hearts", 5);

@@ -5,6 +5,8 @@
 // them. Changing a value here changes only what new players get: stored balances are never touched.
 #pragma once
 
+#include <array>
+
 struct FirstRunValues {
     static constexpr int MyLevel = 1;
     static constexpr float Money = 100;
@@ -12,4 +14,9 @@ struct FirstRunValues {
     static constexpr int PunchPowerCounts = 1;
     static constexpr int KeyCounts = 1;
     static constexpr int WatchCounts = 1;
+
+    // Set once a saver has written the values; until then the next start writes them over whatever is stored.
+    static constexpr const char* WrittenKey = "PlayingFirstTime";
+    // The keys that first write sets.
+    static constexpr std::array<const char*, 6> Keys { "MyLevel", "Money", "Tickets", "PunchPowerCounts", "KeyCounts", "WatchCounts" };
 };

@@ -1,12 +1,9 @@
 #include "game/state/PrefsSaver.h"
+#include "game/state/FirstRunValues.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-
-namespace {
-constexpr const char* FirstRunKey = "PlayingFirstTime";
-}
 
 PrefsSaver::PrefsSaver(const char* name)
     : m_name(name)
@@ -18,12 +15,12 @@ PrefsSaver::PrefsSaver(const char* name)
 void PrefsSaver::awake()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.getInt(FirstRunKey) != 0) {
+    if (store.getInt(FirstRunValues::WrittenKey) != 0) {
         Load();
         return;
     }
     Save();
-    store.setInt(FirstRunKey, 1);
+    store.setInt(FirstRunValues::WrittenKey, 1);
     store.flush();
 }
 
