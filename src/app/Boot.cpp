@@ -216,10 +216,7 @@ const char* unitStateName(framework::ApplovinAdManager::UnitState state)
 
 std::vector<std::string> adsLines(engine::World& world)
 {
-    auto* context = world.findObjectOfType<framework::ContainerContext>();
-    if (!context || !context->started())
-        return {};
-    auto manager = context->container().tryResolve<framework::ApplovinAdManager>();
+    auto manager = framework::runService<framework::ApplovinAdManager>(world);
     if (!manager)
         return {};
     std::vector<std::string> lines;

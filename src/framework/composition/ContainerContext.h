@@ -13,6 +13,7 @@
 #include "framework/loading/BootJournal.h"
 
 #include "engine/Component.h"
+#include "engine/World.h"
 
 #include <memory>
 #include <vector>
@@ -41,5 +42,17 @@ private:
     std::vector<std::unique_ptr<Installer>> m_installers;
     bool m_ran { false };
 };
+
+// The run's binding for T: what the start scene's container holds once it has started; null before that, in a
+// World that has no container (a scene test), or when nothing is bound to T. For components that use a run
+// service when there is one.
+template<class T>
+std::shared_ptr<T> runService(const engine::World& world)
+{
+    auto* context = world.findObjectOfType<ContainerContext>();
+    if (!context || !context->started())
+        return nullptr;
+    return context->container().tryResolve<T>();
+}
 
 }

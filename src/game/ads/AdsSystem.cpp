@@ -28,11 +28,8 @@ AdsSystem::AdsSystem()
 
 void AdsSystem::start()
 {
-    if (!m_ads) {
-        auto* context = world().findObjectOfType<framework::ContainerContext>();
-        if (context && context->started())
-            m_ads = context->container().tryResolve<framework::IAds>();
-    }
+    if (!m_ads)
+        m_ads = framework::runService<framework::IAds>(world());
     if (world().store().getInt("MyLevel") > 1)
         OnApplovinShowBannerBtn();
 }

@@ -38,10 +38,7 @@ void SendAnalytics::awake()
 // The run's reachability service, when the boot bound one; otherwise nothing says the internet is gone.
 std::function<bool()> SendAnalytics::systemReachability()
 {
-    auto* context = world().findObjectOfType<framework::ContainerContext>();
-    if (!context || !context->started())
-        return {};
-    std::shared_ptr<framework::INetworkReachability> reachability = context->container().tryResolve<framework::INetworkReachability>();
+    std::shared_ptr<framework::INetworkReachability> reachability = framework::runService<framework::INetworkReachability>(world());
     if (!reachability)
         return {};
     return [reachability] { return reachability->isReachable(); };
