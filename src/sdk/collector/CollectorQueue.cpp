@@ -40,6 +40,9 @@ std::string randomOrigin()
     return std::string(text.data(), 32);
 }
 
+// Past this a forged file's numbers would overflow; a real queue takes a million years to get here.
+constexpr std::int64_t kRowsUsedUp = 1'000'000'000'000'000'000;
+
 bool validOrigin(std::string_view origin)
 {
     return origin.size() == 32 && std::all_of(origin.begin(), origin.end(), [](char c) {
@@ -110,42 +113,67 @@ std::filesystem::path asideName(const std::filesystem::path& file)
 CollectorQueue::Opened CollectorQueue::open(const std::filesystem::path& file, std::size_t maxEvents)
 {
     Opened opened;
-    OpenAttempt attempt;
     if (!file.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
-        attempt = openFile(file.string());
-        if (!attempt.db && damaged(attempt.code)) {
+        OpenAttempt attempt = openFile(file.string());
+        std::optional<std::string> damage;
+        if (attempt.db) {
+            if (auto prepared = ready(attempt.db, false, maxEvents); prepared.ok()) {
+                opened.queue = std::move(prepared->queue);
+                opened.warning = std::move(prepared->note);
+                return opened;
+            } else {
+                // SQLite opened the file, but what it holds cannot be read as a queue: damaged all the same.
+                damage = prepared.error();
+            }
+        } else if (damaged(attempt.code)) {
+            damage = attempt.message;
+        }
+        if (damage) {
             const std::filesystem::path aside = asideName(file);
             std::error_code moved;
             std::filesystem::rename(file, aside, moved);
             if (!moved) {
-                opened.warning = "Collector queue " + file.string() + " was damaged (" + attempt.message + "); kept as "
+                opened.warning = "Collector queue " + file.string() + " was damaged (" + *damage + "); kept as "
                     + aside.filename().string() + ", a new queue starts";
                 attempt = openFile(file.string());
+                if (attempt.db) {
+                    if (auto prepared = ready(attempt.db, false, maxEvents); prepared.ok()) {
+                        opened.queue = std::move(prepared->queue);
+                        return opened;
+                    } else {
+                        attempt.message = prepared.error();
+                    }
+                }
+            } else {
+                attempt.message = *damage;
             }
         }
-        if (!attempt.db) {
-            opened.warning = "Collector queue " + file.string() + " cannot be used (" + attempt.message
-                + "); events are kept in memory for this run only";
-        }
+        opened.warning = "Collector queue " + file.string() + " cannot be used (" + attempt.message
+            + "); events are kept in memory for this run only";
     }
-    bool inMemory = false;
-    if (!attempt.db) {
-        attempt = openFile(":memory:");
-        inMemory = true;
-    }
-    if (!attempt.db) {
-        opened.warning = "Collector queue cannot be opened even in memory (" + attempt.message + ")";
+    OpenAttempt memory = openFile(":memory:");
+    if (!memory.db) {
+        opened.warning = "Collector queue cannot be opened even in memory (" + memory.message + ")";
         return opened;
     }
-    auto queue = std::unique_ptr<CollectorQueue>(new CollectorQueue(attempt.db, inMemory, maxEvents));
-    if (auto prepared = queue->prepare(); !prepared.ok()) {
-        opened.warning = prepared.error();
+    auto prepared = ready(memory.db, true, maxEvents);
+    if (!prepared.ok()) {
+        opened.warning = "Collector queue cannot be opened even in memory (" + prepared.error() + ")";
         return opened;
     }
-    opened.queue = std::move(queue);
+    opened.queue = std::move(prepared->queue);
     return opened;
+}
+
+engine::Result<CollectorQueue::Prepared> CollectorQueue::ready(sqlite3* db, bool inMemory, std::size_t maxEvents)
+{
+    auto queue = std::unique_ptr<CollectorQueue>(new CollectorQueue(db, inMemory, maxEvents));
+    auto note = queue->prepare();
+    if (!note.ok())
+        return engine::Error { note.error() };
+    return Prepared { std::move(queue), std::move(*note) };
 }
 
 CollectorQueue::CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents)
@@ -166,7 +194,7 @@ engine::Error CollectorQueue::failure(std::string_view what) const
     return engine::Error { "Collector queue: " + std::string(what) + ": " + sqlite3_errmsg(m_db) };
 }
 
-engine::Result<void> CollectorQueue::prepare()
+engine::Result<std::optional<std::string>> CollectorQueue::prepare()
 {
     {
         Statement select(m_db, "SELECT value FROM meta WHERE key = 'origin'");
@@ -175,7 +203,16 @@ engine::Result<void> CollectorQueue::prepare()
         if (sqlite3_step(select.handle) == SQLITE_ROW)
             m_origin = columnText(select.handle, 0);
     }
-    if (!validOrigin(m_origin)) {
+    auto numbering = lastRow();
+    if (!numbering.ok())
+        return engine::Error { numbering.error() };
+    m_lastRow = numbering->row;
+    if (m_lastRow >= kRowsUsedUp)
+        return engine::Error { "Collector queue: its row numbers are used up (row " + std::to_string(m_lastRow) + ")" };
+    std::optional<std::string> note;
+    const bool renumber = validOrigin(m_origin) && !numbering->trusted;
+    if (!validOrigin(m_origin) || renumber) {
+        // A new origin makes every new insert id one the file cannot already hold, whatever its numbers say.
         m_origin = randomOrigin();
         Statement store(m_db, "INSERT OR REPLACE INTO meta(key, value) VALUES('origin', ?)");
         if (!store)
@@ -183,18 +220,8 @@ engine::Result<void> CollectorQueue::prepare()
         sqlite3_bind_text(store.handle, 1, m_origin.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(store.handle) != SQLITE_DONE)
             return failure("cannot store its origin");
-    }
-    {
-        // The largest row ever handed out, deleted or not, so that no insert id comes twice.
-        Statement last(m_db, "SELECT MAX(seq) FROM (SELECT seq FROM sqlite_sequence WHERE name = 'events' UNION ALL SELECT MAX(row) FROM events)");
-        if (last && sqlite3_step(last.handle) == SQLITE_ROW)
-            m_lastRow = sqlite3_column_int64(last.handle, 0);
-        else {
-            Statement fallback(m_db, "SELECT MAX(row) FROM events");
-            if (!fallback || sqlite3_step(fallback.handle) != SQLITE_ROW)
-                return failure("cannot read its last row");
-            m_lastRow = sqlite3_column_int64(fallback.handle, 0);
-        }
+        if (renumber)
+            note = "Collector queue: its row numbers do not cover the insert ids it holds; new events take a new origin";
     }
     {
         Statement count(m_db, "SELECT COUNT(*) FROM events");
@@ -204,7 +231,43 @@ engine::Result<void> CollectorQueue::prepare()
     }
     if (sqlite3_prepare_v2(m_db, "INSERT INTO events(row, insert_id, body) VALUES(?, ?, ?)", -1, &m_insert, nullptr) != SQLITE_OK)
         return failure("cannot prepare its insert");
-    return {};
+    return note;
+}
+
+engine::Result<CollectorQueue::Numbering> CollectorQueue::lastRow() const
+{
+    Numbering numbering;
+    {
+        // The largest row ever handed out, deleted or not, so that no insert id comes twice. Without a
+        // readable sequence the numbers of deleted rows are unknown, and the origin must change.
+        Statement last(m_db, "SELECT MAX(seq) FROM (SELECT seq FROM sqlite_sequence WHERE name = 'events' UNION ALL SELECT MAX(row) FROM events)");
+        if (last && sqlite3_step(last.handle) == SQLITE_ROW) {
+            numbering.row = sqlite3_column_int64(last.handle, 0);
+        } else {
+            numbering.trusted = false;
+            Statement fallback(m_db, "SELECT MAX(row) FROM events");
+            if (!fallback || sqlite3_step(fallback.handle) != SQLITE_ROW)
+                return failure("cannot read its last row");
+            numbering.row = sqlite3_column_int64(fallback.handle, 0);
+        }
+    }
+    if (!validOrigin(m_origin) || !numbering.trusted)
+        return numbering;
+    // An edited or damaged row can hold an id of this origin numbered past every row: the next rows would
+    // hand it out again, and the file's unique ids would refuse every commit from then on.
+    Statement ahead(m_db, "SELECT 1 FROM events WHERE substr(insert_id, 1, 33) = ?1 AND length(insert_id) BETWEEN 34 AND 51"
+                          " AND substr(insert_id, 34) NOT GLOB '*[^0-9]*' AND CAST(substr(insert_id, 34) AS INTEGER) > ?2 LIMIT 1");
+    if (!ahead)
+        return failure("cannot read its insert ids");
+    const std::string prefix = m_origin + "-";
+    sqlite3_bind_text(ahead.handle, 1, prefix.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(ahead.handle, 2, numbering.row);
+    const int code = sqlite3_step(ahead.handle);
+    if (code == SQLITE_ROW)
+        numbering.trusted = false;
+    else if (code != SQLITE_DONE)
+        return failure("cannot read its insert ids");
+    return numbering;
 }
 
 engine::Result<std::size_t> CollectorQueue::commit()

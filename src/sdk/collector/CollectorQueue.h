@@ -10,10 +10,11 @@
 // body is the event's JSON object, insert id included, exactly as it is posted.
 //
 // Bounded: past maxEvents rows (staged and stored together) the oldest are dropped, and commit() reports
-// how many. A file SQLite finds
-// damaged is moved aside ("<file>.broken-<n>") and a new queue starts; a file that cannot be used at all
-// leaves the queue in memory for this run. Either way open() says so in its warning text. Texts always
-// travel as bound parameters. One thread.
+// how many. A file SQLite finds damaged, or whose contents cannot be read as a queue, is moved aside
+// ("<file>.broken-<n>") and a new queue starts; a file whose row numbers do not cover the insert ids it holds
+// keeps its events and gives new ones a new origin; a file that cannot be used at all leaves the queue in
+// memory for this run. Each case is named in open()'s warning text. Texts always travel as bound
+// parameters. One thread.
 #pragma once
 
 #include "engine/Result.h"
@@ -70,8 +71,17 @@ public:
     bool inMemory() const { return m_inMemory; }
 
 private:
+    struct Prepared;
+    struct Numbering {
+        std::int64_t row { 0 };
+        // False when the file cannot show that no id past `row` was ever handed out.
+        bool trusted { true };
+    };
     CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents);
-    engine::Result<void> prepare();
+    static engine::Result<Prepared> ready(sqlite3* db, bool inMemory, std::size_t maxEvents);
+    // The result is a note for the log, if the file needed mending.
+    engine::Result<std::optional<std::string>> prepare();
+    engine::Result<Numbering> lastRow() const;
     std::int64_t nextRow() { return ++m_lastRow; }
     engine::Result<std::size_t> dropOldest();
     engine::Error failure(std::string_view what) const;
@@ -85,6 +95,11 @@ private:
     std::string m_origin;
     std::deque<QueuedEvent> m_staged;
     std::size_t m_droppedStaged { 0 };
+};
+
+struct CollectorQueue::Prepared {
+    std::unique_ptr<CollectorQueue> queue;
+    std::optional<std::string> note;
 };
 
 struct CollectorQueue::Opened {

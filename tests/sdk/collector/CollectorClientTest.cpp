@@ -14,6 +14,7 @@
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +103,18 @@ struct CollectorClientTest : ::testing::Test {
             ADD_FAILURE() << "the collector refused a batch: " << problem;
     }
 };
+
+// Runs SQL on a queue file between two runs, as an editor or a damaged disk would change it.
+void editFile(const std::filesystem::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(code, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 std::set<std::string> typesNumbered(const std::string& prefix, int from, int to)
 {
@@ -373,6 +386,44 @@ TEST_F(CollectorClientTest, ADamagedQueueFileIsKeptAsideAndANewQueueStarts)
     const std::string file = (directory / "collector.sqlite").string();
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
         "Collector queue " + file + " was damaged (file is not a database); kept as collector.sqlite.broken-1, a new queue starts"));
+    run.enqueue("fresh", 0);
+    ASSERT_TRUE(run.drain());
+    EXPECT_EQ(collector.countedCount(), 1u);
+}
+
+TEST_F(CollectorClientTest, AQueueWhoseIdsRunAheadOfItsRowsSendsThemAllAndNewEventsTakeANewOrigin)
+{
+    CollectorSettings offline = settings();
+    offline.address.clear();
+    {
+        GameRun first(offline);
+        first.enqueue("kept", 0);
+        first.enqueue("kept", 1);
+    }
+    // Row 2 now holds the id that row 3 would be given: the file's unique ids would refuse every new event.
+    editFile(directory / "collector.sqlite",
+        "UPDATE events SET insert_id = substr(insert_id, 1, 33) || '3',"
+        " body = replace(body, substr(insert_id, 1, 33) || '2', substr(insert_id, 1, 33) || '3') WHERE row = 2");
+    GameRun second(settings());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+        "Collector queue: its row numbers do not cover the insert ids it holds; new events take a new origin"));
+    second.enqueue("new", 0);
+    second.enqueue("new", 1);
+    ASSERT_TRUE(second.drain());
+    EXPECT_EQ(collector.countedCount(), 4u);
+    EXPECT_EQ(collector.duplicates(), 0u);
+    EXPECT_EQ(countedTypes(), (std::set<std::string> { "kept", "new" }));
+}
+
+TEST_F(CollectorClientTest, ADatabaseThatIsNoQueueIsKeptAsideAndANewQueueStarts)
+{
+    editFile(directory / "collector.sqlite", "CREATE TABLE events(note TEXT); INSERT INTO events VALUES('not ours');");
+    GameRun run(settings());
+    EXPECT_TRUE(std::filesystem::exists(directory / "collector.sqlite.broken-1"));
+    const std::string file = (directory / "collector.sqlite").string();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+        "Collector queue " + file + " was damaged (Collector queue: cannot read its last row: no such column: row); kept as"
+        " collector.sqlite.broken-1, a new queue starts"));
     run.enqueue("fresh", 0);
     ASSERT_TRUE(run.drain());
     EXPECT_EQ(collector.countedCount(), 1u);
