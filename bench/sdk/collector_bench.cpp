@@ -1,5 +1,6 @@
 // The in-house collector client's cost on the main thread: queueing one event (its SQLite row), and a whole
-// run of 10,000 events queued and drained in batches against a collector on the loopback address.
+// run of 10,000 events queued and drained in batches against a collector on the loopback address, and
+// opening a queue file at its bound of 100,000 events (the start of a run after a long time offline).
 //
 // The figure that matters is net_us_per_event: the main thread's own CPU time (queueing, writing each
 // frame's events, building the batches, the non-blocking libcurl steps, removing sent rows) divided by the
@@ -7,6 +8,7 @@
 // as it can while the collector answers, where the game would step sixty a second. gross_us_per_event keeps
 // those idle frames in. worst_frame_ms is the longest single frame, frames_over_1ms how many passed 1 ms.
 #include "sdk/collector/CollectorClient.h"
+#include "sdk/collector/CollectorQueue.h"
 
 #include "support/LoopbackCollector.h"
 #include "support/ScratchFile.h"
@@ -114,6 +116,27 @@ void BM_QueueAndDrainTenThousand(benchmark::State& state)
     state.counters["frames_over_1ms"] = static_cast<double>(slowFrames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_QueueAndDrainTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// open() reads the file's numbering, checks its ids against it and counts its rows: the whole of it once.
+void BM_OpenAFullQueue(benchmark::State& state)
+{
+    constexpr std::size_t kEvents = 100'000;
+    ScratchFile scratch;
+    const auto file = scratch.file().parent_path() / "collector.sqlite";
+    {
+        auto opened = sdk::CollectorQueue::open(file, kEvents);
+        for (std::size_t i = 0; i < kEvents; ++i)
+            opened.queue->push([](const std::string& id) { return "{\"insert_id\":\"" + id + "\",\"event_type\":\"game_complete_level\"}"; });
+        if (!opened.queue->commit().ok())
+            state.SkipWithError("the queue could not be written");
+    }
+    for (auto _ : state) {
+        auto opened = sdk::CollectorQueue::open(file, kEvents);
+        if (!opened.queue || opened.queue->size() != kEvents || opened.warning)
+            state.SkipWithError("the full queue did not open cleanly");
+    }
+}
+BENCHMARK(BM_OpenAFullQueue)->Unit(benchmark::kMillisecond);
 
 }
 

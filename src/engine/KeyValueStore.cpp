@@ -1,4 +1,5 @@
 #include "KeyValueStore.h"
+#include "DatabaseFile.h"
 
 #include "Log.h"
 
@@ -33,42 +34,6 @@ std::string numberText(double value)
     else
         std::snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
-}
-
-// The first free name of the form "<file>.broken-<n>", so an earlier broken file is never overwritten.
-std::filesystem::path asideName(const std::filesystem::path& file)
-{
-    std::error_code error;
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = file;
-        candidate += ".broken-" + std::to_string(n);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
-            return candidate;
-    }
-}
-
-// SQLite's companions of a database file; they belong to the file they were made for and move with it.
-constexpr const char* Companions[] = { "-wal", "-shm" };
-
-std::error_code moveWithCompanions(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    if (error)
-        return error;
-    for (const char* suffix : Companions) {
-        std::filesystem::path companion = from;
-        companion += suffix;
-        std::error_code ignored;
-        if (std::filesystem::exists(std::filesystem::symlink_status(companion, ignored))) {
-            std::filesystem::path target = to;
-            target += suffix;
-            std::filesystem::rename(companion, target, error);
-            if (error)
-                return error;
-        }
-    }
-    return {};
 }
 
 }
@@ -357,8 +322,8 @@ void KeyValueStore::readWithoutWriting(const KeyValueStoreFile::OpenResult& fail
 void KeyValueStore::setAside(const KeyValueStoreFile::OpenResult& result)
 {
     const std::string file = m_path->string();
-    const std::filesystem::path aside = asideName(*m_path);
-    if (const std::error_code error = moveWithCompanions(*m_path, aside)) {
+    const std::filesystem::path aside = brokenFileName(*m_path);
+    if (const std::error_code error = moveDatabase(*m_path, aside)) {
         m_blocked = true;
         Log::warning("Preferences file {0} is corrupt ({1}) and could not be moved aside ({2}); keeping values in memory only for this run",
             file, result.reason, error.message());

@@ -2,6 +2,8 @@
 
 #include "sdk/collector/CollectorAnswer.h"
 
+#include "engine/DatabaseFile.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@ namespace {
 
 constexpr const char* kSchema = "PRAGMA journal_mode=WAL;"
                                 "PRAGMA synchronous=NORMAL;"
-                                "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
                                 "CREATE TABLE IF NOT EXISTS events(row INTEGER PRIMARY KEY AUTOINCREMENT,"
                                 " insert_id TEXT NOT NULL UNIQUE, body TEXT NOT NULL);";
 
@@ -42,13 +43,6 @@ std::string randomOrigin()
 
 // Past this a forged file's numbers would overflow; a real queue takes a million years to get here.
 constexpr std::int64_t kRowsUsedUp = 1'000'000'000'000'000'000;
-
-bool validOrigin(std::string_view origin)
-{
-    return origin.size() == 32 && std::all_of(origin.begin(), origin.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-    });
-}
 
 // A row as this queue writes them: what a damaged or edited file could hold otherwise is dropped, never sent.
 bool wellFormed(std::string_view insertId, std::string_view body)
@@ -97,83 +91,76 @@ bool damaged(int code)
     return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT;
 }
 
-std::filesystem::path asideName(const std::filesystem::path& file)
-{
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = file;
-        candidate += ".broken-" + std::to_string(n);
-        std::error_code ignored;
-        if (!std::filesystem::exists(candidate, ignored))
-            return candidate;
-    }
-}
-
 }
 
 CollectorQueue::Opened CollectorQueue::open(const std::filesystem::path& file, std::size_t maxEvents)
 {
     Opened opened;
     if (!file.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        OpenAttempt attempt = openFile(file.string());
-        std::optional<std::string> damage;
-        if (attempt.db) {
-            if (auto prepared = ready(attempt.db, false, maxEvents); prepared.ok()) {
-                opened.queue = std::move(prepared->queue);
-                opened.warning = std::move(prepared->note);
-                return opened;
-            } else {
-                // SQLite opened the file, but what it holds cannot be read as a queue: damaged all the same.
-                damage = prepared.error();
-            }
-        } else if (damaged(attempt.code)) {
-            damage = attempt.message;
-        }
-        if (damage) {
-            const std::filesystem::path aside = asideName(file);
-            std::error_code moved;
-            std::filesystem::rename(file, aside, moved);
-            if (!moved) {
-                opened.warning = "Collector queue " + file.string() + " was damaged (" + *damage + "); kept as "
-                    + aside.filename().string() + ", a new queue starts";
-                attempt = openFile(file.string());
-                if (attempt.db) {
-                    if (auto prepared = ready(attempt.db, false, maxEvents); prepared.ok()) {
-                        opened.queue = std::move(prepared->queue);
-                        return opened;
-                    } else {
-                        attempt.message = prepared.error();
-                    }
-                }
-            } else {
-                attempt.message = *damage;
-            }
-        }
-        opened.warning = "Collector queue " + file.string() + " cannot be used (" + attempt.message
-            + "); events are kept in memory for this run only";
+        opened = openOnDisk(file, maxEvents);
+        if (opened.queue)
+            return opened;
     }
     OpenAttempt memory = openFile(":memory:");
-    if (!memory.db) {
-        opened.warning = "Collector queue cannot be opened even in memory (" + memory.message + ")";
-        return opened;
-    }
-    auto prepared = ready(memory.db, true, maxEvents);
+    engine::Result<std::unique_ptr<CollectorQueue>> prepared = engine::Error { memory.message };
+    if (memory.db)
+        prepared = ready(memory.db, true, maxEvents);
     if (!prepared.ok()) {
         opened.warning = "Collector queue cannot be opened even in memory (" + prepared.error() + ")";
         return opened;
     }
-    opened.queue = std::move(prepared->queue);
+    opened.queue = std::move(*prepared);
     return opened;
 }
 
-engine::Result<CollectorQueue::Prepared> CollectorQueue::ready(sqlite3* db, bool inMemory, std::size_t maxEvents)
+// The file's queue; when what the file holds is damaged, a new queue in its place with the old file kept
+// aside. Without a queue, the warning says why the events stay in memory.
+CollectorQueue::Opened CollectorQueue::openOnDisk(const std::filesystem::path& file, std::size_t maxEvents)
+{
+    Opened opened;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    auto cannotUse = [&](const std::string& why) {
+        opened.warning = "Collector queue " + file.string() + " cannot be used (" + why
+            + "); events are kept in memory for this run only";
+        return std::move(opened);
+    };
+    OpenAttempt attempt = openFile(file.string());
+    std::string damage;
+    if (attempt.db) {
+        auto prepared = ready(attempt.db, false, maxEvents);
+        if (prepared.ok()) {
+            opened.queue = std::move(*prepared);
+            return opened;
+        }
+        // SQLite opened the file, but what it holds cannot be read as a queue: damaged all the same.
+        damage = prepared.error();
+    } else if (damaged(attempt.code)) {
+        damage = attempt.message;
+    } else {
+        return cannotUse(attempt.message);
+    }
+    const std::filesystem::path aside = engine::brokenFileName(file);
+    if (engine::moveDatabase(file, aside))
+        return cannotUse(damage);
+    attempt = openFile(file.string());
+    if (!attempt.db)
+        return cannotUse(attempt.message);
+    auto prepared = ready(attempt.db, false, maxEvents);
+    if (!prepared.ok())
+        return cannotUse(prepared.error());
+    opened.queue = std::move(*prepared);
+    opened.warning = "Collector queue " + file.string() + " was damaged (" + damage + "); kept as " + aside.filename().string()
+        + ", a new queue starts";
+    return opened;
+}
+
+engine::Result<std::unique_ptr<CollectorQueue>> CollectorQueue::ready(sqlite3* db, bool inMemory, std::size_t maxEvents)
 {
     auto queue = std::unique_ptr<CollectorQueue>(new CollectorQueue(db, inMemory, maxEvents));
-    auto note = queue->prepare();
-    if (!note.ok())
-        return engine::Error { note.error() };
-    return Prepared { std::move(queue), std::move(*note) };
+    if (auto prepared = queue->prepare(); !prepared.ok())
+        return engine::Error { prepared.error() };
+    return queue;
 }
 
 CollectorQueue::CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents)
@@ -194,35 +181,17 @@ engine::Error CollectorQueue::failure(std::string_view what) const
     return engine::Error { "Collector queue: " + std::string(what) + ": " + sqlite3_errmsg(m_db) };
 }
 
-engine::Result<std::optional<std::string>> CollectorQueue::prepare()
+engine::Result<void> CollectorQueue::prepare()
 {
+    m_origin = randomOrigin();
     {
-        Statement select(m_db, "SELECT value FROM meta WHERE key = 'origin'");
-        if (!select)
-            return failure("cannot read its origin");
-        if (sqlite3_step(select.handle) == SQLITE_ROW)
-            m_origin = columnText(select.handle, 0);
+        Statement last(m_db, "SELECT MAX(row) FROM events");
+        if (!last || sqlite3_step(last.handle) != SQLITE_ROW)
+            return failure("cannot read its last row");
+        m_lastRow = sqlite3_column_int64(last.handle, 0);
     }
-    auto numbering = lastRow();
-    if (!numbering.ok())
-        return engine::Error { numbering.error() };
-    m_lastRow = numbering->row;
     if (m_lastRow >= kRowsUsedUp)
         return engine::Error { "Collector queue: its row numbers are used up (row " + std::to_string(m_lastRow) + ")" };
-    std::optional<std::string> note;
-    const bool renumber = validOrigin(m_origin) && !numbering->trusted;
-    if (!validOrigin(m_origin) || renumber) {
-        // A new origin makes every new insert id one the file cannot already hold, whatever its numbers say.
-        m_origin = randomOrigin();
-        Statement store(m_db, "INSERT OR REPLACE INTO meta(key, value) VALUES('origin', ?)");
-        if (!store)
-            return failure("cannot store its origin");
-        sqlite3_bind_text(store.handle, 1, m_origin.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(store.handle) != SQLITE_DONE)
-            return failure("cannot store its origin");
-        if (renumber)
-            note = "Collector queue: its row numbers do not cover the insert ids it holds; new events take a new origin";
-    }
     {
         Statement count(m_db, "SELECT COUNT(*) FROM events");
         if (!count || sqlite3_step(count.handle) != SQLITE_ROW)
@@ -231,43 +200,7 @@ engine::Result<std::optional<std::string>> CollectorQueue::prepare()
     }
     if (sqlite3_prepare_v2(m_db, "INSERT INTO events(row, insert_id, body) VALUES(?, ?, ?)", -1, &m_insert, nullptr) != SQLITE_OK)
         return failure("cannot prepare its insert");
-    return note;
-}
-
-engine::Result<CollectorQueue::Numbering> CollectorQueue::lastRow() const
-{
-    Numbering numbering;
-    {
-        // The largest row ever handed out, deleted or not, so that no insert id comes twice. Without a
-        // readable sequence the numbers of deleted rows are unknown, and the origin must change.
-        Statement last(m_db, "SELECT MAX(seq) FROM (SELECT seq FROM sqlite_sequence WHERE name = 'events' UNION ALL SELECT MAX(row) FROM events)");
-        if (last && sqlite3_step(last.handle) == SQLITE_ROW) {
-            numbering.row = sqlite3_column_int64(last.handle, 0);
-        } else {
-            numbering.trusted = false;
-            Statement fallback(m_db, "SELECT MAX(row) FROM events");
-            if (!fallback || sqlite3_step(fallback.handle) != SQLITE_ROW)
-                return failure("cannot read its last row");
-            numbering.row = sqlite3_column_int64(fallback.handle, 0);
-        }
-    }
-    if (!validOrigin(m_origin) || !numbering.trusted)
-        return numbering;
-    // An edited or damaged row can hold an id of this origin numbered past every row: the next rows would
-    // hand it out again, and the file's unique ids would refuse every commit from then on.
-    Statement ahead(m_db, "SELECT 1 FROM events WHERE substr(insert_id, 1, 33) = ?1 AND length(insert_id) BETWEEN 34 AND 51"
-                          " AND substr(insert_id, 34) NOT GLOB '*[^0-9]*' AND CAST(substr(insert_id, 34) AS INTEGER) > ?2 LIMIT 1");
-    if (!ahead)
-        return failure("cannot read its insert ids");
-    const std::string prefix = m_origin + "-";
-    sqlite3_bind_text(ahead.handle, 1, prefix.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(ahead.handle, 2, numbering.row);
-    const int code = sqlite3_step(ahead.handle);
-    if (code == SQLITE_ROW)
-        numbering.trusted = false;
-    else if (code != SQLITE_DONE)
-        return failure("cannot read its insert ids");
-    return numbering;
+    return {};
 }
 
 engine::Result<std::size_t> CollectorQueue::commit()

@@ -3,16 +3,16 @@
 //
 // Each event is one row. push() stages it in memory; commit() writes everything staged in one transaction
 // (the client commits once a frame, so a frame's events cost one write; write-ahead log, so a killed
-// process keeps every committed event, and only a power cut may lose the last moments). An insert id is the
-// queue's own random origin (made when the file is made) and the row's number, which SQLite never hands out
-// twice for a committed row: unique across restarts, so a collector can drop a batch it has already
-// counted. (A staged row lost in a crash was never sent, so its number coming again is harmless.) The stored
-// body is the event's JSON object, insert id included, exactly as it is posted.
+// process keeps every committed event, and only a power cut may lose the last moments). An insert id is a
+// random origin drawn when the queue opens and a row number counting up from the file's last row: a run's
+// ids never repeat an earlier run's, whatever the file lost or holds (a row sent and deleted, a damaged or
+// edited file), so a collector can drop a batch it has already counted. The stored body is the event's
+// JSON object, insert id included, exactly as it is posted, so a batch sent again in a later run keeps
+// its ids.
 //
 // Bounded: past maxEvents rows (staged and stored together) the oldest are dropped, and commit() reports
 // how many. A file SQLite finds damaged, or whose contents cannot be read as a queue, is moved aside
-// ("<file>.broken-<n>") and a new queue starts; a file whose row numbers do not cover the insert ids it holds
-// keeps its events and gives new ones a new origin; a file that cannot be used at all leaves the queue in
+// ("<file>.broken-<n>") and a new queue starts; a file that cannot be used at all leaves the queue in
 // memory for this run. Each case is named in open()'s warning text. Texts always travel as bound
 // parameters. One thread.
 #pragma once
@@ -71,17 +71,10 @@ public:
     bool inMemory() const { return m_inMemory; }
 
 private:
-    struct Prepared;
-    struct Numbering {
-        std::int64_t row { 0 };
-        // False when the file cannot show that no id past `row` was ever handed out.
-        bool trusted { true };
-    };
     CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents);
-    static engine::Result<Prepared> ready(sqlite3* db, bool inMemory, std::size_t maxEvents);
-    // The result is a note for the log, if the file needed mending.
-    engine::Result<std::optional<std::string>> prepare();
-    engine::Result<Numbering> lastRow() const;
+    static Opened openOnDisk(const std::filesystem::path& file, std::size_t maxEvents);
+    static engine::Result<std::unique_ptr<CollectorQueue>> ready(sqlite3* db, bool inMemory, std::size_t maxEvents);
+    engine::Result<void> prepare();
     std::int64_t nextRow() { return ++m_lastRow; }
     engine::Result<std::size_t> dropOldest();
     engine::Error failure(std::string_view what) const;
@@ -95,11 +88,6 @@ private:
     std::string m_origin;
     std::deque<QueuedEvent> m_staged;
     std::size_t m_droppedStaged { 0 };
-};
-
-struct CollectorQueue::Prepared {
-    std::unique_ptr<CollectorQueue> queue;
-    std::optional<std::string> note;
 };
 
 struct CollectorQueue::Opened {

@@ -391,7 +391,7 @@ TEST_F(CollectorClientTest, ADamagedQueueFileIsKeptAsideAndANewQueueStarts)
     EXPECT_EQ(collector.countedCount(), 1u);
 }
 
-TEST_F(CollectorClientTest, AQueueWhoseIdsRunAheadOfItsRowsSendsThemAllAndNewEventsTakeANewOrigin)
+TEST_F(CollectorClientTest, AQueueWhoseIdsRunAheadOfItsRowsSendsThemAllAndNewEventsNeverRepeatThem)
 {
     CollectorSettings offline = settings();
     offline.address.clear();
@@ -405,8 +405,6 @@ TEST_F(CollectorClientTest, AQueueWhoseIdsRunAheadOfItsRowsSendsThemAllAndNewEve
         "UPDATE events SET insert_id = substr(insert_id, 1, 33) || '3',"
         " body = replace(body, substr(insert_id, 1, 33) || '2', substr(insert_id, 1, 33) || '3') WHERE row = 2");
     GameRun second(settings());
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
-        "Collector queue: its row numbers do not cover the insert ids it holds; new events take a new origin"));
     second.enqueue("new", 0);
     second.enqueue("new", 1);
     ASSERT_TRUE(second.drain());
