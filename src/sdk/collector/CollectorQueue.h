@@ -67,7 +67,6 @@ public:
     // Stored and staged.
     std::size_t size() const { return m_size + m_staged.size(); }
     std::size_t staged() const { return m_staged.size(); }
-    const std::string& origin() const { return m_origin; }
     bool inMemory() const { return m_inMemory; }
 
 private:
