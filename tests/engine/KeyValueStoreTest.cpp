@@ -1,5 +1,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "support/ExecuteSql.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +25,6 @@ void writeWhole(const std::filesystem::path& file, std::string_view bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Runs one statement on the file behind the store's back, as another program would.
-void executeOn(const std::filesystem::path& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    EXPECT_EQ(code, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 class KeyValueStoreTest : public ::testing::Test {
@@ -441,7 +430,7 @@ TEST_F(KeyValueStoreTest, RowsOfUnknownTypeAreSkippedWithAWarningAndLeftInTheFil
         KeyValueStore store(prefsFile());
         store.setInt("Hearts", 5);
     }
-    executeOn(prefsFile(), "INSERT INTO prefs (key, type, value) VALUES ('Odd', 'blob', x'00ff'), "
+    testsupport::executeSql(prefsFile(), "INSERT INTO prefs (key, type, value) VALUES ('Odd', 'blob', x'00ff'), "
                            "('TooBig', 'int', 5000000000), ('Mislabelled', 'int', 'five')");
     {
         KeyValueStore store(prefsFile());

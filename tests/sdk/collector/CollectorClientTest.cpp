@@ -3,6 +3,7 @@
 // consent, a restart, and a writer killed in the middle: every event counted once, none lost.
 #include "sdk/collector/CollectorClient.h"
 
+#include "support/ExecuteSql.h"
 #include "support/LoopbackCollector.h"
 #include "support/ScratchDirectory.h"
 
@@ -14,7 +15,6 @@
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -103,18 +103,6 @@ struct CollectorClientTest : ::testing::Test {
             ADD_FAILURE() << "the collector refused a batch: " << problem;
     }
 };
-
-// Runs SQL on a queue file between two runs, as an editor or a damaged disk would change it.
-void editFile(const std::filesystem::path& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    EXPECT_EQ(code, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 std::set<std::string> typesNumbered(const std::string& prefix, int from, int to)
 {
@@ -401,7 +389,7 @@ TEST_F(CollectorClientTest, AQueueWhoseIdsRunAheadOfItsRowsSendsThemAllAndNewEve
         first.enqueue("kept", 1);
     }
     // Row 2 now holds the id that row 3 would be given: the file's unique ids would refuse every new event.
-    editFile(directory / "collector.sqlite",
+    testsupport::executeSql(directory / "collector.sqlite",
         "UPDATE events SET insert_id = substr(insert_id, 1, 33) || '3',"
         " body = replace(body, substr(insert_id, 1, 33) || '2', substr(insert_id, 1, 33) || '3') WHERE row = 2");
     GameRun second(settings());
@@ -415,7 +403,7 @@ TEST_F(CollectorClientTest, AQueueWhoseIdsRunAheadOfItsRowsSendsThemAllAndNewEve
 
 TEST_F(CollectorClientTest, ADatabaseThatIsNoQueueIsKeptAsideAndANewQueueStarts)
 {
-    editFile(directory / "collector.sqlite", "CREATE TABLE events(note TEXT); INSERT INTO events VALUES('not ours');");
+    testsupport::executeSql(directory / "collector.sqlite", "CREATE TABLE events(note TEXT); INSERT INTO events VALUES('not ours');");
     GameRun run(settings());
     EXPECT_TRUE(std::filesystem::exists(directory / "collector.sqlite.broken-1"));
     const std::string file = (directory / "collector.sqlite").string();
