@@ -1,5 +1,6 @@
 // Cost of the key-value store's two hot paths: a read from memory, and a write-out of 100 changed keys to a
-// real file (SQLite in write-ahead-log mode, synchronous=NORMAL).
+// real file (SQLite in write-ahead-log mode, synchronous=NORMAL); and of opening the file at start, with its
+// integrity check and the read of every value.
 #include "support/ScratchFile.h"
 
 #include "engine/KeyValueStore.h"
@@ -91,6 +92,22 @@ void BM_StoreWriteOut100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StoreWriteOut100)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreOpen(benchmark::State& state)
+{
+    ScratchFile scratch;
+    {
+        engine::KeyValueStore store(scratch.file());
+        for (const auto& key : keyNames(StoredKeys))
+            store.setText(key, "2026-12-22 23:28:52");
+    }
+    for (auto _ : state) {
+        engine::KeyValueStore store(scratch.file());
+        if (store.size() != static_cast<std::size_t>(StoredKeys) || store.movedAsideTo())
+            state.SkipWithError("the file did not open whole");
+    }
+}
+BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
 
 }
 

@@ -95,10 +95,12 @@ std::string errorText(sqlite3* db)
     return fmt::format("{} (SQLite code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
 }
 
-// Returns the failure found by SQLite's own structural check, if any.
+// Returns the failure found by SQLite's own structural check, if any. The full check, not the quick one: the
+// quick one does not look at the order of the keys, and rows out of order hide a key from the lookup of a
+// later write, which then adds the key a second time and reads back the old value. The file is a few pages.
 std::optional<OpenResult> checkIntegrity(sqlite3* db, bool existed)
 {
-    Statement check(db, "PRAGMA quick_check");
+    Statement check(db, "PRAGMA integrity_check(1)");
     if (check.code() != SQLITE_OK || check.step() != SQLITE_ROW)
         return failed(classify(sqlite3_extended_errcode(db), existed), errorText(db));
     const std::string_view verdict = columnText(check.get(), 0);

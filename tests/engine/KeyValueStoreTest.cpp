@@ -328,6 +328,34 @@ TEST_F(KeyValueStoreTest, DamagedPagesCountAsCorrupt)
     EXPECT_NE(m_log.lines().front().text.find(" is corrupt ("), std::string::npos) << m_log.lines().front().text;
 }
 
+// Two keys of one length traded places in the file: every page is sound, but the rows are out of key order,
+// so a lookup misses a key that is there. A write-out to such a file reported success and read back the old
+// value.
+TEST_F(KeyValueStoreTest, RowsOutOfKeyOrderCountAsCorrupt)
+{
+    {
+        KeyValueStore store(prefsFile());
+        store.setInt("AlphaKey", 1);
+        store.setInt("OmegaKey", 2);
+    }
+    std::string bytes = readWhole(prefsFile());
+    const std::size_t alpha = bytes.find("AlphaKey");
+    const std::size_t omega = bytes.find("OmegaKey");
+    ASSERT_NE(alpha, std::string::npos);
+    ASSERT_NE(omega, std::string::npos);
+    bytes.replace(alpha, 8, "OmegaKey");
+    bytes.replace(omega, 8, "AlphaKey");
+    writeWhole(prefsFile(), bytes);
+    {
+        KeyValueStore store(prefsFile());
+        EXPECT_TRUE(store.movedAsideTo());
+        EXPECT_EQ(m_log.count(LogLevel::Warning), 1u);
+        EXPECT_NE(m_log.lines().front().text.find(" is corrupt (integrity check: "), std::string::npos) << m_log.lines().front().text;
+        store.setInt("AlphaKey", 3);
+    }
+    EXPECT_EQ(KeyValueStore(prefsFile()).getInt("AlphaKey"), 3);
+}
+
 // Something that is not a file at all (here a directory) is not a damaged save: it stays, and so does all in it.
 TEST_F(KeyValueStoreTest, PathThatIsNotAFileIsLeftWhereItIsAndNeverWrittenOver)
 {
