@@ -1,6 +1,7 @@
 // SceneManager: scenes registered by name with a builder, and the loads waiting to happen.
 //
-// A load never happens in the middle of a frame: an immediate load takes effect after the frame's callbacks;
+// A load never happens in the middle of a frame: an immediate load takes effect after the frame's callbacks
+// (and its components start before the frame is drawn);
 // a background load climbs to progress 0.9 over a few frames and is activated at the start of the first
 // frame in which activation is allowed. Unknown names are logged and change nothing.
 #pragma once

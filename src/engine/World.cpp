@@ -180,6 +180,9 @@ void World::runRequestedLoad()
     std::string name = std::move(*m_scenes.m_requested);
     m_scenes.m_requested.reset();
     performLoad(name);
+    // The frame is drawn after this step: starting the new scene now means no frame shows it before its
+    // components have set it up (a control that appears by level, a pop-up that opens at once).
+    runStarts();
 }
 
 void World::compactUpdateList()

@@ -40,10 +40,12 @@ TEST_F(SceneLoadTest, ImmediateLoadTakesEffectAfterTheFrame)
     thing.onceIn("update", [this](Recorder&) { EXPECT_TRUE(testing_support::succeeded(world.loadScene("Second"))); });
     journal.clear();
     runner.step(1);
-    // The whole frame of the old scene runs before it is torn down and the new one built.
-    EXPECT_EQ(journal, (Journal { { "FirstThing", "start" }, { "FirstThing", "update" }, { "FirstThing", "lateUpdate" },
-                           { "FirstThing", "onDisable" }, { "FirstThing", "onDestroy" }, { "SecondThing", "awake" },
-                           { "SecondThing", "onEnable" } }))
+    // The whole frame of the old scene runs before it is torn down and the new one built. The new one starts
+    // in the same step, because the front end draws what the step leaves: a frame of a scene whose
+    // components have not started shows controls and pop-ups before they are set up.
+    EXPECT_EQ(journal, (Journal { { "FirstThing", "update" }, { "FirstThing", "lateUpdate" }, { "FirstThing", "onDisable" },
+                           { "FirstThing", "onDestroy" }, { "SecondThing", "awake" }, { "SecondThing", "onEnable" },
+                           { "SecondThing", "start" } }))
         << testing_support::describe(journal);
     EXPECT_EQ(writeOuts, 2) << "every scene change writes out";
 }

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -253,8 +254,8 @@ TEST_F(LevelFlowTest, SceneAfterAWin)
         EXPECT_EQ(world->activeScene(), c.scene);
         EXPECT_EQ(store->getInt("MyLevel"), c.level + 1);
         EXPECT_EQ(store->getFloat("Money"), coins + content::kBonusAfterWin);
-        // The win reset the count (a gameplay scene that follows counts its first attempt when it starts).
-        EXPECT_EQ(store->getInt("SameLevelPlaying_times"), 0);
+        // The win reset the count; a gameplay scene that follows has started and counted its first attempt.
+        EXPECT_EQ(store->getInt("SameLevelPlaying_times"), std::string_view(c.scene) == "MainGamePlay" ? 1 : 0);
     }
 }
 
