@@ -189,3 +189,16 @@ TEST_F(StorageTest, TextThatIsNotUtf8IsSavedWithReplacementCharactersInsteadOfFa
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back->Note, std::string("bad \xEF\xBF\xBD byte"));
 }
+
+TEST_F(StorageTest, ANumberPastItsMembersRangeIsRefusedRatherThanStoredAsInfinity)
+{
+    auto tooLarge = readRecord<Journal>(R"({"Scale": -1e39})");
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_EQ(tooLarge.error(), "number -1e+39 out of range (at Scale)");
+
+    auto largest = readRecord<Journal>(R"({"Scale": 3.4e38})");
+    ASSERT_TRUE(largest.ok()) << largest.error();
+    auto back = readRecord<Journal>(writeRecord(*largest));
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->Scale, largest->Scale);
+}

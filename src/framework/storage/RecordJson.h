@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -178,7 +179,11 @@ std::optional<RecordError> fromJson(const Json& in, T& out, const std::string& p
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!in.is_number())
             return wrong("a number");
-        out = in.get<T>();
+        // A value past the member's range would turn into infinity, which the next write-out cannot store.
+        double value = in.get<double>();
+        if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+            return RecordError { "number " + in.dump() + " out of range", path };
+        out = static_cast<T>(value);
         return std::nullopt;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!in.is_string())
