@@ -130,6 +130,9 @@ engine::Result<CollectorAddress> parseCollectorAddress(std::string_view text)
         fullPath += "/events";
     address.host = std::string(authority);
     address.url = std::string(address.https ? "https://" : "http://") + address.host + fullPath;
+    // The address given out is the one stored and read again, so it keeps to the same limit.
+    if (address.url.size() > kMaxAddressLength)
+        return refuse("is longer than " + std::to_string(kMaxAddressLength) + " characters once its /events path is added");
     return address;
 }
 

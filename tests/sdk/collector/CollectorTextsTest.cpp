@@ -42,6 +42,9 @@ TEST(CollectorAddressTest, HttpsEverywhereAndPlainHttpOnlyOnTheLoopback)
         { "https://example.org/a\\b", "", "" },
         { "https://[fe80::1]/", "", "" },
         { "https://[::1", "", "" },
+        // 2,048 characters at most, counted on the address with its /events path.
+        { "https://e.org/" + std::string(2027, 'a'), "https://e.org/" + std::string(2027, 'a') + "/events", "e.org" },
+        { "https://e.org/" + std::string(2028, 'a'), "", "" },
     };
     for (const Case& c : cases) {
         auto parsed = sdk::parseCollectorAddress(c.text);
