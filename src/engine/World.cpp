@@ -10,6 +10,13 @@
 
 namespace engine {
 
+namespace {
+
+// Starts made by starts, in one frame's start pass (a spawner's body, its parts, their skins).
+constexpr int kStartRounds = 8;
+
+}
+
 World::World(WorldSettings settings)
     : m_random(settings.seed)
     , m_physics(std::make_unique<Physics>(*this))
@@ -69,14 +76,19 @@ void World::activateBackgroundLoad()
 
 void World::runStarts()
 {
-    m_starting.swap(m_startQueue);
-    for (Component* c : m_starting) {
-        if (c && c->m_registered && !c->m_started) {
-            c->m_started = true;
-            c->start();
+    // Components made by a start() start in the same pass, so a frame never draws them unstarted (a
+    // spawner's springs choose their skin when they start). The rounds are bounded: a start that makes
+    // a new starter every time leaves the rest for the next frame instead of hanging it.
+    for (int round = 0; round < kStartRounds && !m_startQueue.empty(); ++round) {
+        m_starting.swap(m_startQueue);
+        for (Component* c : m_starting) {
+            if (c && c->m_registered && !c->m_started) {
+                c->m_started = true;
+                c->start();
+            }
         }
+        m_starting.clear();
     }
-    m_starting.clear();
 }
 
 void World::runPhysicsSteps()

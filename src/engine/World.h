@@ -1,11 +1,12 @@
 // World: owns every object of the running game and the order in which their callbacks happen.
 //
 // One frame, in this order and nowhere else: activation of an allowed background scene load; start() of
-// new components; the physics steps that are due (fixedUpdate, the overlap pass with its trigger callbacks,
-// routines waiting for a step); input; update(); due scheduled calls, then routines; lateUpdate();
-// destruction of what was destroyed during the frame; an immediate scene load requested during the frame,
-// with start() of the new scene's components. Rendering is the front end's business after step() returns,
-// so every drawn frame shows a scene whose components have started.
+// new components, and of those their starts make (a bounded number of rounds); the physics steps that are
+// due (fixedUpdate, the overlap pass with its trigger callbacks, routines waiting for a step); input;
+// update(); due scheduled calls, then routines; lateUpdate(); destruction of what was destroyed during the
+// frame; an immediate scene load requested during the frame, with start() of the new scene's components.
+// Rendering is the front end's business after step() returns, so every drawn frame shows a scene whose
+// components have started.
 //
 // Everything that belongs to a game run is the World's, never the process's: its handle table (a Ref
 // records its World; see Handle.h), its single instances and services (WorldInstances.h), its store,

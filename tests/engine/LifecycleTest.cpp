@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace engine;
 using testing_support::Journal;
 using testing_support::Recorder;
@@ -49,6 +52,14 @@ const LifecycleCase kCases[] = {
         2,
         { { "A", "awake" }, { "A", "onEnable" }, { "A", "start" }, { "A", "fixedUpdate" }, { "A", "update" },
             { "B", "awake" }, { "B", "onEnable" }, { "A", "lateUpdate" },
+            { "B", "start" }, { "A", "fixedUpdate" }, { "B", "fixedUpdate" }, { "A", "update" }, { "B", "update" },
+            { "A", "lateUpdate" }, { "B", "lateUpdate" } } },
+    { "created during start starts in the same pass, before anything updates",
+        [](World& w, Journal& j) {
+            addRecorder(w, j, "A").onceIn("start", [&w, &j](Recorder&) { addRecorder(w, j, "B"); });
+        },
+        1,
+        { { "A", "awake" }, { "A", "onEnable" }, { "A", "start" }, { "B", "awake" }, { "B", "onEnable" },
             { "B", "start" }, { "A", "fixedUpdate" }, { "B", "fixedUpdate" }, { "A", "update" }, { "B", "update" },
             { "A", "lateUpdate" }, { "B", "lateUpdate" } } },
     { "deactivated during update gets no further calls",
@@ -157,6 +168,26 @@ TEST(FrameOrder, PhysicsThenInputThenUpdateThenCallsThenRoutinesThenLate)
     Journal expected { { "P", "fixedUpdate" }, { "P", "onPointerDown" }, { "P", "update" }, { "P", "scheduled" },
         { "P", "routine" }, { "P", "lateUpdate" } };
     EXPECT_EQ(journal, expected) << testing_support::describe(journal);
+}
+
+// A start that always makes another starter must not hang the frame: the pass stops after a few rounds
+// and the chain goes on in the next frame.
+TEST(FrameOrder, StartsMadeByStartsStopAfterABoundedNumberOfRounds)
+{
+    Journal journal;
+    World world;
+    std::function<void(Recorder&)> makeNext = [&](Recorder&) {
+        addRecorder(world, journal, "Link").onceIn("start", makeNext);
+    };
+    addRecorder(world, journal, "Link").onceIn("start", makeNext);
+    HeadlessRunner runner(world, kFrame);
+    auto starts = [&journal] {
+        return std::count(journal.begin(), journal.end(), testing_support::Entry { "Link", "start" });
+    };
+    runner.step(1);
+    EXPECT_EQ(starts(), 8);
+    runner.step(1);
+    EXPECT_EQ(starts(), 16);
 }
 
 TEST(FrameOrder, PhysicsCatchesUpButNoMoreThanTheClampedFrame)
