@@ -17,6 +17,9 @@ constexpr std::size_t kParserMessageLength = 200;
 std::string cut(std::string text, std::size_t length)
 {
     if (text.size() > length) {
+        // Between characters: half a UTF-8 sequence cannot be quoted as JSON text.
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
         text.resize(length);
         text += "...";
     }

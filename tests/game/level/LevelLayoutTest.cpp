@@ -169,6 +169,7 @@ const HostileText kHostileTexts[] = {
     { "TooManyKeys", [] { std::string keys; for (int i = 0; i < 3000; ++i) keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0"; return withTopField(keys); }, "more than 2000 keys" },
     { "TooLarge", [] { return withTopField("\"difficulty\": \"" + std::string(content::kMaxLevelFileBytes, 'x') + "\""); }, "larger than 1048576 bytes" },
     { "LongTextIsQuotedShort", [] { std::string t = validText(); t.replace(t.find("\"Red\""), 5, "\"" + std::string(5000, 'R') + "\""); return t; }, "RRRRRRRR...\"" },
+    { "LongTextIsCutBetweenCharacters", [] { std::string t = validText(); t.replace(t.find("\"Red\""), 5, "\"" + std::string(39, 'R') + "\u00e9\u00e9\""); return t; }, "\"RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR...\"" },
     { "StructureIsNotQuoted", [] { std::string t = validText(); t.replace(t.find("\"Red\""), 5, "[[[[1]]]]"); return t; }, "is an array" },
 };
 
