@@ -5,8 +5,7 @@ namespace frontend {
 namespace {
 
 // One triangle larger than the screen, made from the vertex id alone (no buffer needed).
-const char* kVertexShader = R"(#version 330 core
-out float vHeight;
+const char* kVertexShader = R"(out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     vHeight = p.y * 0.5 + 0.5;
@@ -14,8 +13,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in float vHeight;
+const char* kFragmentShader = R"(in float vHeight;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 fragColor;

@@ -4,7 +4,7 @@
 
 #include "ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "GlApi.h"
 #include <glm/glm.hpp>
 
 namespace frontend {

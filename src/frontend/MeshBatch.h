@@ -7,7 +7,7 @@
 
 #include "engine/MeshGeometry.h"
 
-#include <epoxy/gl.h>
+#include "GlApi.h"
 #include <glm/glm.hpp>
 #include <vector>
 

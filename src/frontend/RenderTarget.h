@@ -6,7 +6,7 @@
 // framebuffer instead: the same picture with hard edges, announced once in the log.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "GlApi.h"
 #include <glm/vec2.hpp>
 
 namespace frontend {

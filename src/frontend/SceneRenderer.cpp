@@ -14,8 +14,7 @@ namespace frontend {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
@@ -44,8 +43,7 @@ void main() {
 
 // Light is added in linear space and the result written as sRGB, so a lit colour keeps its hue and a
 // half-lit face is really half as bright. Unlit colours (markers, particles) pass through as authored.
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vWorld;
+const char* kFragmentShader = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 flat in vec4 vParams;

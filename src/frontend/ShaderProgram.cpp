@@ -2,16 +2,24 @@
 
 #include "engine/Log.h"
 
+#include <string_view>
 #include <utility>
 
 namespace frontend {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source)
+std::optional<ShaderDialect>& dialectOverride()
+{
+    static std::optional<ShaderDialect> dialect;
+    return dialect;
+}
+
+GLuint compile(GLenum kind, const std::string& preamble, const char* source)
 {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = { preamble.c_str(), source };
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -27,10 +35,29 @@ GLuint compile(GLenum kind, const char* source)
 
 }
 
+ShaderDialect contextDialect()
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::string_view(version).starts_with("OpenGL ES") ? ShaderDialect::GlslEs300 : ShaderDialect::Glsl330Core;
+}
+
+void overrideShaderDialect(std::optional<ShaderDialect> dialect)
+{
+    dialectOverride() = dialect;
+}
+
+std::string shaderPreamble(ShaderDialect dialect)
+{
+    if (dialect == ShaderDialect::GlslEs300)
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+    return "#version 330 core\n";
+}
+
 ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSource)
 {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const std::string preamble = shaderPreamble(dialectOverride().value_or(contextDialect()));
+    GLuint vs = compile(GL_VERTEX_SHADER, preamble, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, preamble, fragmentSource);
     if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);

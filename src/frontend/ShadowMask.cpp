@@ -8,8 +8,7 @@ namespace frontend {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* kVertexShader = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iBlob;
 uniform vec4 uRegion;
 out vec2 vLocal;
@@ -23,8 +22,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vLocal;
+const char* kFragmentShader = R"(in vec2 vLocal;
 in float vDark;
 out vec4 fragColor;
 void main() {

@@ -10,7 +10,7 @@
 
 #include "ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "GlApi.h"
 #include <glm/glm.hpp>
 #include <vector>
 

@@ -18,8 +18,7 @@ namespace frontend {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
@@ -36,8 +35,7 @@ void main() {
 )";
 
 // Shapes are signed distances in pixels, so edges are smooth at any size with one pixel of blending.
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vLocal;
+const char* kFragmentShader = R"(in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;
 uniform sampler2D uFont;

@@ -1,8 +1,10 @@
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "frontend/ShaderProgram.h"
 #include "frontend/Window.h"
 
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -288,4 +290,62 @@ TEST_F(LooksTest, BackdropIsAGradientFromTopToBottom)
     Pixel middle = at(kWidth / 2, kHeight / 2);
     EXPECT_GT(middle.r, 60);
     EXPECT_GT(middle.b, 60);
+}
+
+// The browser compiles the same shaders as GLSL ES 3.00. A desktop context that takes both dialects draws a
+// scene using every program (lit and shadowed meshes, the backdrop, UI shapes and text) in each, and the two
+// pictures must be the same: a shader written outside the common ground fails to compile in one of them.
+TEST_F(LooksTest, BothShaderDialectsCompileAndDrawTheSamePicture)
+{
+    camera({ 0, 8, -6 }, { 0, 0, 0 }).setBackgroundGradient({ 1, 0.5f, 0, 1 }, { 0, 0.5f, 1, 1 });
+    auto ground = makeMaterial("ground", { 0.8f, 0.8f, 0.8f, 1 });
+    ground->receivesShadow = true;
+    box("Ground", { 0, -0.5f, 0 }, { 6, 1, 6 }, ground);
+    auto post = makeMaterial("post", { 0.9f, 0.2f, 0.2f, 1 });
+    post->castsShadow = true;
+    box("Post", { 0, 0.5f, 0 }, { 1, 1, 1 }, post);
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    auto& heart = world.createObject("Heart", canvas);
+    auto& heartRect = heart.addComponent<UiRect>();
+    heartRect.size = { 300, 300 };
+    heartRect.position = { -300, 330 };
+    auto& image = heart.addComponent<UiImage>();
+    image.shape = UiShape::Sprite;
+    image.sprite = "heart";
+    auto& label = world.createObject("Label", canvas);
+    auto& labelRect = label.addComponent<UiRect>();
+    labelRect.size = { 900, 200 };
+    labelRect.position = { 0, -620 };
+    auto& text = label.addComponent<UiText>();
+    text.text = "Level 12";
+    text.fontSize = 150;
+
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (frontend::ShaderDialect dialect : { frontend::ShaderDialect::Glsl330Core, frontend::ShaderDialect::GlslEs300 }) {
+        CapturingLog log;
+        frontend::overrideShaderDialect(dialect);
+        frontend::Renderer renderer;
+        frontend::overrideShaderDialect(std::nullopt);
+        render(renderer);
+        EXPECT_EQ(log.count(LogLevel::Error), 0u) << (log.lines().empty() ? "" : log.lines().front().text);
+        pictures.push_back(pixels);
+    }
+    if (const char* keep = std::getenv("COILIX_KEEP_RENDER"))
+        frontend::writePng(keep, kWidth, kHeight, pictures[1]);
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+        differing += std::abs(pictures[0][i] - pictures[1][i]) > 2;
+    EXPECT_EQ(differing, 0u);
+    // Not the same blank frame twice: the red post and the white heart and text are there.
+    int red = 0;
+    int white = 0;
+    for (std::size_t i = 0; i + 3 < pictures[0].size(); i += 4) {
+        const int r = pictures[0][i], g = pictures[0][i + 1], b = pictures[0][i + 2];
+        red += r > 150 && g < 90 && b < 90;
+        white += r > 230 && g > 230 && b > 230;
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_GT(white, 50);
 }
