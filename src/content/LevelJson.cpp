@@ -1,10 +1,8 @@
 #include "LevelJson.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include "engine/RegularFile.h"
+
 #include <set>
-#include <sys/stat.h>
 #include <vector>
 
 namespace content {
@@ -134,26 +132,7 @@ std::string quote(const Json& value)
 
 engine::Result<std::string> readLevelText(const std::filesystem::path& path)
 {
-    // stat() follows a link to the file it names; only what it names is read.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return engine::Error { "file not found or unreadable" };
-    if (!S_ISREG(status.st_mode))
-        return engine::Error { "not a regular file" };
-    if (static_cast<std::size_t>(status.st_size) > kMaxLevelFileBytes)
-        return engine::Error { "larger than " + std::to_string(kMaxLevelFileBytes) + " bytes (the limit for a level file)" };
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return engine::Error { std::string("cannot be opened (") + std::strerror(errno) + ")" };
-    // The file may grow between the look and the read: read one byte past the limit at most.
-    std::string text(kMaxLevelFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad())
-        return engine::Error { "could not be read" };
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxLevelFileBytes)
-        return engine::Error { "larger than " + std::to_string(kMaxLevelFileBytes) + " bytes (the limit for a level file)" };
-    return text;
+    return engine::readRegularFile(path, kMaxLevelFileBytes, "a level file");
 }
 
 engine::Result<nlohmann::ordered_json> parseLevelJson(std::string_view text)

@@ -1,5 +1,7 @@
 #include "LevelLayout.h"
+#include "GameBoard.h"
 #include "LevelJson.h"
+#include "SpringTemplate.h"
 
 #include "engine/Log.h"
 
@@ -260,6 +262,35 @@ void readLocks(Checker& check, const json& root, LevelLayout& layout)
     }
 }
 
+std::string slotList(const std::vector<int>& slots)
+{
+    std::string text;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == slots.size() ? " and " : ", ") + std::to_string(slots[i]);
+    return text;
+}
+
+// A lock takes its marker out of the row, and a colour's three springs stand on three neighbouring places of
+// what is left. Three places spread wider than the merge detector reaches never merge, while the level tools'
+// model of the row merges any three in it: such locks are refused, so that the game and the tools agree.
+void checkLockSpread(Checker& check, const LevelLayout& layout)
+{
+    std::vector<int> open;
+    for (int slot = 1; slot <= kRowSlots; ++slot)
+        if (std::find(layout.locks.begin(), layout.locks.end(), slot) == layout.locks.end())
+            open.push_back(slot);
+    for (std::size_t i = 0; i + 2 < open.size(); ++i) {
+        if (open[i + 2] - open[i] <= kMergeReachMarkers)
+            continue;
+        std::vector<int> locks = layout.locks;
+        std::sort(locks.begin(), locks.end());
+        check.fail("locks", "locks on slots " + slotList(locks) + " leave places " + slotList({ open[i], open[i + 1], open[i + 2] })
+                + " of the row, too far apart for three springs there to merge (the first and the last at most "
+                + std::to_string(kMergeReachMarkers) + " places apart)");
+        return;
+    }
+}
+
 void checkColourTotals(Checker& check, const LevelLayout& layout)
 {
     std::map<ColorOption, int> totals;
@@ -332,6 +363,8 @@ LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileN
         }
     }
     readLocks(check, root, layout);
+    if (check.clean())
+        checkLockSpread(check, layout);
     if (check.clean())
         checkColourTotals(check, layout);
 

@@ -84,9 +84,9 @@ void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
     detector.mergeEffect = makeMergeEffectTemplate();
     auto& reach = detection.addComponent<engine::BoxCollider>();
     reach.setTrigger(true);
-    // Reaches the end colliders three markers away on either side but not four: a lock takes a marker out of
-    // the row, so the next two springs of a group may stand three markers apart.
-    reach.setSize({ 6.5f * kRowMarkerSpacing, 1.0f, 1.0f });
+    // Reaches the end colliders kMergeReachMarkers markers away on either side but not one more: a lock takes
+    // a marker out of the row, so the three springs of a group may stand that far apart.
+    reach.setSize({ (2.0f * static_cast<float>(kMergeReachMarkers) + 0.5f) * kRowMarkerSpacing, 1.0f, 1.0f });
     detection.setActive(false);
 
     auto& column = world.createObject("CheckingHeight", root);

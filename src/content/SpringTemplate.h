@@ -29,6 +29,10 @@ namespace content {
 // Distance between neighbouring markers "Pos1".."Pos6" of the holder row that the merge detector is
 // sized for.
 inline constexpr float kRowMarkerSpacing = 1.2f;
+// The merge detector reaches the springs this many markers away on either side, and not one more: farther, a
+// spring that landed where its slot stood before the row regrouped would be taken for one of the trio. Locks
+// must leave every three neighbouring places of the row within this reach (the level loader checks it).
+inline constexpr int kMergeReachMarkers = 3;
 inline constexpr int kSkinCount = 9;
 
 struct SpringTemplateOptions {

@@ -1,6 +1,7 @@
 // Level files with the tools' added fields: bad input is rejected with file, field and reason; good files
 // survive a write and a read unchanged.
 #include "levels/LevelFile.h"
+#include "levels/LevelsCommand.h"
 #include "levels/Verifier.h"
 
 #include "support/ScratchDirectory.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,6 +130,68 @@ TEST(VerifyFile, ColourTotalsNotTriplesAreReportedAsUnwinnableWithoutBoosters)
         "level 7: unwinnable without boosters (colour totals not multiples of three): Blue has 2 springs; Red has 4 springs");
     // The game's own reasons follow, naming the file.
     EXPECT_NE(line.find("007.json: spawners: Red has 4 springs; springs merge in threes"), std::string::npos) << line;
+}
+
+}
+
+namespace {
+
+// Whatever stands in a levels directory under a level's name, the game tries to read it, and so does
+// `verify`: a link that loops (which once ended the run with an exception), a pipe, a directory, a link to
+// nothing and a level missing from the numbering each fail the run by name; the good levels still pass.
+TEST(VerifyDirectory, EveryLevelThatCannotBeReadFailsTheRunByName)
+{
+    testsupport::ScratchDirectory dir;
+    const std::filesystem::path fixtures = std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures/levels";
+    std::filesystem::copy_file(fixtures / "001.json", dir / "001.json");
+    std::filesystem::create_symlink("003.json", dir / "003.json");
+    ASSERT_EQ(::mkfifo((dir / "004.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "005.json");
+    std::filesystem::create_symlink("nowhere.json", dir / "006.json");
+    std::filesystem::copy_file(fixtures / "002.json", dir / "007.json");
+    std::ofstream(dir / "notes.json") << "not a level: ignored";
+
+    std::vector<std::string> problems;
+    const auto files = levels::collectLevelFiles({ dir.path().string() }, problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(files.size(), 7u) << "levels 1 to 7, the missing 002 included";
+
+    const std::pair<int, std::string> expected[] = {
+        { 2, "file not found or unreadable" },
+        { 3, "file not found or unreadable (Too many levels of symbolic links)" },
+        { 4, "not a regular file (a named pipe)" },
+        { 5, "not a regular file (a directory)" },
+        { 6, "file not found or unreadable" },
+        { 7, "level: the file is for level 7, says 2" },
+    };
+    EXPECT_TRUE(levels::verifyLevelFile(files[0]).passed()) << levels::verifyLevelFile(files[0]).line();
+    for (const auto& [level, reason] : expected) {
+        const levels::LevelReport report = levels::verifyLevelFile(files[static_cast<std::size_t>(level - 1)]);
+        EXPECT_FALSE(report.passed()) << level;
+        EXPECT_EQ(report.level, level);
+        const std::string name = (dir / fmt::format("{:03}.json", level)).string();
+        EXPECT_NE(report.line().find(name + ": "), std::string::npos) << report.line();
+        EXPECT_NE(report.line().find(reason), std::string::npos) << report.line();
+    }
+
+    testing::internal::CaptureStdout();
+    const int status = levels::runLevelsCommand({ "verify", dir.path().string() });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("verified 7 levels: 1 pass, 6 fail"), std::string::npos) << out;
+}
+
+TEST(VerifyDirectory, AnArgumentThatIsNoLevelFileIsNamedWithWhatIsWrong)
+{
+    testsupport::ScratchDirectory dir;
+    std::filesystem::create_symlink("loop.json", dir / "loop.json");
+    std::filesystem::create_directory(dir / "empty");
+    std::vector<std::string> problems;
+    const auto files = levels::collectLevelFiles({ (dir / "loop.json").string(), (dir / "empty").string() }, problems);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(levels::verifyLevelFile(files[0]).line().find("Too many levels of symbolic links"), std::string::npos);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], (dir / "empty").string() + ": holds no level files (NNN.json)");
 }
 
 }

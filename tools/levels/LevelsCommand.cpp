@@ -38,10 +38,10 @@ int verify(const std::vector<std::string>& paths)
 {
     if (paths.empty())
         return usage("verify needs a directory or files");
-    std::vector<std::string> missing;
-    const auto files = collectLevelFiles(paths, missing);
-    for (const auto& name : missing)
-        std::printf("%s: no such file or directory\n", name.c_str());
+    std::vector<std::string> problems;
+    const auto files = collectLevelFiles(paths, problems);
+    for (const auto& problem : problems)
+        std::printf("%s\n", problem.c_str());
     const auto started = std::chrono::steady_clock::now();
     int passed = 0, failed = 0;
     for (const auto& file : files) {
@@ -51,7 +51,7 @@ int verify(const std::vector<std::string>& paths)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("verified %d levels: %d pass, %d fail (%.2f s)\n", passed + failed, passed, failed, seconds);
-    return failed == 0 && missing.empty() && !files.empty() ? 0 : 1;
+    return failed == 0 && problems.empty() && !files.empty() ? 0 : 1;
 }
 
 int rate(const std::vector<std::string>& paths)

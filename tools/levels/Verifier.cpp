@@ -112,24 +112,51 @@ LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptio
     return verifyLevel(*read.file, options);
 }
 
-std::vector<std::filesystem::path> collectLevelFiles(const std::vector<std::string>& arguments, std::vector<std::string>& missing)
+namespace {
+
+// Every entry of the directory that bears a level's name, whatever it is, and the name of every level missing
+// between 1 and the highest one there, as the game would look for it.
+std::vector<std::filesystem::path> levelsInDirectory(const std::filesystem::path& directory, std::string& problem)
+{
+    std::map<int, std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        // Never asks what the entry is: a link that loops would throw, and a pipe or a directory named as a
+        // level is a level the game cannot read, which its own read reports.
+        if (const int level = levelNumberFromName(it->path()); level > 0)
+            found.emplace(level, it->path());
+    }
+    if (error)
+        problem = fmt::format("{}: cannot be listed: {}", directory.string(), error.message());
+    std::vector<std::filesystem::path> files;
+    const int highest = found.empty() ? 0 : found.rbegin()->first;
+    for (int level = 1; level <= highest; ++level) {
+        const auto it = found.find(level);
+        files.push_back(it != found.end() ? it->second : directory / fmt::format("{:03}.json", level));
+    }
+    return files;
+}
+
+}
+
+std::vector<std::filesystem::path> collectLevelFiles(const std::vector<std::string>& arguments, std::vector<std::string>& problems)
 {
     std::vector<std::filesystem::path> files;
     for (const std::string& argument : arguments) {
         const std::filesystem::path path(argument);
         std::error_code error;
-        if (std::filesystem::is_directory(path, error)) {
-            std::vector<std::filesystem::path> found;
-            for (const auto& entry : std::filesystem::directory_iterator(path, error))
-                if (entry.is_regular_file() && levelNumberFromName(entry.path()) > 0)
-                    found.push_back(entry.path());
-            std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return levelNumberFromName(a) < levelNumberFromName(b); });
-            files.insert(files.end(), found.begin(), found.end());
-        } else if (std::filesystem::is_regular_file(path, error)) {
+        if (!std::filesystem::is_directory(path, error)) {
+            // A file, or whatever stands there: its read names what is wrong with it.
             files.push_back(path);
-        } else {
-            missing.push_back(argument);
+            continue;
         }
+        std::string problem;
+        std::vector<std::filesystem::path> found = levelsInDirectory(path, problem);
+        if (!problem.empty())
+            problems.push_back(problem);
+        else if (found.empty())
+            problems.push_back(fmt::format("{}: holds no level files (NNN.json)", argument));
+        files.insert(files.end(), found.begin(), found.end());
     }
     return files;
 }

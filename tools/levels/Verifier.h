@@ -37,8 +37,10 @@ struct LevelReport {
 
 LevelReport verifyLevel(const LevelFile& file, const RatingOptions& options = {});
 LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptions& options = {});
-// The level files named by the arguments: files as given, directories' NNN.json files in level order.
-// Arguments that are neither are reported in `missing`.
-std::vector<std::filesystem::path> collectLevelFiles(const std::vector<std::string>& arguments, std::vector<std::string>& missing);
+// The level files named by the arguments, each to be verified: an argument that is not a directory as given
+// (whatever it is, so its read can say what is wrong); for a directory, every entry named NNN.json in level
+// order, whatever it is, and the path of each level missing between 1 and the highest there. A directory that
+// cannot be listed or holds no level is reported in `problems`, a sentence naming it.
+std::vector<std::filesystem::path> collectLevelFiles(const std::vector<std::string>& arguments, std::vector<std::string>& problems);
 
 }
