@@ -19,9 +19,8 @@ OffscreenShot::~OffscreenShot()
     m_window.reset();
 }
 
-engine::Result<void> OffscreenShot::write(const engine::World& world, const std::string& path)
+engine::Result<void> OffscreenShot::open(glm::ivec2 pixels)
 {
-    const glm::ivec2 pixels(world.screenSize());
     if (!m_window) {
         frontend::WindowOptions options;
         options.width = pixels.x;
@@ -35,12 +34,28 @@ engine::Result<void> OffscreenShot::write(const engine::World& world, const std:
         m_renderer = std::make_unique<frontend::Renderer>();
     }
     m_window->resize(pixels.x, pixels.y);
+    return {};
+}
+
+engine::Result<void> OffscreenShot::write(const engine::World& world, const std::string& path)
+{
+    const glm::ivec2 pixels(world.screenSize());
+    if (auto opened = open(pixels); !opened)
+        return opened;
     m_renderer->render(world, pixels);
     std::vector<std::uint8_t> rgba;
     frontend::Renderer::readPixels(pixels, rgba);
     if (!frontend::writePng(path, pixels.x, pixels.y, rgba))
         return engine::Error { "the picture could not be written to " + path };
     return {};
+}
+
+engine::Result<frontend::AuditReport> OffscreenShot::audit(engine::World& world)
+{
+    const glm::ivec2 pixels(world.screenSize());
+    if (auto opened = open(pixels); !opened)
+        return engine::Error { opened.error() };
+    return frontend::auditScreen(world, *m_renderer, pixels);
 }
 
 }

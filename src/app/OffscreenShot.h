@@ -5,7 +5,11 @@
 // in a picture is the point a play script's tap-at names. A picture shows the World as the last frame left it.
 #pragma once
 
+#include "frontend/ScreenAudit.h"
+
 #include "engine/Result.h"
+
+#include <glm/vec2.hpp>
 
 #include <memory>
 #include <string>
@@ -30,8 +34,12 @@ public:
 
     // Writes the picture as a PNG; an error naming the file or the missing GL context.
     engine::Result<void> write(const engine::World& world, const std::string& path);
+    // The screen audit of the World as the last frame left it (ScreenAudit.h), with its picture.
+    engine::Result<frontend::AuditReport> audit(engine::World& world);
 
 private:
+    engine::Result<void> open(glm::ivec2 pixels);
+
     std::unique_ptr<frontend::Window> m_window;
     std::unique_ptr<frontend::Renderer> m_renderer;
 };

@@ -31,6 +31,7 @@ constexpr VerbSpelling kVerbs[] = {
     { ScriptVerb::Expect, "expect" },
     { ScriptVerb::ExpectScene, "expect-scene" },
     { ScriptVerb::Screenshot, "screenshot" },
+    { ScriptVerb::Audit, "audit" },
     { ScriptVerb::Quit, "quit" },
 };
 
@@ -117,6 +118,7 @@ std::string usage(ScriptVerb verb)
     case ScriptVerb::Expect: return "expect KEY VALUE";
     case ScriptVerb::ExpectScene: return "expect-scene NAME";
     case ScriptVerb::Screenshot: return "screenshot FILE";
+    case ScriptVerb::Audit: return "audit NAME";
     default: return std::string(verbName(verb));
     }
 }
@@ -131,6 +133,7 @@ std::size_t argumentCount(ScriptVerb verb, std::size_t& optional)
     case ScriptVerb::Clock:
     case ScriptVerb::ExpectScene:
     case ScriptVerb::Screenshot:
+    case ScriptVerb::Audit:
         return 1;
     case ScriptVerb::UntilScene:
         optional = 1;
@@ -184,6 +187,7 @@ engine::Result<void> readArguments(ScriptCommand& command, const std::vector<std
     case ScriptVerb::Tap:
     case ScriptVerb::ExpectScene:
     case ScriptVerb::Screenshot:
+    case ScriptVerb::Audit:
         command.name = words[1];
         break;
     default:

@@ -19,6 +19,8 @@
 //   expect KEY VALUE          the store holds VALUE under KEY (VALUE "absent": the key is not stored)
 //   expect-scene NAME         NAME is the active scene
 //   screenshot FILE           write a picture of the game as a PNG (offscreen renderer)
+//   audit NAME                once panels have settled, check the screen as it is (ScreenAudit.h) and fail with
+//                             its faults; NAME names the state in what it prints
 //   quit                      quit as closing the window does; the end of the script is a quit too
 //
 // A line that does not read as one of these is an error naming the line and what is wrong with it.
@@ -48,6 +50,7 @@ enum class ScriptVerb {
     Expect,
     ExpectScene,
     Screenshot,
+    Audit,
     Quit,
 };
 

@@ -12,6 +12,8 @@
 #include "engine/TextEditing.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiPulse.h"
+#include "engine/ui/UiTransition.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiTextInput.h"
 
@@ -201,12 +203,57 @@ engine::Result<bool> ScriptPlayer::perform(const ScriptCommand& command)
     case ScriptVerb::Screenshot:
         done = m_shots.write(world, command.name);
         break;
+    case ScriptVerb::Audit:
+        done = audit(command);
+        break;
     case ScriptVerb::Quit:
         return false;
     }
     if (!done)
         return engine::Error { done.error() };
     return true;
+}
+
+void ScriptPlayer::settleUi()
+{
+    // Panels pop in and beats settle within a second; a screen is judged as it stands, not mid-move.
+    constexpr int kMostFrames = 90;
+    engine::World& world = m_game.world();
+    m_runner.stepUntil(
+        [&world] {
+            bool moving = false;
+            world.visitActive([&moving](engine::GameObject& object) {
+                const auto* transition = object.getComponent<engine::UiTransition>();
+                const auto* pulse = object.getComponent<engine::UiPulse>();
+                moving = (transition && transition->isActiveAndEnabled()
+                             && (transition->state() == engine::UiTransition::State::Showing
+                                 || transition->state() == engine::UiTransition::State::Hiding))
+                    || (pulse && pulse->isActiveAndEnabled() && pulse->beating());
+                return !moving;
+            });
+            return !moving;
+        },
+        kMostFrames);
+}
+
+engine::Result<void> ScriptPlayer::audit(const ScriptCommand& command)
+{
+    settleUi();
+    auto report = m_shots.audit(m_game.world());
+    if (!report)
+        return engine::Error { report.error() };
+    if (m_auditObserver) {
+        m_auditObserver(command.name, std::move(*report));
+        return {};
+    }
+    std::fprintf(m_out, "audit %s: %d controls, %d texts, %zu faults\n", command.name.c_str(), report->controls, report->texts,
+        report->faults.size());
+    if (report->faults.empty())
+        return {};
+    std::string faults = std::to_string(report->faults.size()) + (report->faults.size() == 1 ? " fault" : " faults");
+    for (const frontend::AuditFault& fault : report->faults)
+        faults += "\n  " + fault.line();
+    return engine::Error { faults };
 }
 
 engine::Result<void> ScriptPlayer::untilScene(const ScriptCommand& command)

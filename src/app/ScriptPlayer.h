@@ -20,6 +20,7 @@
 #include "engine/Result.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     ScriptPlayer(Game& game, engine::HeadlessRunner& runner, LevelAutoplayOptions autoplay, std::FILE* out);
 
     engine::Result<void> run(const PlayScript& script);
+    // Where `audit` lines hand their reports: with an observer set, a line with faults does not fail (the
+    // observer judges them); without one it fails naming them.
+    using AuditObserver = std::function<void(const std::string& state, frontend::AuditReport report)>;
+    void observeAudits(AuditObserver observer) { m_auditObserver = std::move(observer); }
 
     // The names `controls` prints: UI controls (buttons, sliders) a finger can reach now, then the world
     // objects that can be tapped (a spring for its parts), each name once, with a count where several
@@ -53,6 +58,8 @@ private:
     engine::Result<void> moveClock(const ScriptCommand& command);
     engine::Result<void> autoplay();
     engine::Result<void> expect(const ScriptCommand& command);
+    engine::Result<void> audit(const ScriptCommand& command);
+    void settleUi();
     void printControls();
 
     Game& m_game;
@@ -60,6 +67,7 @@ private:
     LevelAutoplayOptions m_autoplay;
     std::FILE* m_out;
     OffscreenShot m_shots;
+    AuditObserver m_auditObserver;
 };
 
 }

@@ -15,24 +15,10 @@
 
 namespace content {
 
-engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
-    glm::vec2 position, glm::vec2 size)
-{
-    auto& object = world.createObject(name, parent);
-    auto& rect = object.addComponent<engine::UiRect>();
-    rect.setAnchors(anchor, anchor);
-    rect.position = position;
-    rect.size = size;
-    return object;
-}
-
 engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,
     float fontSize, glm::vec2 position)
 {
-    auto& object = uiObject(world, name, parent, { 0.5f, 0.5f }, position, { 900, fontSize * 1.6f });
-    auto& label = object.addComponent<engine::UiText>();
-    label.text = std::string(text);
-    label.fontSize = fontSize;
+    engine::UiText& label = engine::uiText(world, name, parent, text, fontSize, position, { 900, fontSize * 1.6f });
     label.color = palette::kText;
     label.outlineColor = palette::kTextOutline;
     label.outlineWidth = std::clamp(fontSize * 0.07f, 2.0f, 6.0f);

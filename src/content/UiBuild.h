@@ -7,6 +7,7 @@
 #include "Theme.h"
 
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiObjects.h"
 
 #include <glm/glm.hpp>
 #include <string_view>
@@ -27,8 +28,7 @@ inline constexpr glm::vec4 kTopBarBox { 0.08f, 0.09f, 0.2f, 0.88f };
 // Full-screen panels draw (and take presses) above the scene's own canvas.
 inline constexpr int kPanelSortOrder = 10;
 
-engine::GameObject& uiObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor,
-    glm::vec2 position, glm::vec2 size);
+using engine::uiObject;
 // Texts are white with the theme's dark outline, readable on the board as on a button; a text on a light box
 // takes the dark text colour and drops the outline.
 engine::UiText& addText(engine::World& world, const char* name, engine::GameObject& parent, std::string_view text,

@@ -314,4 +314,42 @@ void FontAtlas::layout(std::string_view text, float size, float maxWidth, bool w
     lines.push_back({ lineStart, text.size(), width });
 }
 
+bool FontAtlas::linesFit(const std::vector<TextLine>& lines, float size, glm::vec2 box) const
+{
+    // A hundredth of a pixel of slack: a box made to the measure of its text must take it.
+    constexpr float kSlack = 0.01f;
+    float height = m_font.lineHeight * size / m_font.bakedHeight * static_cast<float>(lines.size());
+    if (height > box.y + kSlack)
+        return false;
+    for (const TextLine& line : lines) {
+        if (line.width > box.x + kSlack)
+            return false;
+    }
+    return true;
+}
+
+FontAtlas::Fitted FontAtlas::fit(std::string_view text, float size, float minSize, glm::vec2 box, bool wrap, std::vector<TextLine>& lines) const
+{
+    layout(text, size, box.x, wrap, lines);
+    if (linesFit(lines, size, box) || minSize >= size)
+        return { size, linesFit(lines, size, box) };
+    layout(text, minSize, box.x, wrap, lines);
+    if (!linesFit(lines, minSize, box))
+        return { minSize, false };
+    // Fitting is monotonic in the size for one box: halve the range between a size that fits and one that
+    // does not until it is a tenth of a pixel wide.
+    float good = minSize;
+    float bad = size;
+    while (bad - good > 0.1f) {
+        float mid = (good + bad) * 0.5f;
+        layout(text, mid, box.x, wrap, lines);
+        if (linesFit(lines, mid, box))
+            good = mid;
+        else
+            bad = mid;
+    }
+    layout(text, good, box.x, wrap, lines);
+    return { good, true };
+}
+
 }

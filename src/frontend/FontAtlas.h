@@ -13,6 +13,8 @@
 
 #include "engine/Result.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -99,6 +101,16 @@ public:
     float measure(std::string_view text, float size) const;
     // Fills lines (cleared first; its storage is reused) for text at `size` pixels within maxWidth.
     void layout(std::string_view text, float size, float maxWidth, bool wrap, std::vector<TextLine>& lines) const;
+    // How text sits in a box of `box` pixels: at `size` when its lines fit, else at the largest size down to
+    // `minSize` at which they do (to a tenth of a pixel), else at `minSize` with `fits` false. `lines` holds
+    // the lines at the size chosen.
+    struct Fitted {
+        float size;
+        bool fits;
+    };
+    Fitted fit(std::string_view text, float size, float minSize, glm::vec2 box, bool wrap, std::vector<TextLine>& lines) const;
+    // Whether lines laid out at `size` stand inside the box.
+    bool linesFit(const std::vector<TextLine>& lines, float size, glm::vec2 box) const;
 
 private:
     BakedFont m_font;

@@ -379,6 +379,15 @@ float packColor(glm::vec4 color)
 
 }
 
+FontAtlas::Fitted fitText(const FontAtlas& font, const engine::UiText& text, const engine::UiLayout& layout, std::vector<TextLine>& lines)
+{
+    float size = text.fontSize * layout.scale;
+    float floor = std::min(text.minFontSize, text.fontSize) * layout.scale;
+    // The outline stands round the glyphs on both sides, so it takes its share of the width.
+    glm::vec2 box = layout.rect.size() - glm::vec2(2 * std::max(text.outlineWidth, 0.0f) * layout.scale, 0);
+    return font.fit(text.text, size, floor, glm::max(box, glm::vec2(0)), text.wrap, lines);
+}
+
 void UiRenderer::addGlyph(glm::vec2 pen, float scale, const GlyphQuad& g, glm::vec4 color, glm::vec2 outline)
 {
     if (g.x1 <= g.x0)
@@ -393,29 +402,45 @@ void UiRenderer::addGlyph(glm::vec2 pen, float scale, const GlyphQuad& g, glm::v
     m_vertices.push_back({ { min.x, max.y }, { g.u0, g.v0 }, color, shape });
 }
 
+bool drawsOutline(const engine::UiText& text)
+{
+    // An outline only where it sets the text off: dark text keeps no dark rim that would blur it.
+    return text.outlineWidth > 0 && std::abs(luminance(text.color) - luminance(text.outlineColor)) > 0.3f;
+}
+
+void placeLines(const FontAtlas& font, const engine::UiText& text, const engine::UiLayout& layout, float size,
+    const std::vector<TextLine>& lines, std::vector<LineBox>& boxes)
+{
+    boxes.clear();
+    glm::vec2 min = layout.rect.min;
+    glm::vec2 max = layout.rect.max;
+    float inset = std::max(text.outlineWidth, 0.0f) * layout.scale;
+    float lineHeight = font.lineHeight() * size / font.bakedHeight();
+    float top = (min.y + max.y) * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        float width = lines[n].width;
+        float x = text.align == engine::TextAlign::Left ? min.x + inset
+            : text.align == engine::TextAlign::Right    ? max.x - inset - width
+                                                        : (min.x + max.x - width) * 0.5f;
+        float lineTop = top - lineHeight * static_cast<float>(n);
+        boxes.push_back({ { x, lineTop - lineHeight }, { x + width, lineTop } });
+    }
+}
+
 void UiRenderer::addText(const engine::UiText& text, const engine::UiLayout& layout)
 {
     if (!m_font.loaded() || text.text.empty() || text.color.a <= 0)
         return;
-    float size = text.fontSize * layout.scale;
+    float size = fitText(m_font, text, layout, m_lines).size;
+    placeLines(m_font, text, layout, size, m_lines, m_boxes);
     float scale = size / m_font.bakedHeight();
-    glm::vec2 min = layout.rect.min;
-    glm::vec2 max = layout.rect.max;
-    m_font.layout(text.text, size, max.x - min.x, text.wrap, m_lines);
-    float lineHeight = m_font.lineHeight() * scale;
     // The outline cannot reach past the distance field's spread.
     float outlinePixels = std::min(text.outlineWidth * layout.scale, static_cast<float>(FontAtlas::kSpread) * scale - 0.5f);
-    // An outline only where it sets the text off: dark text keeps no dark rim that would blur it.
-    bool setsOff = std::abs(luminance(text.color) - luminance(text.outlineColor)) > 0.3f;
-    glm::vec2 outline(text.outlineWidth > 0 && setsOff ? std::max(outlinePixels, 0.0f) : 0.0f, packColor(text.outlineColor));
-    float top = (min.y + max.y) * 0.5f + lineHeight * static_cast<float>(m_lines.size()) * 0.5f;
+    glm::vec2 outline(drawsOutline(text) ? std::max(outlinePixels, 0.0f) : 0.0f, packColor(text.outlineColor));
     std::string_view all = text.text;
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
         const TextLine& line = m_lines[n];
-        float x = text.align == engine::TextAlign::Left ? min.x
-            : text.align == engine::TextAlign::Right    ? max.x - line.width
-                                                        : (min.x + max.x - line.width) * 0.5f;
-        glm::vec2 pen(x, top - m_font.ascent() * scale - lineHeight * static_cast<float>(n));
+        glm::vec2 pen(m_boxes[n].min.x, m_boxes[n].max.y - m_font.ascent() * scale);
         for (std::size_t i = line.begin; i < line.end;) {
             const GlyphQuad& g = m_font.glyph(nextCodepoint(all, i));
             addGlyph(pen, scale, g, text.color, outline);

@@ -5,7 +5,7 @@
 // rectangle, circle or a procedural sprite: "heart", "star", "coin", "play", "close", "check", "ticket",
 // "glove", "key", "clock", "lock", "plus"; other names draw as a rounded rectangle), a slider's track, fill
 // and knob, then its text, with its outline when it has one. A rounded button has a darker lip; held, it
-// loses the lip, darkens and shrinks with its label.
+// loses the lip, darkens and shrinks with its label. A text is drawn at the size that fits its box (UiText.h).
 // Everything goes into one vertex list and one draw call; the list is kept between frames.
 #pragma once
 
@@ -26,6 +26,19 @@ struct UiLayout;
 }
 
 namespace frontend {
+
+// The size in pixels `text` is drawn at within `layout` (its fit: wrapped, then shrunk to its floor), with
+// its lines; the screen audit measures texts with it as they are drawn.
+FontAtlas::Fitted fitText(const FontAtlas& font, const engine::UiText& text, const engine::UiLayout& layout, std::vector<TextLine>& lines);
+// Where a text's lines stand, as drawn: the box of line n (screen pixels, y up) for lines fitted at `size`.
+struct LineBox {
+    glm::vec2 min;
+    glm::vec2 max;
+};
+void placeLines(const FontAtlas& font, const engine::UiText& text, const engine::UiLayout& layout, float size,
+    const std::vector<TextLine>& lines, std::vector<LineBox>& boxes);
+// Whether the text's outline is drawn (only where it sets the text off its fill).
+bool drawsOutline(const engine::UiText& text);
 
 class UiRenderer {
 public:
@@ -89,6 +102,7 @@ private:
     std::vector<std::uint32_t> m_indexScratch;
     std::vector<engine::Canvas*> m_canvases;
     std::vector<TextLine> m_lines;
+    std::vector<LineBox> m_boxes;
 };
 
 }

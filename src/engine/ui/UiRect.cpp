@@ -1,6 +1,7 @@
 #include "UiRect.h"
 
 #include "Canvas.h"
+#include "UiStack.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -20,19 +21,24 @@ UiLayout parentLayout(const GameObject& object);
 UiLayout layoutWithin(const UiLayout& parent, const UiRect& r)
 {
     const GameObject& object = r.gameObject();
+    if (const UiStack* stack = stackLayingOut(object))
+        return stack->layoutChild(parent, r);
     glm::vec2 pmin = parent.rect.min;
     glm::vec2 psize = parent.rect.size();
     glm::vec2 a0 = pmin + psize * r.anchorMin;
     glm::vec2 a1 = pmin + psize * r.anchorMax;
     glm::vec2 offset = r.position + glm::vec2(object.transform().localPosition());
     glm::vec2 pivotPoint = a0 + (a1 - a0) * r.pivot + offset * parent.scale;
-    glm::vec2 own = planarScale(object.transform());
-    glm::vec2 size = ((a1 - a0) + r.size * parent.scale) * own;
+    glm::vec2 ownScale = planarScale(object.transform());
+    glm::vec2 asked = r.size;
+    if (const UiStack* stack = object.getComponent<UiStack>(); stack && stack->enabled() && stack->fitContent)
+        asked = stack->preferredSize();
+    glm::vec2 size = ((a1 - a0) + asked * parent.scale) * ownScale;
     UiLayout out;
     out.rect.min = pivotPoint - size * r.pivot;
     out.rect.max = out.rect.min + size;
     // Children follow the mean of the two axis scales; UI is scaled uniformly in practice.
-    out.scale = parent.scale * 0.5f * (own.x + own.y);
+    out.scale = parent.scale * 0.5f * (ownScale.x + ownScale.y);
     return out;
 }
 

@@ -5,6 +5,7 @@
 // The object's local position (x, y) adds to `position` and its local scale (x, y) scales the rectangle and
 // its children about the pivot, so animations of position and scale move UI too; rotation is not applied.
 // An object with a Canvas is the whole screen; objects between without a UiRect pass their parent's through.
+// A child of a UiStack is placed by the stack instead (UiStack.h): there only `size` is read.
 #pragma once
 
 #include "engine/Component.h"

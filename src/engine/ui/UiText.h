@@ -1,4 +1,8 @@
 // UiText: a text display in the UI, drawn from the front end's font atlas.
+//
+// The text fits its box: it wraps between words (when `wrap` is set), and when the lines still run past the
+// box's width or height it is drawn smaller, down to `minFontSize` at the least. A text that does not fit
+// even there runs over its box, which the screen audit reports: a box is never cut.
 #pragma once
 
 #include "engine/Component.h"
@@ -14,6 +18,8 @@ class UiText final : public Component {
 public:
     std::string text;
     float fontSize { 48 }; // reference pixels
+    // The smallest size the text may shrink to in order to fit its box (never above fontSize).
+    float minFontSize { 30 };
     glm::vec4 color { 1 };
     TextAlign align { TextAlign::Center };
     bool wrap { true };

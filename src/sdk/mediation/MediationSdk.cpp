@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiObjects.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
@@ -18,22 +19,9 @@ using framework::MaxReportInfo;
 
 namespace {
 
-engine::GameObject& rectObject(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position,
-    glm::vec2 size)
-{
-    auto& object = world.createObject(name, parent);
-    auto& rect = object.addComponent<engine::UiRect>();
-    rect.setAnchors(anchor, anchor);
-    rect.position = position;
-    rect.size = size;
-    return object;
-}
-
 engine::UiText& text(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 position, float size)
 {
-    auto& object = rectObject(world, name, parent, { 0.5f, 0.5f }, position, { 960, size * 1.6f });
-    auto& label = object.addComponent<engine::UiText>();
-    label.fontSize = size;
+    engine::UiText& label = engine::uiText(world, name, parent, "", size, position, { 960, size * 1.6f });
     label.outlineWidth = 3;
     return label;
 }
@@ -232,7 +220,7 @@ AdPlacard& MediationSdk::placard(MaxAdFormat format)
     placard.kind = rewarded ? AdPlacard::Kind::Rewarded : AdPlacard::Kind::Interstitial;
     placard.title = text(world, "Title", object, { 0, 260 }, 64);
     placard.countdownText = text(world, "Countdown", object, { 0, 0 }, 80);
-    auto& close = rectObject(world, rewarded ? "RewardedPlacardClose" : "InterstitialPlacardClose", object, { 1, 1 }, { -110, -110 }, { 150, 150 });
+    auto& close = engine::uiObject(world, rewarded ? "RewardedPlacardClose" : "InterstitialPlacardClose", object, { 1, 1 }, { -110, -110 }, { 150, 150 });
     auto& closeImage = close.addComponent<engine::UiImage>();
     closeImage.shape = engine::UiShape::Circle;
     closeImage.color = { 0.9f, 0.9f, 0.95f, 1 };

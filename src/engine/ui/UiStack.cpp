@@ -1,0 +1,135 @@
+#include "UiStack.h"
+
+#include "UiRect.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+int mainIndex(UiAxis axis)
+{
+    return axis == UiAxis::Vertical ? 1 : 0;
+}
+
+bool takesSlot(const GameObject& child)
+{
+    return child.activeSelf() && !child.isDestroying() && child.getComponent<UiRect>() != nullptr;
+}
+
+template<class Visit>
+void eachSlotChild(const GameObject& object, Visit visit)
+{
+    for (const Transform* child : object.transform().children()) {
+        if (takesSlot(child->gameObject()))
+            visit(child->gameObject());
+    }
+}
+
+float alignOffset(UiAlign align, float room)
+{
+    switch (align) {
+    case UiAlign::Start:
+    case UiAlign::Stretch:
+        return 0;
+    case UiAlign::Center:
+        return room * 0.5f;
+    case UiAlign::End:
+        return room;
+    }
+    return 0;
+}
+
+}
+
+glm::vec2 preferredSizeOf(const GameObject& object)
+{
+    if (const UiStack* stack = object.getComponent<UiStack>(); stack && stack->enabled())
+        return stack->preferredSize();
+    const UiRect* rect = object.getComponent<UiRect>();
+    return rect ? rect->size : glm::vec2(0);
+}
+
+const UiStack* stackLayingOut(const GameObject& object)
+{
+    const Transform* parent = object.transform().parent();
+    if (!parent)
+        return nullptr;
+    const UiStack* stack = parent->gameObject().getComponent<UiStack>();
+    return stack && stack->enabled() && !stack->isDestroying() ? stack : nullptr;
+}
+
+glm::vec2 UiStack::preferredSize() const
+{
+    const UiRect* own = gameObject().getComponent<UiRect>();
+    glm::vec2 size = own ? own->size : glm::vec2(0);
+    if (!fitContent)
+        return size;
+    int m = mainIndex(axis);
+    float content = 0;
+    int count = 0;
+    eachSlotChild(gameObject(), [&](const GameObject& child) {
+        content += preferredSizeOf(child)[m];
+        ++count;
+    });
+    if (count > 1)
+        content += spacing * static_cast<float>(count - 1);
+    size[m] = content + (axis == UiAxis::Vertical ? padding.top + padding.bottom : padding.left + padding.right);
+    return size;
+}
+
+UiLayout UiStack::layoutChild(const UiLayout& self, const UiRect& child) const
+{
+    const int m = mainIndex(axis);
+    const int c = 1 - m;
+    const float scale = self.scale;
+    glm::vec2 innerMin = self.rect.min + glm::vec2(padding.left, padding.bottom) * scale;
+    glm::vec2 innerMax = self.rect.max - glm::vec2(padding.right, padding.top) * scale;
+    glm::vec2 inner = glm::max(innerMax - innerMin, glm::vec2(0));
+
+    float asked = 0;
+    int count = 0;
+    int index = -1;
+    float before = 0;
+    eachSlotChild(gameObject(), [&](const GameObject& sibling) {
+        float length = preferredSizeOf(sibling)[m] * scale;
+        if (&sibling == &child.gameObject()) {
+            index = count;
+            before = asked;
+        }
+        asked += length;
+        ++count;
+    });
+    UiLayout out { self.rect, scale };
+    if (index < 0)
+        return out;
+    float gaps = count > 1 ? spacing * scale * static_cast<float>(count - 1) : 0;
+    float room = inner[m] - asked - gaps;
+    float share = mainAlign == UiAlign::Stretch && room > 0 ? room / static_cast<float>(count) : 0;
+    float lead = mainAlign == UiAlign::Stretch ? 0 : alignOffset(mainAlign, room);
+
+    glm::vec2 wanted = preferredSizeOf(child.gameObject()) * scale;
+    float start = lead + before + share * static_cast<float>(index) + spacing * scale * static_cast<float>(index);
+    glm::vec2 size;
+    size[m] = wanted[m] + share;
+    size[c] = crossAlign == UiAlign::Stretch ? inner[c] : wanted[c];
+    glm::vec2 corner;
+    if (axis == UiAxis::Vertical)
+        corner.y = innerMax.y - start - size.y; // columns run from the top down
+    else
+        corner.x = innerMin.x + start;
+    corner[c] = innerMin[c] + alignOffset(crossAlign, inner[c] - size[c]);
+
+    // The child's own transform still moves and scales it about the slot's centre (pop-ins, beats).
+    const Transform& t = child.gameObject().transform();
+    glm::vec2 own(t.localScale().x, t.localScale().y);
+    glm::vec2 centre = corner + size * 0.5f + glm::vec2(t.localPosition()) * scale;
+    glm::vec2 scaled = size * own;
+    out.rect.min = centre - scaled * 0.5f;
+    out.rect.max = centre + scaled * 0.5f;
+    out.scale = scale * 0.5f * (own.x + own.y);
+    return out;
+}
+
+}
