@@ -75,6 +75,14 @@ engine::GameObject& hiddenText(engine::World& world, const char* name, engine::G
     return label.gameObject();
 }
 
+// A sound of the standard set on `object`, played whenever the object is shown.
+void playOnShow(engine::GameObject& object, const char* clip)
+{
+    auto& source = object.addComponent<engine::AudioSource>();
+    source.setClip(engine::AudioSynth::standardClip(clip));
+    source.setPlayOnAwake(true);
+}
+
 // The board may have made the sound already; one source per name.
 void addSoundOnce(engine::World& world, const char* name, const char* clip)
 {
@@ -163,7 +171,7 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     gloveImage.raycastTarget = false;
     glove.setActive(false);
 
-    addSoundOnce(world, "UnlockedSomething", "win");
+    addSoundOnce(world, "UnlockedSomething", "unlock");
     addSoundOnce(world, "KeySoundFx", "click");
     addSoundOnce(world, "TimerSoundFx", "click");
 
@@ -222,6 +230,8 @@ WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const L
     engine::UiText& bonus = addText(world, "Bonus", doubled.gameObject(), "", 44, { 0, -100 });
     bindVideo(doubled, links.ads, "GetDoubleSumOfMoneyAD");
     engine::UiText& plus = addText(world, "PlusHowMuch", object, "", 72, { 0, 80 });
+    // The win has its own sound, played each time the panel opens.
+    playOnShow(object, "win");
 
     MoneySpawner* spawner = nullptr;
     if (engine::GameObject* collector = world.find("CoinCollector")) {
@@ -267,6 +277,7 @@ LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, con
     else
         bindOperation(leave, links.sceneSystem.get(), "BackMainMenu");
     failed.addComponent<minusHeart>();
+    playOnShow(failed, "lose");
 
     // The offer under the buttons: gems about to be lost, or a heart to take.
     auto& gems = world.createObject("GemsPanel", failed);

@@ -185,7 +185,7 @@ void wireSceneSound(engine::World& world, SettingsSystem& settings, SceneLinks& 
     world.createObject("CheckSound").addComponent<CheckSound>();
     world.createObject("SetFps").addComponent<SetFps>().fps = kGameFrameRate;
     auto& music = addSound(world, "BackGroundMusic", "music", true);
-    music.setVolume(0.35f);
+    music.setVolume(kMusicVolume);
     music.setPlayOnAwake(true);
     engine::AudioSource& click = addSound(world, "ClickSoundFX", "click");
     auto& clicks = world.createObject("ClickSound").addComponent<ClickSound>();

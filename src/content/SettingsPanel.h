@@ -25,6 +25,9 @@ namespace content {
 class SceneLinks;
 
 inline constexpr int kGameFrameRate = 60;
+// The music's source volume: with its loop's level it sits about 10 dB (A-weighted) under the typical effect,
+// there to be felt under the taps rather than to cover them.
+inline constexpr float kMusicVolume = 0.85f;
 
 struct SettingsPanel {
     SettingsSystem* settings;

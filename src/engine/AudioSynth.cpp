@@ -228,23 +228,27 @@ using Maker = AudioClipRef (*)();
 const std::map<std::string, Maker>& standardMakers()
 {
     static const std::map<std::string, Maker> makers {
-        { "click", [] { return tone("click", 1500, 0.04f, 0.3f, Waveform::Sine, 90); } },
+        // A crisp tick with a little body, heard over the music on a phone's speaker: a short falling pluck.
+        { "click", [] { return pluck("click", 1600, 900, 0.07f, 0.5f); } },
         // A soft bubble: pitch falls from high to mid under a quick decay.
         { "pop", [] { return pluck("pop", 900, 420, 0.11f, 0.5f); } },
         // E major climbing an octave, notes 55 ms apart ringing into each other.
         { "merge", [] { return chime("merge", { 7, 11, 14, 19 }, 0.055f, 0.45f, 0.32f); } },
-        { "refuse", [] { return tone("refuse", 150, 0.16f, 0.35f, Waveform::Triangle, 14); } },
+        // A low buzz with the overtones a small speaker can play.
+        { "refuse", [] { return tone("refuse", 180, 0.18f, 0.25f, Waveform::Square, 12); } },
         { "coin", [] { return chime("coin", { 26, 31 }, 0.06f, 0.25f, 0.3f); } },
         // C major fanfare with the octave held.
         { "win", [] { return chime("win", { 3, 7, 10, 15, 15 }, 0.11f, 0.9f, 0.3f); } },
+        // Something new opened: a quick rise in G, lighter and shorter than a win's fanfare.
+        { "unlock", [] { return chime("unlock", { 10, 14, 17, 22 }, 0.07f, 0.5f, 0.3f); } },
         // A slow fall through A minor, low and soft.
-        { "lose", [] { return chime("lose", { 0, -5, -9, -12 }, 0.22f, 0.7f, 0.32f); } },
+        { "lose", [] { return chime("lose", { 0, -5, -9, -12 }, 0.22f, 0.7f, 0.5f); } },
         { "whoosh", [] { return noiseBurst("whoosh", 0.25f, 0.25f, 7); } },
         // Eight bars of I-vi-IV-V in C at 100 beats a minute: 19.2 s before it repeats.
         { "music", [] {
              return layeredLoop("music", { 3, 7, 10, 7, 3, 10, 7, 10, 0, 3, 7, 3, 0, 7, 3, 7, -4, 0, 3, 0, -4, 3, 0, 3, -2, 2, 5, 2, -2, 5, 2, 5 },
                  { -21, -21, -21, -21, -24, -24, -24, -24, -28, -28, -28, -28, -26, -26, -26, -26, -21, -21, -21, -21, -24, -24, -24, -24, -28, -28, -28, -28, -26, -26, -26, -26 },
-                 100);
+                 100, 0.3f);
          } },
     };
     return makers;

@@ -42,7 +42,8 @@ AudioClipRef pluck(std::string name, float fromFrequency, float toFrequency, flo
 AudioClipRef layeredLoop(std::string name, const std::vector<int>& melody, const std::vector<int>& bass, float beatsPerMinute,
     float volume = 0.22f, int sampleRate = kSampleRate);
 
-// The game's sound set by name: "click", "pop", "merge", "refuse", "coin", "win", "lose", "whoosh", "music".
+// The game's sound set by name: "click", "pop", "merge", "refuse", "coin", "win", "unlock", "lose", "whoosh",
+// "music".
 // Taps are short and dry, merges bright and rising, wins a major fanfare, losses a slow minor fall, refusals
 // low and buzzy, so each reads apart from the others; the music is a calm loop under them. Each is made on
 // first use and the same clip is returned after that.

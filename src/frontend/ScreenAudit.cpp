@@ -286,8 +286,21 @@ void Auditor::checkText(std::size_t i, const std::vector<std::uint8_t>& textless
     if (!e.fits)
         fault("spill", e, fmt::format("\"{}\" does not fit its box of {:.0f} x {:.0f} even at {:.0f} px", e.text->text,
             e.layout.rect.size().x / e.canvasScale, e.layout.rect.size().y / e.canvasScale, std::min(e.text->minFontSize, e.text->fontSize)));
+    // What the text is drawn on: the last opaque image under all of its lines. Anything drawn before that
+    // is hidden where the text stands.
+    std::size_t backing = 0;
+    for (std::size_t j = 0; j < i; ++j) {
+        const Element& under = m_elements[j];
+        if (!audited(j) || !under.image || under.image->color.a < 0.99f)
+            continue;
+        bool all = true;
+        for (const LineBox& line : e.lines)
+            all = all && inside(rectOf(line), under.layout.rect, 0);
+        if (all)
+            backing = j;
+    }
     bool reported = false;
-    for (std::size_t j = 0; j < m_elements.size() && !reported; ++j) {
+    for (std::size_t j = backing; j < m_elements.size() && !reported; ++j) {
         if (j == i || !audited(j))
             continue;
         const Element& other = m_elements[j];

@@ -149,6 +149,15 @@ void main() {
     float shade = 1.0;
     if (mode == 1) d = roundBox(vLocal, half_, min(vShape.z, unit));
     else if (mode == 2) d = length(vLocal) - unit;
+    else if (mode == 5) {
+        // A ring: its width in whole pixels, the part of its turn shown as the fraction (clockwise from the top).
+        float width = floor(vShape.z);
+        float shown = fract(vShape.z);
+        float r = length(vLocal);
+        d = max(r - unit, unit - width - r);
+        float turn = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0);
+        if (shown < 0.998 && turn > shown) d = 1.0;
+    }
     else if (mode == 4) {
         // A button: a lighter face above a darker lip, so it stands off the panel and sinks when pressed.
         d = roundBox(vLocal, half_, min(vShape.z, unit));
@@ -190,6 +199,8 @@ UiRenderer::Mode modeOf(const engine::UiImage& image)
         return UiRenderer::Rounded;
     case engine::UiShape::Circle:
         return UiRenderer::Circle;
+    case engine::UiShape::Ring:
+        return UiRenderer::Ring;
     case engine::UiShape::Sprite:
         break;
     }
@@ -345,6 +356,14 @@ void UiRenderer::addImage(const engine::UiImage& image, const engine::UiLayout& 
     Mode mode = modeOf(image);
     if (isButton && mode == Rounded && !pressed)
         mode = Button;
+    if (mode == Ring) {
+        // The width and the part shown travel in one number: whole pixels and the fraction.
+        float shown = std::clamp(image.fillAmount, 0.0f, 0.999f);
+        if (shown <= 0)
+            return;
+        addShape(layout.rect.min, layout.rect.max, color, mode, std::max(1.0f, std::round(image.ringWidth * layout.scale)) + shown);
+        return;
+    }
     addShape(layout.rect.min, layout.rect.max, color, mode, image.cornerRadius * layout.scale, image.fillAmount);
 }
 

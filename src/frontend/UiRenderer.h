@@ -2,7 +2,7 @@
 //
 // Canvases draw in sort order (ties in scene order), each tree depth first, so later siblings cover
 // earlier ones, the same order the UI input pass picks in. Per object: its image (rectangle, rounded
-// rectangle, circle or a procedural sprite: "heart", "star", "coin", "play", "close", "check", "ticket",
+// rectangle, circle, ring or a procedural sprite: "heart", "star", "coin", "play", "close", "check", "ticket",
 // "glove", "key", "clock", "lock", "plus"; other names draw as a rounded rectangle), a slider's track, fill
 // and knob, then its text, with its outline when it has one. A rounded button has a darker lip; held, it
 // loses the lip, darkens and shrinks with its label. A text is drawn at the size that fits its box (UiText.h).
@@ -58,6 +58,7 @@ public:
         Circle = 2,
         Text = 3,
         Button = 4,
+        Ring = 5,
         Heart = 10,
         Star = 11,
         Coin = 12,

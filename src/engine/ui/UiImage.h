@@ -1,4 +1,5 @@
-// UiImage: a tinted shape in the UI: a plain or rounded rectangle, a circle, or a named procedural sprite.
+// UiImage: a tinted shape in the UI: a plain or rounded rectangle, a circle, a ring (a countdown's dial), or
+// a named procedural sprite.
 #pragma once
 
 #include "engine/Component.h"
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-enum class UiShape { Rectangle, RoundedRectangle, Circle, Sprite };
+enum class UiShape { Rectangle, RoundedRectangle, Circle, Ring, Sprite };
 
 class UiImage final : public Component {
 public:
@@ -17,8 +18,11 @@ public:
     float cornerRadius { 24 };
     // For UiShape::Sprite: a procedural picture the front end knows by name ("heart", "coin", "glove", …).
     std::string sprite;
-    // 0..1 of the width shown from the left (progress bars).
+    // 0..1 of the width shown from the left (progress bars); of a ring, the part of its turn shown,
+    // clockwise from the top.
     float fillAmount { 1 };
+    // A ring's width, in reference pixels.
+    float ringWidth { 24 };
     // Whether a press on the image is taken by the UI (and so never reaches the world).
     bool raycastTarget { true };
 };

@@ -19,13 +19,6 @@ using framework::MaxReportInfo;
 
 namespace {
 
-engine::UiText& text(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 position, float size)
-{
-    engine::UiText& label = engine::uiText(world, name, parent, "", size, position, { 960, size * 1.6f });
-    label.outlineWidth = 3;
-    return label;
-}
-
 // Rates are met exactly: each call adds the rate to a credit and succeeds when a whole one is there.
 bool takeCredit(double& credit, double rate)
 {
@@ -165,7 +158,7 @@ void MediationSdk::show(MaxAdFormat format, const std::string& adUnitId)
         shown.onCountdownEnded = format == MaxAdFormat::Rewarded ? std::function<void()>([this, adUnitId] { rewardEarned(adUnitId); })
                                                                   : std::function<void()> {};
         shown.onClosed = [this, format, adUnitId] { placardClosed(format, adUnitId); };
-        shown.open(info.networkName, seconds);
+        shown.open(adUnitId, seconds);
         report({ format, MaxAdReport::Displayed, adUnitId, info, {}, {} });
         reportImpression(format, adUnitId, info);
     });
@@ -211,28 +204,9 @@ AdPlacard& MediationSdk::placard(MaxAdFormat format)
     engine::Ref<AdPlacard>& held = rewarded ? m_rewarded : m_interstitial;
     if (AdPlacard* existing = held.get())
         return *existing;
-    engine::World& world = m_loop->world();
-    engine::GameObject& object = world.createObject(rewarded ? "RewardedPlacard" : "InterstitialPlacard", root());
-    object.addComponent<engine::UiRect>().fillParent();
-    // Takes every press, so nothing under the placard can be tapped while it is up.
-    object.addComponent<engine::UiImage>().color = rewarded ? glm::vec4 { 0.1f, 0.05f, 0.25f, 0.96f } : glm::vec4 { 0.05f, 0.1f, 0.2f, 0.96f };
-    auto& placard = object.addComponent<AdPlacard>();
-    placard.kind = rewarded ? AdPlacard::Kind::Rewarded : AdPlacard::Kind::Interstitial;
-    placard.title = text(world, "Title", object, { 0, 260 }, 64);
-    placard.countdownText = text(world, "Countdown", object, { 0, 0 }, 80);
-    auto& close = engine::uiObject(world, rewarded ? "RewardedPlacardClose" : "InterstitialPlacardClose", object, { 1, 1 }, { -110, -110 }, { 150, 150 });
-    auto& closeImage = close.addComponent<engine::UiImage>();
-    closeImage.shape = engine::UiShape::Circle;
-    closeImage.color = { 0.9f, 0.9f, 0.95f, 1 };
-    text(world, "Label", close, { 0, 0 }, 72).text = "X";
-    engine::Ref<AdPlacard> ref(placard);
-    close.addComponent<engine::UiButton>().addListener([ref] {
-        if (AdPlacard* p = ref.get())
-            p->close();
-    });
-    placard.closeControl = close;
-    held = placard;
-    return placard;
+    AdPlacard& made = AdPlacard::build(m_loop->world(), root(), rewarded ? AdPlacard::Kind::Rewarded : AdPlacard::Kind::Interstitial);
+    held = made;
+    return made;
 }
 
 bool MediationSdk::placardUp() const
@@ -244,9 +218,9 @@ bool MediationSdk::placardUp() const
 engine::GameObject* MediationSdk::closeControl() const
 {
     for (const engine::Ref<AdPlacard>* p : { &m_rewarded, &m_interstitial })
-        if (AdPlacard* placard = p->get(); placard && placard->gameObject().activeSelf() && placard->closeControl
-            && placard->closeControl->activeSelf())
-            return placard->closeControl.get();
+        if (AdPlacard* placard = p->get(); placard && placard->gameObject().activeSelf() && placard->closeControl()
+            && placard->closeControl()->activeSelf())
+            return placard->closeControl();
     return nullptr;
 }
 
@@ -289,7 +263,9 @@ void MediationSdk::showBanner(const std::string& adUnitId)
         rect.pivot = { 0.5f, top ? 1.0f : 0.0f };
         rect.size = { 0, kBannerHeight };
         strip.addComponent<engine::UiImage>().color = { 0.95f, 0.8f, 0.2f, 1 };
-        text(world, "Label", strip, { 0, 0 }, 30).text = "Ad - " + m_script.networkNames.front();
+        // A stand-in has no network to name: it says what it is.
+        engine::UiText& label = engine::uiText(world, "Label", strip, "Test ad - banner", 30, { 0, 0 }, { 960, kBannerHeight });
+        label.color = { 0.11f, 0.12f, 0.15f, 1 };
         strip.addComponent<engine::UiButton>().addListener([this, adUnitId] {
             report({ MaxAdFormat::Banner, MaxAdReport::Clicked, adUnitId, std::nullopt, {}, {} });
         });

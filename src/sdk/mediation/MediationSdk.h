@@ -1,5 +1,6 @@
 // MediationSdk: the desktop stand-in of the mediation SDK (framework::IMaxSdk): ads are simulated locally as
-// its MediationScript says, and shown to the player as placards drawn with the engine's UI.
+// its MediationScript says, and shown to the player as test-ad placards drawn with the engine's UI
+// (AdPlacard), which name the ad unit and no network.
 //
 // Every report is delivered on the main loop, in game time, never inside the call that caused it: a load
 // answers after the script's latency (filled, or failed with its load error), a show on the next frame.
@@ -15,8 +16,8 @@
 //   showing  | close tapped               | empty    | Hidden
 // The placards are objects kept across scene loads under "AdPlacards", on a canvas above every panel:
 //   "InterstitialPlacard"  its close control "InterstitialPlacardClose" appears after the countdown
-//   "RewardedPlacard"      "RewardedPlacardClose" is there from the start; closing before the countdown
-//                          ends pays nothing
+//   "RewardedPlacard"      "RewardedPlacardClose" is there from the start (as a skip); closing before the
+//                          countdown ends pays nothing
 //   "BannerStrip"          a thin strip at the top or bottom edge, below every control; a tap is a click
 // With the script's autoClose a placard closes itself as soon as it may (after the countdown, the reward
 // paid), for unattended runs. It also answers whether the simulated device has a network route.
