@@ -31,9 +31,10 @@ OrientedBox orientedBoxFromMatrix(const glm::mat4& localToWorld, const glm::vec3
     // The common case, rotation and scale without shear, needs no squaring up.
     glm::vec3 lengths(glm::length(column[0]), glm::length(column[1]), glm::length(column[2]));
     if (lengths.x > 1e-12f && lengths.y > 1e-12f && lengths.z > 1e-12f) {
-        glm::vec3 u0 = column[0] / lengths.x;
-        glm::vec3 u1 = column[1] / lengths.y;
-        glm::vec3 u2 = column[2] / lengths.z;
+        // One division per axis, not three: placing boxes is most of the trigger pass.
+        glm::vec3 u0 = column[0] * (1.0f / lengths.x);
+        glm::vec3 u1 = column[1] * (1.0f / lengths.y);
+        glm::vec3 u2 = column[2] * (1.0f / lengths.z);
         constexpr float square = 1e-5f;
         if (std::abs(glm::dot(u0, u1)) < square && std::abs(glm::dot(u0, u2)) < square && std::abs(glm::dot(u1, u2)) < square) {
             OrientedBox box;
@@ -90,8 +91,9 @@ void placeBox(const glm::mat4& localToWorld, const glm::vec3& center, const glm:
     }
     float unit[3][3];
     for (int i = 0; i < 3; ++i) {
+        const float inverse = 1.0f / lengths[i];
         for (int k = 0; k < 3; ++k)
-            unit[i][k] = column[i][k] / lengths[i];
+            unit[i][k] = column[i][k] * inverse;
     }
     constexpr float square = 1e-5f;
     if (!(std::abs(dotOf(unit[0], unit[1])) < square && std::abs(dotOf(unit[0], unit[2])) < square

@@ -16,16 +16,12 @@ namespace {
 
     enum class Contact : std::uint8_t { Enter, Stay, Exit };
 
-    // A collider's world shape as last placed, with what it was placed from: most colliders in a level stand
-    // still, and their boxes need not be rebuilt each step.
+    // What a collider's body was last placed from: most colliders in a level stand still, and their boxes
+    // need not be rebuilt each step. The placed shape itself lives in the body (State::bodies).
     struct Placement {
         std::uint64_t transformVersion { 0 };
         glm::vec3 localCenter { 0 };
         glm::vec3 localSize { 0 }; // a sphere keeps its radius in x
-        OrientedBox box;
-        Aabb bounds;
-        glm::vec3 sphereCenter { 0 };
-        float sphereRadius { 0 };
         bool valid { false };
     };
 
@@ -100,9 +96,9 @@ struct Physics::State {
     std::uint32_t nextId { 1 };
     // Ids removed since the last step; their pairs end without an exit.
     std::vector<std::uint32_t> removedIds;
+    // One body per entry, at the same index, kept between steps so that a collider that did not move costs
+    // a version check and nothing more.
     std::vector<PhysicsBody> bodies;
-    std::vector<Collider*> bodyColliders;
-    std::vector<std::uint32_t> bodyIds;
     TriggerPairFinder finder;
     std::vector<BodyPair> found;
     std::vector<TrackedPair> current;
@@ -141,6 +137,7 @@ void Physics::addCollider(Collider& collider)
         return;
     collider.m_physicsSlot = static_cast<std::uint32_t>(s.entries.size());
     s.entries.push_back({ &collider, s.nextId++, false, {} });
+    s.bodies.emplace_back();
 }
 
 void Physics::removeCollider(Collider& collider)
@@ -160,6 +157,8 @@ void Physics::removeCollider(Collider& collider)
     s.entries[slot] = s.entries.back();
     s.entries[slot].collider->m_physicsSlot = slot;
     s.entries.pop_back();
+    s.bodies[slot] = s.bodies.back();
+    s.bodies.pop_back();
     collider.m_physicsSlot = Collider::NotRegistered;
 }
 
@@ -195,8 +194,16 @@ namespace {
 
     // Least-significant-digit radix sort on the pair keys, using only the bits that ids so far can have:
     // a few linear passes instead of a comparison sort of a few thousand pairs every step.
+    // Below this many pairs a comparison sort beats zeroing and summing the radix counters (2,048 of them,
+    // four passes) that a full level's few thousand pairs pay back.
+    constexpr std::size_t radixSortFrom = 256;
+
     void sortByKey(std::vector<TrackedPair>& pairs, std::vector<TrackedPair>& scratch, std::vector<std::uint32_t>& counts, std::uint32_t idLimit)
     {
+        if (pairs.size() < radixSortFrom) {
+            std::sort(pairs.begin(), pairs.end(), [](const TrackedPair& a, const TrackedPair& b) { return a.key < b.key; });
+            return;
+        }
         constexpr unsigned digitBits = 11;
         constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
         unsigned idBits = 1;
@@ -218,23 +225,25 @@ namespace {
         }
     }
 
-    void place(Placement& placement, const Collider& collider)
+    void place(PhysicsBody& body, Placement& placement, const Collider& collider)
     {
         if (collider.shape() == Collider::Shape::Sphere) {
             const auto& sphere = static_cast<const SphereCollider&>(collider);
             placement.localCenter = sphere.center();
             placement.localSize = glm::vec3(sphere.radius(), 0, 0);
-            placement.sphereCenter = sphere.worldCenter();
-            placement.sphereRadius = sphere.worldRadius();
-            placement.box = sphere.worldBox();
-            placement.bounds = boundsOfSphere(placement.sphereCenter, placement.sphereRadius);
+            body.sphereCenter = sphere.worldCenter();
+            body.sphereRadius = sphere.worldRadius();
+            body.box = sphere.worldBox();
+            body.bounds = boundsOfSphere(body.sphereCenter, body.sphereRadius);
         } else {
             // BoxCollider::worldBox without the virtual call, and the bounds from the same numbers.
             const auto& box = static_cast<const BoxCollider&>(collider);
             placement.localCenter = box.center();
             placement.localSize = box.size();
-            placeBox(box.transform().localToWorld(), box.center(), box.size(), placement.box, placement.bounds);
+            placeBox(box.transform().localToWorld(), box.center(), box.size(), body.box, body.bounds);
         }
+        body.owner = &collider.gameObject();
+        body.sphere = collider.shape() == Collider::Shape::Sphere;
         placement.transformVersion = collider.transform().version();
         placement.valid = true;
     }
@@ -249,19 +258,15 @@ namespace {
         return placement.localSize == static_cast<const BoxCollider&>(collider).size();
     }
 
-    void fillBody(PhysicsBody& body, Entry& entry)
+    void refreshBody(PhysicsBody& body, Entry& entry)
     {
         const Collider& collider = *entry.collider;
-        Placement& placement = entry.placement;
-        if (!stillPlaced(placement, collider))
-            place(placement, collider);
+        body.skipped = beingDestroyed(collider);
+        if (body.skipped)
+            return;
+        if (!stillPlaced(entry.placement, collider))
+            place(body, entry.placement, collider);
         body.trigger = collider.isTrigger();
-        body.owner = &collider.gameObject();
-        body.sphere = collider.shape() == Collider::Shape::Sphere;
-        body.box = placement.box;
-        body.bounds = placement.bounds;
-        body.sphereCenter = placement.sphereCenter;
-        body.sphereRadius = placement.sphereRadius;
     }
 
 }
@@ -270,28 +275,21 @@ void Physics::step()
 {
     State& s = *m_state;
     dropRemovedPairs(s.previous, s.removedIds);
+    // Nothing registered: no pair can exist (the removed ones went just above), so there is nothing to do.
+    if (s.entries.empty() && s.previous.empty())
+        return;
 
-    s.bodies.resize(s.entries.size());
-    s.bodyColliders.clear();
-    s.bodyIds.clear();
-    std::size_t used = 0;
-    for (Entry& entry : s.entries) {
-        if (beingDestroyed(*entry.collider))
-            continue;
-        fillBody(s.bodies[used++], entry);
-        s.bodyColliders.push_back(entry.collider);
-        s.bodyIds.push_back(entry.id);
-    }
-    s.bodies.resize(used);
+    for (std::size_t i = 0; i < s.entries.size(); ++i)
+        refreshBody(s.bodies[i], s.entries[i]);
     s.finder.find(s.bodies, s.found);
 
     s.current.clear();
     for (const BodyPair& pair : s.found) {
-        std::uint32_t first = pair.first;
-        std::uint32_t second = pair.second;
-        if (s.bodyIds[second] < s.bodyIds[first])
+        const Entry* first = &s.entries[pair.first];
+        const Entry* second = &s.entries[pair.second];
+        if (second->id < first->id)
             std::swap(first, second);
-        s.current.push_back({ pairKey(s.bodyIds[first], s.bodyIds[second]), s.bodyColliders[first], s.bodyColliders[second] });
+        s.current.push_back({ pairKey(first->id, second->id), first->collider, second->collider });
     }
     sortByKey(s.current, s.sortScratch, s.digitCounts, s.nextId);
 

@@ -14,15 +14,23 @@ glm::vec3 Transform::localEulerAngles() const
     return toEulerDegrees(m_localRotation);
 }
 
+// Setters that are handed the value the transform already holds change nothing: game code sets poses every
+// frame whether they moved or not, and a matrix marked dirty for nothing re-places everything placed from it
+// (children, colliders, drawn instances).
 void Transform::setLocalPosition(const glm::vec3& position)
 {
+    if (position == m_localPosition)
+        return;
     m_localPosition = position;
     markDirty();
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation)
 {
-    m_localRotation = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (normalized == m_localRotation)
+        return;
+    m_localRotation = normalized;
     markDirty();
 }
 
@@ -33,6 +41,8 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees)
 
 void Transform::setLocalScale(const glm::vec3& scale)
 {
+    if (scale == m_localScale)
+        return;
     m_localScale = scale;
     markDirty();
 }

@@ -46,8 +46,10 @@ void TriggerPairFinder::split(const std::vector<PhysicsBody>& bodies)
 {
     m_triggers.clear();
     m_plain.clear();
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        (bodies[i].trigger ? m_triggers : m_plain).push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i].skipped)
+            (bodies[i].trigger ? m_triggers : m_plain).push_back(static_cast<std::uint32_t>(i));
+    }
 }
 
 void TriggerPairFinder::chooseGrid(const std::vector<PhysicsBody>& bodies)

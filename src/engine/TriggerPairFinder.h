@@ -26,6 +26,8 @@ struct PhysicsBody {
     const void* owner { nullptr };
     bool trigger { false };
     bool sphere { false };
+    // Takes no part in this call (its collider is on its way out); its shape may be stale.
+    bool skipped { false };
 };
 
 struct BodyPair {
@@ -38,7 +40,7 @@ bool bodiesOverlap(const PhysicsBody& a, const PhysicsBody& b);
 
 class TriggerPairFinder {
 public:
-    // Replaces `pairs` with the overlapping trigger pairs of `bodies`, in no particular order.
+    // Replaces `pairs` with the overlapping trigger pairs of `bodies` (skipped ones left out), in no particular order.
     void find(const std::vector<PhysicsBody>& bodies, std::vector<BodyPair>& pairs);
     // Exact tests run by the last find(); for benchmarks and tests of the broadphase.
     std::size_t exactTests() const { return m_exactTests; }
