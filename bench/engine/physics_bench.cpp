@@ -194,6 +194,20 @@ void BM_TriggerPass(benchmark::State& state)
 }
 BENCHMARK(BM_TriggerPass)->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A frame of a scene with no colliders (a menu, a placard): the physics step has nothing to do and must
+// cost nothing beyond noticing that.
+void BM_StepWithNoColliders(benchmark::State& state)
+{
+    World world;
+    world.createObject("Menu");
+    Physics& physics = world.physics();
+    physics.step();
+    for (auto _ : state)
+        physics.step();
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+}
+BENCHMARK(BM_StepWithNoColliders)->Unit(benchmark::kNanosecond);
+
 #ifdef COILIX_HAVE_BULLET
 // Bullet is told which objects are triggers and skips every pair without one, as our pass does.
 struct TriggerPairsOnly final : btOverlapFilterCallback {

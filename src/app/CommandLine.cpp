@@ -68,6 +68,8 @@ enum Option {
     Ads,
     Soak,
     Developer,
+    Verbose,
+    LogLevelOption,
 };
 
 const option kOptions[] = {
@@ -98,6 +100,8 @@ const option kOptions[] = {
     { "ads", required_argument, nullptr, Ads },
     { "soak", required_argument, nullptr, Soak },
     { "dev", no_argument, nullptr, Developer },
+    { "verbose", no_argument, nullptr, Verbose },
+    { "log-level", required_argument, nullptr, LogLevelOption },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -215,6 +219,14 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
             return bad("--ads takes fill, nofill, fail or slow");
         o.ads = arg;
         break;
+    case Verbose: o.verbose = true; break;
+    case LogLevelOption: {
+        auto level = engine::logLevelNamed(arg);
+        if (!level)
+            return bad("--log-level takes debug, info, warning or error");
+        o.logLevel = *level;
+        break;
+    }
     case Soak: {
         auto levels = parseNumber<int>(arg);
         if (!levels || !isLevel(*levels))
@@ -255,6 +267,8 @@ engine::Result<void> checkCombination(const Options& o)
         return engine::Error { "--screenshot with --soak: the player decides when each level ends; take pictures from a play script" };
     if (o.developer && o.demo)
         return engine::Error { "--dev adds the developer's panel to the game, not to the runtime demo" };
+    if (o.verbose && o.logLevel && *o.logLevel != engine::LogLevel::Debug)
+        return engine::Error { "--verbose is the log at debug level; it and --log-level " + std::string(engine::toString(*o.logLevel)) + " disagree" };
     if (o.firstFrame && o.headless)
         return engine::Error { "--first-frame times the window's first frame; a headless run draws none" };
     return {};
@@ -300,6 +314,9 @@ std::string usageText()
            "                           loads), fail (every show fails) or slow (loads take 20 s); see docs/qa.md\n"
            "      --dev                developer run: the developer overlay shown from the start (F12 toggles\n"
            "                           it) and the debug level panel (\"DebugButton\") in the game's scenes\n"
+           "      --log-level LEVEL    what the log file keeps: debug, info (the default), warning or error\n"
+           "      --verbose            the log at debug level (every tap, frame warning and analytics event),\n"
+           "                           also shown on the terminal, which otherwise shows warnings and errors\n"
            "      --screenshot FILE    write the last frame as a PNG (with --frames; headless too)\n"
            "      --fullscreen         open a full-screen window\n"
            "      --windowed           open a window (the default)\n"

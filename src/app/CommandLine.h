@@ -6,6 +6,7 @@
 // player to play it, a recording without a window) are refused the same way.
 #pragma once
 
+#include "engine/Log.h"
 #include "engine/Result.h"
 
 #include <cstdint>
@@ -35,6 +36,10 @@ struct Options {
     bool developer { false };
     // Open the game, print the time to its first frame that takes a tap, and quit (the start-up benchmark).
     bool firstFrame { false };
+    // The log at debug level, in the file and on the terminal.
+    bool verbose { false };
+    // What the log file keeps (information and up unless set).
+    std::optional<engine::LogLevel> logLevel;
     int frames { -1 };
     std::uint64_t seed { 1 };
     std::optional<int> level;

@@ -140,6 +140,20 @@ std::string recordingHeader(const app::Options& options)
         + "  coilix --headless --data-dir COPY " + start + " --script FILE";
 }
 
+// The file keeps information and up (or --log-level); the terminal shows warnings and errors, and a headless
+// run, which prints its own lines, only errors. --verbose opens both to debug.
+void configureLog(const app::Options& options)
+{
+    if (options.verbose) {
+        engine::Log::setLevel(engine::LogLevel::Debug);
+        engine::Log::setMinimumLevel(engine::LogLevel::Debug);
+        return;
+    }
+    if (options.logLevel)
+        engine::Log::setLevel(*options.logLevel);
+    engine::Log::setMinimumLevel(options.headless ? engine::LogLevel::Error : engine::LogLevel::Warning);
+}
+
 int runGame(const app::Options& options, bool headless)
 {
     // The script is read and checked whole before the game starts, so a mistake in it changes no saves.
@@ -242,15 +256,13 @@ int main(int argc, char** argv)
         return runPrefs(options);
     if (options.notifications)
         return app::runNotificationsCommand(dataDirOverride(options), std::cout, std::cerr);
+    configureLog(options);
     std::unique_ptr<engine::LogFile> logFile;
     // Without a place for the log the game still runs; its saves say for themselves why they cannot be kept.
     if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
         logFile = std::make_unique<engine::LogFile>(paths->stateDir() / "coilix.log");
     else
         engine::Log::warning("No log file: {0}", paths.error());
-    // Headless runs print their own lines; the game's warnings go to the log file only.
-    if (options.headless)
-        engine::Log::setMinimumLevel(engine::LogLevel::Error);
     // A script has nobody at a window to watch it.
     bool window = !options.headless && options.script.empty()
         && (!options.screenshot.empty() || options.firstFrame || frontend::displayAvailable());

@@ -37,6 +37,8 @@ LogSink*& currentSink()
 std::string_view toString(LogLevel level)
 {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -47,8 +49,19 @@ std::string_view toString(LogLevel level)
     return "?";
 }
 
+std::optional<LogLevel> logLevelNamed(std::string_view name)
+{
+    for (LogLevel level : { LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error }) {
+        if (toString(level) == name)
+            return level;
+    }
+    return std::nullopt;
+}
+
 void Log::write(LogLevel level, std::string_view text)
 {
+    if (!enabled(level))
+        return;
     LogSink* sink = currentSink();
     (sink ? *sink : static_cast<LogSink&>(stderrSink())).write(level, text);
 }
@@ -63,14 +76,21 @@ void Log::setMinimumLevel(LogLevel level)
     stderrSink().minimum = level;
 }
 
+LogLevel Log::setLevel(LogLevel level)
+{
+    return std::exchange(s_level, level);
+}
+
 CapturingLog::CapturingLog()
     : m_previous(Log::setSink(this))
+    , m_previousLevel(Log::setLevel(LogLevel::Debug))
 {
 }
 
 CapturingLog::~CapturingLog()
 {
     Log::setSink(m_previous);
+    Log::setLevel(m_previousLevel);
 }
 
 void CapturingLog::write(LogLevel level, std::string_view text)

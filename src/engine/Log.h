@@ -1,18 +1,26 @@
-// Log: the engine's three-level log of fixed texts, with a replaceable sink.
+// Log: the engine's log of fixed texts in four levels, with a replaceable sink.
 //
-// Game code logs fixed texts, optionally with numbered holes ("Level {0} won"). Lines go to the installed
-// sink; the default one writes to stderr. Tests install a CapturingLog to assert on lines. One thread only.
+// Game code logs fixed texts, optionally with numbered holes ("Level {0} won"), at information, warning or
+// error; debug is for chatter a player's log does not need (what happens every frame, every tap, every
+// analytics event). Lines below the log's level (information unless set) go nowhere and a debug line below
+// it is not even formatted. Lines that pass go to the installed sink; the default one writes to stderr from
+// its own minimum level. Tests install a CapturingLog to assert on lines: it keeps every level, debug
+// included. One thread only.
 #pragma once
 
 #include "TextFormat.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// "debug", "info", "warning" or "error", as the command line names them.
+std::optional<LogLevel> logLevelNamed(std::string_view name);
 
 std::string_view toString(LogLevel level);
 
@@ -25,11 +33,19 @@ public:
 class Log {
 public:
     static void write(LogLevel level, std::string_view text);
+    static bool enabled(LogLevel level) { return level >= s_level; }
 
+    static void debug(std::string_view text) { write(LogLevel::Debug, text); }
     static void info(std::string_view text) { write(LogLevel::Info, text); }
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }
     static void error(std::string_view text) { write(LogLevel::Error, text); }
 
+    template<class A, class... Rest>
+    static void debug(std::string_view pattern, const A& a, const Rest&... rest)
+    {
+        if (enabled(LogLevel::Debug))
+            debug(format(pattern, a, rest...));
+    }
     template<class A, class... Rest>
     static void info(std::string_view pattern, const A& a, const Rest&... rest) { info(format(pattern, a, rest...)); }
     template<class A, class... Rest>
@@ -41,6 +57,12 @@ public:
     static LogSink* setSink(LogSink* sink);
     // Lines below this level are dropped by the default sink (the capturing sink keeps everything).
     static void setMinimumLevel(LogLevel level);
+    // Lines below this level are written nowhere; returns the level before.
+    static LogLevel setLevel(LogLevel level);
+    static LogLevel level() { return s_level; }
+
+private:
+    static inline LogLevel s_level { LogLevel::Info };
 };
 
 struct LogLine {
@@ -48,7 +70,8 @@ struct LogLine {
     std::string text;
 };
 
-// Installs itself for its lifetime and keeps every line; the previous sink is restored afterwards.
+// Installs itself for its lifetime and keeps every line, debug ones too (it lowers the log's level while it
+// lives); the previous sink and level are restored afterwards.
 class CapturingLog final : public LogSink {
 public:
     CapturingLog();
@@ -70,6 +93,7 @@ public:
 private:
     std::vector<LogLine> m_lines;
     LogSink* m_previous { nullptr };
+    LogLevel m_previousLevel { LogLevel::Info };
     bool m_echo { false };
 };
 

@@ -1,18 +1,38 @@
 #include "LogFile.h"
 
-#include <chrono>
-#include <fmt/chrono.h>
-#include <fmt/format.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 
 namespace engine {
 
-LogFile::LogFile(const std::filesystem::path& file)
-    : m_file(std::fopen(file.c_str(), "a"))
+namespace {
+
+spdlog::level::level_enum spdlogLevel(LogLevel level)
 {
-    if (!m_file) {
-        Log::warning("Cannot open the log file {0}; logging to the console only", file.string());
+    switch (level) {
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}
+
+LogFile::LogFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t oldFiles)
+{
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(file.string(), maxBytes, oldFiles);
+        m_logger = std::make_unique<spdlog::logger>("coilix", std::move(sink));
+    } catch (const spdlog::spdlog_ex& failure) {
+        Log::warning("Cannot open the log file {0} ({1}); logging to the console only", file.string(), std::string(failure.what()));
         return;
     }
+    // The level goes in as part of the text: spdlog names two levels otherwise than we do ("warn", "err").
+    m_logger->set_pattern("%Y-%m-%d %H:%M:%S [%v");
+    m_logger->set_level(spdlog::level::trace);
+    m_logger->flush_on(spdlog::level::trace);
     m_previous = Log::setSink(this);
     m_installed = true;
 }
@@ -21,15 +41,20 @@ LogFile::~LogFile()
 {
     if (m_installed)
         Log::setSink(m_previous);
-    if (m_file)
-        std::fclose(m_file);
 }
 
 void LogFile::write(LogLevel level, std::string_view text)
 {
-    auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
-    fmt::print(m_file, "{:%Y-%m-%d %H:%M:%S} [{}] {}\n", now, toString(level), text);
-    std::fflush(m_file);
+    std::string line;
+    line.reserve(text.size() + 10);
+    line += toString(level);
+    line += "] ";
+    line += text;
+    try {
+        m_logger->log(spdlogLevel(level), spdlog::string_view_t(line.data(), line.size()));
+    } catch (const spdlog::spdlog_ex&) {
+        // A full disk or a vanished directory: the console still gets the line below.
+    }
     // The console keeps the previous sink's view (stderr by default).
     LogSink* previous = m_previous;
     Log::setSink(previous);

@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefuses,
         Refusal { "ads mode case", { "--ads", "Fill" }, "--ads takes fill, nofill, fail or slow, not 'Fill'" },
         Refusal { "ads for the demo", { "--demo", "--ads", "fill" }, "--ads sets how the game's ads answer; the runtime demo shows none" },
         Refusal { "developer demo", { "--demo", "--dev" }, "--dev adds the developer's panel to the game, not to the runtime demo" },
-        Refusal { "developer with a value", { "--dev=1" }, "option '--dev' takes no value" }),
+        Refusal { "developer with a value", { "--dev=1" }, "option '--dev' takes no value" },
+        Refusal { "log level unknown", { "--log-level", "trace" }, "--log-level takes debug, info, warning or error, not 'trace'" },
+        Refusal { "log level case", { "--log-level", "Debug" }, "--log-level takes debug, info, warning or error, not 'Debug'" },
+        Refusal { "verbose against a level", { "--verbose", "--log-level", "warning" },
+            "--verbose is the log at debug level; it and --log-level warning disagree" }),
     testing_support::ByName {});
 
 // A parse refused inside a cluster of letters must leave nothing for the next parse of another command line.
@@ -118,6 +122,11 @@ TEST(CommandLine, TakesTheEdgesOfEachRange)
     auto range = parse({ "--autoplay", "--levels", "7" });
     ASSERT_TRUE(range) << range.error();
     EXPECT_EQ(range->levels, std::make_pair(7, 7));
+    for (engine::LogLevel level : { engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error }) {
+        auto logged = parse({ "--headless", "--log-level", std::string(engine::toString(level)) });
+        ASSERT_TRUE(logged) << logged.error();
+        EXPECT_EQ(logged->logLevel, level);
+    }
     for (const char* mode : { "fill", "nofill", "fail", "slow" }) {
         auto ads = parse({ "--headless", "--ads", mode });
         ASSERT_TRUE(ads) << ads.error();

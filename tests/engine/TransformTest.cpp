@@ -45,6 +45,33 @@ TEST(Transform, SettingWorldPositionUnderAParentSolvesForLocal)
     expectNear(child.transform().position(), { 5, 1, 0 });
 }
 
+// Game code sets poses every frame whether they moved or not; what was placed from the matrix (colliders,
+// drawn instances) must see a change only when there was one.
+TEST(Transform, SettingTheValueItHoldsChangesNothingBelowIt)
+{
+    World world;
+    auto& parent = world.createObject("P");
+    auto& child = world.createObject("C", parent);
+    parent.transform().setLocalPosition({ 1, 2, 3 });
+    parent.transform().setLocalEulerAngles({ 10, 20, 30 });
+    parent.transform().setLocalScale({ 2, 1, 1 });
+    child.transform().setPosition({ 4, 5, 6 });
+    (void)child.transform().localToWorld();
+    const std::uint64_t parentVersion = parent.transform().version();
+    const std::uint64_t childVersion = child.transform().version();
+
+    parent.transform().setLocalPosition({ 1, 2, 3 });
+    parent.transform().setLocalRotation(parent.transform().localRotation());
+    parent.transform().setLocalScale({ 2, 1, 1 });
+    child.transform().setLocalPosition(child.transform().localPosition());
+    EXPECT_EQ(parent.transform().version(), parentVersion);
+    EXPECT_EQ(child.transform().version(), childVersion);
+
+    parent.transform().setLocalPosition({ 1, 2, 3.5f });
+    EXPECT_GT(child.transform().version(), childVersion);
+    expectNear(child.transform().position(), glm::vec3(4, 5, 6.5f));
+}
+
 TEST(Transform, ReparentKeepsWorldPoseOrLocalValuesAsAsked)
 {
     World world;

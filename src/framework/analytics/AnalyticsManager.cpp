@@ -90,10 +90,13 @@ void AnalyticsManager::sendAwaitingAnalyticsEvents()
 
 void AnalyticsManager::logEvent(const AnalyticsEvent& analyticsEvent) const
 {
+    // An echo of every event sent: chatter for a developer, and not worth making the text otherwise.
+    if (!engine::Log::enabled(engine::LogLevel::Debug))
+        return;
     std::string bit = toString(analyticsType());
     for (char& c : bit)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    engine::Log::info("[event_" + bit + "] " + analyticsEvent.toText());
+    engine::Log::debug("[event_" + bit + "] " + analyticsEvent.toText());
 }
 
 }

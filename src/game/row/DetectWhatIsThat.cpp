@@ -118,7 +118,7 @@ void DetectWhatIsThat::mergeCheck()
         return a->transform().position().x < b->transform().position().x;
     });
     if (transform().position().x > friends[0]->transform().position().x) {
-        engine::Log::warning("Main transform is not the leftmost position.");
+        engine::Log::debug("Main transform is not the leftmost position.");
         return;
     }
     if (!TryTranslateAndDisableCollider())

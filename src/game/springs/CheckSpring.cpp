@@ -38,6 +38,6 @@ void CheckSpring::Callit()
     SpawnSpring* spawner = spawnSpring.get();
     if (!spawner || spawner->spawned || isnotEmpty)
         return;
-    engine::Log::info("I spawn spring");
+    engine::Log::debug("I spawn spring");
     spawner->ActiveNextSpring();
 }

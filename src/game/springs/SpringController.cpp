@@ -205,8 +205,8 @@ engine::Routine SpringController::MoveToPositionSecondTime(engine::Ref<engine::G
 engine::Routine SpringController::MoveToPositionLittle(engine::Ref<engine::GameObject> object, glm::vec3 target)
 {
     isMoving = true;
-    engine::Log::info("LOOOOOOOOOOG");
-    engine::Log::info("Calling 3");
+    engine::Log::debug("LOOOOOOOOOOG");
+    engine::Log::debug("Calling 3");
     co_await travel(object, target, { 0.1f, 0.0f, 0.0f }, TravelKind::Follow);
 }
 
@@ -318,7 +318,7 @@ void SpringController::TakeItToMe2(engine::GameObject& destination)
     mainPosition1 = &destination;
     glm::vec3 target = positionOf(destination);
     startRoutine(MoveToPositionLittle(trasformB, target));
-    engine::Log::info("Calling 2");
+    engine::Log::debug("Calling 2");
     startRoutine(MoveToPositionWithDelay(trasformB, target, 0.2f));
     takeItOut = true;
 }
