@@ -7,6 +7,7 @@
 #include "Soak.h"
 
 #include "content/DemoScene.h"
+#include "play/SpringAccounting.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -35,6 +36,22 @@ void catchInterrupts()
     g_interrupted = 0;
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
+}
+
+// Every headless run of the game is watched by the spring-accounting check: its first breach stops the run
+// (the World quits, which writes the saves out as closing the window does) and is printed with the level, the
+// seed, the frame and the taps; the run then exits with status 1.
+std::shared_ptr<play::SpringAccounting> watchSprings(engine::HeadlessRunner& runner, std::FILE* err)
+{
+    return play::SpringAccounting::watch(runner, [err](const play::Breach& breach) {
+        std::fprintf(err, "%s", breach.report().c_str());
+        std::fflush(err);
+    });
+}
+
+int breachStatus(const play::SpringAccounting& accounting, int status)
+{
+    return accounting.breached() ? 1 : status;
 }
 
 int takeScreenshot(Game& game, const std::string& path, std::FILE* err)
@@ -70,6 +87,7 @@ int runDemo(Game& game, const HeadlessOptions& options, std::FILE* out, std::FIL
 int runUndriven(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
 {
     engine::HeadlessRunner runner(game.world());
+    const auto accounting = watchSprings(runner, err);
     catchInterrupts();
     long frames = 0;
     while ((options.frames < 0 || frames < options.frames) && !g_interrupted && !game.world().quitRequested()) {
@@ -83,7 +101,7 @@ int runUndriven(Game& game, const HeadlessOptions& options, std::FILE* out, std:
     auto readBack = file ? std::make_unique<engine::KeyValueStore>(*file) : nullptr;
     const engine::KeyValueStore& stored = readBack ? *readBack : game.store();
     std::fprintf(out, "headless: %ld frames, scene \"%s\", MyLevel stored %d\n", frames, scene.c_str(), stored.getInt("MyLevel"));
-    return status;
+    return breachStatus(*accounting, status);
 }
 
 int runScript(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
@@ -93,6 +111,7 @@ int runScript(Game& game, const HeadlessOptions& options, std::FILE* out, std::F
     autoplay.gameData = options.gameData;
     autoplay.notes = out;
     ScriptPlayer player(game, runner, autoplay, out);
+    player.watch(watchSprings(runner, err));
     auto played = player.run(*options.script);
     if (!played)
         std::fprintf(err, "%s\n", played.error().c_str());
@@ -104,6 +123,7 @@ int runScript(Game& game, const HeadlessOptions& options, std::FILE* out, std::F
 int runAutoplay(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
 {
     engine::HeadlessRunner runner(game.world());
+    const auto accounting = watchSprings(runner, err);
     LevelRangeOptions range;
     if (options.levels) {
         range.first = options.levels->first;
@@ -113,8 +133,7 @@ int runAutoplay(Game& game, const HeadlessOptions& options, std::FILE* out, std:
     }
     range.autoplay.gameData = options.gameData;
     range.autoplay.notes = out;
-    (void)err;
-    return playLevelRange(game, runner, range, out);
+    return breachStatus(*accounting, playLevelRange(game, runner, range, out));
 }
 
 double mebibytes(std::size_t bytes)
@@ -152,6 +171,7 @@ void printHeapGrowth(const SoakReport& report, const SoakOptions& soak, std::FIL
 int runSoakPlayer(Game& game, const HeadlessOptions& options, std::FILE* out, std::FILE* err)
 {
     engine::HeadlessRunner runner(game.world());
+    const auto accounting = watchSprings(runner, err);
     SoakOptions soak;
     soak.levels = *options.soak;
     soak.seed = options.seed;
@@ -159,6 +179,11 @@ int runSoakPlayer(Game& game, const HeadlessOptions& options, std::FILE* out, st
     soak.autoplay.notes = out;
     auto report = runSoak(game, runner, soak, out);
     int status = quit(game, err);
+    if (accounting->breached()) {
+        std::fprintf(err, "soak: stopped at level %d by the spring accounting (above)\n", accounting->breach().level);
+        return 1;
+    }
+    std::fprintf(out, "soak: spring accounting held on every frame of %d levels\n", accounting->levelsChecked());
     if (!report) {
         std::fprintf(err, "soak: %s\n", report.error().c_str());
         return 1;

@@ -5,6 +5,7 @@
 #include "Game.h"
 
 #include "game/springs/SpringController.h"
+#include "play/SpringAccounting.h"
 
 #include "engine/Collider.h"
 #include "engine/HeadlessRunner.h"
@@ -136,6 +137,8 @@ engine::Result<void> ScriptPlayer::run(const PlayScript& script)
 {
     for (const ScriptCommand& command : script.commands) {
         auto performed = perform(command);
+        if (m_accounting && m_accounting->breached())
+            performed = engine::Error { "the spring accounting was breached at frame " + std::to_string(m_accounting->breach().frame) + " (above)" };
         if (!performed) {
             std::string what(verbName(command.verb));
             if (!command.name.empty())

@@ -21,12 +21,17 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class GameObject;
 class HeadlessRunner;
+}
+
+namespace play {
+class SpringAccounting;
 }
 
 namespace app {
@@ -42,6 +47,8 @@ public:
     // observer judges them); without one it fails naming them.
     using AuditObserver = std::function<void(const std::string& state, frontend::AuditReport report)>;
     void observeAudits(AuditObserver observer) { m_auditObserver = std::move(observer); }
+    // A breach of this check fails the line that was running (the check prints its own report).
+    void watch(std::shared_ptr<play::SpringAccounting> accounting) { m_accounting = std::move(accounting); }
 
     // The names `controls` prints: UI controls (buttons, sliders) a finger can reach now, then the world
     // objects that can be tapped (a spring for its parts), each name once, with a count where several
@@ -68,6 +75,7 @@ private:
     std::FILE* m_out;
     OffscreenShot m_shots;
     AuditObserver m_auditObserver;
+    std::shared_ptr<play::SpringAccounting> m_accounting;
 };
 
 }

@@ -40,6 +40,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool isDestroying() const { return m_destroying; }
+    // Its start() has run.
+    bool started() const { return m_started; }
 
     template<class T>
     T* getComponent() const;

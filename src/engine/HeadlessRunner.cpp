@@ -49,6 +49,8 @@ void HeadlessRunner::timedStep()
     auto started = std::chrono::steady_clock::now();
     m_world.step(m_frameDelta);
     m_worstFrame = std::max(m_worstFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    for (const auto& watcher : m_watchers)
+        watcher();
 }
 
 void HeadlessRunner::step(int frames)
@@ -71,7 +73,7 @@ bool HeadlessRunner::stepUntil(const std::function<bool()>& condition, int maxFr
     for (int i = 0; i < maxFrames; ++i) {
         if (m_world.quitRequested())
             return false;
-        m_world.step(m_frameDelta);
+        timedStep();
         if (condition())
             return true;
     }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +39,8 @@ public:
     void stepSeconds(double seconds);
     // Steps until the condition holds (checked after each frame); false if maxFrames ran out first.
     bool stepUntil(const std::function<bool()>& condition, int maxFrames);
+    // Runs after every frame this runner steps, whichever call stepped it (a check that watches a whole run).
+    void watchFrames(std::function<void()> watcher) { m_watchers.push_back(std::move(watcher)); }
 
     void pressAt(glm::vec2 screenPoint);
     void releaseAt(glm::vec2 screenPoint);
@@ -60,6 +63,7 @@ private:
     World& m_world;
     float m_frameDelta;
     double m_worstFrame { 0 };
+    std::vector<std::function<void()>> m_watchers;
 };
 
 }

@@ -8,6 +8,7 @@
 #include "game/row/SlotControl.h"
 #include "game/row/SlotManager.h"
 #include "game/level/TimerSystem.h"
+#include "play/SpringAccounting.h"
 
 #include "engine/KeyValueStore.h"
 #include "support/Succeeded.h"
@@ -50,6 +51,8 @@ void GameFixture::loadLevel(int level, const std::filesystem::path& dataDir)
 {
     content::storePlayerAtLevel(world->store(), level);
     content::registerGameScenes(*world, content::gameSceneOptions(dataDir));
+    // A whole level is played as the game plays it: every frame's springs must add up.
+    accounting = play::SpringAccounting::watch(*runner, [](const play::Breach& breach) { ADD_FAILURE() << breach.report(); });
     EXPECT_TRUE(testing_support::succeeded(world->loadScene(content::kMainGamePlayScene)));
     step();
     board = content::findBoard(*world);

@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace play {
+class SpringAccounting;
+}
+
 class GameManager;
 class Slot;
 class SlotControl;
@@ -56,6 +60,8 @@ protected:
 
     engine::CapturingLog log;
     std::unique_ptr<engine::World> world;
+    // Set by loadLevel: the spring-accounting check over the level's frames; a breach fails the test.
+    std::shared_ptr<play::SpringAccounting> accounting;
     std::unique_ptr<engine::HeadlessRunner> runner;
     content::Board board;
 };

@@ -4,6 +4,7 @@
 #include "content/GameScenes.h"
 #include "content/MainMenuScene.h"
 #include "game/meta/NotificationCenter.h"
+#include "play/SpringAccounting.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,10 @@ void ShippedGame::open(const std::string& scene)
     settings.seed = m_seed;
     m_world = std::make_unique<engine::World>(std::move(settings));
     m_runner = std::make_unique<engine::HeadlessRunner>(*m_world, m_frameSeconds);
+    m_accounting = play::SpringAccounting::watch(*m_runner, [this](const play::Breach& breach) {
+        if (failOnBreach)
+            ADD_FAILURE() << breach.report();
+    });
     if (m_notificationOptions) {
         m_notifications = std::make_shared<sdk::LocalNotifications>(*m_notificationOptions, notificationsFile());
         NotificationCenter::install(*m_world, m_notifications);
@@ -79,6 +84,7 @@ void ShippedGame::close()
     if (!m_world)
         return;
     m_world->shutdown();
+    m_accounting.reset();
     m_runner.reset();
     m_world.reset();
 }

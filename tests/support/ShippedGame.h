@@ -24,6 +24,10 @@
 #include <optional>
 #include <string>
 
+namespace play {
+class SpringAccounting;
+}
+
 namespace testsupport {
 
 class ShippedGame {
@@ -94,6 +98,12 @@ public:
     // Closes the pop-ups that stand over the menu when it opens, as a player reads and closes them.
     void closeMenuPopUps();
 
+    // The spring-accounting check of the running start (play/SpringAccounting.h): it watches every frame of
+    // every start, and its first breach fails the test with the report and stops the start's frames.
+    play::SpringAccounting& accounting() { return *m_accounting; }
+    // Off for a test that breaks the game on purpose and reads the breach from accounting() itself.
+    bool failOnBreach { true };
+
     engine::CapturingLog log;
     // The starts after it is set are developer runs (--dev): the scenes carry the debug level panel.
     bool developerRun { false };
@@ -110,6 +120,7 @@ private:
     std::shared_ptr<sdk::LocalNotifications> m_notifications;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::HeadlessRunner> m_runner;
+    std::shared_ptr<play::SpringAccounting> m_accounting;
 };
 
 }

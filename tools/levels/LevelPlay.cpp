@@ -8,6 +8,7 @@
 #include "content/GameScenes.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayLevels.h"
+#include "play/SpringAccounting.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -33,6 +34,8 @@ const char* outcomeName(PlayOutcome outcome)
         return "not loaded";
     case PlayOutcome::Undecided:
         return "undecided";
+    case PlayOutcome::Breached:
+        return "breached the spring accounting";
     }
     return "?";
 }
@@ -114,10 +117,16 @@ PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOpti
         return result;
     }
     engine::HeadlessRunner runner(world);
+    const auto accounting = play::SpringAccounting::watch(runner, {});
     CertificateBot bot(runner, taps);
 
     while (world.time().frameCount() < static_cast<std::uint64_t>(options.maxFrames)) {
         runner.step();
+        if (accounting->breached()) {
+            result.outcome = PlayOutcome::Breached;
+            result.problem = accounting->breach().report();
+            break;
+        }
         GameManager* arbiter = arbiterOf(world);
         if (!arbiter || !layoutPlaced(world)) {
             result.outcome = PlayOutcome::NotLoaded;

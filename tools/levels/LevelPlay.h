@@ -31,7 +31,9 @@ struct PlayOptions {
     int maxFrames { 36000 };
 };
 
-enum class PlayOutcome { Won, Lost, Stuck, NotLoaded, Undecided };
+// Breached: the spring-accounting check (play/SpringAccounting.h), which watches every frame, found a fault;
+// the problem is its report.
+enum class PlayOutcome { Won, Lost, Stuck, NotLoaded, Undecided, Breached };
 
 struct PlayResult {
     int level { 0 };

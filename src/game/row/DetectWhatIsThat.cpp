@@ -64,12 +64,24 @@ DetectWhatIsThat* DetectWhatIsThat::detectorOf(engine::GameObject& springEnd)
     return detection ? detection->gameObject().getComponent<DetectWhatIsThat>() : nullptr;
 }
 
-bool DetectWhatIsThat::hasLanded(engine::GameObject& springEnd)
+SpringMesh* DetectWhatIsThat::bodyOf(engine::GameObject& springEnd)
 {
     engine::GameObject* root = springRootOf(springEnd);
     engine::Transform* body = root ? root->transform().find("A/Spring") : nullptr;
-    SpringMesh* mesh = body ? body->gameObject().getComponent<SpringMesh>() : nullptr;
+    return body ? body->gameObject().getComponent<SpringMesh>() : nullptr;
+}
+
+bool DetectWhatIsThat::hasLanded(engine::GameObject& springEnd)
+{
+    SpringMesh* mesh = bodyOf(springEnd);
     return mesh && mesh->angleOfSpringForOtherSide == 360.0f;
+}
+
+// The landing as the body's last frame saw it.
+bool DetectWhatIsThat::hasSettled(engine::GameObject& springEnd)
+{
+    SpringMesh* mesh = bodyOf(springEnd);
+    return mesh && mesh->tooked;
 }
 
 void DetectWhatIsThat::onTriggerStay(engine::Collider& other)
@@ -103,6 +115,9 @@ void DetectWhatIsThat::onTriggerExit(engine::Collider& other)
 
 void DetectWhatIsThat::update()
 {
+    // A detector that runs a merge has its trio; checking again would start the same merge twice.
+    if (Active)
+        return;
     const float now = static_cast<float>(time().time());
     if (now - lastCheckTime >= checkInterval)
         mergeCheck();
@@ -122,6 +137,10 @@ void DetectWhatIsThat::mergeCheck()
         return;
     }
     if (!TryTranslateAndDisableCollider())
+        return;
+    // Only a merge that starts now marks its slots: a slot marked merging belongs to a running merge, which
+    // is what keeps a second detector off its springs.
+    if (!hasSettled(*friends[1]))
         return;
     SetMergingState();
     TranslateFirst();
@@ -152,11 +171,22 @@ bool DetectWhatIsThat::TryTranslateAndDisableCollider()
         if (!detector || detector->Active || !hasLanded(end))
             return false;
         SpringController* controller = controllerOf(end);
-        if (!controller || controller->Imove)
+        if (!controller || controller->Imove || inAMerge(*controller))
             return false;
     }
     SpringController* own = springController.get();
-    return own && !own->Imove;
+    return own && !own->Imove && !inAMerge(*own);
+}
+
+// Four or more of a colour stand in the row when taps come faster than trios merge, and two detectors can
+// then see a trio that shares springs. A spring belongs to one merge: the second would clear a spring
+// without its trio, and both ending in one frame would count the shared springs twice.
+bool DetectWhatIsThat::inAMerge(const SpringController& controller)
+{
+    if (controller.MergingHapining)
+        return true;
+    const Slot* slot = controller.myPos ? controller.myPos->getComponent<Slot>() : nullptr;
+    return slot && slot->merginNow;
 }
 
 void DetectWhatIsThat::SetMergingState()
@@ -194,10 +224,7 @@ void DetectWhatIsThat::TranslateFirst()
     }
     engine::GameObject& middle = *friends[0];
     engine::GameObject& right = *friends[1];
-    engine::GameObject* rightRoot = springRootOf(right);
-    engine::Transform* rightBody = rightRoot ? rightRoot->transform().find("A/Spring") : nullptr;
-    SpringMesh* rightMesh = rightBody ? rightBody->gameObject().getComponent<SpringMesh>() : nullptr;
-    if (!rightMesh || !rightMesh->tooked)
+    if (!hasSettled(right))
         return;
     SpringController* rightController = controllerOf(right);
     if (!springController || !controllerOf(middle) || !rightController)
@@ -264,7 +291,7 @@ void DetectWhatIsThat::TakeIt()
         if (!end)
             continue;
         engine::GameObject* root = springRootOf(*end);
-        if (root && root->activeSelf())
+        if (root && root->activeSelf() && !root->isDestroying())
             friendRoots.push_back(root);
     }
     if (GameManager* manager = gameManager.get())

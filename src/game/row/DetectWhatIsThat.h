@@ -20,6 +20,7 @@ class GameManager;
 class SlotControl;
 class SpringColor;
 class SpringController;
+class SpringMesh;
 
 class DetectWhatIsThat final : public engine::Component {
 public:
@@ -60,7 +61,10 @@ private:
     bool friendsPresent() const;
     static SpringController* controllerOf(engine::GameObject& springEnd);
     static DetectWhatIsThat* detectorOf(engine::GameObject& springEnd);
+    static SpringMesh* bodyOf(engine::GameObject& springEnd);
     static bool hasLanded(engine::GameObject& springEnd);
+    static bool hasSettled(engine::GameObject& springEnd);
+    static bool inAMerge(const SpringController& controller);
     void freeSlotOf(SpringController& controller);
     void setHopping(bool hopping);
 };

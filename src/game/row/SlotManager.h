@@ -1,8 +1,16 @@
-// SlotManager: counts the holder slots that hold a landed, non-merging spring (locked slots included).
+// SlotManager: counts the holder slots that hold a landed, non-merging spring (locked slots included), and
+// decides whether the row takes one more tapped spring.
 //
 // The count runs when the level begins, whenever OnSlotStateChanged is raised, and every 0.05 s of physics
-// time. The tap gate and the loss check read it. Check() arms the row-full latch 0.1 s later; the latch stays
-// set for the rest of the level, so only a level's first loss waits the extra 0.1 s.
+// time. The loss check reads it. Check() arms the row-full latch 0.1 s later; the latch stays set for the
+// rest of the level, so only a level's first loss waits the extra 0.1 s.
+//
+// A player taps while springs still fly, settle and merge. The row takes a spring when the puzzle has room
+// for it, as if every trio tapped had merged at once (the level's winning orders are proven that way):
+// counting the landed springs alone would let a tap through to find every slot claimed (the spring stayed
+// put and the tap was lost), or refuse a tap the puzzle allows while a trio merges. A spring taken while no
+// slot is free waits on its spot, in tap order; the first slot that frees goes to the first spring waiting
+// (each frame).
 #pragma once
 
 #include "engine/Component.h"
@@ -11,6 +19,13 @@
 
 #include <functional>
 #include <vector>
+
+class Slot;
+class SpringController;
+
+namespace engine {
+class World;
+}
 
 class SlotManager final : public engine::Component {
 public:
@@ -28,6 +43,14 @@ public:
     void unsubscribeSlotStateChanged(Subscription id);
     bool hasSlotStateSubscribers() const { return !m_listeners.empty(); }
 
+    // Whether the row has room for one more spring as the puzzle counts it: each trio among the springs that
+    // hold a slot or wait for one counts as merged.
+    bool takesAnotherSpring() const;
+    // The slot a spring claims next: "MainPosition1" to "MainPosition7", the first free one; null when none.
+    static Slot* firstFreeSlot(const engine::World& world);
+    // A tapped spring that found every slot claimed waits for the first that frees.
+    void waitForPlace(SpringController& spring);
+
     void CalculateUsedSlots();
     int GetUsedSlotCount() const { return usedSlotCount; }
     void SlotStateUpdated();
@@ -35,10 +58,14 @@ public:
     void delay();
 
     void start() override;
+    void update() override;
     void fixedUpdate() override;
     void onDestroy() override;
 
 private:
+    void sendWaitingSprings();
+
+    std::vector<engine::Ref<SpringController>> m_waiting;
     std::vector<std::pair<Subscription, std::function<void()>>> m_listeners;
     Subscription m_nextId { 1 };
     Subscription m_ownSubscription { 0 };

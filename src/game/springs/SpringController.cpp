@@ -3,6 +3,7 @@
 #include "game/level/GameManager.h"
 #include "game/row/Slot.h"
 #include "game/row/SlotControl.h"
+#include "game/row/SlotManager.h"
 #include "game/springs/SpringColor.h"
 #include "game/springs/SpringMesh.h"
 
@@ -68,10 +69,13 @@ void SpringController::Clicked()
 {
     if (PunchPower) {
         engine::Log::info("Object was clicked!");
+        m_waitingForPlace = false;
         removeColliders();
         punchTo(0.1f);
         return;
     }
+    if (m_waitingForPlace || waitForPlace())
+        return;
     Check();
     repositionSlots();
     if (!mainPosition1)
@@ -81,6 +85,25 @@ void SpringController::Clicked()
     myPos = mainPosition1;
     repositionSlots();
     gogogo();
+}
+
+bool SpringController::waitForPlace()
+{
+    SlotManager* row = gameManager ? gameManager->slotManager.get() : nullptr;
+    if (!row || SlotManager::firstFreeSlot(world()) || !row->takesAnotherSpring())
+        return false;
+    engine::Log::info("The spring waits for a place in the row.");
+    m_waitingForPlace = true;
+    row->waitForPlace(*this);
+    return true;
+}
+
+void SpringController::setOffForPlace()
+{
+    if (!m_waitingForPlace)
+        return;
+    m_waitingForPlace = false;
+    Clicked();
 }
 
 // The spawner switches the end's collider on 0.5 s after showing a spring, but a spring tapped sooner (and
@@ -242,9 +265,10 @@ engine::Routine SpringController::travel(engine::Ref<engine::GameObject> object,
         if (!object)
             co_return;
     }
-    // A spring that rests somewhere already aims at where that place stands now.
-    if (main && realTarget)
-        target = positionOf(*realTarget);
+    // The row regroups while springs fly: a spring aims at where its place stands now, or it would land
+    // on a spot that another slot takes.
+    if (main && (realTarget || myPos))
+        target = positionOf(realTarget ? *realTarget : *myPos);
     elapsed = 0;
     while (elapsed < shape.arcTime) {
         movespring2 = true;
@@ -281,8 +305,8 @@ void SpringController::endTravel(TravelKind kind, const glm::vec3& target)
     switch (kind) {
     case TravelKind::Main:
         realTarget = myPos;
-        if (realTarget)
-            previousPosition = positionOf(*realTarget);
+        // Where it landed: a slot that moved on during the arc is then followed at once.
+        previousPosition = target;
         break;
     case TravelKind::Pull:
         if (myPos)
@@ -354,6 +378,9 @@ void SpringController::activateParts()
 
 void SpringController::update()
 {
+    // A lost level takes back the taps still waiting: after a continue the row starts empty.
+    if (m_waitingForPlace && gameManager && gameManager->failedOnce)
+        m_waitingForPlace = false;
     foldSteps();
     followSlot();
 }

@@ -53,6 +53,11 @@ public:
     void ClickedWithoutCheck();
     // Claims the first free holder slot; warns "No available slots found." when none is.
     void Check();
+    // Tapped while every slot was claimed, with a merge about to free some: the spring stays on its spot,
+    // untappable, until the row hands it a slot (SlotManager), or the level is lost.
+    bool waitsForPlace() const { return m_waitingForPlace; }
+    // The row has a slot for this waiting spring: it claims it and sets off as from a tap.
+    void setOffForPlace();
     void gogogo();
 
     // The four travels of "B" (object) to a world point, and the delayed repeat.
@@ -95,4 +100,7 @@ private:
     void placeOnSlot();
     void followSlot();
     void activateParts();
+    bool waitForPlace();
+
+    bool m_waitingForPlace { false };
 };

@@ -136,6 +136,9 @@ void TapThis::DoMinFunction()
 
 void TapThis::tap()
 {
+    // Already tapped: it waits for a place in the row.
+    if (springController && springController->waitsForPlace())
+        return;
     if (timerSystem && timerSystem->TimesOver)
         return;
     if (rowIsFull())
@@ -153,12 +156,13 @@ void TapThis::tap()
         springController->Clicked();
 }
 
+// Full for a tap: no free slot and no merge coming that frees one (SlotManager::takesAnotherSpring).
 bool TapThis::rowIsFull() const
 {
     GameManager* manager = gameManager.get();
     if (!manager || !manager->slotManager)
         return false;
-    return manager->slotManager->usedSlotCount >= manager->slotsLeft;
+    return !manager->slotManager->takesAnotherSpring();
 }
 
 void TapThis::refuse()

@@ -208,7 +208,10 @@ TEST_F(Tapping, SpringUnderAnotherIsCoveredAndTheOneOnTopIsFree)
 struct GateCase {
     const char* name;
     bool timesOver;
-    bool rowFull;
+    // Every slot landed on (the row-full count), or only claimed by springs still in flight; in colours that
+    // make no trio, so no merge will free a place.
+    bool rowLanded;
+    bool rowClaimed;
 };
 
 class TapGate : public Tapping, public ::testing::WithParamInterface<GateCase> { };
@@ -219,39 +222,87 @@ TEST_P(TapGate, IgnoresTheTapWithoutFeedback)
     SpringController* spring = nullptr;
     build([&] { spring = &fieldSpring(ColorOption::Red, 0); });
     board->timer->TimesOver = c.timesOver;
-    if (c.rowFull) {
-        for (int k = 1; k <= 6; ++k) {
-            board->slot(k).used = true;
-            board->slot(k).placed = true;
-        }
-        runner.step(6);
-        ASSERT_EQ(board->slotManager->usedSlotCount, board->gameManager->slotsLeft);
+    const char* colours[] = { "Red", "Blue", "Green", "Pink", "Orange", "Purple" };
+    for (int k = 1; k <= 6 && (c.rowLanded || c.rowClaimed); ++k) {
+        board->slot(k).used = true;
+        board->slot(k).usedByColor = colours[k - 1];
+        board->slot(k).placed = c.rowLanded;
     }
+    runner.step(6);
     log.clear();
     ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
     EXPECT_EQ(board->cantSound->playCount(), 0u) << c.name;
     EXPECT_FALSE(log.contains("AAAAAAAA2"));
     EXPECT_FALSE(log.contains("No available slots found."));
     EXPECT_FALSE(spring->mainPosition1);
+    EXPECT_FALSE(spring->waitsForPlace());
     EXPECT_EQ(tapTarget(*spring).getComponent<engine::BoxCollider>()->center(), glm::vec3(0));
+    if (c.rowClaimed) {
+        // A place that frees takes the next tap.
+        board->slot(4).ResetSlot();
+        ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
+        EXPECT_EQ(spring->mainPosition1.get(), &board->slotObject(4));
+    }
 }
 
-const GateCase kGates[] = { { "time is over", true, false }, { "row is full", false, true } };
+const GateCase kGates[] = {
+    { "time is over", true, false, false },
+    { "row is full", false, true, false },
+    { "every slot claimed by springs in flight", false, false, true },
+};
 INSTANTIATE_TEST_SUITE_P(SpringController, TapGate, ::testing::ValuesIn(kGates));
 
-TEST_F(Tapping, NoFreeSlotWarnsAndTheSpringStaysTappable)
+// A player taps on while a trio merges: the trio's slots are still claimed, but the puzzle has room. The
+// spring waits on its spot and takes the first slot the merge frees; taps beyond the room coming are ignored.
+TEST_F(Tapping, ATapWhileATrioMergesWaitsForTheFirstPlaceThatFrees)
 {
-    SpringController* spring = nullptr;
-    build([&] { spring = &fieldSpring(ColorOption::Red, 0); });
-    for (int k = 1; k <= 6; ++k)
-        board->slot(k).used = true; // claimed by springs still in flight: the row is not full yet
-    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "No available slots found."));
-    EXPECT_FALSE(spring->mainPosition1);
-    EXPECT_EQ(tapTarget(*spring).getComponent<engine::BoxCollider>()->center(), glm::vec3(0));
-    board->slot(4).used = false;
-    ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
-    EXPECT_EQ(spring->mainPosition1.get(), &board->slotObject(4));
+    SpringController* first = nullptr;
+    SpringController* second = nullptr;
+    SpringController* fourth = nullptr;
+    std::vector<SpringController*> more;
+    build([&] {
+        first = &fieldSpring(ColorOption::Yellow, -3);
+        second = &fieldSpring(ColorOption::Green, -1);
+        more.push_back(&fieldSpring(ColorOption::Blue, 1));
+        fourth = &fieldSpring(ColorOption::Pink, 3);
+    });
+    const char* colours[] = { "Red", "Red", "Red", "Blue", "Green", "Pink" };
+    for (int k = 1; k <= 6; ++k) {
+        board->slot(k).used = true;
+        board->slot(k).placed = true;
+        board->slot(k).usedByColor = colours[k - 1];
+        board->slot(k).merginNow = k <= 3;
+    }
+    runner.step(6);
+    log.clear();
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *first));
+    EXPECT_TRUE(first->waitsForPlace());
+    EXPECT_FALSE(first->mainPosition1);
+    EXPECT_EQ(tapTarget(*first).getComponent<engine::BoxCollider>()->center(), glm::vec3(0)) << "it keeps its spot until it sets off";
+    EXPECT_FALSE(log.contains("No available slots found."));
+    // A second tap on a waiting spring changes nothing.
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *first));
+    EXPECT_TRUE(first->waitsForPlace());
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *second));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *more.front()));
+    EXPECT_TRUE(second->waitsForPlace());
+    EXPECT_TRUE(more.front()->waitsForPlace());
+    // Three places are coming and three springs wait: the row is full for a tap.
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *fourth));
+    EXPECT_FALSE(fourth->waitsForPlace());
+    EXPECT_FALSE(fourth->mainPosition1);
+
+    // The merge ends: its slots free, and the springs set off in the order they were tapped.
+    for (int k = 1; k <= 3; ++k)
+        board->slot(k).ResetSlot();
+    runner.step();
+    EXPECT_FALSE(first->waitsForPlace());
+    EXPECT_EQ(first->myPos.get(), &board->slotObject(1));
+    EXPECT_EQ(second->myPos.get(), &board->slotObject(2));
+    EXPECT_EQ(more.front()->myPos.get(), &board->slotObject(3));
+    runner.stepSeconds(1.5);
+    EXPECT_TRUE(landed(*first));
+    EXPECT_TRUE(board->slot(1).placed);
 }
 
 TEST_F(Tapping, AboutTwoAcceptedTapsInFivePayOneToThreeEnergy)

@@ -1,0 +1,139 @@
+// The spring-accounting check against a game broken on purpose: level 1 of the shipped scene, its
+// certificate tapped every 0.8 s through the pick, and one fault made in the middle of play, at the frame the
+// first merge starts. Each break must stop the run with its own breach; the same play without it has none.
+#include "support/ShippedGame.h"
+
+#include "content/GameScenes.h"
+#include "game/level/GameManager.h"
+#include "game/row/Slot.h"
+#include "game/row/SlotManager.h"
+#include "game/springs/SpawnSpring.h"
+#include "game/springs/SpringController.h"
+#include "levels/LevelFile.h"
+#include "play/PacedPlay.h"
+#include "play/SpringAccounting.h"
+
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Level 1: spawner 1 holds Purple, Purple; spawner 2 Purple, Purple, Purple, Green, Green; spawner 3 Purple,
+// Green (in the order they come out).
+const std::vector<int> kLevelOne { 1, 2, 3, 2, 2, 1, 2, 2, 3 };
+
+std::vector<Slot*> mergingSlots(engine::World& world)
+{
+    std::vector<Slot*> slots;
+    for (int k = 1; k <= 6; ++k) {
+        engine::GameObject* object = world.find("MainPosition" + std::to_string(k));
+        Slot* slot = object ? object->getComponent<Slot>() : nullptr;
+        if (slot && slot->merginNow)
+            slots.push_back(slot);
+    }
+    return slots;
+}
+
+SpringController* springIn(Slot& slot)
+{
+    return slot.whoUsingIt ? slot.whoUsingIt->getComponent<SpringController>() : nullptr;
+}
+
+struct BreakCase {
+    const char* name;
+    // Done once, in the frame after the first merge has marked its slots.
+    std::function<void(engine::World&, GameManager&)> breakIt;
+    const char* breach;
+};
+
+const BreakCase kBreaks[] = {
+    { "a merge that clears a spring behind its back",
+        [](engine::World& world, GameManager&) { world.destroy(springIn(*mergingSlots(world).back())->gameObject()); },
+        "1 Purple spring merged in one frame: merges clear three at a time" },
+    { "a merge that counts one spring short",
+        [](engine::World&, GameManager& manager) { manager.Merged -= 1; },
+        "the game counts -1 springs cleared, but 0 were merged or knocked off" },
+    { "a merge that forgets a slot",
+        [](engine::World& world, GameManager&) { springIn(*mergingSlots(world).front())->myPos.reset(); },
+        "\"MainPosition1\" is held by the Purple spring of spawner 1, which is bound elsewhere" },
+    { "a spring that never comes out of its spawner",
+        [](engine::World& world, GameManager&) {
+            SpawnSpring* spawner = world.find("SpringSpawner2")->getComponent<SpawnSpring>();
+            spawner->SpringColors.pop_back();
+            spawner->HowMuchSprings -= 1;
+        },
+        "5 of 6 Purple springs are accounted for" },
+    { "a win called with springs still to clear",
+        [](engine::World&, GameManager& manager) { manager.CallWin(); },
+        "the level was won with 2 Green springs to come, 1 Green spring on the board, 1 Purple spring to come" },
+    { "a loss called with room in the row",
+        [](engine::World&, GameManager& manager) { manager.CallLoose(); },
+        "the level was lost with the row at 0 of 6 (a merge runs) and the time not up" },
+};
+
+class BrokenMerge : public ::testing::TestWithParam<BreakCase> { };
+
+TEST_P(BrokenMerge, StopsTheRunWithTheBreach)
+{
+    const BreakCase& c = GetParam();
+    testsupport::ShippedGame game;
+    game.failOnBreach = false;
+    game.prepareAtLevel(1);
+    game.open(content::kMainGamePlayScene);
+    GameManager* manager = game.placed<GameManager>("GameManager");
+    ASSERT_NE(manager, nullptr);
+    play::PacedOrder order(game.runner(), kLevelOne);
+    for (int frame = 0; frame < 60 * 30 && mergingSlots(game.world()).empty(); ++frame)
+        order.step();
+    ASSERT_FALSE(mergingSlots(game.world()).empty()) << "no merge started";
+    ASSERT_FALSE(game.accounting().breached()) << game.accounting().breach().report();
+    c.breakIt(game.world(), *manager);
+    order.run(60 * 60);
+    game.step(60 * 5);
+    ASSERT_TRUE(game.accounting().breached()) << c.name << ": the check did not see it";
+    const play::Breach& breach = game.accounting().breach();
+    EXPECT_NE(breach.what.find(c.breach), std::string::npos) << c.name << ":\n" << breach.report();
+    EXPECT_EQ(breach.level, 1);
+    EXPECT_EQ(breach.seed, 1u);
+    EXPECT_FALSE(breach.timeline.empty());
+    const std::string report = breach.report();
+    EXPECT_NE(report.find("of level 1 (layout 1, seed 1)"), std::string::npos) << report;
+    EXPECT_NE(report.find("the Purple spring of spawner 1 tapped: flies to MainPosition1"), std::string::npos) << report;
+    EXPECT_TRUE(game.world().quitRequested()) << "a breach stops the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(SpringAccounting, BrokenMerge, ::testing::ValuesIn(kBreaks), [](const auto& param) {
+    std::string name = param.param.name;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+// The same play without a break: every frame adds up, and the level ends with every spring merged.
+TEST(SpringAccounting, AnUnbrokenPlayAddsUpToTheEnd)
+{
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(1);
+    game.open(content::kMainGamePlayScene);
+    play::PacedOrder order(game.runner(), kLevelOne);
+    ASSERT_EQ(order.run(60 * 60), play::PaceStep::Finished) << order.problem();
+    GameManager* manager = game.placed<GameManager>("GameManager");
+    ASSERT_TRUE(game.runner().stepUntil([&] { return manager->won(); }, 60 * 5));
+    ASSERT_FALSE(game.accounting().breached());
+    EXPECT_EQ(game.accounting().levelsChecked(), 1);
+    const auto counts = game.accounting().counts();
+    ASSERT_EQ(counts.size(), 2u);
+    for (const auto& [colour, c] : counts) {
+        EXPECT_EQ(c.left(), 0) << colour;
+        EXPECT_EQ(c.at[static_cast<int>(play::SpringPlace::Merged)], c.total) << colour;
+    }
+    EXPECT_EQ(counts.at("Purple").total, 6);
+    EXPECT_EQ(counts.at("Green").total, 3);
+}
+
+}
