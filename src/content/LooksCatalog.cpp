@@ -128,14 +128,17 @@ namespace {
 
 engine::MaterialRef accentMaterial(int index)
 {
-    static std::array<engine::MaterialRef, kBackgroundCount> materials;
-    auto i = static_cast<std::size_t>(index);
-    if (!materials[i]) {
-        const Background& b = backgrounds()[i];
-        // Stars glow; the rest is lit like the floor they lie on.
-        materials[i] = engine::makeMaterial("Scenery" + std::string(b.name), b.accent, b.pattern != SceneryPattern::Stars);
-    }
-    return materials[i];
+    // Made whole at first use, which the language makes safe for Worlds building on other threads.
+    static const std::array<engine::MaterialRef, kBackgroundCount> materials = [] {
+        std::array<engine::MaterialRef, kBackgroundCount> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const Background& b = backgrounds()[i];
+            // Stars glow; the rest is lit like the floor they lie on.
+            made[i] = engine::makeMaterial("Scenery" + std::string(b.name), b.accent, b.pattern != SceneryPattern::Stars);
+        }
+        return made;
+    }();
+    return materials[static_cast<std::size_t>(index)];
 }
 
 void piece(engine::World& world, engine::GameObject& root, engine::MeshRef mesh, const engine::MaterialRef& material,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <mutex>
 
 namespace engine::AudioSynth {
 
@@ -254,17 +255,26 @@ const std::map<std::string, Maker>& standardMakers()
     return makers;
 }
 
-// Clips being made ahead on a worker thread; only the main thread touches this table.
+// Clips being made ahead on a worker thread.
 std::map<std::string, std::future<AudioClipRef>, std::less<>>& ahead()
 {
     static std::map<std::string, std::future<AudioClipRef>, std::less<>> clips;
     return clips;
 }
 
+// The clip tables are the process's: a World building its scene on another thread (a level's proof) asks
+// for the same clips as the game's, so both tables are used under this lock.
+std::mutex& clipsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 }
 
 void makeAhead(const std::string& name)
 {
+    std::lock_guard hold(clipsLock());
     auto found = standardMakers().find(name);
     if (found == standardMakers().end() || ahead().contains(name))
         return;
@@ -276,6 +286,7 @@ AudioClipRef standardClip(const std::string& name)
     // Each scene load asks for its clips again (the level tools load a scene per level); the clips never
     // change, so each is made once per run and shared: the music alone takes tens of milliseconds.
     static std::map<std::string, AudioClipRef, std::less<>> made;
+    std::lock_guard hold(clipsLock());
     if (auto done = made.find(name); done != made.end())
         return done->second;
     if (auto early = ahead().find(name); early != ahead().end()) {

@@ -1,26 +1,35 @@
 #include "Handle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace engine {
 
 namespace {
 
-// Live tables, in order of making; a handful at most (one per World alive in the process).
+// Live tables, in order of making; a handful at most (one per World alive in the process). Worlds on other
+// threads come and go while one is looked up, so every use holds the lock.
 std::vector<const HandleTable*>& liveTables()
 {
     static std::vector<const HandleTable*> tables;
     return tables;
 }
 
+std::mutex& liveTablesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::uint32_t nextTableId()
 {
-    static std::uint32_t last = 0;
+    static std::atomic<std::uint32_t> last { 0 };
     return ++last;
 }
 
@@ -44,12 +53,16 @@ std::string readableType(const char* mangled)
 HandleTable::HandleTable()
     : m_id(nextTableId())
 {
+    std::lock_guard hold(liveTablesLock());
     liveTables().push_back(this);
 }
 
 HandleTable::~HandleTable()
 {
-    std::erase(liveTables(), this);
+    {
+        std::lock_guard hold(liveTablesLock());
+        std::erase(liveTables(), this);
+    }
     if (s_recent == this)
         s_recent = s_running;
     if (s_running == this)
@@ -86,6 +99,7 @@ void HandleTable::release(HandleId id)
 
 const HandleTable* HandleTable::live(std::uint32_t id)
 {
+    std::lock_guard hold(liveTablesLock());
     for (const HandleTable* table : liveTables()) {
         if (table->m_id == id)
             return table;

@@ -15,8 +15,10 @@
 // Outside any running World a Ref resolves in its own World, so a test or tool may hold Refs into two
 // Worlds and look at them between frames.
 //
-// The list of live tables and the running one are process-wide, like the log's sink: they hold no
-// objects, only which Worlds exist. Objects are touched from one thread.
+// The list of live tables is process-wide (guarded, so Worlds may be made and destroyed on several threads);
+// the running and most recent table are the thread's own. A World and its objects are touched from one
+// thread at a time, but two Worlds may run on two threads at once (a level's proof on a worker while the
+// game plays): each thread's Refs resolve in the World that thread runs.
 #pragma once
 
 #include <cstddef>
@@ -95,8 +97,8 @@ private:
     static const HandleTable* lookUp(HandleId id);
     static const HandleTable* live(std::uint32_t id);
 
-    inline static const HandleTable* s_recent { nullptr };
-    inline static const HandleTable* s_running { nullptr };
+    inline static thread_local const HandleTable* s_recent { nullptr };
+    inline static thread_local const HandleTable* s_running { nullptr };
 
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;

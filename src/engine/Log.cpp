@@ -32,6 +32,12 @@ LogSink*& currentSink()
     return sink;
 }
 
+LogSink*& threadSink()
+{
+    thread_local LogSink* sink = nullptr;
+    return sink;
+}
+
 }
 
 std::string_view toString(LogLevel level)
@@ -62,8 +68,17 @@ void Log::write(LogLevel level, std::string_view text)
 {
     if (!enabled(level))
         return;
+    if (LogSink* own = threadSink()) {
+        own->write(level, text);
+        return;
+    }
     LogSink* sink = currentSink();
     (sink ? *sink : static_cast<LogSink&>(stderrSink())).write(level, text);
+}
+
+LogSink* Log::setThreadSink(LogSink* sink)
+{
+    return std::exchange(threadSink(), sink);
 }
 
 LogSink* Log::setSink(LogSink* sink)
@@ -118,6 +133,16 @@ std::size_t CapturingLog::count(std::string_view text) const
 std::size_t CapturingLog::count(LogLevel level) const
 {
     return static_cast<std::size_t>(std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& line) { return line.level == level; }));
+}
+
+ThreadCapturingLog::ThreadCapturingLog()
+    : m_previous(Log::setThreadSink(this))
+{
+}
+
+ThreadCapturingLog::~ThreadCapturingLog()
+{
+    Log::setThreadSink(m_previous);
 }
 
 }

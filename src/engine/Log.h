@@ -5,7 +5,8 @@
 // analytics event). Lines below the log's level (information unless set) go nowhere and a debug line below
 // it is not even formatted. Lines that pass go to the installed sink; the default one writes to stderr from
 // its own minimum level. Tests install a CapturingLog to assert on lines: it keeps every level, debug
-// included. One thread only.
+// included. The installed sink is the main thread's; a worker thread that runs code which logs (a World of its
+// own) installs a thread sink for itself, which takes that thread's lines instead.
 #pragma once
 
 #include "TextFormat.h"
@@ -55,6 +56,9 @@ public:
 
     // Returns the sink that was installed before; nullptr restores the default stderr sink.
     static LogSink* setSink(LogSink* sink);
+    // This thread's own sink, in place of the installed one while set; returns the one set before (nullptr:
+    // none, the thread writes to the installed sink).
+    static LogSink* setThreadSink(LogSink* sink);
     // Lines below this level are dropped by the default sink (the capturing sink keeps everything).
     static void setMinimumLevel(LogLevel level);
     // Lines below this level are written nowhere; returns the level before.
@@ -95,6 +99,22 @@ private:
     LogSink* m_previous { nullptr };
     LogLevel m_previousLevel { LogLevel::Info };
     bool m_echo { false };
+};
+
+// Installs itself as this thread's sink for its lifetime and keeps the thread's lines (a worker's World).
+class ThreadCapturingLog final : public LogSink {
+public:
+    ThreadCapturingLog();
+    ~ThreadCapturingLog() override;
+    ThreadCapturingLog(const ThreadCapturingLog&) = delete;
+    ThreadCapturingLog& operator=(const ThreadCapturingLog&) = delete;
+
+    void write(LogLevel level, std::string_view text) override { m_lines.push_back({ level, std::string(text) }); }
+    const std::vector<LogLine>& lines() const { return m_lines; }
+
+private:
+    std::vector<LogLine> m_lines;
+    LogSink* m_previous { nullptr };
 };
 
 }

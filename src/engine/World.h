@@ -12,7 +12,9 @@
 // records its World; see Handle.h), its single instances and services (WorldInstances.h), its store,
 // clock, random and time. Two Worlds in one process (tests, tools) never see each other's objects. While
 // a World runs code of its objects (a frame, a build, a load, lifecycle calls, write-out hooks, shutdown)
-// it is the running World for the handle checks.
+// it is the running World for the handle checks. A World is used by one thread at a time; Worlds on
+// different threads may run at once (the process-wide tables they share, handle tables and made sounds
+// and shades, are locked), and a thread that runs one installs its own log sink (Log::setThreadSink).
 #pragma once
 
 #include "Result.h"

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
+
+#include <fmt/format.h>
+#include <thread>
+
 namespace {
 
 using levels::bit;
@@ -75,6 +80,35 @@ TEST(SceneProbe, PuzzleTakesSpringsInDeliveryOrderAndLocksFromTheRow)
     EXPECT_EQ(puzzle.capacity, 5);
     // SpringColors3 comes out first: Red, Red, then Blue (SpringColors1).
     EXPECT_EQ(puzzle.springs[0], (std::vector<int> { 2, 2, 3 }));
+}
+
+// Worlds on several threads at once (the editor proves a level on a worker while the game runs): each
+// thread's probe reads the relations that one thread alone reads.
+TEST(SceneProbe, ProbesOnSeveralThreadsAtOnceReadWhatOneThreadReads)
+{
+    std::vector<content::LevelLayout> layouts;
+    for (int level : { 12, 20, 42, 77 }) {
+        const auto read = levels::readLevelFile(std::filesystem::path(COILIX_SOURCE_DIR) / "data/levels" / fmt::format("{:03}.json", level));
+        ASSERT_TRUE(read.ok());
+        layouts.push_back(read.file->layout);
+    }
+    std::vector<levels::ProbeResult> alone;
+    for (const auto& layout : layouts)
+        alone.push_back(levels::probeLayout(layout));
+    std::vector<levels::ProbeResult> together(layouts.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        threads.emplace_back([&, i] {
+            engine::ThreadCapturingLog lines;
+            together[i] = levels::probeLayout(layouts[i]);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        ASSERT_TRUE(together[i].ok()) << together[i].problem;
+        EXPECT_EQ(together[i].coveredBy, alone[i].coveredBy) << "layout " << layouts[i].level;
+        EXPECT_EQ(together[i].spotBlockedBy, alone[i].spotBlockedBy) << "layout " << layouts[i].level;
+    }
 }
 
 }

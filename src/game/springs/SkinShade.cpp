@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -38,6 +39,13 @@ std::map<ShadeKey, engine::MaterialRef>& shadeCache()
     return cache;
 }
 
+// Shared by every World in the process, some of which build on other threads (a level's proof).
+std::mutex& shadeCacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 }
 
 engine::MaterialRef SkinShade::shaded(const engine::MaterialRef& colour, float shade)
@@ -48,6 +56,7 @@ engine::MaterialRef SkinShade::shaded(const engine::MaterialRef& colour, float s
     const int step = static_cast<int>(std::lround(shade * 100));
     const glm::vec4 c = colour->color;
     ShadeKey key { colour->name, c.r, c.g, c.b, c.a, colour->lit, colour->gloss, colour->castsShadow, colour->receivesShadow, step };
+    std::lock_guard hold(shadeCacheLock());
     auto& cache = shadeCache();
     if (auto found = cache.find(key); found != cache.end())
         return found->second;
@@ -63,5 +72,6 @@ engine::MaterialRef SkinShade::shaded(const engine::MaterialRef& colour, float s
 
 std::size_t SkinShade::cachedShades()
 {
+    std::lock_guard hold(shadeCacheLock());
     return shadeCache().size();
 }
