@@ -274,11 +274,15 @@ bool KeyValueStore::openFile(bool mayMoveAside)
         readWithoutWriting(result);
         return false;
     case StoreFileFailure::Corrupt:
+    case StoreFileFailure::WriteRefused:
         if (!mayMoveAside || m_movedAsideTo) {
             reportWriteFailure(result.reason);
             return false;
         }
-        setAside(result);
+        if (result.failure == StoreFileFailure::Corrupt)
+            setAside(result);
+        else
+            carryIntoNewFile(result);
         return m_file != nullptr;
     }
     return false;
@@ -334,6 +338,37 @@ void KeyValueStore::setAside(const KeyValueStoreFile::OpenResult& result)
         result.reason, aside.string());
     // A file made just now that fails again points at the disk, not at old data: no second move.
     openFile(false);
+}
+
+// At start, a file SQLite reads but will never write: left as it is, every later write-out would fail and
+// every session's progress would be lost. It is a damaged file, only one whose values can still be read: they
+// are carried into a new file, written at once, and the old one is kept aside as a corrupt one is.
+void KeyValueStore::carryIntoNewFile(const KeyValueStoreFile::OpenResult& result)
+{
+    const std::string file = m_path->string();
+    KeyValueStoreFile::OpenResult read = KeyValueStoreFile::readOnly(*m_path);
+    if (read.failure != StoreFileFailure::None) {
+        setAside(result); // unreadable after all: as any damaged file
+        return;
+    }
+    takeEntries(read.entries);
+    const std::filesystem::path aside = brokenFileName(*m_path);
+    if (const std::error_code error = moveDatabase(*m_path, aside)) {
+        m_failing = true; // this warning stands for the write failures to come
+        m_lastFailure = "could not write " + file + ": " + result.reason;
+        Log::warning("Preferences file {0} cannot be written ({1}) and could not be moved aside ({2}); playing on from its "
+                     "values in memory",
+            file, result.reason, error.message());
+        return;
+    }
+    m_movedAsideTo = aside;
+    Log::warning("Preferences file {0} cannot be written ({1}); carried its {2} values into a new file and moved the old one to {3}",
+        file, result.reason, read.entries.size(), aside.string());
+    if (!openFile(false))
+        return;
+    for (const auto& [key, value] : m_values)
+        markPending(key);
+    static_cast<void>(writeOut()); // a failure is warned about, and the values stay pending
 }
 
 std::vector<StoreEntry> KeyValueStore::entries() const

@@ -16,6 +16,8 @@
 //   file-size limit, I/O error) is read read-only and play goes on from its values; one that cannot be read
 //   at all (no permission, not a regular file) stays where it is, untouched, and this run keeps its values in
 //   memory only. Either way one warning says so.
+// - A file SQLite reads but will never write (its header asks for a newer SQLite to write it) is damaged too,
+//   only readable: its values are carried into a new file, written at once, and it is moved aside as above.
 // - A failed write (read-only or full disk, file-size limit, I/O error) keeps the changes pending, warns once,
 //   and is tried again at the next write-out; a transaction reaches the file whole or not at all.
 // - A key may be given a valid range (limit()): a number outside it, whether read from the file or set, is
@@ -107,6 +109,7 @@ private:
     void takeEntries(std::vector<StoreEntry>& entries);
     void readWithoutWriting(const KeyValueStoreFile::OpenResult& failed);
     void setAside(const KeyValueStoreFile::OpenResult& result);
+    void carryIntoNewFile(const KeyValueStoreFile::OpenResult& result);
     void reportWriteFailure(std::string_view reason);
     Result<void> writePending();
 

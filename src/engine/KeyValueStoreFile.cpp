@@ -3,11 +3,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -147,6 +149,20 @@ std::optional<OpenResult> checkHeader(const std::filesystem::path& path)
     return std::nullopt;
 }
 
+// SQLite opens a file read-only, without a word, when the system will not let it write the file (its
+// permissions, a read-only disk) or when the file's own header asks for a newer SQLite to write it. The first
+// may pass; the second never will. Called after the first read, which is when SQLite looks at the header.
+std::optional<OpenResult> checkWritable(sqlite3* db, const std::filesystem::path& path)
+{
+    if (sqlite3_db_readonly(db, "main") != 1)
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(StoreFileFailure::CannotOpen, std::string("opened read-only: ") + std::strerror(errno));
+    ::close(fd);
+    return failed(StoreFileFailure::WriteRefused, "SQLite opens it read-only: its header asks for a newer SQLite to write it");
+}
+
 bool loadRows(sqlite3* db, OpenResult& result)
 {
     Statement select(db, SelectAll);
@@ -237,6 +253,8 @@ OpenResult KeyValueStoreFile::open(const std::filesystem::path& path, const Stor
     sqlite3_busy_timeout(raw, BusyTimeoutMs);
 
     if (auto failure = checkIntegrity(raw, existed))
+        return std::move(*failure);
+    if (auto failure = checkWritable(raw, path))
         return std::move(*failure);
     applySettings(raw, options);
     if (sqlite3_exec(raw, CreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -25,6 +25,9 @@ enum class StoreFileFailure {
     Corrupt, // SQLite says so: the file is not a database (SQLITE_NOTADB), or its pages are damaged (SQLITE_CORRUPT)
     Busy, // another process holds it locked; its contents are fine but unknown to us
     CannotCreate, // no file yet and none could be made (read-only or full disk, missing permission)
+    // The file reads and the system would let it be written, but SQLite will not write it: its header says a
+    // newer SQLite must (a write version past 2). No later write-out could ever succeed.
+    WriteRefused,
 };
 
 struct StoreFileOptions {

@@ -85,7 +85,10 @@ const DiskFault kDiskFaults[] = {
      },
         57, "Could not write preferences to", true },
     { "ReadOnlyDirectory", [](const std::filesystem::path& dir) { ::chmod(dir.c_str(), 0555); }, 57, "cannot be opened for writing", false },
-    { "ReadOnlyFile", [](const std::filesystem::path& dir) { ::chmod((dir / "prefs.sqlite").c_str(), 0444); }, 57, "attempt to write a readonly database", false },
+    // SQLite opens a file it may not write read-only without a word; the store sees it and opens it afresh at
+    // every write-out, so that writing goes on once the permission is back.
+    { "ReadOnlyFile", [](const std::filesystem::path& dir) { ::chmod((dir / "prefs.sqlite").c_str(), 0444); }, 57,
+        "cannot be opened for writing (opened read-only: Permission denied)", false },
     { "UnreadableFile", [](const std::filesystem::path& dir) { ::chmod((dir / "prefs.sqlite").c_str(), 0); }, 0, "cannot be read", false },
 };
 

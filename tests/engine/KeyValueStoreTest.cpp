@@ -401,6 +401,41 @@ TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideOnceAndEarlierBrokenFilesAreKep
     EXPECT_EQ(KeyValueStore(prefsFile()).getInt("Hearts"), 2);
 }
 
+// One byte (the write version at offset 18 past 2) and SQLite opens the saves read-only for ever: left in
+// place, no later write-out could succeed and every session after it would be lost. The file is the probe's.
+TEST_F(KeyValueStoreTest, FileSQLiteWillNotWriteIsCarriedIntoANewFileAndKeptAside)
+{
+    const std::filesystem::path fixture = std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures/saves/write-version-253.sqlite";
+    const std::string original = readWhole(fixture);
+    ASSERT_EQ(static_cast<unsigned char>(original.at(18)), 0xFD);
+    writeWhole(prefsFile(), original);
+    {
+        KeyValueStore store(prefsFile());
+        EXPECT_TRUE(store.isPersistent());
+        ASSERT_TRUE(store.movedAsideTo());
+        EXPECT_EQ(*store.movedAsideTo(), m_dir / "prefs.sqlite.broken-1");
+        ASSERT_EQ(m_log.count(LogLevel::Warning), 1u);
+        EXPECT_EQ(m_log.lines().front().text,
+            "Preferences file " + prefsFile().string()
+                + " cannot be written (SQLite opens it read-only: its header asks for a newer SQLite to write it); carried its 4 "
+                  "values into a new file and moved the old one to "
+                + (m_dir / "prefs.sqlite.broken-1").string());
+        EXPECT_EQ(store.pendingCount(), 0u) << "the carried values are written at once";
+        EXPECT_EQ(store.getInt("MyLevel"), 12);
+        store.setInt("MyLevel", 13);
+        EXPECT_TRUE(store.writeOut());
+    }
+    EXPECT_EQ(readWhole(m_dir / "prefs.sqlite.broken-1"), original) << "the old file is kept as it was";
+    CapturingLog later;
+    const KeyValueStore reopened(prefsFile());
+    EXPECT_EQ(later.count(LogLevel::Warning), 0u);
+    EXPECT_FALSE(reopened.movedAsideTo());
+    EXPECT_EQ(reopened.getInt("MyLevel"), 13);
+    EXPECT_EQ(reopened.getFloat("Money"), 350.0f);
+    EXPECT_EQ(reopened.getText("Mode"), "pro");
+    EXPECT_EQ(reopened.getInt("PlayingFirstTime"), 1);
+}
+
 TEST_F(KeyValueStoreTest, UnreadableFileThatCannotBeMovedIsNeverWrittenOver)
 {
     // A name so long that any name for the moved file would be over the file system's limit, so the move fails.
