@@ -1,8 +1,8 @@
 // The analytics hub's hot path: 10,000 events, each with the game's standard parameters, through the hub to
-// all five backends on their JSON-lines stand-ins (a real log file per backend in a scratch folder, flushed
-// once a frame as the game flushes them). Goal: <= 5 us per event on the main thread. The second case hands
-// the same events to SDKs that keep nothing, so the hub's and the backends' own share shows apart from the
-// stand-ins' JSON writing.
+// all five backends on their JSON-lines stand-ins (a real log file per backend in a scratch folder, handed
+// to the stand-ins' writer thread once a frame as the game does). Goal: <= 3 us per event on the main thread
+// (the writer's own work, building the JSON and writing it, is not on it). The second case hands the same
+// events to SDKs that keep nothing, so the hub's and the backends' own share shows apart from the stand-ins'.
 #include "support/ScratchFile.h"
 
 #include "sdk/analytics/AnalyticsSdks.h"

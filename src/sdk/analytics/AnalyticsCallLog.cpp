@@ -11,16 +11,18 @@ namespace sdk {
 
 namespace {
 
-// Past this much waiting text a line is written at once, so a burst between two frames stays bounded.
-constexpr std::size_t kPendingLimit = 64 * 1024;
+// Past this many bytes of calls noted in one frame they are handed over at once, so a burst stays bounded.
+constexpr std::size_t kNotedLimit = 256 * 1024;
 
 }
 
 AnalyticsCallLog::AnalyticsCallLog(std::string backend, std::shared_ptr<const engine::Clock> clock,
-    std::optional<std::filesystem::path> file)
+    std::optional<std::filesystem::path> file, std::shared_ptr<CallLogWriter> writer)
     : m_backend(std::move(backend))
     , m_clock(std::move(clock))
     , m_file(std::move(file))
+    , m_writer(writer ? std::move(writer) : makePlatformCallLogWriter())
+    , m_output(std::make_shared<Output>())
 {
     if (m_file)
         open();
@@ -28,9 +30,13 @@ AnalyticsCallLog::AnalyticsCallLog(std::string backend, std::shared_ptr<const en
 
 AnalyticsCallLog::~AnalyticsCallLog()
 {
-    flush();
-    if (m_out)
-        std::fclose(m_out);
+    sync();
+}
+
+AnalyticsCallLog::Output::~Output()
+{
+    if (out)
+        std::fclose(out);
 }
 
 void AnalyticsCallLog::open()
@@ -42,24 +48,81 @@ void AnalyticsCallLog::open()
         older += ".1";
         std::filesystem::rename(*m_file, older, error);
     }
-    m_out = std::fopen(m_file->c_str(), "ab");
-    if (!m_out)
+    m_output->out = std::fopen(m_file->c_str(), "ab");
+    if (!m_output->out)
         warnOnce("cannot be opened (" + std::string(std::strerror(errno)) + ")");
 }
 
-void AnalyticsCallLog::append(std::string_view call, CallFields fields)
+CallFieldsWriter AnalyticsCallLog::beginCall(std::string_view call)
 {
-    // The line is written by hand around the fields' own text: building one more JSON object per call
-    // (and dumping it) was most of a call's cost. The date text is remade once a second at most.
-    const engine::DateTime now = m_clock->utcNow().truncatedToSeconds();
-    if (m_atText.empty() || now != m_at) {
-        m_at = now;
-        m_atText = engine::toDateText(now);
+    writeCallInteger(m_noted, m_clock->utcNow().truncatedToSeconds().ticks());
+    writeCallText(m_noted, call);
+    CallFieldsWriter fields(m_noted);
+    fields.beginObject();
+    return fields;
+}
+
+void AnalyticsCallLog::endCall(CallFieldsWriter& fields)
+{
+    fields.endObject();
+    ++m_lineCount;
+    if (m_noted.size() >= kNotedLimit)
+        flush();
+}
+
+void AnalyticsCallLog::append(std::string_view call, const CallFields& fields)
+{
+    append(call, [&](CallFieldsWriter& writer) {
+        if (fields.is_object()) {
+            for (const auto& [name, member] : fields.items())
+                writer.key(name).json(member);
+        }
+    });
+}
+
+void AnalyticsCallLog::flush()
+{
+    takeBack();
+    if (m_noted.empty())
+        return;
+    m_writer->post([output = m_output, calls = std::move(m_noted)]() mutable { output->write(calls); });
+    m_noted.clear();
+    std::lock_guard lock(m_output->handBackLock);
+    if (!m_output->spare.empty()) {
+        m_noted.swap(m_output->spare.back());
+        m_output->spare.pop_back();
     }
+}
+
+void AnalyticsCallLog::sync()
+{
+    flush();
+    m_writer->drain();
+    takeBack();
+}
+
+std::deque<std::string> AnalyticsCallLog::recent()
+{
+    sync();
+    return m_output->recent;
+}
+
+// The line is written by hand around the fields' own text: building one more JSON object per call (and
+// dumping it) was most of a call's cost. The date text is remade once a second at most.
+std::string AnalyticsCallLog::Output::line(std::string_view calls, std::size_t& at)
+{
+    const std::int64_t ticks = readCallInteger(calls, at);
+    if (atText.empty() || ticks != atTicks) {
+        atTicks = ticks;
+        const auto when = engine::DateTime::fromTicks(ticks, engine::DateTimeKind::Utc);
+        atText = when ? engine::toDateText(*when) : std::string();
+    }
+    const std::string_view call = readCallText(calls, at);
+    const CallFields fields = readCallValue(calls, at);
     std::string text;
     text.reserve(64 + call.size());
     text += "{\"at\":\"";
-    text += m_atText;
+    text += atText;
     text += "\",\"call\":";
     text += CallFields(call).dump();
     if (fields.is_object() && !fields.empty()) {
@@ -70,30 +133,48 @@ void AnalyticsCallLog::append(std::string_view call, CallFields fields)
     } else {
         text += '}';
     }
-    ++m_lineCount;
-    if (m_out) {
-        m_pending += text;
-        m_pending += '\n';
-        if (m_pending.size() > kPendingLimit)
-            flush();
-    }
-    m_recent.push_back(std::move(text));
-    if (m_recent.size() > kRecentLines)
-        m_recent.pop_front();
+    return text;
 }
 
-void AnalyticsCallLog::flush()
+void AnalyticsCallLog::Output::write(std::string& calls)
 {
-    if (!m_out || m_pending.empty())
-        return;
-    const bool written = std::fwrite(m_pending.data(), 1, m_pending.size(), m_out) == m_pending.size()
-        && std::fflush(m_out) == 0;
-    m_pending.clear();
-    if (!written) {
-        warnOnce("cannot be written (" + std::string(std::strerror(errno)) + ")");
-        std::fclose(m_out);
-        m_out = nullptr;
+    std::string pending;
+    for (std::size_t at = 0; at < calls.size();) {
+        std::string text = line(calls, at);
+        if (out) {
+            pending += text;
+            pending += '\n';
+        }
+        recent.push_back(std::move(text));
+        if (recent.size() > kRecentLines)
+            recent.pop_front();
     }
+    calls.clear();
+    bool failed = false;
+    std::string reason;
+    if (out && !pending.empty()) {
+        failed = std::fwrite(pending.data(), 1, pending.size(), out) != pending.size() || std::fflush(out) != 0;
+        if (failed) {
+            reason = std::strerror(errno);
+            std::fclose(out);
+            out = nullptr;
+        }
+    }
+    std::lock_guard lock(handBackLock);
+    if (failed)
+        failure = "cannot be written (" + reason + ")";
+    spare.push_back(std::move(calls));
+}
+
+void AnalyticsCallLog::takeBack()
+{
+    std::string failure;
+    {
+        std::lock_guard lock(m_output->handBackLock);
+        failure.swap(m_output->failure);
+    }
+    if (!failure.empty())
+        warnOnce(failure);
 }
 
 void AnalyticsCallLog::warnOnce(const std::string& what)

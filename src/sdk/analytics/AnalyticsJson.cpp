@@ -1,50 +1,20 @@
 #include "sdk/analytics/AnalyticsJson.h"
 
+#include "sdk/analytics/CallRecord.h"
+
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
 namespace sdk {
 
-namespace {
-
-nlohmann::ordered_json toJsonValue(const framework::AnalyticsValue& value)
-{
-    return std::visit(
-        [&](const auto& v) -> nlohmann::ordered_json {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>)
-                return nullptr;
-            else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, bool>)
-                return v;
-            else if constexpr (std::is_floating_point_v<V>) {
-                if (!std::isfinite(v))
-                    return framework::toText(value);
-                return static_cast<double>(v);
-            } else if constexpr (std::is_integral_v<V>)
-                return static_cast<std::int64_t>(v);
-            else
-                return framework::toText(value);
-        },
-        value);
-}
-
-}
-
 CallFields toJson(const framework::AnalyticsParameters& parameters)
 {
-    CallFields out = CallFields::object();
-    for (const auto& [name, value] : parameters)
-        out[name] = toJsonValue(value);
-    return out;
-}
-
-CallFields toJson(const framework::TextParameters& parameters)
-{
-    CallFields out = CallFields::object();
-    for (const auto& [name, value] : parameters)
-        out[name] = value;
-    return out;
+    // One mapping of values to JSON kinds: the one the call logs write.
+    std::string bytes;
+    CallFieldsWriter(bytes).parameters(parameters);
+    std::size_t at = 0;
+    return readCallValue(bytes, at);
 }
 
 engine::Result<framework::AnalyticsParameters> readConversionData(std::string_view text)

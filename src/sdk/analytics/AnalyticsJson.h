@@ -16,7 +16,6 @@
 namespace sdk {
 
 CallFields toJson(const framework::AnalyticsParameters& parameters);
-CallFields toJson(const framework::TextParameters& parameters);
 
 // Attribution data as the attribution service sends it: one JSON object of at most kMaxConversionBytes.
 // Text, numbers, booleans and null become parameters of those kinds (booleans as "true"/"false", whole

@@ -9,6 +9,7 @@ namespace sdk {
 AnalyticsSdks::AnalyticsSdks(engine::World& world, AnalyticsSdkOptions options)
     : m_world(world)
     , m_directory(std::move(options.logDirectory))
+    , m_writer(options.writer ? std::move(options.writer) : makePlatformCallLogWriter())
 {
     rx::MainLoop& loop = rx::MainLoop::of(world);
     // From the World's seed without drawing from its numbers, so the game's own draws stay as they were.
@@ -25,14 +26,15 @@ AnalyticsSdks::AnalyticsSdks(engine::World& world, AnalyticsSdkOptions options)
     }
     m_flushEveryFrame = loop.everyFrame([this](const std::uint64_t&) { flush(); });
     m_flushOnPause = loop.applicationPause([this](const bool& paused) {
+        // A paused application may be ended without another word: what it logged goes to disk now.
         if (paused)
-            flush();
+            sync();
     });
 }
 
 AnalyticsSdks::~AnalyticsSdks()
 {
-    flush();
+    sync();
 }
 
 std::shared_ptr<AnalyticsCallLog> AnalyticsSdks::makeLog(const char* backend)
@@ -41,7 +43,7 @@ std::shared_ptr<AnalyticsCallLog> AnalyticsSdks::makeLog(const char* backend)
     if (m_directory)
         file = *m_directory / (std::string(backend) + ".jsonl");
     std::shared_ptr<const engine::Clock> clock(std::shared_ptr<const engine::Clock>(), &m_world.clock());
-    auto log = std::make_shared<AnalyticsCallLog>(backend, std::move(clock), std::move(file));
+    auto log = std::make_shared<AnalyticsCallLog>(backend, std::move(clock), std::move(file), m_writer);
     m_logs.push_back(log);
     return log;
 }
@@ -57,6 +59,14 @@ void AnalyticsSdks::flush()
 {
     for (auto& log : m_logs)
         log->flush();
+}
+
+void AnalyticsSdks::sync()
+{
+    flush();
+    m_writer->drain();
+    for (auto& log : m_logs)
+        log->sync();
 }
 
 }

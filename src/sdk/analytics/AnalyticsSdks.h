@@ -2,8 +2,10 @@
 // facebook.jsonl, appsflyer.jsonl, inhouse.jsonl, bytebrew.jsonl and firebase.jsonl.
 //
 // The game gives the directory ($XDG_STATE_HOME/coilix/analytics); without one the calls are kept in
-// memory only. The logs are flushed at the end of every frame and when the application pauses, so a
-// frame's events cost one write per backend. The stand-ins use the World's clock, store and main loop.
+// memory only. The five logs share one CallLogWriter (the platform's own unless the options give one): at
+// the end of every frame each hands its frame's calls over, and the writer builds the lines and writes them,
+// off the main thread where there is one. When the application pauses and at the end the logs wait until
+// everything is written. The stand-ins use the World's clock, store and main loop.
 #pragma once
 
 #include "sdk/analytics/AnalyticsCallLog.h"
@@ -35,6 +37,8 @@ struct AnalyticsSdkOptions {
     // When set, in-house events also go to the collector through a CollectorClient (its queue file in the
     // data directory; address and key from the SDK's init()).
     std::optional<CollectorSettings> collector;
+    // Where the logs' lines are made and written; the platform's own (makePlatformCallLogWriter) when null.
+    std::shared_ptr<CallLogWriter> writer {};
 };
 
 class AnalyticsSdks {
@@ -44,7 +48,9 @@ public:
     AnalyticsSdks(const AnalyticsSdks&) = delete;
     AnalyticsSdks& operator=(const AnalyticsSdks&) = delete;
 
+    // Hands every log's calls to the writer; sync() also waits until they are written.
     void flush();
+    void sync();
     const std::vector<std::shared_ptr<AnalyticsCallLog>>& logs() const { return m_logs; }
     // The in-house SDK to bind: the collector-backed one when a collector is configured, else the log only.
     std::shared_ptr<framework::IInhouseAnalyticsSdk> inhouseSdk() const;
@@ -62,6 +68,7 @@ private:
 
     engine::World& m_world;
     std::optional<std::filesystem::path> m_directory;
+    std::shared_ptr<CallLogWriter> m_writer;
     std::vector<std::shared_ptr<AnalyticsCallLog>> m_logs;
     rx::Subscription m_flushEveryFrame;
     rx::Subscription m_flushOnPause;

@@ -112,7 +112,7 @@ void LocalAppsFlyerSdk::answerAttribution()
 
 void LocalAppsFlyerSdk::sendEvent(const std::string& eventName, const framework::TextParameters& eventValues)
 {
-    m_log->append("sendEvent", { { "name", eventName }, { "values", toJson(eventValues) } });
+    m_log->append("sendEvent", [&](CallFieldsWriter& fields) { fields.field("name", eventName).key("values").parameters(eventValues); });
 }
 
 void LocalAppsFlyerSdk::anonymizeUser(bool anonymize)
@@ -125,8 +125,11 @@ void LocalAppsFlyerSdk::logAdRevenue(const std::string& monetizationNetwork,
     const std::string& revenueCurrency, const framework::TextParameters& additionalParameters)
 {
     (void)mediationNetwork; // one kind exists
-    m_log->append("logAdRevenue", { { "monetizationNetwork", monetizationNetwork }, { "mediationNetwork", "ApplovinMax" },
-        { "revenue", eventRevenue }, { "currency", revenueCurrency }, { "additionalParameters", toJson(additionalParameters) } });
+    m_log->append("logAdRevenue", [&](CallFieldsWriter& fields) {
+        fields.field("monetizationNetwork", monetizationNetwork).field("mediationNetwork", "ApplovinMax");
+        fields.key("revenue").number(eventRevenue).field("currency", revenueCurrency);
+        fields.key("additionalParameters").parameters(additionalParameters);
+    });
 }
 
 void LocalAppsFlyerSdk::aFLog(const std::string& tag, const std::string& message)

@@ -17,7 +17,7 @@ void LocalByteBrewSdk::initializeByteBrew()
 
 void LocalByteBrewSdk::newCustomEvent(const std::string& eventName, const framework::TextParameters& parameters)
 {
-    m_log->append("newCustomEvent", { { "name", eventName }, { "parameters", toJson(parameters) } });
+    m_log->append("newCustomEvent", [&](CallFieldsWriter& fields) { fields.field("name", eventName).key("parameters").parameters(parameters); });
 }
 
 }

@@ -35,10 +35,14 @@ void LocalFacebookSdk::activateApp()
 void LocalFacebookSdk::logAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
     const framework::AnalyticsParameters& parameters)
 {
-    CallFields fields = { { "name", logEvent } };
-    fields["valueToSum"] = valueToSum ? CallFields(static_cast<double>(*valueToSum)) : CallFields(nullptr);
-    fields["parameters"] = toJson(parameters);
-    m_log->append("logAppEvent", std::move(fields));
+    m_log->append("logAppEvent", [&](CallFieldsWriter& fields) {
+        fields.field("name", logEvent).key("valueToSum");
+        if (valueToSum)
+            fields.number(static_cast<double>(*valueToSum));
+        else
+            fields.null();
+        fields.key("parameters").parameters(parameters);
+    });
 }
 
 void LocalFacebookSdk::setAutoLogAppEventsEnabled(bool enabled)

@@ -15,27 +15,28 @@ void LocalFirebaseAnalyticsSdk::setAnalyticsCollectionEnabled(bool enabled)
 
 void LocalFirebaseAnalyticsSdk::logEvent(const std::string& name, const std::vector<framework::FirebaseParameter>& parameters)
 {
-    // Each parameter with its Firebase kind, so an integer sent as text shows.
-    CallFields typed = CallFields::array();
-    for (const auto& parameter : parameters) {
-        CallFields entry = { { "name", parameter.name } };
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::int64_t>)
-                    entry["long"] = v;
-                else if constexpr (std::is_same_v<V, double>)
-                    entry["double"] = v;
-                else
-                    entry["string"] = v;
-            },
-            parameter.value);
-        typed.push_back(std::move(entry));
-    }
-    CallFields fields = { { "name", name }, { "parameters", std::move(typed) } };
-    if (!m_collectionEnabled)
-        fields["collected"] = false;
-    m_log->append("logEvent", std::move(fields));
+    m_log->append("logEvent", [&](CallFieldsWriter& fields) {
+        // Each parameter with its Firebase kind, so an integer sent as text shows.
+        fields.field("name", name).key("parameters").beginArray();
+        for (const auto& parameter : parameters) {
+            fields.beginObject().field("name", parameter.name);
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::int64_t>)
+                        fields.key("long").integer(v);
+                    else if constexpr (std::is_same_v<V, double>)
+                        fields.key("double").number(v);
+                    else
+                        fields.field("string", v);
+                },
+                parameter.value);
+            fields.endObject();
+        }
+        fields.endArray();
+        if (!m_collectionEnabled)
+            fields.field("collected", false);
+    });
 }
 
 void LocalFirebaseAnalyticsSdk::setUserProperty(const std::string& name, const std::string& property)

@@ -36,10 +36,11 @@ void LocalInhouseAnalyticsSdk::init(const std::string& serverUrl, const std::str
 
 void LocalInhouseAnalyticsSdk::logEvent(const std::string& eventName, const framework::AnalyticsParameters& eventProperties)
 {
-    CallFields fields = { { "name", eventName }, { "properties", toJson(eventProperties) } };
-    if (!m_initialized)
-        fields["beforeInit"] = true;
-    m_log->append("logEvent", std::move(fields));
+    m_log->append("logEvent", [&](CallFieldsWriter& fields) {
+        fields.field("name", eventName).key("properties").parameters(eventProperties);
+        if (!m_initialized)
+            fields.field("beforeInit", true);
+    });
 }
 
 }

@@ -3,8 +3,11 @@
 // restarts, the attribution answer on the main loop, and the attribution reader refusing what it cannot read.
 #include "sdk/analytics/AnalyticsJson.h"
 #include "sdk/analytics/AnalyticsSdks.h"
+#include "sdk/analytics/InlineCallLogWriter.h"
 
 #include "support/ScratchDirectory.h"
+
+#include "rx/MainLoop.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -59,7 +62,8 @@ TEST_F(StandInsTest, EveryCallIsOneJsonLineWithItsFieldsInOrderAppendedAcrossRun
         sdk::AnalyticsSdks sdks(*world, options());
         sdks.byteBrew->initializeByteBrew();
         sdks.byteBrew->newCustomEvent("game_complete_level", { { "level_number", "3" }, { "coins", "0.5" } });
-        engine::HeadlessRunner(*world).step(); // the frame's end writes the lines out
+        engine::HeadlessRunner(*world).step(); // the frame's end hands the lines to the writer
+        sdks.sync();
         const auto lines = readLines(dir / "analytics" / "bytebrew.jsonl");
         ASSERT_EQ(lines.size(), 2u * static_cast<std::size_t>(run + 1));
     }
@@ -67,6 +71,48 @@ TEST_F(StandInsTest, EveryCallIsOneJsonLineWithItsFieldsInOrderAppendedAcrossRun
     EXPECT_EQ(lines[1].dump(), R"({"at":"2026-12-24 10:00:00","call":"newCustomEvent","name":"game_complete_level",)"
                                R"("parameters":{"level_number":"3","coins":"0.5"}})");
     EXPECT_EQ(lines[2]["call"], "initializeByteBrew");
+}
+
+// The writing happens off the main thread; what the game sent is on disk when it pauses (a phone may end it
+// without another word) and when it ends, however many calls a frame held, and the values are the ones of
+// the moment of the call even when the caller's own change afterwards.
+TEST_F(StandInsTest, EveryCallIsWrittenByThePauseAndByTheEndInTheOrderMade)
+{
+    constexpr int kEvents = 3000; // more than one hand-over's worth within a frame
+    auto world = makeWorld();
+    {
+        sdk::AnalyticsSdks sdks(*world, options());
+        framework::TextParameters values { { "n", "0" } };
+        for (int i = 0; i < kEvents; ++i) {
+            values[0].second = std::to_string(i);
+            sdks.appsFlyer->sendEvent("tick", values);
+        }
+        rx::MainLoop::of(*world).pauseChanged(true);
+        const auto paused = readLines(dir / "analytics" / "appsflyer.jsonl");
+        ASSERT_EQ(paused.size(), static_cast<std::size_t>(kEvents));
+        for (int i = 0; i < kEvents; ++i)
+            ASSERT_EQ(paused[static_cast<std::size_t>(i)]["values"]["n"], std::to_string(i)) << i;
+        rx::MainLoop::of(*world).pauseChanged(false);
+        sdks.byteBrew->newCustomEvent("last", {});
+    }
+    const auto ended = readLines(dir / "analytics" / "bytebrew.jsonl");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]["name"], "last");
+}
+
+// A platform without threads writes on the main thread as the frame ends: the same lines, there at once.
+TEST_F(StandInsTest, TheInlineWriterPutsAFramesLinesOnDiskAsTheFrameEnds)
+{
+    auto world = makeWorld();
+    sdk::AnalyticsSdkOptions singleThreaded = options();
+    singleThreaded.writer = std::make_shared<sdk::InlineCallLogWriter>();
+    sdk::AnalyticsSdks sdks(*world, singleThreaded);
+    sdks.inhouse->logEvent("session_start", { { "n", std::int32_t { 1 } } });
+    EXPECT_TRUE(readLines(dir / "analytics" / "inhouse.jsonl").empty()) << "noted, not yet handed over";
+    engine::HeadlessRunner(*world).step();
+    const auto lines = readLines(dir / "analytics" / "inhouse.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].dump(), R"({"at":"2026-12-24 10:00:00","call":"logEvent","name":"session_start","properties":{"n":1},"beforeInit":true})");
 }
 
 TEST_F(StandInsTest, ValuesKeepTheirKindsAndTheInhouseKeyIsNeverWritten)

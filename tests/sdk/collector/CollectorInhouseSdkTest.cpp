@@ -67,7 +67,7 @@ TEST_F(CollectorInhouseSdkTest, EventsAreLoggedAndReachTheCollectorAtTheConfigur
     ASSERT_EQ(collector.countedCount(), 1u);
     EXPECT_EQ(collector.counted().begin()->second, "session_start");
     EXPECT_TRUE(collector.problems().empty());
-    sdks.flush();
+    sdks.sync();
     std::ifstream lines(dir / "analytics" / "inhouse.jsonl");
     std::string all((std::istreambuf_iterator<char>(lines)), {});
     EXPECT_NE(all.find("\"session_start\""), std::string::npos);
