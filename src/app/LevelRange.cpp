@@ -227,6 +227,11 @@ private:
 
 }
 
+bool playLevels(engine::HeadlessRunner& runner, const LevelRangeOptions& options, std::FILE* out)
+{
+    return RangePlayer(runner, options, out).run().allWon;
+}
+
 int playLevelRange(Game& game, engine::HeadlessRunner& runner, const LevelRangeOptions& options, std::FILE* out)
 {
     const Expected expected = RangePlayer(runner, options, out).run();

@@ -30,6 +30,9 @@ struct LevelRangeOptions {
     int maxAttemptsPerLevel { 5 };
 };
 
+// Plays the range in the running game and leaves it where the last "next level" took it, printing a line per
+// outcome; true when every level was won.
+bool playLevels(engine::HeadlessRunner& runner, const LevelRangeOptions& options, std::FILE* out);
 // Plays the range, quits the game and prints the summary. 0 when every level was won and the saves hold
 // what was expected, 1 otherwise.
 int playLevelRange(Game& game, engine::HeadlessRunner& runner, const LevelRangeOptions& options, std::FILE* out);

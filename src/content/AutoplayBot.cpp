@@ -131,6 +131,23 @@ engine::GameObject* AutoplayBot::chooseTarget()
     return nullptr;
 }
 
+engine::GameObject* AutoplayBot::chooseSpoiler()
+{
+    engine::World& world = m_runner.world();
+    const RowState row = readRow(world);
+    if (row.claimed >= row.capacity)
+        return nullptr;
+    for (SpringController* spring : world.findObjectsOfType<SpringController>()) {
+        engine::GameObject* target = tapTargetOf(*spring);
+        if (!target || !spring->springColor)
+            continue;
+        auto waiting = row.waiting.find(spring->springColor->colorName);
+        if (waiting == row.waiting.end() || waiting->second < 2)
+            return &spring->gameObject();
+    }
+    return nullptr;
+}
+
 bool AutoplayBot::act()
 {
     engine::GameObject* target = chooseTarget();

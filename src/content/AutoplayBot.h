@@ -26,6 +26,9 @@ public:
 
     // The tap target the bot would press now, or nullptr when it would wait.
     engine::GameObject* chooseTarget();
+    // A tap that brings no merge nearer (a spring of a colour the row holds fewer than two of), for a run that
+    // fills the row to lose by it; nullptr when there is none or the row is full.
+    engine::GameObject* chooseSpoiler();
     // Taps the chosen target; false when there was none or a finger could not reach it.
     bool act();
     int taps() const { return m_taps; }

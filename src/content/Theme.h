@@ -30,6 +30,10 @@ inline constexpr glm::vec4 kHolderWellFloor { 0.36f, 0.35f, 0.62f, 1 };
 inline constexpr glm::vec4 kLock { 0.55f, 0.55f, 0.62f, 1 };
 // UI.
 inline constexpr glm::vec4 kPanel { 0.13f, 0.14f, 0.32f, 0.92f };
+// A pop-up's card, and the quiet text and chips on it.
+inline constexpr glm::vec4 kCard { 0.16f, 0.17f, 0.32f, 1 };
+inline constexpr glm::vec4 kCardQuietText { 0.78f, 0.8f, 0.96f, 1 };
+inline constexpr glm::vec4 kChip { 0.05f, 0.05f, 0.16f, 0.42f };
 inline constexpr glm::vec4 kPanelLight { 0.98f, 0.97f, 1.0f, 1 };
 inline constexpr glm::vec4 kScrim { 0.07f, 0.06f, 0.18f, 0.62f };
 inline constexpr glm::vec4 kButtonGo { 0.15f, 0.55f, 0.25f, 1 };

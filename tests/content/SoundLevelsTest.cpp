@@ -1,16 +1,12 @@
-// What the shipped scenes sound like: every button clicks, the win and the loss each have their own sound,
-// and the music sits about 10 dB under the effects (A-weighted, as a phone's speaker is heard), with no
-// effect so quiet that it is lost under it.
+// What the shipped scenes sound like (that every button clicks is SettingsTest's): the win and the loss each
+// have their own sound, and the music sits about 10 dB under the effects (A-weighted, as a phone's speaker
+// is heard), with no effect so quiet that it is lost under it.
 #include "content/GameScenes.h"
-#include "content/LevelFlowUi.h"
-
-#include "game/menus/ClickSound.h"
 
 #include "engine/AudioSource.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
-#include "engine/ui/UiButton.h"
 #include "support/Loudness.h"
 #include "support/Succeeded.h"
 
@@ -20,60 +16,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace {
-
-class SceneSounds : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        content::storePlayerAtLevel(world.store(), 12);
-        world.store().setInt("DailyRewardPopUp", 1);
-        content::registerGameScenes(world, content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data"));
-        ASSERT_TRUE(testing_support::succeeded(world.loadScene(GetParam())));
-        runner.step(3);
-        ASSERT_EQ(world.activeScene(), GetParam());
-    }
-
-    engine::AudioSource* source(const char* name)
-    {
-        engine::GameObject* object = world.find(name);
-        return object ? object->getComponent<engine::AudioSource>() : nullptr;
-    }
-
-    engine::World world;
-    engine::HeadlessRunner runner { world };
-};
-
-}
-
-TEST_P(SceneSounds, EveryButtonClicksAndATapPlaysTheClick)
-{
-    std::vector<engine::UiButton*> listed;
-    for (ClickSound* clicks : world.findObjectsOfType<ClickSound>()) {
-        for (const auto& button : clicks->button)
-            listed.push_back(button.get());
-    }
-    int buttons = 0;
-    world.visitAll([&](engine::GameObject& object) {
-        for (engine::UiButton* button : object.getComponents<engine::UiButton>()) {
-            ++buttons;
-            EXPECT_NE(std::find(listed.begin(), listed.end(), button), listed.end()) << object.name() << " does not click";
-        }
-    });
-    EXPECT_GT(buttons, 10);
-
-    engine::AudioSource* click = source("ClickSoundFX");
-    ASSERT_NE(click, nullptr);
-    std::uint64_t before = click->playCount();
-    engine::GameObject* settings = world.find("SettingsButton");
-    ASSERT_NE(settings, nullptr);
-    ASSERT_TRUE(testing_support::succeeded(runner.tapObject(*settings)));
-    EXPECT_EQ(click->playCount(), before + 1) << "a tap on a button plays the click";
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneSounds, ::testing::Values("MainMenu", "MainGamePlay"),
-    [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 namespace {
 

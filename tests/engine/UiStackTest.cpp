@@ -106,6 +106,20 @@ TEST_F(UiStackTest, FittingCardGrowsWithItsContentAndNestedRowsSplitEvenly)
     expectRect(rectOf(card.gameObject()), { { 240, 845 }, { 840, 1075 } }, "without the title the card shrinks to the row");
 }
 
+TEST_F(UiStackTest, AStretchedRowGivesTheFreeRoomToWhatAsksForNone)
+{
+    // A button's row: a label that takes what is left beside a price badge of 200.
+    UiStack& row = stack(UiAxis::Horizontal, 20);
+    row.mainAlign = UiAlign::Stretch;
+    row.padding = { 30, 30, 0, 0 };
+    GameObject& label = child(row, "Label", { 0, 100 });
+    GameObject& badge = child(row, "Badge", { 200, 80 });
+    expectRect(rectOf(label), { { 270, 910 }, { 590, 1010 } }, "the label: 540 inner, less the badge and the gap");
+    expectRect(rectOf(badge), { { 610, 920 }, { 810, 1000 } }, "the badge keeps its size at the end");
+    badge.setActive(false);
+    expectRect(rectOf(label), { { 270, 910 }, { 810, 1010 } }, "alone, the label takes the whole row");
+}
+
 TEST_F(UiStackTest, ChildTransformStillAnimatesAboutTheSlotCentre)
 {
     UiStack& column = stack(UiAxis::Vertical);

@@ -2,6 +2,8 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiFade.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiTransition.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +81,32 @@ TEST_F(UiTransitionTest, MotionFollowsTheLoopsFramesExactly)
         return scales;
     };
     EXPECT_EQ(record(), record());
+}
+
+TEST(UiFadeTest, ANoticeHoldsThenFadesAndGoesAndStartsOverWhenShownAgain)
+{
+    engine::World world;
+    engine::HeadlessRunner runner(world);
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& notice = world.createObject("Notice", canvas);
+    notice.addComponent<engine::UiRect>();
+    auto& text = notice.addComponent<engine::UiText>();
+    text.color = { 1, 1, 1, 0.8f };
+    auto& fade = notice.addComponent<engine::UiFade>();
+    fade.hold = 1;
+    fade.fade = 0.5f;
+    runner.stepSeconds(0.9);
+    EXPECT_FLOAT_EQ(text.color.a, 0.8f) << "held at its own colour";
+    runner.stepSeconds(0.35);
+    EXPECT_TRUE(notice.activeSelf());
+    EXPECT_GT(text.color.a, 0.1f);
+    EXPECT_LT(text.color.a, 0.6f) << "halfway through its fade";
+    runner.stepSeconds(0.3);
+    EXPECT_FALSE(notice.activeSelf()) << "gone once faded";
+    EXPECT_FLOAT_EQ(text.color.a, 0.8f) << "its colour is back for the next time";
+    notice.setActive(true);
+    runner.stepSeconds(0.9);
+    EXPECT_TRUE(notice.activeSelf());
+    EXPECT_FLOAT_EQ(text.color.a, 0.8f) << "shown again, it starts over";
 }

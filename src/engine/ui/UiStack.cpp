@@ -88,33 +88,46 @@ UiLayout UiStack::layoutChild(const UiLayout& self, const UiRect& child) const
     glm::vec2 innerMax = self.rect.max - glm::vec2(padding.right, padding.top) * scale;
     glm::vec2 inner = glm::max(innerMax - innerMin, glm::vec2(0));
 
+    // With Stretch the free room goes to the children that ask for none along the axis, or to all of them
+    // when every child asks for some.
     float asked = 0;
     int count = 0;
-    int index = -1;
-    float before = 0;
+    int flexible = 0;
     eachSlotChild(gameObject(), [&](const GameObject& sibling) {
-        float length = preferredSizeOf(sibling)[m] * scale;
-        if (&sibling == &child.gameObject()) {
-            index = count;
-            before = asked;
-        }
-        asked += length;
+        float length = preferredSizeOf(sibling)[m];
+        asked += length * scale;
+        flexible += length <= 0 ? 1 : 0;
         ++count;
     });
     UiLayout out { self.rect, scale };
-    if (index < 0)
-        return out;
     float gaps = count > 1 ? spacing * scale * static_cast<float>(count - 1) : 0;
     float room = inner[m] - asked - gaps;
-    float share = mainAlign == UiAlign::Stretch && room > 0 ? room / static_cast<float>(count) : 0;
+    bool stretch = mainAlign == UiAlign::Stretch && room > 0;
+    float share = stretch ? room / static_cast<float>(flexible > 0 ? flexible : count) : 0;
+    auto grows = [&](float length) { return stretch && (flexible == 0 || length <= 0); };
     float lead = mainAlign == UiAlign::Stretch ? 0 : alignOffset(mainAlign, room);
 
+    // The slot's start: the children before it, each with its share and a gap.
+    float start = lead;
+    bool found = false;
+    eachSlotChild(gameObject(), [&](const GameObject& sibling) {
+        if (found)
+            return;
+        if (&sibling == &child.gameObject()) {
+            found = true;
+            return;
+        }
+        float length = preferredSizeOf(sibling)[m];
+        start += length * scale + (grows(length) ? share : 0) + spacing * scale;
+    });
+    if (!found)
+        return out;
+
     glm::vec2 wanted = preferredSizeOf(child.gameObject()) * scale;
-    float start = lead + before + share * static_cast<float>(index) + spacing * scale * static_cast<float>(index);
-    glm::vec2 size;
-    size[m] = wanted[m] + share;
+    glm::vec2 size(0);
+    size[m] = wanted[m] + (grows(wanted[m] / scale) ? share : 0);
     size[c] = crossAlign == UiAlign::Stretch ? inner[c] : wanted[c];
-    glm::vec2 corner;
+    glm::vec2 corner(0);
     if (axis == UiAxis::Vertical)
         corner.y = innerMax.y - start - size.y; // columns run from the top down
     else
