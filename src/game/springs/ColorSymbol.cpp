@@ -1,5 +1,7 @@
 #include "game/springs/ColorSymbol.h"
 
+#include "game/menus/SettingsSystem.h"
+
 #include "engine/World.h"
 #include "engine/ui/UiRect.h"
 
@@ -62,7 +64,9 @@ void ColorSymbol::setShown(bool shown)
 
 void ColorSymbol::lateUpdate()
 {
-    if (!target) {
+    // A spring cleared this frame is gone before the frame is drawn: its badge goes with it, never alone.
+    if (!target || target->isDestroying()) {
+        setShown(false);
         world().destroy(gameObject());
         return;
     }
@@ -70,7 +74,8 @@ void ColorSymbol::lateUpdate()
         camera = engine::Camera::main(world());
     Shape shape {};
     engine::Transform* parent = transform().parent();
-    if (!camera || !parent || !target->activeInHierarchy() || !shapeFor(colorName, shape)) {
+    // The settings' switch holds for the springs already on the board as for those still to come.
+    if (!camera || !parent || !target->activeInHierarchy() || !shapeFor(colorName, shape) || !SettingsSystem::colorSymbolsShown(world().store())) {
         setShown(false);
         return;
     }

@@ -6,8 +6,8 @@
 //   Pink bar
 //
 // The badge takes no tap: a press on it reaches the spring under it. It hides while its spring is hidden or
-// behind the camera. Players switch the symbols off in the settings ("ColorSymbols"); springs made after that
-// carry none.
+// behind the camera, and while the settings have the symbols switched off ("ColorSymbols"): the switch holds
+// at once for the springs on the board, both ways.
 #pragma once
 
 #include "engine/Camera.h"

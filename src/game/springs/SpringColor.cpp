@@ -99,7 +99,9 @@ void SpringColor::showSymbol()
             symbol->setColor(colorName);
         return;
     }
-    if (!symbolTemplate || springMesh->springParts.empty() || !SettingsSystem::colorSymbolsShown(world().store()))
+    // Made whatever the settings say: the badge itself hides while the symbols are switched off, so turning them
+    // on shows them on the springs already on the board.
+    if (!symbolTemplate || springMesh->springParts.empty())
         return;
     engine::GameObject* holder = world().find("ColorSymbols");
     if (!holder)

@@ -1,9 +1,9 @@
 // SpringColor: carries a spring's colour name and paints every skin of every body part in its material.
 //
 // Lives on the spring's moving end "B". Painting is idempotent and does nothing for an unknown or empty
-// name, so the spawner may call it before and after it has assigned the colour. With colour symbols on
-// ("ColorSymbols"), the first painting also puts the colour's symbol (`symbolTemplate`, a ColorSymbol) under
-// the scene's "ColorSymbols" canvas object, over the middle of the body.
+// name, so the spawner may call it before and after it has assigned the colour. The first painting also puts
+// the colour's symbol (`symbolTemplate`, a ColorSymbol) under the scene's "ColorSymbols" canvas object, over
+// the middle of the body; the symbol shows while the settings' colour symbols are on ("ColorSymbols").
 #pragma once
 
 #include "engine/Component.h"

@@ -8,6 +8,8 @@
 #include "game/menus/ClickSound.h"
 #include "game/menus/SetFps.h"
 #include "game/menus/SettingsSystem.h"
+#include "game/springs/ColorSymbol.h"
+#include "game/springs/SpringController.h"
 
 #include "engine/AudioSource.h"
 #include "engine/KeyValueStore.h"
@@ -150,6 +152,31 @@ TEST(Settings, ColourSymbolsAreOnUntilSwitchedOffAndStayOffAtTheNextStart)
     game.restart();
     EXPECT_FALSE(settingsOf(game).colorSymbols);
     EXPECT_TRUE(settingsOf(game).colorSymbolsOff->activeSelf());
+}
+
+// The switch holds at once for the springs already on the board, both ways, not only for springs still to come.
+TEST(Settings, ColourSymbolsSwitchedOffAndOnChangeTheSpringsOnTheBoardAtOnce)
+{
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(8);
+    game.open(content::kMainGamePlayScene);
+    game.stepSeconds(1.5);
+    auto shownBadges = [&game] {
+        int shown = 0;
+        for (ColorSymbol* badge : game.world().findObjectsOfType<ColorSymbol>())
+            shown += badge->glyph && badge->glyph->color.a > 0 ? 1 : 0;
+        return shown;
+    };
+    const int springs = static_cast<int>(game.world().findObjectsOfType<SpringController>().size());
+    ASSERT_GT(springs, 0);
+    EXPECT_EQ(shownBadges(), springs) << "every spring on the board shows its symbol";
+    game.tap("SettingsButton");
+    game.tap("SymbolsSwitch");
+    game.step();
+    EXPECT_EQ(shownBadges(), 0) << "switched off, no spring on the board keeps one";
+    game.tap("SymbolsSwitch");
+    game.step();
+    EXPECT_EQ(shownBadges(), springs) << "switched on again, they are back";
 }
 
 TEST(Settings, EveryControlOfTheSceneClicksAndTheClickHonoursTheEffectsSwitch)
