@@ -338,7 +338,10 @@ TEST(MenuFlow, EverySpringCarriesItsColourSymbolUntilTheyAreSwitchedOff)
     GameRun off(store);
     off.open(content::kMainGamePlayScene);
     off.runner.stepSeconds(1);
-    EXPECT_TRUE(off.world.findObjectsOfType<ColorSymbol>().empty());
+    // Switched off, the springs still carry their badges (to show them again at once when switched back on),
+    // but none is shown.
+    for (ColorSymbol* symbol : off.world.findObjectsOfType<ColorSymbol>())
+        EXPECT_EQ(symbol->glyph->color.a, 0.0f) << "a " << symbol->colorName << " symbol shows while they are off";
 }
 
 }
