@@ -21,6 +21,8 @@ constexpr VerbSpelling kVerbs[] = {
     { ScriptVerb::UntilScene, "until-scene" },
     { ScriptVerb::Tap, "tap" },
     { ScriptVerb::TapAt, "tap-at" },
+    { ScriptVerb::TapSpawner, "tap-spawner" },
+    { ScriptVerb::PlayOrder, "play-order" },
     { ScriptVerb::Type, "type" },
     { ScriptVerb::Controls, "controls" },
     { ScriptVerb::Back, "back" },
@@ -105,6 +107,30 @@ engine::Result<double> wholeNumber(std::string_view word, long long low, long lo
     return static_cast<double>(value);
 }
 
+// "3 6 7 1": spawner numbers, blanks between them.
+engine::Result<std::vector<int>> spawnerOrder(std::string_view text)
+{
+    std::vector<int> order;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (isBlank(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !isBlank(text[end]))
+            ++end;
+        auto spawner = wholeNumber(text.substr(i, end - i), 1, kMostSpawnerNumber, "each tap of the order");
+        if (!spawner)
+            return engine::Error { spawner.error() };
+        order.push_back(static_cast<int>(*spawner));
+        i = end;
+    }
+    if (order.empty())
+        return engine::Error { "the order names no spawner (write it in quotes: play-order \"3 6 7 1\")" };
+    return order;
+}
+
 std::string usage(ScriptVerb verb)
 {
     switch (verb) {
@@ -113,6 +139,8 @@ std::string usage(ScriptVerb verb)
     case ScriptVerb::UntilScene: return "until-scene NAME [SECONDS]";
     case ScriptVerb::Tap: return "tap NAME";
     case ScriptVerb::TapAt: return "tap-at X Y";
+    case ScriptVerb::TapSpawner: return "tap-spawner N";
+    case ScriptVerb::PlayOrder: return "play-order \"N N ...\" [SECONDS]";
     case ScriptVerb::Type: return "type NAME TEXT";
     case ScriptVerb::Clock: return "clock SECONDS";
     case ScriptVerb::Expect: return "expect KEY VALUE";
@@ -130,12 +158,14 @@ std::size_t argumentCount(ScriptVerb verb, std::size_t& optional)
     case ScriptVerb::Frames:
     case ScriptVerb::Wait:
     case ScriptVerb::Tap:
+    case ScriptVerb::TapSpawner:
     case ScriptVerb::Clock:
     case ScriptVerb::ExpectScene:
     case ScriptVerb::Screenshot:
     case ScriptVerb::Audit:
         return 1;
     case ScriptVerb::UntilScene:
+    case ScriptVerb::PlayOrder:
         optional = 1;
         return 1;
     case ScriptVerb::TapAt:
@@ -176,6 +206,20 @@ engine::Result<void> readArguments(ScriptCommand& command, const std::vector<std
         if (auto x = set(command.number, number(words[1], 0, kCanvasWidth, "x")); !x)
             return x;
         return set(command.second, number(words[2], 0, kCanvasHeight, "y"));
+    case ScriptVerb::TapSpawner:
+        command.name = words[1];
+        return set(command.number, wholeNumber(words[1], 1, kMostSpawnerNumber, "the spawner"));
+    case ScriptVerb::PlayOrder: {
+        command.value = words[1];
+        auto order = spawnerOrder(words[1]);
+        if (!order)
+            return engine::Error { order.error() };
+        command.order = std::move(*order);
+        command.number = kDefaultPlayOrderSeconds;
+        if (given == 2)
+            return set(command.number, number(words[2], kFewestPlayOrderSeconds, kMostPlayOrderSeconds, "the seconds between taps"));
+        return {};
+    }
     case ScriptVerb::Clock:
         return set(command.number, number(words[1], -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds, "the seconds to move the clock"));
     case ScriptVerb::Expect:

@@ -10,6 +10,8 @@
 //   until-scene NAME [SECS]   step until NAME is the active scene, at most SECS (default 30, at most 3600)
 //   tap NAME                  tap the active object NAME where a finger would, through the UI and the pick
 //   tap-at X Y                tap the point X, Y of the 1080 x 1920 reference canvas (0, 0 top left)
+//   tap-spawner N             tap the spring spawner N shows now (1-based, as a level's certificate counts)
+//   play-order "N N ..." [S]  tap those spawners in turn, one every S seconds (0.8 unless given)
 //   type NAME TEXT            tap the text input NAME, then set its text to TEXT as a keyboard would
 //   controls                  print the names of the controls and objects that can be tapped now
 //   back                      press the back key
@@ -40,6 +42,8 @@ enum class ScriptVerb {
     UntilScene,
     Tap,
     TapAt,
+    TapSpawner,
+    PlayOrder,
     Type,
     Controls,
     Back,
@@ -58,6 +62,10 @@ inline constexpr int kMaxScriptFrames = 1000000;
 inline constexpr double kMaxScriptWaitSeconds = 86400;
 inline constexpr double kDefaultUntilSceneSeconds = 30;
 inline constexpr double kMaxUntilSceneSeconds = 3600;
+inline constexpr int kMostSpawnerNumber = 99;
+inline constexpr double kDefaultPlayOrderSeconds = 0.8;
+inline constexpr double kFewestPlayOrderSeconds = 0.05;
+inline constexpr double kMostPlayOrderSeconds = 60;
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
 
@@ -68,8 +76,11 @@ struct ScriptCommand {
     std::string name;
     // expect's value and type's text, as written.
     std::string value;
-    // frames' count, the seconds of wait, until-scene and clock, tap-at's x.
+    // frames' count, the seconds of wait, until-scene and clock, tap-at's x, tap-spawner's spawner,
+    // play-order's seconds between taps.
     double number { 0 };
+    // play-order's spawners, in tap order.
+    std::vector<int> order;
     // tap-at's y.
     double second { 0 };
     // The line as written, for messages.

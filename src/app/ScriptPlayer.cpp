@@ -4,7 +4,9 @@
 #include "CommandLine.h"
 #include "Game.h"
 
+#include "game/level/GameManager.h"
 #include "game/springs/SpringController.h"
+#include "play/PacedPlay.h"
 #include "play/SpringAccounting.h"
 
 #include "engine/Collider.h"
@@ -31,6 +33,12 @@ std::string inQuotes(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
 }
+
+// How long a tap of play-order waits for its spring (being drawn in, covered, its spot still taken).
+constexpr double kPlayOrderPatienceSeconds = 5;
+// How long play-order lets the last springs land and merge, and then waits for the level's outcome.
+constexpr double kPlayOrderSettleSeconds = 10;
+constexpr double kPlayOrderVerdictSeconds = 1;
 
 int framesFor(double seconds, float frameDelta)
 {
@@ -171,6 +179,12 @@ engine::Result<bool> ScriptPlayer::perform(const ScriptCommand& command)
     case ScriptVerb::TapAt:
         done = tapAt(command);
         break;
+    case ScriptVerb::TapSpawner:
+        done = tapSpawner(command);
+        break;
+    case ScriptVerb::PlayOrder:
+        done = playOrder(command);
+        break;
     case ScriptVerb::Type:
         done = typeText(command);
         break;
@@ -284,6 +298,61 @@ engine::Result<void> ScriptPlayer::tapAt(const ScriptCommand& command)
 {
     const glm::vec2 canvas(static_cast<float>(command.number), static_cast<float>(command.second));
     m_runner.tapAt(screenFromCanvas(canvas, m_game.world().screenSize()));
+    return {};
+}
+
+engine::Result<void> ScriptPlayer::tapSpawner(const ScriptCommand& command)
+{
+    auto tapped = play::tapSpawner(m_runner, static_cast<int>(command.number));
+    if (!tapped)
+        return engine::Error { tapped.error() };
+    return {};
+}
+
+engine::Result<void> ScriptPlayer::playOrder(const ScriptCommand& command)
+{
+    engine::World& world = m_game.world();
+    const play::PaceOptions pace { command.number, kPlayOrderPatienceSeconds };
+    const double started = world.time().time();
+    play::PacedOrder order(m_runner, command.order, pace);
+    const int frames = framesFor(static_cast<double>(command.order.size()) * (pace.every + pace.patience) + 1, m_runner.frameDelta());
+    order.run(frames);
+    if (order.failed())
+        return engine::Error { order.problem() };
+    if (!order.finished())
+        return engine::Error { "the order did not finish in " + std::to_string(frames) + " frames" };
+    const double tapping = world.time().time() - started;
+    // The last springs land and merge, then the level's arbiter has its say (a full row loses after 0.6 s).
+    GameManager* manager = nullptr;
+    auto decided = [&] {
+        engine::GameObject* object = world.find("GameManager");
+        manager = object ? object->getComponent<GameManager>() : nullptr;
+        return !manager || manager->won() || manager->failedOnce;
+    };
+    if (!decided()) {
+        m_runner.stepUntil([&] { return decided() || play::rowSettled(world); }, framesFor(kPlayOrderSettleSeconds, m_runner.frameDelta()));
+        if (!decided())
+            m_runner.stepUntil(decided, framesFor(kPlayOrderVerdictSeconds, m_runner.frameDelta()));
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "play-order: %zu taps, one every %g s, in %.1f s; ", order.taps().size(), command.number, tapping);
+    std::string text = line;
+    const int level = world.store().getInt("MyLevel", 0);
+    if (!manager)
+        text += "no level is in play now";
+    else if (manager->won())
+        text += "level " + std::to_string(level) + " won";
+    else if (manager->failedOnce)
+        text += "level " + std::to_string(level) + " lost";
+    else
+        text += "level " + std::to_string(level) + " goes on";
+    const auto row = play::rowColours(world);
+    if (manager && row.empty())
+        text += ", the row empty";
+    for (std::size_t i = 0; i < row.size(); ++i)
+        text += (i == 0 ? ", the row holds " : ", ") + row[i];
+    std::fprintf(m_out, "%s\n", text.c_str());
+    std::fflush(m_out);
     return {};
 }
 

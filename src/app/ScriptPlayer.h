@@ -10,7 +10,9 @@
 // press and release at that point, whatever lies there. A `type` taps its text input the same way (which
 // gives it the keyboard focus), then erases what it holds and types the text through the World's input, as
 // keys would; it fails when the input did not take the text whole (its character limit, or characters it
-// does not print).
+// does not print). `tap-spawner` and `play-order` tap what a spawner shows through the same path, as
+// play/PacedPlay.h describes; `play-order` then lets the last springs land and merge and prints how the
+// level stands.
 #pragma once
 
 #include "LevelAutoplay.h"
@@ -61,6 +63,8 @@ private:
     engine::Result<void> untilScene(const ScriptCommand& command);
     engine::Result<void> tap(const ScriptCommand& command);
     engine::Result<void> tapAt(const ScriptCommand& command);
+    engine::Result<void> tapSpawner(const ScriptCommand& command);
+    engine::Result<void> playOrder(const ScriptCommand& command);
     engine::Result<void> typeText(const ScriptCommand& command);
     engine::Result<void> moveClock(const ScriptCommand& command);
     engine::Result<void> autoplay();

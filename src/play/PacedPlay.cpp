@@ -2,6 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/TimerSystem.h"
+#include "game/row/Slot.h"
 #include "game/row/SlotManager.h"
 #include "game/springs/CheckHeight.h"
 #include "game/springs/SpawnSpring.h"
@@ -12,15 +13,13 @@
 #include "engine/World.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <map>
 
 namespace play {
 
 namespace {
-
-constexpr int kMostSpawnerNumber = 99;
 
 SpawnSpring* spawnerNumbered(engine::World& world, int number)
 {
@@ -192,29 +191,34 @@ PaceStep PacedOrder::run(int maxFrames)
     return finished() ? PaceStep::Finished : last;
 }
 
-engine::Result<std::vector<int>> parseOrder(std::string_view text)
+std::vector<std::string> rowColours(engine::World& world)
 {
-    std::vector<int> order;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ' || text[i] == '\t' || text[i] == ',') {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != ',')
-            ++end;
-        const std::string_view word = text.substr(i, end - i);
-        int number = 0;
-        auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-        if (error != std::errc {} || stop != word.data() + word.size() || number < 1 || number > kMostSpawnerNumber)
-            return engine::Error { fmt::format("the order's taps are spawner numbers from 1 to {}, not '{}'", kMostSpawnerNumber, word) };
-        order.push_back(number);
-        i = end;
+    std::vector<std::string> colours;
+    for (int k = 1; k <= 7; ++k) {
+        engine::GameObject* object = world.find(fmt::format("MainPosition{}", k));
+        const Slot* slot = object ? object->getComponent<Slot>() : nullptr;
+        if (slot && slot->whoUsingIt && !slot->locked)
+            colours.push_back(slot->usedByColor);
     }
-    if (order.empty())
-        return engine::Error { "the order holds no taps" };
-    return order;
+    return colours;
+}
+
+bool rowSettled(engine::World& world)
+{
+    std::map<std::string, int> landed;
+    for (int k = 1; k <= 7; ++k) {
+        engine::GameObject* object = world.find(fmt::format("MainPosition{}", k));
+        const Slot* slot = object ? object->getComponent<Slot>() : nullptr;
+        if (!slot || !slot->whoUsingIt || slot->locked)
+            continue;
+        if (!slot->placed || slot->merginNow || ++landed[slot->usedByColor] >= 3)
+            return false;
+    }
+    for (SpringController* spring : world.findObjectsOfType<SpringController>()) {
+        if (spring->waitsForPlace() || spring->MergingHapining)
+            return false;
+    }
+    return true;
 }
 
 }

@@ -111,7 +111,10 @@ private:
     std::string m_problem;
 };
 
-// An order written as spawner numbers separated by blanks or commas ("3 6 7 1"), each from 1 to 99.
-engine::Result<std::vector<int>> parseOrder(std::string_view text);
+// The colours of the springs that hold a slot of the row (on their way, landed or merging), in slot order.
+std::vector<std::string> rowColours(engine::World& world);
+// Nothing is on its way in the row: every spring that holds a slot has landed, none merges or waits for a
+// place, and no three of a colour stand there unmerged.
+bool rowSettled(engine::World& world);
 
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(PlayScript, ReadsEveryCommandWithItsLineAndArguments)
@@ -75,6 +77,35 @@ TEST(PlayScript, TypeNamesItsInputAndTheWholeText)
     }
 }
 
+struct OrderLine {
+    const char* line;
+    std::vector<int> order;
+    double every;
+};
+
+TEST(PlayScript, PacedTapsNameTheirSpawners)
+{
+    const OrderLine cases[] = {
+        { "play-order \"3 6 7 1\"", { 3, 6, 7, 1 }, app::kDefaultPlayOrderSeconds },
+        { "play-order \" 12\t2  99 \" 0.15   # the fastest paces", { 12, 2, 99 }, 0.15 },
+        { "play-order 4 2", { 4 }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto script = app::parsePlayScript(c.line);
+        ASSERT_TRUE(script) << script.error();
+        ASSERT_EQ(script->commands.size(), 1u);
+        EXPECT_EQ(script->commands[0].verb, app::ScriptVerb::PlayOrder);
+        EXPECT_EQ(script->commands[0].order, c.order);
+        EXPECT_EQ(script->commands[0].number, c.every);
+    }
+    auto tap = app::parsePlayScript("tap-spawner 7");
+    ASSERT_TRUE(tap) << tap.error();
+    EXPECT_EQ(tap->commands[0].verb, app::ScriptVerb::TapSpawner);
+    EXPECT_EQ(tap->commands[0].number, 7);
+    EXPECT_EQ(tap->commands[0].name, "7");
+}
+
 struct BadLine {
     const char* name;
     const char* script;
@@ -124,7 +155,13 @@ INSTANTIATE_TEST_SUITE_P(PlayScript, PlayScriptRefuses,
         BadLine { "expect without value", "expect MyLevel", "script line 1: 'expect' is written 'expect KEY VALUE'" },
         BadLine { "type without text", "type DebugLevelInput", "script line 1: 'type' is written 'type NAME TEXT'" },
         BadLine { "type with two words", "type DebugLevelInput 1 2", "script line 1: 'type' is written 'type NAME TEXT'" },
-        BadLine { "type into no name", "type \"\" 12", "script line 1: 'type' needs a name that is not empty" }),
+        BadLine { "type into no name", "type \"\" 12", "script line 1: 'type' needs a name that is not empty" },
+        BadLine { "tap-spawner 0", "tap-spawner 0", "script line 1: the spawner must be a whole number from 1 to 99, not '0'" },
+        BadLine { "tap-spawner by name", "tap-spawner SpringSpawner3", "script line 1: the spawner must be a whole number from 1 to 99, not 'SpringSpawner3'" },
+        BadLine { "play-order of nothing", "play-order \"  \"", "script line 1: the order names no spawner (write it in quotes: play-order \"3 6 7 1\")" },
+        BadLine { "play-order of a name", "play-order \"3 x 1\"", "script line 1: each tap of the order must be a whole number from 1 to 99, not 'x'" },
+        BadLine { "play-order too fast", "play-order \"3 1\" 0.01", "script line 1: the seconds between taps must be a number from 0.05 to 60, not '0.01'" },
+        BadLine { "play-order in two words", "play-order 3 6 7", "script line 1: 'play-order' is written 'play-order \"N N ...\" [SECONDS]'" }),
     testing_support::ByName {});
 
 }
