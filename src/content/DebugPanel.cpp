@@ -3,6 +3,8 @@
 #include "SceneLinks.h"
 #include "UiBuild.h"
 
+#include "LevelTemplates.h"
+
 #include "game/level/Cheats.h"
 #include "game/level/TimerSystem.h"
 
@@ -66,7 +68,8 @@ void buildDebugPanel(engine::World& world, engine::GameObject& canvas, SceneLink
     addText(world, "Title", card, "Debug: play a level", 64, { 0, 250 });
     auto& cheats = card.addComponent<Cheats>();
     engine::UiTextInput& input = levelInput(world, card);
-    engine::UiText& wrong = sizedText(world, "WrongLevel", card, "Levels go from 1 to 100", 44, { 0, -5 }, { 760, 60 });
+    cheats.lastLevel = kOwnLayoutCount;
+    engine::UiText& wrong = sizedText(world, "WrongLevel", card, "Levels go from 1 to " + std::to_string(kOwnLayoutCount), 44, { 0, -5 }, { 760, 60 });
     wrong.color = kWarning;
     wrong.gameObject().setActive(false);
     cheats.tmpInputField = input;

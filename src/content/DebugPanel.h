@@ -3,7 +3,7 @@
 //
 //   "DebugButton"      a small "DEV" tab at the left edge under the top bar; opens the panel
 //   "DebugPanel"       a card over everything: "DebugLevelInput" (a level number), "LoadLevelButton"
-//                      (Cheats.LoadThisLevel: a number from 1 to 100 becomes "MyLevel" and the scene reloads),
+//                      (Cheats.LoadThisLevel: a number from 1 to the last shipped level becomes "MyLevel" and the scene reloads),
 //                      "WrongLevel" (shown for a number out of range, hidden again by the next edit),
 //                      "CloseDebugPanel"
 //

@@ -15,6 +15,8 @@
 #include "game/row/SlotManager.h"
 #include "game/level/TimerSystem.h"
 #include "game/menus/DisableOnStart.h"
+#include "game/springs/SamePosition.h"
+#include "game/springs/SpawnSpring.h"
 
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
@@ -39,6 +41,8 @@ namespace content {
 namespace {
 
 constexpr float kMarkerSpacing = kRowMarkerSpacing;
+// Where a spawner's count badge stands: this far behind the spring's rear end.
+constexpr float kCountBehindFoot = 0.75f;
 
 void addVisual(engine::GameObject& parent, const char* name, engine::MeshShape shape, const glm::vec3& scale, const engine::MaterialRef& material,
     const glm::vec3& offset = glm::vec3(0))
@@ -103,6 +107,24 @@ Slot& buildSlot(engine::World& world, engine::GameObject& parent, int number, co
     return slot;
 }
 
+
+// How many springs a spawner still holds: a small badge at the spawner's foot, behind the spring's rear end,
+// pinned over that point of the board. The spawner writes its count into the text every frame.
+void addSpringCount(engine::World& world, const Board& board, engine::GameObject& spawnerObject, SpawnSpring& spawner)
+{
+    engine::GameObject* holder = board.springCounts.get();
+    if (!holder)
+        return;
+    auto& foot = world.createObject("CountPoint", spawnerObject);
+    foot.transform().setLocalPosition({ 0, 0, -kCountBehindFoot });
+    auto& badge = uiObject(world, ("SpringCount" + spawnerObject.name().substr(std::string_view("SpringSpawner").size())).c_str(), *holder,
+        { 0.5f, 0.5f }, { 0, 0 }, { 64, 64 });
+    image(badge, palette::kCountBadge, engine::UiShape::Circle).raycastTarget = false;
+    engine::UiText& count = sizedText(world, "Count", badge, "", 40, { 0, 0 }, { 64, 60 });
+    count.outlineWidth = 0;
+    badge.addComponent<SamePosition>().target = foot;
+    spawner.springsText = count;
+}
 
 }
 
@@ -186,6 +208,10 @@ Board buildBoard(engine::World& world)
     auto& canvasObject = world.createObject("Canvas");
     canvasObject.addComponent<engine::Canvas>();
     board.canvas = canvasObject;
+    // Under every control of the canvas, as the board's own marks.
+    auto& counts = world.createObject("SpringCounts", canvasObject);
+    counts.addComponent<engine::UiRect>().fillParent();
+    board.springCounts = counts;
     buildTimer(world, board, canvasObject);
     manager.timerSystem = board.timer;
     board.timer->gameManager = manager;
@@ -215,7 +241,8 @@ void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
         settings.restPoint = spawner.restPoint;
         settings.colors = spawner.colors;
         engine::GameObject& object = buildSpawner(world, settings, static_cast<int>(i + 1));
-        (void)object;
+        if (SpawnSpring* spawnerComponent = object.getComponent<SpawnSpring>())
+            addSpringCount(world, board, object, *spawnerComponent);
     }
     for (int number : layout.locks) {
         auto& lock = world.createObject("Lock" + std::to_string(number));
@@ -231,6 +258,7 @@ void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
         timer->times.assign(static_cast<std::size_t>(layout.level) + 1, 0.0f);
         timer->times[static_cast<std::size_t>(layout.level)] = layout.timerTableSeconds;
         timer->timer = layout.sceneTimerSeconds.value_or(0.0f);
+        timer->tableLevels = kOwnLayoutCount;
     }
 }
 
@@ -258,6 +286,7 @@ Board findBoard(engine::World& world)
     if (engine::GameObject* object = world.find("Timer"))
         board.timer = object->getComponent<TimerSystem>();
     board.canvas = world.find("Canvas");
+    board.springCounts = world.find("SpringCounts");
     return board;
 }
 

@@ -48,6 +48,8 @@ struct Board {
     std::array<engine::Ref<engine::GameObject>, 7> markers;
     engine::Ref<Slot> punch;
     engine::Ref<engine::GameObject> canvas;
+    // Holds the spawners' count badges, on the canvas.
+    engine::Ref<engine::GameObject> springCounts;
 };
 
 // The level the scene plays: "MyLevel", at least 1.

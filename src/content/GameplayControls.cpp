@@ -18,6 +18,7 @@
 #include "game/menus/EnableSystem.h"
 #include "game/menus/FindOutSystem.h"
 #include "game/menus/SettingsSystem.h"
+#include "game/menus/LevelTip.h"
 #include "game/menus/TutorialPress.h"
 #include "game/menus/TutorialScript.h"
 #include "game/menus/minitutorial.h"
@@ -215,6 +216,17 @@ void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, min
     }
 }
 
+// The tip card of a level that brings a new kind of board: over the field's top like the tutorials' cards.
+void buildLevelTip(engine::World& world, engine::GameObject& canvas, std::string_view tip, SceneLinks& links)
+{
+    if (tip.empty())
+        return;
+    auto& tipObject = world.createObject("LevelTip");
+    auto& levelTip = tipObject.addComponent<LevelTip>();
+    levelTip.Tip = tutorialOverlay(world, canvas, "LevelTipCard", tip);
+    links.require(levelTip, "Tip", levelTip.Tip);
+}
+
 struct HintBook {
     engine::GameObject* button;
     engine::GameObject* tutorial;
@@ -373,6 +385,7 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     buildFirstLevelTutorial(world, canvas, sceneLinks);
     if (links.boosterTutorial)
         buildBoosterTutorials(world, canvas, *links.boosterTutorial, timer, sceneLinks);
+    buildLevelTip(world, canvas, links.levelTip, sceneLinks);
 
     auto& gates = world.createObject("EnableSystem").addComponent<EnableSystem>();
     gates.isMainMenu = false;

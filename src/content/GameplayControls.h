@@ -7,7 +7,8 @@
 //                  exit dialog of the back key; each holds the level timer while it is open
 //   tutorials      level 1 and 2 presses (TutorialScript) with the pointing hand over the first spring
 //                  (TutorialPress), the booster tutorials of levels 6, 11 and 16 (minitutorial), the hint
-//                  book's introduction (once)
+//                  book's introduction (once), and the level's own tip ("LevelTip", on a level that
+//                  brings a new kind of board)
 //   looks          the background in use on the ground around the tray and in the sky (BackGroundSystem), the
 //                  arena of hard and later levels (ArenaSystem)
 //
@@ -15,6 +16,8 @@
 // The booster tutorial is made by the caller before SuperPowers, so the booster's first unlock (which lets
 // taps through) comes after the tutorial's refusal and the first visit never blocks the board.
 #pragma once
+
+#include <string_view>
 
 namespace engine {
 class GameObject;
@@ -46,6 +49,8 @@ struct GameplayControlLinks {
     minitutorial* boosterTutorial;
     // The in-level offer, which repaints the ground when it grants a background.
     GenerateSpecialOffer* offer;
+    // The tip of the level in play (its layout's "tip"); empty for none.
+    std::string_view levelTip;
 };
 
 void buildGameplayControls(engine::World& world, const GameplayControlLinks& links, SceneLinks& sceneLinks);

@@ -291,6 +291,39 @@ void checkLockSpread(Checker& check, const LevelLayout& layout)
     }
 }
 
+// Characters of a UTF-8 text (the JSON reader has already refused malformed sequences), or -1 when it holds
+// a control character, which a card cannot show.
+int tipCharacters(const std::string& text)
+{
+    int characters = 0;
+    for (unsigned char byte : text) {
+        if (byte < 0x20 || byte == 0x7F)
+            return -1;
+        if ((byte & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters;
+}
+
+void readTip(Checker& check, const json& root, LevelLayout& layout)
+{
+    auto tip = root.find("tip");
+    if (tip == root.end())
+        return;
+    if (!tip->is_string()) {
+        check.fail("tip", "expected a text, is " + quoteLevelValue(*tip));
+        return;
+    }
+    const std::string& text = tip->get_ref<const std::string&>();
+    const int characters = tipCharacters(text);
+    if (characters < 0)
+        check.fail("tip", "holds a control character (a line break, a tab, ...): " + quoteLevelValue(*tip));
+    else if (characters == 0 || characters > kMaxTipCharacters)
+        check.fail("tip", "must be 1 to " + std::to_string(kMaxTipCharacters) + " characters, has " + std::to_string(characters));
+    else
+        layout.tip = text;
+}
+
 void checkColourTotals(Checker& check, const LevelLayout& layout)
 {
     std::map<ColorOption, int> totals;
@@ -336,7 +369,7 @@ LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileN
         return { std::nullopt, check.take() };
     }
     // "difficulty", "seed" and "certificate" belong to the level tools, which check them (docs/level-tools.md).
-    check.onlyKnownFields(root, "", { "version", "level", "timer", "spawners", "locks", "difficulty", "seed", "certificate" });
+    check.onlyKnownFields(root, "", { "version", "level", "timer", "tip", "spawners", "locks", "difficulty", "seed", "certificate" });
 
     LevelLayout layout;
     if (const json* version = check.require(root, "", "version")) {
@@ -351,6 +384,7 @@ LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileN
         }
     }
     readTimer(check, root, layout);
+    readTip(check, root, layout);
 
     if (const json* spawners = check.require(root, "", "spawners")) {
         if (!spawners->is_array() || spawners->empty() || spawners->size() > static_cast<std::size_t>(kMaxSpawners)) {
@@ -397,6 +431,8 @@ std::string writeLevelLayout(const LevelLayout& layout)
     if (layout.sceneTimerSeconds)
         timer["sceneSeconds"] = *layout.sceneTimerSeconds;
     root["timer"] = timer;
+    if (!layout.tip.empty())
+        root["tip"] = layout.tip;
     root["spawners"] = nlohmann::ordered_json::array();
     for (const auto& spawner : layout.spawners) {
         nlohmann::ordered_json s;

@@ -20,6 +20,10 @@ namespace content {
 inline constexpr int kLevelFormatVersion = 1;
 inline constexpr int kMaxSpawners = 12;
 inline constexpr int kMaxSpringsPerSpawner = 10;
+// The shipped levels, each with a layout of its own (data/levels/001.json ...); the levels above repeat them.
+inline constexpr int kOwnLayoutCount = 100;
+// A level's tip is a line or two on a card: at most this many characters.
+inline constexpr int kMaxTipCharacters = 140;
 
 // The play field where spawners and rest points may stand (world units): clear of the holder row.
 inline constexpr float kFieldMinX = -5.0f;
@@ -47,6 +51,8 @@ struct LevelLayout {
     float timerTableSeconds { 0 };
     // Levels 1 to 5 only: the countdown the scene sets, seconds; 0 means no countdown.
     std::optional<float> sceneTimerSeconds;
+    // Shown as the level starts, for a level that brings a new kind of board; empty for none.
+    std::string tip;
 
     int springCount() const;
 };

@@ -96,8 +96,17 @@ const LevelLibrary::Entry& LevelLibrary::entry(int level) const
     return m_entries.emplace(level, readEntry(m_dataDir, level)).first->second;
 }
 
+std::string levelTip(const LevelLibrary& library, int level)
+{
+    if (level < 1 || level > kOwnLayoutCount)
+        return {};
+    const LevelLibrary::Entry& entry = library.entry(level);
+    return entry ? entry->tip : std::string();
+}
+
 void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const LevelLibrary& library)
 {
+    levels.OwnLevels = kOwnLayoutCount;
     levels.Levels.assign(kOwnLayoutCount, {});
     levels.LevelProblems.assign(kOwnLayoutCount, {});
     for (int level = 1; level <= kOwnLayoutCount; ++level) {

@@ -25,8 +25,6 @@ class GamePlayLevels;
 
 namespace content {
 
-inline constexpr int kOwnLayoutCount = 100;
-
 class LevelLibrary {
 public:
     // An empty directory: no files, only the layouts given with setLayout.
@@ -51,6 +49,10 @@ private:
     mutable std::map<int, Entry> m_entries;
     mutable std::future<std::vector<Entry>> m_prefetched;
 };
+
+// The tip of a shipped level's layout (empty for none, for a level without a layout of its own, or one whose
+// layout does not read).
+std::string levelTip(const LevelLibrary& library, int level);
 
 // `board` is filled by the caller before the chosen layout is placed (when the scene awakens).
 void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const LevelLibrary& library);

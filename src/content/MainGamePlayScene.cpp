@@ -249,7 +249,8 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
 
     if (options.developer)
         buildDebugPanel(world, canvas, links, board->timer.get());
-    buildGameplayControls(world, { &canvas, board.get(), &stats, &leave, &sceneSystem, &superPowers, &ads, &boosterTutorial, &offer }, links);
+    const std::string tip = options.levels ? levelTip(*options.levels, currentLevel(world.store())) : std::string();
+    buildGameplayControls(world, { &canvas, board.get(), &stats, &leave, &sceneSystem, &superPowers, &ads, &boosterTutorial, &offer, tip }, links);
     return finishScene(world, links, before);
 }
 

@@ -28,6 +28,8 @@ inline constexpr glm::vec4 kHolderBar { 0.30f, 0.29f, 0.55f, 1 };
 inline constexpr glm::vec4 kHolderWell { 0.45f, 0.44f, 0.74f, 1 };
 inline constexpr glm::vec4 kHolderWellFloor { 0.36f, 0.35f, 0.62f, 1 };
 inline constexpr glm::vec4 kLock { 0.55f, 0.55f, 0.62f, 1 };
+// The count badge at a spawner's foot: the colour symbols' dark round, a little lighter.
+inline constexpr glm::vec4 kCountBadge { 0.12f, 0.13f, 0.26f, 0.85f };
 // UI.
 inline constexpr glm::vec4 kPanel { 0.13f, 0.14f, 0.32f, 0.92f };
 // A pop-up's card, and the quiet text and chips on it.

@@ -54,6 +54,36 @@ int verify(const std::vector<std::string>& paths)
     return failed == 0 && problems.empty() && !files.empty() ? 0 : 1;
 }
 
+std::string spawnerList(std::uint32_t mask)
+{
+    std::string text;
+    for (int i = 0; i < kMaxSpawners; ++i)
+        if (mask & bit(i))
+            text += (text.empty() ? "" : ", ") + std::to_string(i + 1);
+    return text.empty() ? "none" : text;
+}
+
+int probe(const std::vector<std::string>& paths)
+{
+    if (paths.size() != 1)
+        return usage("probe takes one file");
+    LevelFileResult read = readLevelFile(paths.front());
+    if (!read.ok()) {
+        for (const auto& error : read.errors)
+            std::printf("%s\n", describeError(error).c_str());
+        return 1;
+    }
+    const ProbeResult result = probeLayout(read.file->layout);
+    if (!result.ok()) {
+        std::printf("%s: board did not settle: %s\n", paths.front().c_str(), result.problem.c_str());
+        return 1;
+    }
+    for (std::size_t j = 0; j < result.coveredBy.size(); ++j)
+        std::printf("spawner %zu: covered by %s; its spot holds %s\n", j + 1, spawnerList(result.coveredBy[j]).c_str(),
+            spawnerList(result.spotBlockedBy[j]).c_str());
+    return 0;
+}
+
 int rate(const std::vector<std::string>& paths)
 {
     if (paths.size() != 1)
@@ -197,6 +227,8 @@ int runLevelsCommand(const std::vector<std::string>& arguments)
         return verify(rest);
     if (command == "rate")
         return rate(rest);
+    if (command == "probe")
+        return probe(rest);
     if (command == "generate")
         return generate(rest);
     if (command == "play")

@@ -37,7 +37,7 @@ void Cheats::LoadThisLevel()
         engine::Log::warning("Invalid level input: {0}", level.error());
         return;
     }
-    if (*level < 1 || *level > 100) {
+    if (*level < 1 || *level > lastLevel) {
         if (wronglvl)
             wronglvl->setActive(true);
         return;

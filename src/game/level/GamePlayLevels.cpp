@@ -13,24 +13,33 @@ namespace {
 
 constexpr const char* kSavedRandomLevel = "SavedRandomLevel";
 constexpr const char* kSavedHardLevel = "SavedHardLevel";
-constexpr int kOwnLayouts = 100;
-constexpr int kFirstRepeatedLevel = 105;
 
 }
 
 GamePlayLevels::GamePlayLevels()
 {
-    for (int layout = HardLevelStart; layout <= HardLevelEnd; layout += HardLevelInterval)
-        hardLevels.push_back(layout);
     expose("ResetSavedLevel", &GamePlayLevels::ResetSavedLevel);
 }
 
-int GamePlayLevels::hardLayoutFor(int level)
+int GamePlayLevels::lastOwnLayout() const
 {
-    constexpr int count = (HardLevelEnd - HardLevelStart) / HardLevelInterval + 1;
-    int step = (level - kFirstRepeatedLevel) / HardLevelInterval;
-    // Levels above 100 start at 105, so the step is never negative there; the modulo keeps it in range anyway.
-    int index = ((step % count) + count) % count;
+    // Fewer own levels than the first hard layout would leave nothing to repeat.
+    return std::max(OwnLevels, HardLevelStart + HardLevelInterval);
+}
+
+int GamePlayLevels::HardLevelEnd() const
+{
+    return lastOwnLayout() - lastOwnLayout() % HardLevelInterval;
+}
+
+int GamePlayLevels::hardLayoutFor(int level) const
+{
+    const int count = (HardLevelEnd() - HardLevelStart) / HardLevelInterval + 1;
+    // The first repeated hard level is the first multiple of 5 above the own levels.
+    const int firstRepeated = HardLevelEnd() + HardLevelInterval;
+    const int step = (level - firstRepeated) / HardLevelInterval;
+    // Repeated levels start there, so the step is never negative; the modulo keeps it in range anyway.
+    const int index = ((step % count) + count) % count;
     return HardLevelStart + index * HardLevelInterval;
 }
 
@@ -51,14 +60,14 @@ int GamePlayLevels::randomLayout()
 {
     int layout = 0;
     do
-        layout = world().random().range(HardLevelStart + 1, HardLevelEnd + 1);
+        layout = world().random().range(HardLevelStart + 1, lastOwnLayout() + 1);
     while (isHardLayout(layout));
     return layout;
 }
 
 int GamePlayLevels::chooseLayout(int level)
 {
-    if (level <= kOwnLayouts)
+    if (level <= OwnLevels)
         return level;
     auto& store = world().store();
     bool hard = level % HardLevelInterval == 0;
@@ -74,11 +83,14 @@ int GamePlayLevels::chooseLayout(int level)
 
 void GamePlayLevels::awake()
 {
+    hardLevels.clear();
+    for (int layout = HardLevelStart; layout <= HardLevelEnd(); layout += HardLevelInterval)
+        hardLevels.push_back(layout);
     // A store without "MyLevel" has not been through a first run yet; such a player is on level 1.
     LEVELS = world().store().getInt("MyLevel", FirstRunValues::MyLevel);
     if (LEVELS < 1)
         return;
-    if (LEVELS > kOwnLayouts && PanelForLevelsafter100lvl)
+    if (LEVELS > OwnLevels && PanelForLevelsafter100lvl)
         PanelForLevelsafter100lvl->setActive(true);
     int layout = chooseLayout(LEVELS);
     place(LEVELS, layout);

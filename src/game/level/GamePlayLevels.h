@@ -1,8 +1,9 @@
 // GamePlayLevels: places the current level's layout when the gameplay scene starts.
 //
-// Levels 1 to 100 use their own layout (entry n - 1 of `Levels`). Above 100 the layouts repeat: a level that
-// is a multiple of 5 cycles through the hard layouts 40, 45, ..., 100; any other takes a random layout from
-// 41 to 99 that is no multiple of 5. The choice is stored ("SavedHardLevel", "SavedRandomLevel") so retries
+// Levels 1 to `OwnLevels` (the shipped count, 100 unless the scene says otherwise) use their own layout (entry
+// n - 1 of `Levels`). Above it the layouts repeat: a level that is a multiple of 5 cycles through the hard
+// layouts 40, 45, ... up to the last multiple of 5 among the shipped ones; any other takes a random shipped
+// layout from 41 up that is no multiple of 5. The choice is stored ("SavedHardLevel", "SavedRandomLevel") so retries
 // and restarts keep it until the level is won. An entry without a template is never guessed at: the error
 // names the level, the layout and why it is missing (`LevelProblems`, filled by whoever loaded the files).
 #pragma once
@@ -19,25 +20,30 @@
 class GamePlayLevels final : public engine::Component {
 public:
     static constexpr int HardLevelStart = 40;
-    static constexpr int HardLevelEnd = 100;
     static constexpr int HardLevelInterval = 5;
-
-    // The hard layout of a level above 100 that is a multiple of 5: 105 takes 40, 110 takes 45, ... 170 40.
-    static int hardLayoutFor(int level);
 
     GamePlayLevels();
 
+    // The levels with a layout of their own; at least HardLevelStart + HardLevelInterval.
+    int OwnLevels { 100 };
     std::vector<engine::Template> Levels;
     // Why an entry of `Levels` is empty (for example "data/levels/007.json: file not found"); may be shorter.
     std::vector<std::string> LevelProblems;
     int LEVELS { 0 };
     glm::vec3 TransformPosition { 0 };
     engine::Ref<engine::GameObject> PanelForLevelsafter100lvl;
+    // The hard layouts repeated above OwnLevels: 40, 45, ... up to HardLevelEnd().
     std::vector<int> hardLevels;
     // The copy placed for this level; null when none could be.
     engine::Ref<engine::GameObject> placedLayout;
     // The layout number chosen for this level, 0 when none.
     int chosenLayout { 0 };
+
+    // The last hard layout: the last multiple of 5 up to OwnLevels.
+    int HardLevelEnd() const;
+    // The hard layout of a level above OwnLevels that is a multiple of 5: with 100 own levels 105 takes 40,
+    // 110 takes 45, ... 170 40 again.
+    int hardLayoutFor(int level) const;
 
     void ResetSavedLevel();
     // The layout number for a level, drawing and storing the choice above 100 when none is stored yet.
@@ -46,6 +52,7 @@ public:
     void awake() override;
 
 private:
+    int lastOwnLayout() const;
     int randomLayout();
     bool isHardLayout(int layout) const;
     void place(int level, int layout);

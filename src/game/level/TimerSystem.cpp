@@ -27,11 +27,11 @@ float TimerSystem::roundHalfEven(float value)
     return std::fmod(lower, 2.0f) == 0 ? lower : lower + 1;
 }
 
-std::optional<float> TimerSystem::levelTime(int level, std::string_view mode, const std::vector<float>& table)
+std::optional<float> TimerSystem::levelTime(int level, std::string_view mode, const std::vector<float>& table, int tableLevels)
 {
     if (level < 6)
         return std::nullopt;
-    if (level > 100) {
+    if (level > tableLevels) {
         if (mode == "expert")
             return 38.0f;
         if (mode == "pro")
@@ -74,11 +74,11 @@ void TimerSystem::setUpLength()
     const int level = store.getInt("MyLevel", 1);
     if (level < 6)
         return;
-    if (auto length = levelTime(level, mode, times)) {
+    if (auto length = levelTime(level, mode, times, tableLevels)) {
         timer = *length;
         return;
     }
-    // Levels 6 to 100 need a table entry; without one the scene's value stands rather than no time at all.
+    // Levels 6 to tableLevels need a table entry; without one the scene's value stands rather than no time at all.
     engine::Log::error("Timer: no time in the table for level {0}; keeping {1} s", level, timer);
 }
 

@@ -1,8 +1,9 @@
 // TimerSystem: the level's countdown (scene object "Timer") and the tap block `TimesOver`.
 //
 // The length comes from the level number and the mode: levels 1 to 5 keep the scene's value (0 means no
-// countdown), levels 6 to 100 read the normal-mode table `times[level]` (divided by 1.25 for "pro" and 1.5 for
-// "expert", rounded half to even), levels above 100 use fixed times. The countdown starts with the player's
+// countdown), levels 6 to `tableLevels` (the levels with a layout of their own; 100 unless the scene says
+// otherwise) read the normal-mode table `times[level]` (divided by 1.25 for "pro" and 1.5 for "expert", rounded
+// half to even), levels above it use fixed times. The countdown starts with the player's
 // first press, warns below 10 s, and when it runs out blocks taps and calls the loss 1 s later.
 #pragma once
 
@@ -34,6 +35,8 @@ public:
     bool stoptimer { false };
     // Normal-mode seconds per level, indexed by the level number itself (entry 0 unused).
     std::vector<float> times;
+    // The last level the table holds a time for; the repeated layouts above it run on fixed times.
+    int tableLevels { 100 };
     glm::vec4 color { 1, 0.25f, 0.25f, 1 };
     engine::Ref<engine::UiImage> ButtonImage;
     engine::Ref<engine::Animation> TimeIsRunningOut;
@@ -41,7 +44,7 @@ public:
 
     // The countdown length for a level and mode from the table; nullopt when the level keeps the scene value
     // (levels below 6) or the table has no entry for it.
-    static std::optional<float> levelTime(int level, std::string_view mode, const std::vector<float>& table);
+    static std::optional<float> levelTime(int level, std::string_view mode, const std::vector<float>& table, int tableLevels = 100);
     // Rounds to the nearest whole number, halves to the even neighbour.
     static float roundHalfEven(float value);
     // "{0:00}:{1:00}" minutes and seconds.

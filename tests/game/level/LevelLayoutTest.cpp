@@ -67,6 +67,10 @@ const ErrorCase kErrorCases[] = {
     { "SceneTimeOnLevelSeven", [](json& j) { j["timer"]["sceneSeconds"] = 30; }, "timer.sceneSeconds", "levels 1 to 5" },
     { "SceneTimeMissingOnLevelThree", [](json& j) { j["level"] = 3; }, "timer.sceneSeconds", "missing" },
     { "NegativeTime", [](json& j) { j["timer"]["tableSeconds"] = -5; }, "timer.tableSeconds", "between" },
+    { "TipNotAText", [](json& j) { j["tip"] = 3; }, "tip", "expected a text, is 3" },
+    { "TipEmpty", [](json& j) { j["tip"] = ""; }, "tip", "1 to 140 characters, has 0" },
+    { "TipTooLong", [](json& j) { j["tip"] = std::string(141, 'a'); }, "tip", "1 to 140 characters, has 141" },
+    { "TipWithALineBreak", [](json& j) { j["tip"] = "Two\nlines"; }, "tip", "control character" },
 };
 
 class LevelFileError : public ::testing::TestWithParam<ErrorCase> { };
@@ -103,6 +107,22 @@ TEST(LevelLayout, ValidFileGivesItsLayout)
     EXPECT_EQ(layout.locks, std::vector<int> { 2 });
     EXPECT_FLOAT_EQ(layout.timerTableSeconds, 60);
     EXPECT_FALSE(layout.sceneTimerSeconds.has_value());
+}
+
+// The limit counts characters, not bytes: a tip of accented letters may be twice as long in bytes.
+TEST(LevelLayout, TipReadsBackAndCountsCharacters)
+{
+    json level = validLevel();
+    std::string tip;
+    for (int i = 0; i < content::kMaxTipCharacters; ++i)
+        tip += "\u00e9";
+    level["tip"] = tip;
+    const auto result = content::parseLevelLayout(level.dump(), "levels/007.json", 7);
+    ASSERT_TRUE(result.ok()) << result.errors.front().field << ": " << result.errors.front().message;
+    EXPECT_EQ(result.layout->tip, tip);
+    const auto again = content::parseLevelLayout(content::writeLevelLayout(*result.layout), "again.json", 7);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.layout->tip, tip);
 }
 
 TEST(LevelLayout, WrittenLayoutReadsBackTheSame)

@@ -162,6 +162,18 @@ TEST_P(TimerLength, FollowsLevelAndMode)
 INSTANTIATE_TEST_SUITE_P(LevelOutcome, TimerLength, ::testing::ValuesIn(kTimerCases),
     [](const auto& param) { return "Level" + std::to_string(param.param.level) + "_" + (*param.param.mode ? param.param.mode : "unset"); });
 
+// The shipped levels all have a time of their own; only the repeats above them run on the fixed times.
+TEST(TimerLengthTable, CoversEveryLevelWithALayoutOfItsOwn)
+{
+    std::vector<float> table(301, 0.0f);
+    table[250] = 200;
+    table[300] = 210;
+    EXPECT_EQ(TimerSystem::levelTime(250, "normal", table, 300), 200.0f);
+    EXPECT_EQ(TimerSystem::levelTime(300, "pro", table, 300), 168.0f);
+    EXPECT_EQ(TimerSystem::levelTime(301, "normal", table, 300), 75.0f);
+    EXPECT_EQ(TimerSystem::levelTime(250, "normal", table), 75.0f);
+}
+
 TEST(TimerText, ShowsMinutesAndSecondsWithTwoDigits)
 {
     EXPECT_EQ(TimerSystem::formatTime(75), "01:15");

@@ -1,4 +1,4 @@
-// Level progression: rewards by kind and mode, layout choice above level 100, the scene after a win,
+// Level progression: rewards by kind and mode, layout choice above the shipped levels, the scene after a win,
 // leaving a level, and what a restart keeps.
 #include "content/GameScenes.h"
 #include "content/LevelTemplates.h"
@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,7 @@ FlowScene findFlowScene(engine::World& world)
     return scene;
 }
 
-// Layouts 1 to 100 without springs (the choice of layout is what matters here), leaving out `missing`.
+// The shipped layouts without springs (the choice of layout is what matters here), leaving out `missing`.
 std::shared_ptr<content::LevelLibrary> emptyLayouts(int missing = 0)
 {
     auto library = std::make_shared<content::LevelLibrary>();
@@ -162,9 +163,14 @@ TEST_F(LevelFlowTest, UnknownModeLeavesTheRewardAlone)
     EXPECT_FALSE(LevelSystemGamePlay::rewardFor(false, "Normal"));
 }
 
-TEST_F(LevelFlowTest, HardLevelsAboveHundredCycleThroughTheHardLayouts)
+// The shipped count N (a multiple of 5): N + 5 takes hard layout 40, N + 10 takes 45, and after the last
+// hard layout (N itself) the cycle starts again at 40.
+TEST_F(LevelFlowTest, HardLevelsAboveTheShippedOnesCycleThroughTheHardLayouts)
 {
-    const std::pair<int, int> cases[] = { { 105, 40 }, { 110, 45 }, { 165, 100 }, { 170, 40 }, { 230, 100 }, { 235, 40 }, { 240, 45 } };
+    constexpr int n = content::kOwnLayoutCount;
+    constexpr int hardLayouts = (n - 40) / 5 + 1;
+    const std::pair<int, int> cases[] = { { n + 5, 40 }, { n + 10, 45 }, { n + 5 * hardLayouts, n }, { n + 5 * hardLayouts + 5, 40 },
+        { n + 10 * hardLayouts, n }, { n + 10 * hardLayouts + 5, 40 }, { n + 10 * hardLayouts + 10, 45 } };
     for (auto [level, layout] : cases) {
         SCOPED_TRACE(level);
         store->deleteKey("SavedHardLevel");
@@ -176,19 +182,31 @@ TEST_F(LevelFlowTest, HardLevelsAboveHundredCycleThroughTheHardLayouts)
     }
 }
 
-TEST_F(LevelFlowTest, RandomLayoutAboveHundredIsKeptAcrossRetriesAndRestartsUntilWon)
+TEST_F(LevelFlowTest, ShippedLevelsPlayTheirOwnLayout)
 {
-    playLevel(103);
+    for (int level : { 1, 40, 99, 100, content::kOwnLayoutCount - 1, content::kOwnLayoutCount }) {
+        SCOPED_TRACE(level);
+        playLevel(level);
+        EXPECT_EQ(scene.levels->chosenLayout, level);
+        EXPECT_FALSE(store->hasKey("SavedHardLevel"));
+        EXPECT_FALSE(store->hasKey("SavedRandomLevel"));
+    }
+}
+
+TEST_F(LevelFlowTest, RandomLayoutAboveTheShippedOnesIsKeptAcrossRetriesAndRestartsUntilWon)
+{
+    constexpr int level = content::kOwnLayoutCount + 3;
+    playLevel(level);
     const int first = scene.levels->chosenLayout;
     EXPECT_GE(first, 41);
-    EXPECT_LE(first, 99);
+    EXPECT_LT(first, content::kOwnLayoutCount);
     EXPECT_NE(first % 5, 0);
     EXPECT_EQ(store->getInt("SavedRandomLevel", -1), first);
 
     for (std::uint64_t seed : { 2u, 3u, 4u, 5u }) {
         // A restart of the game: another World (and another random sequence) on the same store.
         makeWorld(seed);
-        playLevel(103);
+        playLevel(level);
         EXPECT_EQ(scene.levels->chosenLayout, first);
         // A retry within the run.
         ASSERT_TRUE(testing_support::succeeded(world->loadScene("MainGamePlay")));
@@ -198,21 +216,25 @@ TEST_F(LevelFlowTest, RandomLayoutAboveHundredIsKeptAcrossRetriesAndRestartsUnti
 
     scene.flow->NextLevel();
     EXPECT_FALSE(store->hasKey("SavedRandomLevel"));
-    // The next level, 104, draws its own layout when its scene starts.
+    // The next level draws its own layout when its scene starts.
     runner->step();
-    EXPECT_EQ(scene.levels->LEVELS, 104);
+    EXPECT_EQ(scene.levels->LEVELS, level + 1);
     EXPECT_EQ(store->getInt("SavedRandomLevel", -1), scene.levels->chosenLayout);
 }
 
 TEST_F(LevelFlowTest, RandomLayoutsNeverPickAHardLayout)
 {
+    std::set<int> seen;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         makeWorld(seed);
         store->deleteKey("SavedRandomLevel");
-        playLevel(101);
+        playLevel(content::kOwnLayoutCount + 1);
         const int layout = scene.levels->chosenLayout;
-        EXPECT_TRUE(layout >= 41 && layout <= 99 && layout % 5 != 0) << layout;
+        EXPECT_TRUE(layout >= 41 && layout < content::kOwnLayoutCount && layout % 5 != 0) << layout;
+        seen.insert(layout);
     }
+    // Drawn from the whole shipped set, not from the first hundred only.
+    EXPECT_GT(seen.size(), 20u);
 }
 
 TEST_F(LevelFlowTest, MissingLayoutIsReportedNotGuessed)
