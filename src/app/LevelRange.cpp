@@ -7,6 +7,7 @@
 #include "content/MainGamePlayScene.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSystemGamePlay.h"
+#include "game/economy/EnergyLadder.h"
 #include "game/economy/MoneySystem.h"
 
 #include "sdk/mediation/MediationSdk.h"
@@ -14,9 +15,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
-#include "engine/ui/UiText.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 
@@ -58,6 +57,7 @@ public:
         const int last = m_options.last.value_or(first);
         // What was claimed on the way to the first level is in the stored coins already.
         m_prizeCoins = 0;
+        m_ladderStage = m_world.store().getInt("WhichTime");
         expected.coins = m_world.store().getFloat("Money");
         for (int level = first; level <= last; ++level) {
             expected.level = level;
@@ -65,7 +65,8 @@ public:
                 return expected;
             expected.coins += winCoins(level);
         }
-        // The energy ladder pays coins too, shown on its "You got" panel the player closed.
+        noteLastPrize();
+        // The energy ladder pays coins too, as the menu claims its stages.
         expected.coins += m_prizeCoins;
         // The last "next level" has stored the level after the range; its scene is not needed.
         expected.level = last + 1;
@@ -93,8 +94,8 @@ private:
             }
             if (m_world.activeScene() == content::kMainMenuScene) {
                 // A pop-up over the menu is closed first, as a player reads and closes it.
+                noteLadderClaims();
                 if (engine::GameObject* popUp = openMenuPopUp()) {
-                    notePrize(*popUp);
                     if (auto closed = m_runner.tapObject(*popUp); !closed)
                         return engine::Error { closed.error() };
                     continue;
@@ -111,16 +112,35 @@ private:
         return engine::Error { "no level opened within " + std::to_string(kMaxFramesToReachALevel) + " frames (the scene is \"" + m_world.activeScene() + "\")" };
     }
 
-    // The coins of an energy-ladder claim, read off its panel as a player reads them before closing it.
-    void notePrize(const engine::GameObject& close)
+    // The last "next level" may lead to the menu, which claims energy-ladder stages as it opens: their coins
+    // are in the saves at the end.
+    void noteLastPrize()
     {
-        if (close.name() != "CloseYouGotThis" || !m_world.find("YouGotMoney"))
-            return;
-        engine::GameObject* amount = m_world.find("HowMuchGot");
-        const engine::UiText* text = amount ? amount->getComponent<engine::UiText>() : nullptr;
-        int coins = 0;
-        if (text && std::from_chars(text->text.data(), text->text.data() + text->text.size(), coins).ec == std::errc {})
-            m_prizeCoins += static_cast<float>(coins);
+        for (int frame = 0; frame < kMaxFramesToReachALevel; ++frame) {
+            const std::string scene = m_world.activeScene();
+            if (scene == content::kMainMenuScene && m_world.find("Canvas")) {
+                noteLadderClaims();
+                return;
+            }
+            if (scene == content::kMainGamePlayScene && m_world.find("GameManager"))
+                return;
+            m_runner.step();
+        }
+    }
+
+    // The coins of the energy-ladder stages the menu claimed as it opened. A menu may claim several stages at
+    // once (energy gathered over many levels), and its panel shows the last of them only, so they are counted
+    // from the stage the ladder stood on before.
+    void noteLadderClaims()
+    {
+        const int now = m_world.store().getInt("WhichTime");
+        for (int passed = 0; m_ladderStage != now && EnergyLadder::isStage(m_ladderStage) && passed < EnergyLadder::StageCount; ++passed) {
+            const EnergyLadder::Stage& stage = EnergyLadder::Stages[static_cast<std::size_t>(m_ladderStage)];
+            if (stage.reward == EnergyLadder::Reward::Money)
+                m_prizeCoins += static_cast<float>(stage.amount);
+            m_ladderStage = EnergyLadder::next(m_ladderStage);
+        }
+        m_ladderStage = now;
     }
 
     engine::GameObject* openMenuPopUp() const
@@ -223,6 +243,7 @@ private:
     const LevelRangeOptions& m_options;
     std::FILE* m_out;
     float m_prizeCoins { 0 };
+    int m_ladderStage { 0 };
 };
 
 }

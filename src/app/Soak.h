@@ -15,6 +15,8 @@
 
 #include "LevelAutoplay.h"
 
+#include "content/LevelLayout.h"
+
 #include "engine/Result.h"
 
 #include <cstddef>
@@ -57,9 +59,9 @@ struct SoakOptions {
     std::uint64_t seed { 1 };
     SoakHabits habits;
     LevelAutoplayOptions autoplay;
-    // Levels left out before the first window: the first hundred have their own layouts and one-time
+    // Levels left out before the first window: the shipped ones have their own layouts and one-time
     // tutorials, offers and pop-ups that later levels never show again.
-    int warmUp { 100 };
+    int warmUp { content::kOwnLayoutCount };
     // Levels in each of the two windows compared (fewer when the run is short).
     int window { 300 };
     // The heap may grow this much per 100 levels between the windows' medians.

@@ -34,15 +34,22 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <string>
+#include <vector>
 
 namespace content {
 
 namespace {
 
 constexpr float kMarkerSpacing = kRowMarkerSpacing;
-// Where a spawner's count badge stands: this far behind the spring's rear end.
+// Where a spawner's count badge stands: this far behind the spring's rear end, and no nearer than the
+// clearance to another spawner's badge.
 constexpr float kCountBehindFoot = 0.75f;
+constexpr float kCountClearance = 1.0f;
+// Past the rest point, where a badge stands when there is no room behind the foot (the end rests short of it).
+constexpr float kCountPastTheEnd = 0.1f;
 
 void addVisual(engine::GameObject& parent, const char* name, engine::MeshShape shape, const glm::vec3& scale, const engine::MaterialRef& material,
     const glm::vec3& offset = glm::vec3(0))
@@ -108,18 +115,41 @@ Slot& buildSlot(engine::World& world, engine::GameObject& parent, int number, co
 }
 
 
-// How many springs a spawner still holds: a small badge at the spawner's foot, behind the spring's rear end,
-// pinned over that point of the board. The spawner writes its count into the text every frame.
-void addSpringCount(engine::World& world, const Board& board, engine::GameObject& spawnerObject, SpawnSpring& spawner)
+// Where each spawner's count badge stands, along the spawner's own axis: behind the foot, or just past the
+// spring's front end where another spawner's place behind its foot is too near (feet close together, as in a
+// fan, would put their badges on top of each other).
+std::vector<float> countOffsets(const LevelLayout& layout)
+{
+    std::vector<glm::vec2> behind;
+    for (const SpawnerLayout& spawner : layout.spawners) {
+        const glm::vec2 foot(spawner.position.x, spawner.position.z);
+        behind.push_back(foot - glm::normalize(glm::vec2(spawner.restPoint.x, spawner.restPoint.z) - foot) * kCountBehindFoot);
+    }
+    std::vector<float> offsets;
+    for (std::size_t i = 0; i < layout.spawners.size(); ++i) {
+        bool crowded = false;
+        for (std::size_t k = 0; k < behind.size(); ++k)
+            crowded = crowded || (k != i && glm::length(behind[k] - behind[i]) < kCountClearance);
+        const SpawnerLayout& spawner = layout.spawners[i];
+        const float span = glm::length(glm::vec2(spawner.restPoint.x - spawner.position.x, spawner.restPoint.z - spawner.position.z));
+        offsets.push_back(crowded ? span + kCountPastTheEnd : -kCountBehindFoot);
+    }
+    return offsets;
+}
+
+// How many springs a spawner still holds: a small badge on the spawner's axis (see countOffsets), pinned over
+// that point of the board. The spawner writes its count into the text every frame.
+void addSpringCount(engine::World& world, const Board& board, engine::GameObject& spawnerObject, SpawnSpring& spawner, float along)
 {
     engine::GameObject* holder = board.springCounts.get();
     if (!holder)
         return;
     auto& foot = world.createObject("CountPoint", spawnerObject);
-    foot.transform().setLocalPosition({ 0, 0, -kCountBehindFoot });
+    foot.transform().setLocalPosition({ 0, 0, along });
     auto& badge = uiObject(world, ("SpringCount" + spawnerObject.name().substr(std::string_view("SpringSpawner").size())).c_str(), *holder,
         { 0.5f, 0.5f }, { 0, 0 }, { 64, 64 });
-    image(badge, palette::kCountBadge, engine::UiShape::Circle).raycastTarget = false;
+    // Square-cornered, so it does not read as one of the round colour symbols.
+    image(badge, palette::kCountBadge, engine::UiShape::RoundedRectangle).raycastTarget = false;
     engine::UiText& count = sizedText(world, "Count", badge, "", 40, { 0, 0 }, { 64, 60 });
     count.outlineWidth = 0;
     badge.addComponent<SamePosition>().target = foot;
@@ -233,6 +263,7 @@ Board buildBoard(engine::World& world)
 
 void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
 {
+    const std::vector<float> countAt = countOffsets(layout);
     for (std::size_t i = 0; i < layout.spawners.size(); ++i) {
         const SpawnerLayout& spawner = layout.spawners[i];
         SpawnerSettings settings;
@@ -242,7 +273,7 @@ void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
         settings.colors = spawner.colors;
         engine::GameObject& object = buildSpawner(world, settings, static_cast<int>(i + 1));
         if (SpawnSpring* spawnerComponent = object.getComponent<SpawnSpring>())
-            addSpringCount(world, board, object, *spawnerComponent);
+            addSpringCount(world, board, object, *spawnerComponent, countAt[i]);
     }
     for (int number : layout.locks) {
         auto& lock = world.createObject("Lock" + std::to_string(number));

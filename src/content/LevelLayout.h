@@ -21,7 +21,7 @@ inline constexpr int kLevelFormatVersion = 1;
 inline constexpr int kMaxSpawners = 12;
 inline constexpr int kMaxSpringsPerSpawner = 10;
 // The shipped levels, each with a layout of its own (data/levels/001.json ...); the levels above repeat them.
-inline constexpr int kOwnLayoutCount = 100;
+inline constexpr int kOwnLayoutCount = 300;
 // A level's tip is a line or two on a card: at most this many characters.
 inline constexpr int kMaxTipCharacters = 140;
 

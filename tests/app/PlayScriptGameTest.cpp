@@ -137,18 +137,18 @@ std::vector<ScriptCase> cases()
             { { {}, "until-scene MainGamePlay\nautoplay\nwait 1.5\ntap NextLevelButton\nuntil-scene MainGamePlay\nexpect MyLevel 2\n" } },
             "autoplay: level 1 won after",
             { { "MyLevel", "2" } } },
-        { "hard level 105 plays layout 40 until it is won",
+        { "hard level 305 plays layout 40 until it is won",
             { kFirstStart,
                 // The menu first offers the day's reward, and from level 30 on introduces the modes.
-                { { "MyLevel=int:105" },
+                { { "MyLevel=int:305" },
                     "until-scene MainMenu\nframes 30\ntap ClosePopUp\ntap ModeIntroOK\ntap PlayButton\nuntil-scene MainGamePlay\n"
-                    "expect MyLevel 105\nexpect HardLevel 1\nexpect SavedHardLevel 40\n" },
+                    "expect MyLevel 305\nexpect HardLevel 1\nexpect SavedHardLevel 40\n" },
                 // The choice survives a restart, and the win clears it.
                 { {},
                     "until-scene MainMenu\ntap PlayButton\nuntil-scene MainGamePlay\nexpect SavedHardLevel 40\n"
-                    "autoplay\nwait 1.5\ntap NextLevelButton\nframes 2\nexpect MyLevel 106\nexpect SavedHardLevel absent\n" } },
-            "autoplay: level 105 won after",
-            { { "MyLevel", "106" }, { "SavedHardLevel", "absent" } } },
+                    "autoplay\nwait 1.5\ntap NextLevelButton\nframes 2\nexpect MyLevel 306\nexpect SavedHardLevel absent\n" } },
+            "autoplay: level 305 won after",
+            { { "MyLevel", "306" }, { "SavedHardLevel", "absent" } } },
         { "play with no heart shows the out-of-hearts panel and starts no level",
             { kFirstStart,
                 { { "Hearts=int:0" },
@@ -202,7 +202,7 @@ std::vector<ScriptCase> cases()
             "script line 2: clock: the clock would stand more than about 100 years off (3155760000 s); it stays where it is\n",
             {} },
         { "a developer run loads a level typed into the debug panel",
-            { { {}, "until-scene MainGamePlay\ntap DebugButton\ntype DebugLevelInput 250\ntap LoadLevelButton\nexpect MyLevel 1\n"
+            { { {}, "until-scene MainGamePlay\ntap DebugButton\ntype DebugLevelInput 301\ntap LoadLevelButton\nexpect MyLevel 1\n"
                     "type DebugLevelInput 42\ntap LoadLevelButton\nframes 3\nexpect-scene MainGamePlay\nexpect MyLevel 42\n"
                     "tap DebugButton\ncontrols\n",
                 0, true } },

@@ -8,6 +8,7 @@
 #include "support/ScratchDirectory.h"
 
 #include "content/GameScenes.h"
+#include "content/LevelLayout.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -96,7 +97,7 @@ TEST(Soak, TooShortARunToCompareSaysSo)
     EXPECT_EQ(breaches.front(), "too few levels to compare (1)");
 }
 
-// The short form of scripts/soak.sh: a returning player from level 101, where layouts repeat, in the real
+// The short form of scripts/soak.sh: a returning player from level 301, where layouts repeat, in the real
 // game on a real saves file, every habit mixed in.
 TEST(Soak, ARunOfTheRealGameKeepsWithinItsBounds)
 {
@@ -104,7 +105,8 @@ TEST(Soak, ARunOfTheRealGameKeepsWithinItsBounds)
     engine::CapturingLog log;
     {
         engine::KeyValueStore store(saves / "prefs.sqlite");
-        content::storePlayerAtLevel(store, 101);
+        // The first level past the shipped ones: from there the layouts repeat, so the windows share some.
+        content::storePlayerAtLevel(store, content::kOwnLayoutCount + 1);
         store.setFloat("Money", 3000);
         ASSERT_TRUE(store.writeOut());
     }
@@ -136,7 +138,7 @@ TEST(Soak, ARunOfTheRealGameKeepsWithinItsBounds)
     const app::SoakCounts& c = report->counts;
     EXPECT_GT(c.pauses + c.boosters + c.shopBuys + c.restarts + c.menuTrips, 0) << "no habit came up in 40 levels";
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << (log.lines().empty() ? "" : log.lines().front().text);
-    EXPECT_EQ(engine::KeyValueStore(saves / "prefs.sqlite").getInt("MyLevel"), 141);
+    EXPECT_EQ(engine::KeyValueStore(saves / "prefs.sqlite").getInt("MyLevel"), content::kOwnLayoutCount + 41);
 }
 
 }

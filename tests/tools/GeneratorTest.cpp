@@ -5,6 +5,8 @@
 #include "levels/LevelPlay.h"
 #include "levels/SceneProbe.h"
 
+#include <algorithm>
+
 #include "support/ScratchDirectory.h"
 
 #include "engine/Log.h"
@@ -44,8 +46,9 @@ TEST_P(GeneratedLevels, PassVerificationAndKeepTheCurvesPromises)
     ASSERT_TRUE(again);
     EXPECT_EQ(levels::writeLevelFile(*again), levels::writeLevelFile(file));
 
-    if (level <= 5) {
+    if (level == 1)
         EXPECT_EQ(report.metrics.coverPairs, 0);
+    if (level <= 5) {
         EXPECT_TRUE(file.layout.locks.empty());
         EXPECT_EQ(file.layout.sceneTimerSeconds, 0.0f);
         EXPECT_EQ(file.extras.difficulty, "intro");
@@ -60,9 +63,77 @@ INSTANTIATE_TEST_SUITE_P(Tools, GeneratedLevels,
         SeedAndLevel { 7, 35 }, SeedAndLevel { 7, 70 }, SeedAndLevel { 99, 10 }, SeedAndLevel { 99, 100 }),
     [](const auto& param) { return "seed" + std::to_string(param.param.seed) + "_level" + std::to_string(param.param.level); });
 
+// Each board element comes in on a level of its own, with a tip (or level 2's tutorial), and its board shows it.
+TEST(ElementIntroductions, EachLevelShowsItsElementWithItsTip)
+{
+    using levels::BoardElement;
+    const auto& introductions = levels::elementIntroductions();
+    ASSERT_EQ(static_cast<int>(introductions.size()), levels::kBoardElementCount);
+    for (const auto& intro : introductions) {
+        SCOPED_TRACE(levels::elementName(intro.element));
+        EXPECT_FALSE(levels::isHardLevel(intro.level));
+        for (int tutorialLevel : { 1, 6, 10, 11, 16 })
+            EXPECT_NE(intro.level, tutorialLevel) << "the level has a tutorial of its own";
+        const auto plan = levels::planFor(intro.level);
+        ASSERT_EQ(plan.introduces, intro.element);
+        const auto generated = levels::generateLevel(intro.level, 2026, 2);
+        ASSERT_TRUE(generated.ok()) << generated.error();
+        const auto& layout = generated->file.layout;
+        EXPECT_EQ(layout.tip, intro.tip ? intro.tip : "");
+        const auto probe = levels::probeLayout(layout);
+        int covered = 0, spots = 0, deepest = 0, shallowest = 99;
+        for (std::size_t j = 0; j < layout.spawners.size(); ++j) {
+            covered += probe.coveredBy[j] ? 1 : 0;
+            spots += probe.spotBlockedBy[j] ? 1 : 0;
+            deepest = std::max(deepest, static_cast<int>(layout.spawners[j].colors.size()));
+            shallowest = std::min(shallowest, static_cast<int>(layout.spawners[j].colors.size()));
+        }
+        bool twoLayers = false;
+        for (std::size_t j = 0; j < layout.spawners.size(); ++j)
+            for (std::size_t i = 0; i < layout.spawners.size(); ++i)
+                twoLayers = twoLayers || ((probe.coveredBy[j] & levels::bit(static_cast<int>(i))) && probe.coveredBy[i] != 0);
+        switch (intro.element) {
+        case BoardElement::Bridge: EXPECT_GE(covered, 2); break;
+        case BoardElement::Depths: EXPECT_GE(deepest - shallowest, 4); break;
+        case BoardElement::Lean: EXPECT_NE(layout.spawners[0].yaw, 0.0f); break;
+        case BoardElement::MoreSpawners: EXPECT_GE(layout.spawners.size(), 9u); break;
+        case BoardElement::FewerSpawners: EXPECT_LE(layout.spawners.size(), 3u); break;
+        case BoardElement::Fan: EXPECT_EQ(spots, 0); break;
+        case BoardElement::LongBridge: EXPECT_GE(covered, 3); break;
+        case BoardElement::Lock: EXPECT_EQ(layout.locks.size(), 1u); break;
+        case BoardElement::TouchingFeet: EXPECT_GE(spots, 3); break;
+        case BoardElement::Tower: EXPECT_TRUE(twoLayers); break;
+        case BoardElement::TightTimer:
+            // Well under the usual 30 s and 3 s a spring.
+            EXPECT_LT(layout.timerTableSeconds, (30.0f + 3.0f * static_cast<float>(layout.springCount())) * 2 / 3);
+            break;
+        }
+    }
+}
+
+// The designed first-try rate: high at first, a slow decline, hard levels clearly below their neighbours and
+// the two after each one a breather above the plain levels around them.
+TEST(DifficultyCurve, TargetFollowsTheDesignedRhythm)
+{
+    for (int level = 1; level <= 5; ++level)
+        EXPECT_GE(levels::targetFirstTry(level), 0.95);
+    for (int level = 10; level <= 300; level += 5) {
+        SCOPED_TRACE(level);
+        const double hard = levels::targetFirstTry(level);
+        EXPECT_LT(hard, levels::targetFirstTry(level - 1) - 0.2);
+        EXPECT_LT(hard, levels::targetFirstTry(level + 1) - 0.2);
+        EXPECT_GT(levels::targetFirstTry(level + 1), levels::targetFirstTry(level + 3));
+        EXPECT_GT(levels::targetFirstTry(level + 2), levels::targetFirstTry(level + 3));
+    }
+    // Slowly: plain levels fall by less than a point a level, and by a third over the whole set.
+    for (int level = 8; level < 300; level += 5)
+        EXPECT_LT(levels::targetFirstTry(level) - levels::targetFirstTry(level + 5), 0.05);
+    EXPECT_GT(levels::targetFirstTry(8) - levels::targetFirstTry(298), 0.2);
+}
+
 TEST(DifficultyCurve, HardLevelsAimHigherThanTheirNeighbours)
 {
-    for (int level = 10; level <= 100; level += 5) {
+    for (int level = 10; level <= 300; level += 5) {
         const auto hard = levels::planFor(level);
         const auto before = levels::planFor(level - 1);
         EXPECT_TRUE(hard.hard);
@@ -70,7 +141,7 @@ TEST(DifficultyCurve, HardLevelsAimHigherThanTheirNeighbours)
         EXPECT_GE(hard.colours, before.colours) << level;
         EXPECT_GT(hard.springs, before.springs) << level;
     }
-    for (int level = 1; level <= 100; ++level)
+    for (int level = 1; level <= 300; ++level)
         EXPECT_EQ(levels::planFor(level).springs % 3, 0) << level;
 }
 

@@ -1,5 +1,4 @@
 // The board probe reads who covers whom and whose spring lies on whose spot from the game's own components.
-#include "levels/BoardSpots.h"
 #include "levels/LevelFile.h"
 #include "levels/SceneProbe.h"
 
@@ -48,27 +47,6 @@ TEST(SceneProbe, SpringsApartTouchNothing)
     ASSERT_TRUE(probe.ok()) << probe.problem;
     EXPECT_EQ(probe.coveredBy, std::vector<std::uint32_t>(3, 0));
     EXPECT_EQ(probe.spotBlockedBy, std::vector<std::uint32_t>(3, 0));
-}
-
-// The generator's bridges cover exactly the two short springs under them and hold nobody's spot.
-TEST(SceneProbe, BridgeCoversTheTwoShortSpringsUnderIt)
-{
-    for (levels::BridgeKind kind : levels::kBridgeKinds) {
-        std::vector<content::SpawnerLayout> spawners;
-        for (int column = 0; column < levels::kShortColumns; ++column)
-            spawners.push_back(levels::shortSpot(0, column));
-        spawners.push_back(levels::bridgeSpot(0, kind));
-        const auto probe = levels::probeLayout(onBoard(spawners));
-        ASSERT_TRUE(probe.ok()) << probe.problem;
-        const int bridge = levels::kShortColumns;
-        for (int column = 0; column < levels::kShortColumns; ++column) {
-            const auto under = levels::columnsUnder(kind);
-            const bool covered = std::find(under.begin(), under.end(), column) != under.end();
-            EXPECT_EQ(probe.coveredBy[static_cast<std::size_t>(column)], covered ? bit(bridge) : 0u) << "column " << column;
-        }
-        EXPECT_EQ(probe.coveredBy[static_cast<std::size_t>(bridge)], 0u);
-        EXPECT_EQ(probe.spotBlockedBy, std::vector<std::uint32_t>(spawners.size(), 0));
-    }
 }
 
 TEST(SceneProbe, PuzzleTakesSpringsInDeliveryOrderAndLocksFromTheRow)

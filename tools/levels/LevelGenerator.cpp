@@ -1,6 +1,6 @@
 #include "LevelGenerator.h"
 
-#include "BoardSpots.h"
+#include "BoardShapes.h"
 #include "PuzzleRules.h"
 #include "SceneProbe.h"
 #include "SplitMix.h"
@@ -15,9 +15,12 @@ namespace levels {
 namespace {
 
 constexpr std::uint64_t kSeedMask = (1ull << 53) - 1;
+// The low bits of a seed number the candidates of one board.
+constexpr int kCandidateBits = 12;
 
 struct Geometry {
-    std::vector<content::SpawnerLayout> spawners;
+    BoardRecipe recipe;
+    std::vector<PlacedSpawner> placed;
     std::vector<int> counts;
 };
 
@@ -28,62 +31,158 @@ std::vector<int> shuffled(std::vector<int> values, SplitMix& random)
     return values;
 }
 
-// Short spots first (the ones bridges pass over are preferred when there are bridges), then the bridges.
-Geometry chooseSpots(const LevelPlan& plan, SplitMix& random)
+template<class T>
+T pick(const std::vector<std::pair<T, double>>& options, SplitMix& random)
 {
-    Geometry geometry;
-    std::vector<int> rows = shuffled({ 0, 1 }, random);
-    std::vector<std::pair<int, int>> chosen;
-    std::vector<std::pair<int, BridgeKind>> bridges;
-    for (int b = 0; b < plan.bridges && b < kShortRows; ++b) {
-        const BridgeKind kind = kBridgeKinds[random.below(2)];
-        bridges.emplace_back(rows[static_cast<std::size_t>(b)], kind);
-        for (int column : columnsUnder(kind))
-            chosen.emplace_back(rows[static_cast<std::size_t>(b)], column);
+    double total = 0;
+    for (const auto& [option, weight] : options)
+        total += weight;
+    double at = random.unit() * total;
+    for (const auto& [option, weight] : options) {
+        if (at < weight)
+            return option;
+        at -= weight;
     }
-    std::vector<int> order(kShortRows * kShortColumns);
-    std::iota(order.begin(), order.end(), 0);
-    for (int spot : shuffled(order, random)) {
-        const std::pair<int, int> place { spot / kShortColumns, spot % kShortColumns };
-        if (std::find(chosen.begin(), chosen.end(), place) == chosen.end())
-            chosen.push_back(place);
-    }
-    chosen.resize(static_cast<std::size_t>(std::max(plan.shortSpawners, static_cast<int>(bridges.size()) * 2)));
-    std::sort(chosen.begin(), chosen.end());
-    for (const auto& [row, column] : chosen)
-        geometry.spawners.push_back(shortSpot(row, column));
-    for (const auto& [row, kind] : bridges)
-        geometry.spawners.push_back(bridgeSpot(row, kind));
-    return geometry;
+    return options.back().first;
 }
 
-// Springs per spawner: bridges hold a few, the short springs share the rest evenly, at most 10 each.
+GroupCover sideOf(GroupCover left, GroupCover right, SplitMix& random)
+{
+    return random.below(2) == 0 ? left : right;
+}
+
+// The groups a half may hold once the level's elements are known, with how often each comes up.
+std::vector<std::pair<GroupRecipe, double>> groupOptions(const LevelPlan& plan, bool back, SplitMix& random)
+{
+    const float lean = random.below(2) == 0 ? 22.0f : -22.0f;
+    std::vector<std::pair<GroupRecipe, double>> options { { { GroupShape::Row3, GroupCover::None, 0 }, 2.0 } };
+    if (plan.knows(BoardElement::Bridge)) {
+        options.push_back({ { GroupShape::Row3, sideOf(GroupCover::BridgeLeft, GroupCover::BridgeRight, random), 0 }, 3.0 });
+        options.push_back({ { GroupShape::Row2, sideOf(GroupCover::BridgeLeft, GroupCover::BridgeRight, random), 0 }, 1.0 });
+    }
+    if (plan.knows(BoardElement::MoreSpawners))
+        options.push_back({ { GroupShape::Row4, GroupCover::None, 0 }, 1.0 });
+    if (plan.knows(BoardElement::Lean)) {
+        options.push_back({ { GroupShape::Row3, GroupCover::None, lean }, 1.0 });
+        options.push_back({ { GroupShape::Row4, GroupCover::None, lean }, 0.5 });
+    }
+    if (plan.knows(BoardElement::Fan))
+        options.push_back({ { random.below(2) == 0 ? GroupShape::Fan3 : GroupShape::Fan4, GroupCover::None, 0 }, 1.5 });
+    if (plan.knows(BoardElement::TouchingFeet))
+        options.push_back({ { GroupShape::TightFan, GroupCover::None, 0 }, 1.0 });
+    if (plan.knows(BoardElement::LongBridge))
+        options.push_back({ { GroupShape::Row3, GroupCover::LongBridge, 0 }, 1.5 });
+    if (plan.knows(BoardElement::Tower) && back)
+        options.push_back({ { GroupShape::Row3, sideOf(GroupCover::TowerLeft, GroupCover::TowerRight, random), 0 }, 2.0 });
+    return options;
+}
+
+// The board of a level that brings in a new element: that element, plainly, with little else around it.
+BoardRecipe introducingRecipe(BoardElement element, SplitMix& random)
+{
+    const GroupRecipe row3 { GroupShape::Row3, GroupCover::None, 0 };
+    const GroupRecipe bridged { GroupShape::Row3, sideOf(GroupCover::BridgeLeft, GroupCover::BridgeRight, random), 0 };
+    switch (element) {
+    case BoardElement::Bridge:
+        return { bridged, {} };
+    case BoardElement::Depths:
+        return { row3, { GroupShape::Single, GroupCover::None, 0 } };
+    case BoardElement::Lean:
+        return { { GroupShape::Row3, GroupCover::None, 22 }, { GroupShape::Row3, GroupCover::None, -22 } };
+    case BoardElement::MoreSpawners:
+        return { {}, {}, true };
+    case BoardElement::FewerSpawners:
+        return { { GroupShape::Row2, GroupCover::None, 0 }, {} };
+    case BoardElement::Fan:
+        return { row3, { GroupShape::Fan4, GroupCover::None, 0 } };
+    case BoardElement::LongBridge:
+        return { { GroupShape::Row3, GroupCover::LongBridge, 0 }, row3 };
+    case BoardElement::TouchingFeet:
+        return { row3, { GroupShape::TightFan, GroupCover::None, 0 } };
+    case BoardElement::Tower:
+        return { row3, { GroupShape::Row3, sideOf(GroupCover::TowerLeft, GroupCover::TowerRight, random), 0 } };
+    case BoardElement::Lock:
+    case BoardElement::TightTimer:
+        return { bridged, row3 };
+    }
+    return { row3, row3 };
+}
+
+BoardRecipe chooseRecipe(const LevelPlan& plan, SplitMix& random)
+{
+    if (plan.introduces)
+        return introducingRecipe(*plan.introduces, random);
+    // The first levels: one row, then a second one.
+    if (plan.level == 1)
+        return { { GroupShape::Row3, GroupCover::None, 0 }, {} };
+    if (plan.level <= 3)
+        return { { GroupShape::Row3, GroupCover::None, 0 }, { GroupShape::Row2, GroupCover::None, 0 } };
+    if (plan.knows(BoardElement::MoreSpawners) && random.chance(0.12))
+        return { {}, {}, true };
+    if (plan.knows(BoardElement::FewerSpawners) && plan.springs <= 27 && random.chance(0.15)) {
+        const GroupShape shape = random.below(2) == 0 ? GroupShape::Row2 : GroupShape::Row3;
+        return { { shape, GroupCover::None, 0 }, {} };
+    }
+    BoardRecipe recipe;
+    recipe.front = pick(groupOptions(plan, false, random), random);
+    recipe.back = pick(groupOptions(plan, true, random), random);
+    return recipe;
+}
+
+// Springs per spawner: the springs over others hold a few, the rest is shared out among the short ones,
+// evenly at first and unevenly once the player has met spawners of different depths; at most 10 each.
 bool shareSprings(const LevelPlan& plan, Geometry& geometry, SplitMix& random)
 {
-    const int spawners = static_cast<int>(geometry.spawners.size());
-    const int bridges = std::min(plan.bridges, kShortRows);
-    const int shorts = spawners - bridges;
+    const int spawners = static_cast<int>(geometry.placed.size());
     geometry.counts.assign(static_cast<std::size_t>(spawners), 0);
+    std::vector<std::size_t> shorts;
     int left = plan.springs;
-    for (int b = 0; b < bridges; ++b) {
-        const int count = std::min(left - shorts, 1 + random.below(std::min(5, 1 + plan.level / 12)));
-        geometry.counts[static_cast<std::size_t>(shorts + b)] = std::max(1, count);
-        left -= geometry.counts[static_cast<std::size_t>(shorts + b)];
-    }
-    if (left < shorts || left > shorts * content::kMaxSpringsPerSpawner)
-        return false;
-    for (int s = 0; s < shorts; ++s)
-        geometry.counts[static_cast<std::size_t>(s)] = left / shorts + (s < left % shorts ? 1 : 0);
-    // Uneven stacks make the order matter more.
-    for (int moves = 0; moves < shorts; ++moves) {
-        const auto from = static_cast<std::size_t>(random.below(shorts));
-        const auto to = static_cast<std::size_t>(random.below(shorts));
-        if (from != to && geometry.counts[from] > 2 && geometry.counts[to] < content::kMaxSpringsPerSpawner) {
-            --geometry.counts[from];
-            ++geometry.counts[to];
+    for (std::size_t i = 0; i < geometry.placed.size(); ++i) {
+        if (geometry.placed[i].role == SpringRole::Short) {
+            shorts.push_back(i);
+            continue;
         }
+        const int count = 1 + random.below(std::min(5, 1 + plan.level / 12));
+        geometry.counts[i] = count;
+        left -= count;
+    }
+    const int n = static_cast<int>(shorts.size());
+    if (n == 0 || left < n || left > n * content::kMaxSpringsPerSpawner)
+        return false;
+    const bool uneven = plan.knows(BoardElement::Depths) && plan.level > 3;
+    std::vector<double> weights(shorts.size(), 1.0);
+    if (uneven)
+        for (double& weight : weights)
+            weight = 0.25 + 2.0 * random.unit() * random.unit();
+    // The level that brings them in shows one deep spawner among shallow ones.
+    if (plan.introduces == BoardElement::Depths) {
+        std::fill(weights.begin(), weights.end(), 0.05);
+        weights[static_cast<std::size_t>(random.below(n))] = 10.0;
+    }
+    // One spring each, then the rest by weight, never past 10.
+    for (std::size_t s : shorts)
+        geometry.counts[s] = 1;
+    for (int spring = n; spring < left; ++spring) {
+        std::vector<std::pair<std::size_t, double>> open;
+        for (std::size_t k = 0; k < shorts.size(); ++k)
+            if (geometry.counts[shorts[k]] < content::kMaxSpringsPerSpawner)
+                open.push_back({ shorts[k], uneven ? weights[k] : 1.0 / geometry.counts[shorts[k]] });
+        geometry.counts[pick(open, random)] += 1;
     }
     return true;
+}
+
+std::optional<Geometry> chooseGeometry(const LevelPlan& plan, SplitMix& boardRandom, SplitMix& random)
+{
+    // A board too small for the level's springs is drawn again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        Geometry geometry;
+        geometry.recipe = chooseRecipe(plan, boardRandom);
+        geometry.placed = placeBoard(geometry.recipe);
+        if (shareSprings(plan, geometry, random))
+            return geometry;
+    }
+    return std::nullopt;
 }
 
 content::LevelLayout layoutOf(const LevelPlan& plan, const Geometry& geometry)
@@ -93,9 +192,11 @@ content::LevelLayout layoutOf(const LevelPlan& plan, const Geometry& geometry)
     layout.timerTableSeconds = plan.tableSeconds;
     if (plan.sceneCountdown)
         layout.sceneTimerSeconds = 0.0f;
-    layout.spawners = geometry.spawners;
-    for (std::size_t i = 0; i < layout.spawners.size(); ++i)
-        layout.spawners[i].colors.assign(static_cast<std::size_t>(geometry.counts[i]), ColorOption::Green);
+    layout.tip = plan.tip;
+    for (std::size_t i = 0; i < geometry.placed.size(); ++i) {
+        layout.spawners.push_back(geometry.placed[i].spawner);
+        layout.spawners.back().colors.assign(static_cast<std::size_t>(geometry.counts[i]), ColorOption::Green);
+    }
     return layout;
 }
 
@@ -136,7 +237,8 @@ struct Construction {
     std::vector<int> order;
 };
 
-std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& geometry, const ProbeResult& probe, int capacity, SplitMix& random)
+std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& geometry, const ProbeResult& probe, int capacity, double mixing,
+    SplitMix& random)
 {
     Puzzle shape;
     for (int count : geometry.counts)
@@ -164,7 +266,7 @@ std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& g
         }
         if (opening.empty() && joining.empty())
             return std::nullopt;
-        const bool open = !opening.empty() && (joining.empty() || random.chance(plan.mixing));
+        const bool open = !opening.empty() && (joining.empty() || random.chance(mixing));
         const auto& pick = open ? opening : joining;
         const int colour = pick[static_cast<std::size_t>(random.below(static_cast<int>(pick.size())))];
         built.springs[static_cast<std::size_t>(spawner)][state.taken[static_cast<std::size_t>(spawner)]] = colour;
@@ -187,9 +289,9 @@ std::vector<int> chooseLocks(int locks)
     return slots;
 }
 
-int distanceToTarget(const LevelPlan& plan, const LevelReport& report)
+int distanceToTarget(const LevelPlan& plan, const LevelMetrics& metrics)
 {
-    const int difficulty = report.metrics.difficulty;
+    const int difficulty = metrics.difficulty;
     int distance = std::abs(difficulty - plan.targetDifficulty);
     // Hard levels should not fall short of their target; being above it is fine.
     if (plan.hard && difficulty < plan.targetDifficulty)
@@ -205,19 +307,29 @@ std::uint64_t levelSeed(std::uint64_t runSeed, int level)
     return mix.next() & kSeedMask;
 }
 
-std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t seed)
+std::uint64_t candidateSeed(std::uint64_t boardSeed, int candidate)
 {
+    return ((boardSeed << kCandidateBits) | (static_cast<std::uint64_t>(candidate) & ((1u << kCandidateBits) - 1))) & kSeedMask;
+}
+
+std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t seed, ProbeCache* cache)
+{
+    // The board comes from the seed's upper bits, so the candidates of one board differ only in their springs.
+    SplitMix boardRandom(seed >> kCandidateBits);
     SplitMix random(seed);
-    Geometry geometry = chooseSpots(plan, random);
-    if (!shareSprings(plan, geometry, random))
+    std::optional<Geometry> chosen = chooseGeometry(plan, boardRandom, random);
+    if (!chosen)
         return std::nullopt;
+    const Geometry& geometry = *chosen;
     content::LevelLayout layout = layoutOf(plan, geometry);
     layout.locks = chooseLocks(plan.locks);
-    const ProbeResult probe = probeLayout(layout);
-    if (!probe.ok())
+    const ProbeResult probe = cache ? cache->probe(layout) : probeLayout(layout);
+    if (!probe.playable())
         return std::nullopt;
     const int capacity = kRowSlots - plan.locks;
-    auto built = playForward(plan, geometry, probe, capacity, random);
+    // How much this candidate mixes its colours, around the level's plan: the range the generator picks from.
+    const double mixing = std::clamp(plan.mixing * (0.5 + 1.2 * random.unit()), 0.0, 0.95);
+    auto built = playForward(plan, geometry, probe, capacity, mixing, random);
     if (!built)
         return std::nullopt;
     for (std::size_t i = 0; i < layout.spawners.size(); ++i) {
@@ -237,21 +349,55 @@ std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t see
     return file;
 }
 
+ProbeResult ProbeCache::probe(const content::LevelLayout& layout)
+{
+    // The relations depend on where the springs stand, not on their colours or numbers.
+    std::string key;
+    for (const auto& spawner : layout.spawners)
+        key += fmt::format("{} {} {} {} {} {};", spawner.position.x, spawner.position.y, spawner.position.z, spawner.restPoint.x, spawner.restPoint.y, spawner.restPoint.z);
+    auto found = m_probes.find(key);
+    if (found != m_probes.end())
+        return found->second;
+    return m_probes.emplace(key, probeLayout(layout)).first->second;
+}
+
+namespace {
+
+struct Rated {
+    LevelFile file;
+    LevelMetrics metrics;
+};
+
+}
+
 engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, int candidates)
 {
     const LevelPlan plan = planFor(level);
-    std::optional<GeneratedLevel> best;
+    ProbeCache cache;
+    std::vector<Rated> rated;
     std::string problem;
-    SplitMix seeds(levelSeed(runSeed, level));
+    SplitMix boards(levelSeed(runSeed, level));
     int tried = 0;
-    for (int c = 0; c < candidates * 4 && tried < candidates; ++c) {
-        const std::uint64_t seed = seeds.next() & kSeedMask;
-        auto candidate = buildCandidate(plan, seed);
-        if (!candidate)
-            continue;
-        ++tried;
-        // Round trip through the text, so what is kept is exactly what the game will read.
-        LevelFileResult reread = parseLevelFile(writeLevelFile(*candidate), candidate->path, level);
+    // The level's board, and another one only when that one gives no candidate at all.
+    for (int board = 0; board < 4 && rated.empty(); ++board) {
+        const std::uint64_t boardSeed = boards.next() >> (64 - (53 - kCandidateBits));
+        for (int c = 0; c < candidates * 3 && static_cast<int>(rated.size()) < candidates; ++c) {
+            auto candidate = buildCandidate(plan, candidateSeed(boardSeed, c), &cache);
+            if (!candidate)
+                continue;
+            ++tried;
+            const ProbeResult probe = cache.probe(candidate->layout);
+            RatingOptions rating;
+            rating.seed ^= static_cast<std::uint64_t>(level) * std::uint64_t { 0x9E3779B97F4A7C15 };
+            LevelMetrics metrics = rateLevel(puzzleFromLayout(candidate->layout, probe), rating);
+            rated.push_back({ std::move(*candidate), std::move(metrics) });
+        }
+    }
+    std::stable_sort(rated.begin(), rated.end(), [&](const Rated& a, const Rated& b) { return distanceToTarget(plan, a.metrics) < distanceToTarget(plan, b.metrics); });
+    // The nearest one that passes a full verification of its written text, so what is kept is exactly what the
+    // game will read.
+    for (Rated& candidate : rated) {
+        LevelFileResult reread = parseLevelFile(writeLevelFile(candidate.file), candidate.file.path, level);
         if (!reread.ok()) {
             problem = describeError(reread.errors.front());
             continue;
@@ -261,13 +407,9 @@ engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, i
             problem = report.line();
             continue;
         }
-        if (!best || distanceToTarget(plan, report) < distanceToTarget(plan, best->report))
-            best = GeneratedLevel { std::move(*reread.file), std::move(report), tried };
+        return GeneratedLevel { std::move(*reread.file), std::move(report), tried };
     }
-    if (!best)
-        return engine::Error { problem.empty() ? fmt::format("level {}: no candidate could be built", level) : problem };
-    best->candidatesTried = tried;
-    return std::move(*best);
+    return engine::Error { problem.empty() ? fmt::format("level {}: no candidate could be built", level) : problem };
 }
 
 }

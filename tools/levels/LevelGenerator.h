@@ -1,10 +1,11 @@
 // LevelGenerator: builds level layouts along the difficulty curve, each one winnable by construction and then
 // verified on the real board before it is returned.
 //
-// A candidate picks spots (short springs, bridges over them), probes the board for who covers whom, and then
+// A level's board comes from its plan (the board elements it introduces or may mix, see BoardShapes); each
+// candidate on it shares the springs out among the spawners, probes the board for who covers whom, and then
 // plays the level forward while choosing each tapped spring's colour, so that the row never runs into a
 // dead end: the order it played is the certificate. Of several candidates the one nearest the curve's target
-// difficulty is kept. The same level number and seed always give the same file.
+// is kept, after a full verification. The same level number and seed always give the same file.
 #pragma once
 
 #include "DifficultyCurve.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include "engine/Result.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,8 +29,19 @@ struct GeneratedLevel {
 
 // The seed of one level within a generator run (below 2^53, so it survives JSON).
 std::uint64_t levelSeed(std::uint64_t runSeed, int level);
+// The board probes of one generator run, by where the springs stand: candidates on one board share them.
+class ProbeCache {
+public:
+    ProbeResult probe(const content::LevelLayout& layout);
+
+private:
+    std::map<std::string, ProbeResult> m_probes;
+};
+
+// The seed of candidate `candidate` on the board drawn from `boardSeed`: the board comes from the upper bits.
+std::uint64_t candidateSeed(std::uint64_t boardSeed, int candidate);
 // One candidate, fully determined by the level and its seed; nullopt when that seed gives no layout.
-std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t seed);
+std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t seed, ProbeCache* cache = nullptr);
 // The candidate nearest the level's plan among those that verify, or why none did (the last candidate's fault).
 engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, int candidates = 12);
 

@@ -156,14 +156,14 @@ PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOpti
     return result;
 }
 
-int playLevels(int from, int to, const PlayOptions& options, std::FILE* out)
+int playLevels(const std::vector<int>& levels, const std::string& named, const PlayOptions& options, std::FILE* out)
 {
     int won = 0, other = 0;
     double game = 0, wall = 0;
     PlayOptions shared = options;
     if (!shared.scenes)
         shared.scenes = content::gameSceneOptions(options.dataDir);
-    for (int level = from; level <= to; ++level) {
+    for (int level : levels) {
         const PlayResult result = playLevel(level, shared);
         std::fprintf(out, "%s\n", result.line().c_str());
         std::fflush(out);
@@ -171,7 +171,7 @@ int playLevels(int from, int to, const PlayOptions& options, std::FILE* out)
         game += result.gameSeconds;
         wall += result.wallSeconds;
     }
-    std::fprintf(out, "played levels %d-%d: %d won, %d not won; %.1f s of game time in %.2f s (%.0fx real time)\n", from, to, won,
+    std::fprintf(out, "played levels %s: %d won, %d not won; %.1f s of game time in %.2f s (%.0fx real time)\n", named.c_str(), won,
         other, game, wall, wall > 0 ? game / wall : 0.0);
     return other == 0 ? 0 : 1;
 }

@@ -58,7 +58,8 @@ engine::Result<WinningOrder> tapsForLevel(const LevelFile& file);
 PlayResult playLevel(int level, const PlayOptions& options);
 // Plays the level's file by the given order of taps (0-based spawner indices) instead of its certificate.
 PlayResult playLevelWith(int level, const std::vector<int>& taps, const PlayOptions& options);
-// Plays from..to, prints one line per level and a summary line; 0 when every level was won.
-int playLevels(int from, int to, const PlayOptions& options, std::FILE* out);
+// Plays the levels in turn, prints one line per level and a summary line naming them as `named` ("1-40,100");
+// 0 when every level was won.
+int playLevels(const std::vector<int>& levels, const std::string& named, const PlayOptions& options, std::FILE* out);
 
 }

@@ -13,7 +13,6 @@
 #include <fmt/format.h>
 #include <filesystem>
 #include <fstream>
-#include <tuple>
 #include <optional>
 
 namespace levels {
@@ -29,8 +28,10 @@ int usage(const std::string& problem)
     std::fprintf(stderr,
         "usage: coilix-levels verify DIR|FILE...\n"
         "       coilix-levels rate FILE\n"
+        "       coilix-levels probe FILE\n"
+        "       coilix-levels certify FILE...\n"
         "       coilix-levels generate --from N --to M --seed S [--out DIR]\n"
-        "       coilix-levels play --levels A-B [--data-dir DIR]\n");
+        "       coilix-levels play --levels A-B[,C-D...] [--data-dir DIR]\n");
     return kUsageError;
 }
 
@@ -81,7 +82,46 @@ int probe(const std::vector<std::string>& paths)
     for (std::size_t j = 0; j < result.coveredBy.size(); ++j)
         std::printf("spawner %zu: covered by %s; its spot holds %s\n", j + 1, spawnerList(result.coveredBy[j]).c_str(),
             spawnerList(result.spotBlockedBy[j]).c_str());
-    return 0;
+    for (const auto& problem : result.boardProblems)
+        std::printf("%s\n", problem.c_str());
+    return result.boardProblems.empty() ? 0 : 1;
+}
+
+// Solves each file's level on its probed board and writes the winning order into the file as its certificate.
+int certify(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return usage("certify needs files");
+    int failed = 0;
+    for (const std::string& path : paths) {
+        LevelFileResult read = readLevelFile(path);
+        if (!read.ok()) {
+            for (const auto& error : read.errors)
+                std::printf("%s\n", describeError(error).c_str());
+            ++failed;
+            continue;
+        }
+        LevelFile file = std::move(*read.file);
+        file.extras.hasCertificate = false;
+        engine::Result<WinningOrder> order = tapsForLevel(file);
+        if (!order) {
+            std::printf("%s: %s\n", path.c_str(), order.error().c_str());
+            ++failed;
+            continue;
+        }
+        file.extras.certificate = order->taps;
+        file.extras.hasCertificate = true;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << writeLevelFile(file);
+        out.close();
+        if (!out) {
+            std::printf("%s: cannot be written\n", path.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%s: certificate of %zu taps written\n", path.c_str(), order->taps.size());
+    }
+    return failed == 0 ? 0 : 1;
 }
 
 int rate(const std::vector<std::string>& paths)
@@ -146,42 +186,55 @@ engine::Result<GenerateOptions> parseGenerate(const std::vector<std::string>& ar
     return options;
 }
 
-// "7" or "1-100".
-engine::Result<std::pair<int, int>> parseRange(const std::string& text)
+// "7", "1-100", or several of them with commas: "1-40,100,150-152".
+engine::Result<std::vector<int>> parseLevelList(const std::string& text)
 {
-    const engine::Error bad { "--levels: expected N or A-B (1 <= A <= B <= 9999), got \"" + text + "\"" };
-    const auto dash = text.find('-');
-    const auto first = wholeNumber(text.substr(0, dash));
-    const auto last = dash == std::string::npos ? first : wholeNumber(text.substr(dash + 1));
-    if (!first || !last || *first < 1 || *last < *first || *last > 9999)
-        return bad;
-    return std::pair { static_cast<int>(*first), static_cast<int>(*last) };
+    const engine::Error bad { "--levels: expected N, A-B or a comma-separated list of them (1 <= A <= B <= 9999), got \"" + text + "\"" };
+    std::vector<int> levels;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto dash = part.find('-');
+        const auto first = wholeNumber(part.substr(0, dash));
+        const auto last = dash == std::string::npos ? first : wholeNumber(part.substr(dash + 1));
+        if (!first || !last || *first < 1 || *last < *first || *last > 9999 || levels.size() + static_cast<std::size_t>(*last - *first) > 100000)
+            return bad;
+        for (long long level = *first; level <= *last; ++level)
+            levels.push_back(static_cast<int>(level));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return levels;
 }
 
 int play(const std::vector<std::string>& arguments)
 {
     PlayOptions options;
-    int from = 0, to = 0;
+    std::vector<int> levels;
+    std::string named;
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         if (i + 1 >= arguments.size())
             return usage(arguments[i] + " needs a value");
         const std::string& value = arguments[i + 1];
         if (arguments[i] == "--levels" || arguments[i] == "--level") {
-            auto range = parseRange(value);
-            if (!range)
-                return usage(range.error());
-            std::tie(from, to) = *range;
+            auto list = parseLevelList(value);
+            if (!list)
+                return usage(list.error());
+            levels = std::move(*list);
+            named = value;
         } else if (arguments[i] == "--data-dir") {
             options.dataDir = value;
         } else {
             return usage("unknown option " + arguments[i]);
         }
     }
-    if (from == 0)
+    if (levels.empty())
         return usage("play needs --levels A-B");
     // The game warns about ordinary moments of play (a spring that is not the leftmost of a trio, ...).
     engine::Log::setMinimumLevel(engine::LogLevel::Error);
-    return playLevels(from, to, options, stdout);
+    return playLevels(levels, named, options, stdout);
 }
 
 int generate(const std::vector<std::string>& arguments)
@@ -229,6 +282,8 @@ int runLevelsCommand(const std::vector<std::string>& arguments)
         return rate(rest);
     if (command == "probe")
         return probe(rest);
+    if (command == "certify")
+        return certify(rest);
     if (command == "generate")
         return generate(rest);
     if (command == "play")

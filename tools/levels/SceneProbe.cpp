@@ -4,12 +4,18 @@
 
 #include "content/GameScenes.h"
 #include "content/LevelTemplates.h"
+#include "content/GameBoard.h"
 #include "game/springs/CheckHeight.h"
+#include "game/springs/SpringMesh.h"
 #include "game/springs/SpawnSpring.h"
 #include "game/springs/SpringController.h"
 #include "game/springs/TapThis.h"
 
+#include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Physics.h"
+#include "engine/ui/UiInput.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
 
@@ -25,7 +31,14 @@ namespace {
 constexpr int kMaxSettleFrames = 600;
 // After the last spring is released: the parts' delayed placing and the overlap column's refits.
 constexpr int kQuietFrames = 30;
-
+// A finger's tap lands within about this share of the screen's width of where the player aims.
+constexpr float kFingerReach = 0.025f;
+// The UI is asked about every this many parts of a spring, besides its outermost ones.
+constexpr std::size_t kPartsBetweenLooks = 16;
+// What stays clear at the screen's edges.
+constexpr float kScreenMargin = 0.02f;
+// The holder row's far edge (its tray is 1.7 deep): springs stand beyond it on screen.
+constexpr float kRowFarEdge = content::kRowZ + 0.85f;
 struct ProbedSpawner {
     SpawnSpring* spawner { nullptr };
     SpotOccupancy* spot { nullptr };
@@ -122,6 +135,163 @@ void readSpots(const std::vector<ProbedSpawner>& spawners, const std::map<const 
     }
 }
 
+// The tap targets of a spawner's shown spring.
+std::vector<engine::BoxCollider*> tapTargetsOf(const SpawnSpring& spawner)
+{
+    std::vector<engine::BoxCollider*> targets;
+    engine::GameObject* root = spawner.spring.get();
+    SpringController* controller = root ? root->getComponent<SpringController>() : nullptr;
+    if (!controller || !controller->springmesh)
+        return targets;
+    for (const auto& part : controller->springmesh->springParts) {
+        engine::Transform* target = part ? part->transform().find("spring") : nullptr;
+        if (auto* collider = target ? target->gameObject().getComponent<engine::BoxCollider>() : nullptr)
+            targets.push_back(collider);
+    }
+    return targets;
+}
+
+// The board as a player meets it. The camera pick and the UI pick are the ones a tap takes; the many points
+// of one probe are asked of the UI in one pass, as it does not change between them.
+class BoardCheck {
+public:
+    BoardCheck(engine::World& world, const std::vector<ProbedSpawner>& spawners, const std::map<const engine::GameObject*, int>& roots)
+        : m_world(world)
+        , m_spawners(spawners)
+        , m_roots(roots)
+        , m_camera(engine::Camera::main(world))
+        , m_ui(world)
+        , m_screen(world.screenSize())
+    {
+    }
+
+    void run(const std::vector<std::uint32_t>& coveredBy, std::vector<std::string>& problems)
+    {
+        if (!m_camera) {
+            problems.push_back("the scene has no main camera");
+            return;
+        }
+        m_rowTop = m_camera->worldToScreenPoint({ 0, 0, kRowFarEdge }).y;
+        const std::size_t count = m_spawners.size();
+        std::vector<std::string> why(count);
+        std::vector<std::vector<glm::vec2>> parts(count), finger(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            why[j] = partsOnTheArea(j, parts[j]);
+            if (why[j].empty())
+                finger[j] = fingerPoints(j, coveredBy[j], false);
+        }
+        // One UI pass over every point asked about.
+        std::vector<glm::vec2> all;
+        for (std::size_t j = 0; j < count; ++j) {
+            all.insert(all.end(), parts[j].begin(), parts[j].end());
+            all.insert(all.end(), finger[j].begin(), finger[j].end());
+        }
+        const std::vector<engine::GameObject*> controls = m_ui.pickEach(all);
+        std::size_t at = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            for (std::size_t k = 0; k < parts[j].size(); ++k, ++at)
+                if (controls[at] && why[j].empty())
+                    why[j] = fmt::format("lies under the control \"{}\"", controls[at]->name());
+            bool fingerFree = !finger[j].empty();
+            for (std::size_t k = 0; k < finger[j].size(); ++k, ++at)
+                fingerFree = fingerFree && !controls[at];
+            if (!why[j].empty())
+                problems.push_back(fmt::format("spawner {}: its spring {}", j + 1, why[j]));
+            else if (!fingerFree && fingerPoints(j, coveredBy[j], true).empty())
+                problems.push_back(fmt::format("spawner {}: no spot of its spring a finger's width across can be tapped, even with nothing over it", j + 1));
+        }
+    }
+
+private:
+    bool onScreen(glm::vec3 p) const
+    {
+        const float margin = kScreenMargin * m_screen.x;
+        return p.z > m_camera->nearClip() && p.x >= margin && p.x <= m_screen.x - margin && p.y <= m_screen.y - margin;
+    }
+
+    // Why a part of the spring lies off the play area, or empty. The points the UI is asked about go to
+    // `points`: the spring's outermost parts on screen and every few between (the controls stand in bands
+    // along the screen's edges, so a spring that reaches under one has an outermost part there).
+    std::string partsOnTheArea(std::size_t j, std::vector<glm::vec2>& points) const
+    {
+        std::vector<glm::vec2> screen;
+        for (engine::BoxCollider* target : tapTargetsOf(*m_spawners[j].spawner)) {
+            const glm::vec3 p = m_camera->worldToScreenPoint(target->transform().position());
+            if (!onScreen(p))
+                return "reaches off the screen";
+            if (p.y < m_rowTop)
+                return "reaches over the holder row";
+            screen.emplace_back(p.x, p.y);
+        }
+        if (screen.empty())
+            return "has no parts to tap";
+        for (int axis = 0; axis < 2; ++axis) {
+            auto [low, high] = std::minmax_element(screen.begin(), screen.end(), [axis](glm::vec2 a, glm::vec2 b) { return a[axis] < b[axis]; });
+            points.push_back(*low);
+            points.push_back(*high);
+        }
+        for (std::size_t k = 0; k < screen.size(); k += kPartsBetweenLooks)
+            points.push_back(screen[k]);
+        return {};
+    }
+
+    // The camera pick of a tap at this point, as Physics::pick takes it.
+    int springAt(glm::vec2 point)
+    {
+        engine::RaycastHit hit;
+        const std::uint32_t mask = engine::LayerMask::All & ~engine::LayerMask::of(engine::Layers::IgnoreRaycast);
+        if (!m_world.physics().raycast(m_camera->screenPointToRay(point), m_camera->farClip(), hit, mask, true))
+            return -1;
+        return ownerOf(hit.collider->gameObject().getComponent<TapThis>(), m_roots);
+    }
+
+    // The points of a finger's whole reach around a part of the spring, the highest part first, where the
+    // camera pick finds this spring with the springs over it set aside; empty when there is none. With
+    // `clearOfControls` the UI pick must find nothing there too.
+    std::vector<glm::vec2> fingerPoints(std::size_t j, std::uint32_t covers, bool clearOfControls)
+    {
+        std::vector<engine::BoxCollider*> setAside;
+        for (std::size_t i = 0; i < m_spawners.size(); ++i)
+            if (covers & bit(static_cast<int>(i)))
+                for (engine::BoxCollider* target : tapTargetsOf(*m_spawners[i].spawner))
+                    if (target->enabled()) {
+                        target->setEnabled(false);
+                        setAside.push_back(target);
+                    }
+        std::vector<engine::BoxCollider*> targets = tapTargetsOf(*m_spawners[j].spawner);
+        std::stable_sort(targets.begin(), targets.end(), [](auto* a, auto* b) { return a->transform().position().y > b->transform().position().y; });
+        const float reach = kFingerReach * m_screen.x;
+        std::vector<glm::vec2> found;
+        for (engine::BoxCollider* target : targets) {
+            const glm::vec3 p = m_camera->worldToScreenPoint(target->transform().position());
+            if (!onScreen(p))
+                continue;
+            const glm::vec2 at(p.x, p.y);
+            std::vector<glm::vec2> points { at, at + glm::vec2(reach, 0), at - glm::vec2(reach, 0), at + glm::vec2(0, reach), at - glm::vec2(0, reach) };
+            bool lands = std::all_of(points.begin(), points.end(), [&](glm::vec2 point) { return springAt(point) == static_cast<int>(j); });
+            if (lands && clearOfControls) {
+                const auto controls = m_ui.pickEach(points);
+                lands = std::none_of(controls.begin(), controls.end(), [](engine::GameObject* control) { return control != nullptr; });
+            }
+            if (lands) {
+                found = std::move(points);
+                break;
+            }
+        }
+        for (engine::BoxCollider* target : setAside)
+            target->setEnabled(true);
+        return found;
+    }
+
+    engine::World& m_world;
+    const std::vector<ProbedSpawner>& m_spawners;
+    const std::map<const engine::GameObject*, int>& m_roots;
+    engine::Camera* m_camera;
+    engine::UiInput m_ui;
+    glm::vec2 m_screen;
+    float m_rowTop { 0 };
+};
+
 }
 
 ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
@@ -182,6 +352,8 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
     readCover(spawners, roots, result);
     if (result.ok())
         readSpots(spawners, roots, result);
+    if (result.ok())
+        BoardCheck(world, spawners, roots).run(result.coveredBy, result.boardProblems);
     world.shutdown();
     return result;
 }

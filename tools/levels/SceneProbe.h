@@ -5,6 +5,12 @@
 // its own highest part), spot contents from the trigger events of each spawner's release volume. Every
 // spring of a spawner rests where the first one rests, so what the first springs show holds for the whole
 // level. The probe also checks that the checker's own verdict (CantMove) agrees with the pairwise relation.
+//
+// And it checks the board as a player meets it on a portrait screen: every part of every spring lies on the
+// play area (on screen, above the holder row, under no control that takes presses), and every spring can be
+// tapped where a finger would tap once nothing lies over it — a spot of its own, a finger's width across,
+// where the UI pick finds nothing and the camera pick finds that spring (the springs over it set aside, the
+// others in place, as the moment its last cover leaves).
 #pragma once
 
 #include "Puzzle.h"
@@ -24,7 +30,10 @@ struct ProbeResult {
     int framesToSettle { 0 };
     // Empty when the scene settled and the relations are consistent.
     std::string problem;
+    // What a player could not do on this board: "spawner 3: its spring reaches off the play area", ...
+    std::vector<std::string> boardProblems;
     bool ok() const { return problem.empty(); }
+    bool playable() const { return ok() && boardProblems.empty(); }
 };
 
 ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed = 1);

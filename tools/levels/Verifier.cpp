@@ -16,7 +16,7 @@ bool LevelReport::winnable() const
 
 bool LevelReport::passed() const
 {
-    return loaded() && probe.ok() && winnable() && (!hasCertificate || certificate.wins);
+    return loaded() && probe.playable() && winnable() && (!hasCertificate || certificate.wins);
 }
 
 std::string LevelReport::line() const
@@ -36,6 +36,12 @@ std::string LevelReport::line() const
     }
     if (!probe.ok())
         return fmt::format("{}: board did not settle: {}", name, probe.problem);
+    if (!probe.boardProblems.empty()) {
+        std::string text = fmt::format("{}: board cannot be played as it stands:", name);
+        for (const auto& problem : probe.boardProblems)
+            text += "\n  " + problem;
+        return text;
+    }
     LevelMetrics shown = metrics;
     if (winnable() && shown.verdict != Verdict::Solvable) {
         shown.verdict = Verdict::Solvable;

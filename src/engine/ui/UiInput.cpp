@@ -86,6 +86,20 @@ GameObject* UiInput::pick(glm::vec2 screenPoint)
     return topmost;
 }
 
+std::vector<GameObject*> UiInput::pickEach(const std::vector<glm::vec2>& screenPoints)
+{
+    std::vector<GameObject*> hits(screenPoints.size(), nullptr);
+    for (Canvas* canvas : canvasesInDrawOrder()) {
+        for (std::size_t i = 0; i < screenPoints.size(); ++i) {
+            GameObject* hit = nullptr;
+            pickIn(canvas->gameObject(), screenPoints[i], hit);
+            if (hit)
+                hits[i] = hit;
+        }
+    }
+    return hits;
+}
+
 bool UiInput::handle(const PointerEvent& event)
 {
     switch (event.phase) {

@@ -42,6 +42,8 @@ public:
     UiTextInput* focusedTextInput() const;
     // The topmost raycast target under the screen point, or nullptr.
     GameObject* pick(glm::vec2 screenPoint);
+    // pick() of each point, with the canvases found once: for a tool that asks about many points of one frame.
+    std::vector<GameObject*> pickEach(const std::vector<glm::vec2>& screenPoints);
     // Active canvases, lowest sort order first; ties keep scene order. The order UI is drawn in.
     std::vector<Canvas*> canvasesInDrawOrder() const;
 

@@ -4,6 +4,7 @@
 
 #include "content/AutoplayBot.h"
 #include "content/GameScenes.h"
+#include "content/LevelJson.h"
 #include "content/LevelTemplates.h"
 #include "content/MainGamePlayScene.h"
 
@@ -282,12 +283,14 @@ TEST_F(Boosters, PriceLabelsShowTheCurrentPrice)
 
 class Continue : public Boosters {
 protected:
-    // Level 3 as shipped; two purple springs and a red one tapped into the row, then lost (the loss panel up,
-    // the time run out).
+    // A level 3 of three colours (tests/fixtures/levels/continue.json); two purple springs and a red one tapped
+    // into the row, then lost (the loss panel up, the time run out).
     void lose()
     {
-        content::LevelLibrary shipped(std::filesystem::path(COILIX_SOURCE_DIR) / "data");
-        build(3, {}, shipped.entry(3).value());
+        const auto path = std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures/levels/continue.json";
+        const auto read = content::parseLevelLayout(content::readLevelText(path).value(), path.string(), 3);
+        ASSERT_TRUE(read.ok());
+        build(3, {}, *read.layout);
         for (int index : { 2, 1, 3 }) {
             SpawnSpring& spawner = *world.find("SpringSpawner" + std::to_string(index))->getComponent<SpawnSpring>();
             spawners.push_back(&spawner);

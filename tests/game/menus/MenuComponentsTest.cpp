@@ -219,9 +219,9 @@ TEST(MenuComponents, DebugLevelInput)
     const CheatCase cases[] = {
         { "12", 12, true, false, "" },
         { "1", 1, true, false, "" },
-        { "100", 100, true, false, "" },
+        { "300", 300, true, false, "" }, // the last shipped level
         { "0", 7, false, true, "" },
-        { "101", 7, false, true, "" },
+        { "301", 7, false, true, "" },
         { "-3", 7, false, true, "" },
         { "abc", 7, false, false, "Invalid level input: \"abc\" is not a whole number" },
         { "12a", 7, false, false, "Invalid level input: \"12a\" is not a whole number" },
@@ -257,7 +257,7 @@ TEST(MenuComponents, DebugPanelInTheMenuReloadsItsMapAndIsNoPlayersPanel)
     game.developerRun = true;
     start(game, 7, content::kMainMenuScene);
     game.tap("DebugButton");
-    typeInto(game, "DebugLevelInput", "250");
+    typeInto(game, "DebugLevelInput", "350");
     game.tap("LoadLevelButton");
     ASSERT_TRUE(game.shown("DebugPanel/Card/WrongLevel"));
     typeInto(game, "DebugLevelInput", "30");
