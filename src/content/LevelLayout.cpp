@@ -296,7 +296,8 @@ void checkLockSpread(Checker& check, const LevelLayout& layout)
 int tipCharacters(const std::string& text)
 {
     int characters = 0;
-    for (unsigned char byte : text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F)
             return -1;
         if ((byte & 0xC0) != 0x80)

@@ -1,5 +1,6 @@
-// The spring-accounting check against a game broken on purpose: level 1 of the shipped scene, its
-// certificate tapped every 0.8 s through the pick, and one fault made in the middle of play, at the frame the
+// The spring-accounting check against a game broken on purpose: a level 1 in the shipped scene
+// (tests/fixtures/accounting/levels/001.json, a former shipped level 1), its certificate tapped every 0.8 s
+// through the pick, and one fault made in the middle of play, at the frame the
 // first merge starts. Each break must stop the run with its own breach; the same play without it has none.
 #include "support/ShippedGame.h"
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+const std::filesystem::path kLevels = std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures/accounting";
 
 // Level 1: spawner 1 holds Purple, Purple; spawner 2 Purple, Purple, Purple, Green, Green; spawner 3 Purple,
 // Green (in the order they come out).
@@ -83,6 +86,7 @@ TEST_P(BrokenMerge, StopsTheRunWithTheBreach)
     const BreakCase& c = GetParam();
     testsupport::ShippedGame game;
     game.failOnBreach = false;
+    game.gameData = kLevels;
     game.prepareAtLevel(1);
     game.open(content::kMainGamePlayScene);
     GameManager* manager = game.placed<GameManager>("GameManager");
@@ -118,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(SpringAccounting, BrokenMerge, ::testing::ValuesIn(kBre
 TEST(SpringAccounting, AnUnbrokenPlayAddsUpToTheEnd)
 {
     testsupport::ShippedGame game;
+    game.gameData = kLevels;
     game.prepareAtLevel(1);
     game.open(content::kMainGamePlayScene);
     play::PacedOrder order(game.runner(), kLevelOne);

@@ -69,7 +69,7 @@ void ShippedGame::open(const std::string& scene)
         m_notifications = std::make_shared<sdk::LocalNotifications>(*m_notificationOptions, notificationsFile());
         NotificationCenter::install(*m_world, m_notifications);
     }
-    content::GameSceneOptions options = content::gameSceneOptions(std::filesystem::path(COILIX_SOURCE_DIR) / "data");
+    content::GameSceneOptions options = content::gameSceneOptions(gameData.empty() ? std::filesystem::path(COILIX_SOURCE_DIR) / "data" : gameData);
     options.developer = developerRun;
     content::registerGameScenes(*m_world, options);
     if (m_boot)

@@ -103,6 +103,9 @@ public:
     play::SpringAccounting& accounting() { return *m_accounting; }
     // Off for a test that breaks the game on purpose and reads the breach from accounting() itself.
     bool failOnBreach { true };
+    // Where the following starts read levels/NNN.json from: the shipped data when empty, or a fixture set for
+    // a test that needs a level exactly as it is written there.
+    std::filesystem::path gameData;
 
     engine::CapturingLog log;
     // The starts after it is set are developer runs (--dev): the scenes carry the debug level panel.

@@ -46,8 +46,9 @@ TEST_P(GeneratedLevels, PassVerificationAndKeepTheCurvesPromises)
     ASSERT_TRUE(again);
     EXPECT_EQ(levels::writeLevelFile(*again), levels::writeLevelFile(file));
 
-    if (level == 1)
+    if (level == 1) {
         EXPECT_EQ(report.metrics.coverPairs, 0);
+    }
     if (level <= 5) {
         EXPECT_TRUE(file.layout.locks.empty());
         EXPECT_EQ(file.layout.sceneTimerSeconds, 0.0f);

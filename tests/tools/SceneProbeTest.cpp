@@ -20,17 +20,6 @@ content::LevelLayout fixture(const char* name)
     return read.ok() ? read.file->layout : content::LevelLayout {};
 }
 
-content::LevelLayout onBoard(std::vector<content::SpawnerLayout> spawners)
-{
-    content::LevelLayout layout;
-    layout.level = 20;
-    layout.timerTableSeconds = 60;
-    for (auto& spawner : spawners)
-        spawner.colors = { ColorOption::Red, ColorOption::Red, ColorOption::Red };
-    layout.spawners = std::move(spawners);
-    return layout;
-}
-
 // Fixture level 2: a long spring across the field lies over a short one, and the short one lies on the long
 // one's spot (so the long spawner's next spring waits for it).
 TEST(SceneProbe, LongSpringOverAShortOne)
