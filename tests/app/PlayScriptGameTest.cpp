@@ -9,7 +9,9 @@
 #include "support/CaseName.h"
 #include "support/ScratchDirectory.h"
 
+#include "content/LevelLayout.h"
 #include "game/lives/HeartManager.h"
+#include "levels/LevelFile.h"
 #include "game/state/FirstRunValues.h"
 
 #include "engine/ManualClock.h"
@@ -121,6 +123,35 @@ const std::string kFirstRunExpects = "expect MyLevel " + std::to_string(FirstRun
 
 const Start kFirstStart { {}, "until-scene MainGamePlay\n" };
 
+// Read as the case table is made (a level that does not read leaves its cases with an empty order, which fails).
+levels::LevelFile shippedLevel(int level)
+{
+    auto read = levels::readLevelFile(content::levelFilePath(COILIX_DATA_DIR, level));
+    return read.ok() ? *read.file : levels::LevelFile {};
+}
+
+// A shipped level's certificate as play-order takes it: "3 6 7 1 ...".
+std::string certificateOf(int level)
+{
+    std::string order;
+    for (int spawner : shippedLevel(level).extras.certificate)
+        order += (order.empty() ? "" : " ") + std::to_string(spawner + 1);
+    return order;
+}
+
+// Level 1 (nothing lies over anything there): spawner 1 tapped once more than it holds springs.
+const int kLevelOneFirstSpawner = [] {
+    const auto spawners = shippedLevel(1).layout.spawners;
+    return spawners.empty() ? 0 : static_cast<int>(spawners.front().colors.size());
+}();
+std::string oneTapTooMany()
+{
+    std::string order;
+    for (int tap = 0; tap <= kLevelOneFirstSpawner; ++tap)
+        order += tap == 0 ? "1" : " 1";
+    return order;
+}
+
 std::vector<ScriptCase> cases()
 {
     return {
@@ -227,13 +258,13 @@ std::vector<ScriptCase> cases()
         // Level 10 in its certificate's order at a player's pace, loaded from the debug panel.
         { "play-order wins level 10 at 0.8 s a tap with an empty row",
             { { {}, "until-scene MainGamePlay\ntap DebugButton\ntype DebugLevelInput 10\ntap LoadLevelButton\nframes 3\n"
-                    "play-order \"3 6 7 1 4 5 1 5 5 1 4 3 3 5 4 3 2 2\"\nwait 1.5\ntap NextLevelButton\nframes 3\nexpect MyLevel 11\n",
+                    "play-order \"" + certificateOf(10) + "\"\nwait 1.5\ntap NextLevelButton\nframes 3\nexpect MyLevel 11\n",
                 0, true } },
-            "play-order: 18 taps, one every 0.8 s, in ",
+            "play-order: " + std::to_string(shippedLevel(10).extras.certificate.size()) + " taps, one every 0.8 s, in ",
             { { "MyLevel", "11" } } },
         { "play-order names the tap that cannot land",
-            { { {}, "until-scene MainGamePlay\nplay-order \"1 1 1\" 0.15\n", app::kScriptFailed } },
-            "script line 2: play-order: tap 3 (spawner 1): spawner 1 has no springs left\n",
+            { { {}, "until-scene MainGamePlay\nplay-order \"" + oneTapTooMany() + "\" 0.15\n", app::kScriptFailed } },
+            "script line 2: play-order: tap " + std::to_string(kLevelOneFirstSpawner + 1) + " (spawner 1): spawner 1 has no springs left\n",
             {} },
         { "tap-spawner taps what the spawner shows, and names one that is not there",
             { { {}, "until-scene MainGamePlay\nframes 30\ntap-spawner 2\nwait 1\ntap-spawner 2\nwait 1\ncontrols\ntap-spawner 9\n",
