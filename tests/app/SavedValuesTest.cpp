@@ -107,6 +107,43 @@ TEST_F(SavedValues, FirstRunSetUpIsInTheFileAtOnce)
     EXPECT_TRUE(game.shutdown());
 }
 
+// Every first-run value of both savers is written with the mark that says the first run is done, before
+// anything else of a start marks anything: after a first start ended at any frame (here a clean quit after
+// 1 to 4 frames, as `--frames 3` does; StoreKill covers kills), the next start goes on from the whole set.
+TEST_F(SavedValues, AFirstStartEndedEarlyLosesNoFirstRunValue)
+{
+    for (int frames = 1; frames <= 4; ++frames) {
+        SCOPED_TRACE(frames);
+        for (const auto& entry : std::filesystem::directory_iterator(saves.path()))
+            std::filesystem::remove_all(entry.path());
+        {
+            app::Game game(setup());
+            engine::HeadlessRunner runner(game.world());
+            runner.step(frames);
+            EXPECT_TRUE(game.shutdown());
+        }
+        {
+            const engine::KeyValueStore afterFirst(file());
+            if (afterFirst.hasKey("PlayingFirstTimeLoading")) {
+                EXPECT_EQ(afterFirst.getInt(FirstRunValues::WrittenKey), 1) << "the start was marked before the first-run values";
+            }
+        }
+        app::Game game(setup());
+        engine::HeadlessRunner runner(game.world());
+        runner.step(120);
+        EXPECT_TRUE(game.shutdown());
+        const engine::KeyValueStore stored(file());
+        for (const char* key : FirstRunValues::Keys)
+            EXPECT_TRUE(stored.hasKey(key)) << key;
+        EXPECT_EQ(stored.getInt("MyLevel"), FirstRunValues::MyLevel);
+        EXPECT_EQ(stored.getInt("PunchPowerCounts"), FirstRunValues::PunchPowerCounts);
+        EXPECT_EQ(stored.getInt("KeyCounts"), FirstRunValues::KeyCounts);
+        EXPECT_EQ(stored.getInt("WatchCounts"), FirstRunValues::WatchCounts);
+        EXPECT_EQ(stored.getInt("Tickets"), FirstRunValues::Tickets);
+        EXPECT_EQ(stored.getFloat("Money"), FirstRunValues::Money);
+    }
+}
+
 // Saved times that cannot be read (a broken write, an edit by hand): the warning names the key, the text and what
 // is wrong with it, once, however many frames run; the game plays on from its usual fallback.
 TEST_F(SavedValues, UnreadableSavedTimesAreReportedOnceAndPlayGoesOn)

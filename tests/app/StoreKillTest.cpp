@@ -7,7 +7,9 @@
 // do not hold) nor jumped by more than one level's reward (an item held that was never paid). Every round
 // goes on from the saves the one before left.
 //
-// COILIX_KILL_ROUNDS sets the number of rounds (6 by default); docs/reliability.md has the long run.
+// The first session gets rounds of its own: killed at a random moment of its start, from no saves at all.
+//
+// COILIX_KILL_ROUNDS sets the number of rounds of each (6 by default); docs/reliability.md has the long run.
 #include "app/Game.h"
 #include "app/PlayerStore.h"
 #include "app/Soak.h"
@@ -19,6 +21,7 @@
 #include "game/economy/ShopSysten.h"
 #include "game/level/BuyGamePlaySystem.h"
 #include "game/level/LevelSystemGamePlay.h"
+#include "game/state/FirstRunValues.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -245,6 +248,76 @@ TEST(StoreKill, ProgressSurvivesSigkillAtRandomMoments)
     EXPECT_GT(reports, 0) << "no write-out reached the saves in any round: the kills came before the game got going";
     std::printf("kill rounds survived: %d, write-outs seen: %d, purchases seen written: %d, saves now at %s\n", total, reports, purchases,
         describe(floor).c_str());
+}
+
+// The first session, killed at a random moment of its start (before the loading scene, around the first
+// write-out, in the first level's set-up; a probe found 12 of 123 such kills losing the level and the starter
+// boosters): whatever the moment, the saves hold a fresh install or every first-run value, and the next
+// start goes on from all of them. Each round starts from no saves at all.
+TEST(StoreKill, FirstRunValuesSurviveAKillInTheFirstSession)
+{
+    std::mt19937 random(static_cast<unsigned>(std::getenv("COILIX_KILL_SEED") ? std::atoi(std::getenv("COILIX_KILL_SEED")) : 20270105));
+    std::uniform_int_distribution<int> delayUs(0, 300'000);
+    Progress firstRun;
+    {
+        engine::KeyValueStore given;
+        FirstRunValues::writeIfFirstRun(given);
+        firstRun = progressOf(given);
+    }
+    const int total = rounds();
+    int marked = 0;
+    int lost = 0;
+    for (int round = 0; round < total; ++round) {
+        testsupport::ScratchDirectory saves;
+        const std::filesystem::path file = saves / "prefs.sqlite";
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ASSERT_GE(nowhere, 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            playUntilKilled(saves.path(), nowhere, static_cast<std::uint64_t>(round + 1));
+        ::close(nowhere);
+        const int delay = delayUs(random);
+        ::usleep(static_cast<useconds_t>(delay));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ": status " << status;
+
+        std::string verdict;
+        ASSERT_TRUE(!std::filesystem::exists(file) || wholeFile(file, verdict)) << "round " << round << ": " << verdict;
+        bool whole = true;
+        if (std::filesystem::exists(file)) {
+            const engine::KeyValueStore afterKill(file);
+            if (afterKill.getInt(FirstRunValues::WrittenKey) != 0 || afterKill.hasKey("PlayingFirstTimeLoading")) {
+                ++marked;
+                for (const char* key : FirstRunValues::Keys)
+                    whole = whole && afterKill.hasKey(key);
+            }
+        }
+
+        {
+            engine::CapturingLog quiet;
+            auto opened = app::openPlayerStore({ saves.path(), false });
+            ASSERT_TRUE(opened) << opened.error();
+            app::GameSetup setup;
+            setup.store = opened->store;
+            setup.gameData = COILIX_DATA_DIR;
+            app::Game game(std::move(setup));
+            engine::HeadlessRunner runner(game.world());
+            runner.step(120);
+            ASSERT_TRUE(game.shutdown());
+        }
+        const engine::KeyValueStore next(file);
+        for (const char* key : FirstRunValues::Keys)
+            whole = whole && next.hasKey(key);
+        const Progress stored = progressOf(next);
+        whole = whole && stored.atLeast(firstRun);
+        EXPECT_TRUE(whole) << "round " << round << " (killed after " << delay << " us): the next start holds " << describe(stored)
+                           << ", a new player starts with " << describe(firstRun);
+        lost += whole ? 0 : 1;
+    }
+    std::printf("first-session kill rounds: %d, killed after the first mark: %d, rounds that lost a first-run value: %d\n", total, marked, lost);
 }
 
 }

@@ -1,5 +1,7 @@
 #include "game/menus/Loading.h"
 
+#include "game/state/FirstRunValues.h"
+
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -24,6 +26,8 @@ void Loading::start()
 void Loading::StartLoading()
 {
     auto& store = world().store();
+    // The first thing a start marks: the first-run values go with the first mark, before this one.
+    FirstRunValues::writeIfFirstRun(store);
     if (store.getInt(kFirstLoadingKey, 0) == 0) {
         sceneName = "MainGamePlay";
         store.setInt(kFirstLoadingKey, 1);

@@ -1,11 +1,20 @@
-// FirstRunValues: what a new player starts with, in one place.
+// FirstRunValues: what a new player starts with, in one place, and the one write that gives it to them.
 //
 // The scene objects that hold the balances (MoneySystem, TicketSystem, SuperPowers, LevelSystemGamePlay)
-// carry these values until a saver loads stored ones; the saver created first on a fresh install writes
-// them. Changing a value here changes only what new players get: stored balances are never touched.
+// carry these values until a saver loads stored ones. On a fresh install (no "PlayingFirstTime") whatever of
+// the game runs first (the loading scene on a start, a saver where a scene opens without it) writes every
+// first-run value of both savers together with that mark, in one write-out, at once, before it marks
+// anything of its own. So a quit or a kill at any moment leaves either a fresh install or the whole set: the
+// menu saver can no longer mark the first run done with only its coins and tickets, leaving the gameplay
+// saver to load no level and no starter boosters. Changing a value here changes only what new players get:
+// stored balances are never touched.
 #pragma once
 
 #include <array>
+
+namespace engine {
+class KeyValueStore;
+}
 
 struct FirstRunValues {
     static constexpr int MyLevel = 1;
@@ -15,8 +24,11 @@ struct FirstRunValues {
     static constexpr int KeyCounts = 1;
     static constexpr int WatchCounts = 1;
 
-    // Set once a saver has written the values; until then the next start writes them over whatever is stored.
+    // Set together with the values; until then the next start writes them over whatever is stored.
     static constexpr const char* WrittenKey = "PlayingFirstTime";
     // The keys that first write sets.
     static constexpr std::array<const char*, 6> Keys { "MyLevel", "Money", "Tickets", "PunchPowerCounts", "KeyCounts", "WatchCounts" };
+
+    // On a fresh install, writes every value above and WrittenKey in one write-out, at once; true when it did.
+    static bool writeIfFirstRun(engine::KeyValueStore& store);
 };

@@ -2,8 +2,8 @@
 // and tickets between the scene and the store.
 //
 // Owned keys, overwritten at every Save(): "Money", "PunchPowerCounts", "KeyCounts", "WatchCounts", "MyLevel",
-// "Tickets". When created it loads, or on a fresh install (no "PlayingFirstTime") writes the scene's values and
-// sets that flag; the components that read these values in their own awake() must be created after it. It
+// "Tickets". When created it loads (on a fresh install after writing every first-run value, see
+// FirstRunValues.h); the components that read these values in their own awake() must be created after it. It
 // saves on every focus and pause change and at quit, and never flushes. A missing "MyLevel" loads as level 1
 // (levels count from 1; level 0 would place no board). A reference the scene left empty is skipped with a
 // warning.

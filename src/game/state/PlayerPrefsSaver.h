@@ -3,7 +3,7 @@
 //
 // Owned keys, overwritten at every Save(): "Money", "Tickets", "CoilixSkin", "BackGroundSkin", and the
 // ownership flags "Bought2".."Bought9", "BoughtBack2".."BoughtBack18" (only ever written as 1). When created it
-// loads, or on a fresh install (no "PlayingFirstTime") writes the scene's values and sets that flag. It saves
+// loads (on a fresh install after writing every first-run value, see FirstRunValues.h). It saves
 // on every focus and pause change and at quit; it never flushes (the store writes out at pause, scene change
 // and quit).
 // A reference the scene left empty is skipped with a warning, so its keys keep their stored values.

@@ -14,14 +14,8 @@ PrefsSaver::PrefsSaver(const char* name)
 
 void PrefsSaver::awake()
 {
-    engine::KeyValueStore& store = world().store();
-    if (store.getInt(FirstRunValues::WrittenKey) != 0) {
-        Load();
-        return;
-    }
-    Save();
-    store.setInt(FirstRunValues::WrittenKey, 1);
-    store.flush();
+    FirstRunValues::writeIfFirstRun(world().store());
+    Load();
 }
 
 void PrefsSaver::onApplicationFocus(bool)

@@ -1,10 +1,10 @@
 // PrefsSaver: what the two savers share: the first-run rule and saving at every focus, pause and quit.
 //
-// When created, a saver loads its keys, or on a fresh install (no "PlayingFirstTime") writes the scene's
-// values and sets that flag. Either direction of a focus or pause change may be the last moment before the
-// process is gone, and a desktop window can close without either, so all three save. Savers flush only the
-// first-run set-up, at once: a kill in the first level must not cost a new player the starter gifts. All else
-// the store writes out at pause, scene change and quit.
+// When created, a saver loads its keys; on a fresh install (no "PlayingFirstTime") it first writes every
+// first-run value of both savers with that flag, at once (FirstRunValues.h): a kill in the first level must
+// not cost a new player the starter gifts. Either direction of a focus or pause change may be the last moment
+// before the process is gone, and a desktop window can close without either, so all three save. All else the
+// store writes out at pause, scene change and quit.
 #pragma once
 
 #include "engine/Component.h"

@@ -59,18 +59,29 @@ TEST(Savers, TheFirstStartWritesTheGameplayValuesAndTheMenuLoadsThem)
     EXPECT_EQ(game.store().getInt("BackGroundSkin"), 0);
 }
 
-TEST(Savers, OnlyTheFirstSaverOfAFreshInstallWritesFirstRunValues)
+// The menu opened first on a fresh install (a first start killed after the loading scene marked its own
+// step) writes the gameplay saver's first-run values too, with the mark: the gameplay saver then loads the
+// level and the three starter boosters instead of nothing.
+TEST(Savers, WhicheverSaverComesFirstWritesEveryFirstRunValueWithTheMark)
 {
     ShippedGame game;
+    game.prepare([](engine::KeyValueStore& store) { store.setInt("PlayingFirstTimeLoading", 1); });
     ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
-    EXPECT_EQ(game.store().getInt("PlayingFirstTime"), 1);
-    EXPECT_FLOAT_EQ(game.store().getFloat("Money"), FirstRunValues::Money);
+    {
+        // In the file at once, as a kill now would leave it.
+        const engine::KeyValueStore file(game.storeFile());
+        EXPECT_EQ(file.getInt("PlayingFirstTime"), 1);
+        for (const char* key : FirstRunValues::Keys)
+            EXPECT_TRUE(file.hasKey(key)) << key;
+    }
+    EXPECT_FLOAT_EQ(money(game).Money, FirstRunValues::Money);
     game.close();
 
-    // The gameplay saver now loads: the boosters the menu never wrote read 0, but the level still counts from 1.
     ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
-    EXPECT_EQ(powers(game).PunchPowerCounts, 0);
-    EXPECT_EQ(level(game).MyLevel, 1);
+    EXPECT_EQ(powers(game).PunchPowerCounts, FirstRunValues::PunchPowerCounts);
+    EXPECT_EQ(powers(game).KeyCounts, FirstRunValues::KeyCounts);
+    EXPECT_EQ(powers(game).WatchCounts, FirstRunValues::WatchCounts);
+    EXPECT_EQ(level(game).MyLevel, FirstRunValues::MyLevel);
     EXPECT_FLOAT_EQ(money(game).Money, FirstRunValues::Money);
 }
 
