@@ -66,10 +66,12 @@ void MeshBatch::upload()
     if (count == 0)
         return;
     glBindBuffer(GL_ARRAY_BUFFER, m_instances);
-    if (count > m_capacity)
+    // New storage only when it must grow: orphaning it every frame had llvmpipe hold on to tens of megabytes
+    // of old copies, where writing into the same storage costs no measurable wait.
+    if (count > m_capacity) {
         m_capacity = count + count / 2;
-    // Orphaning lets the driver hand out fresh storage instead of waiting for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+    }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_opaque.size() * sizeof(InstanceData)), m_opaque.data());
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m_opaque.size() * sizeof(InstanceData)),
         static_cast<GLsizeiptr>(m_blended.size() * sizeof(InstanceData)), m_blended.data());

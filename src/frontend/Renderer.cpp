@@ -84,6 +84,7 @@ void Renderer::submit(glm::ivec2 pixelSize)
         m_scene->drawShadows();
     m_target.begin(pixelSize);
     m_stats.samples = m_target.samples();
+    m_stats.antialiasing = m_target.mode();
     glDepthMask(GL_TRUE);
     glClearColor(m_clear.r, m_clear.g, m_clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -94,7 +95,7 @@ void Renderer::submit(glm::ivec2 pixelSize)
     if (m_hasCamera)
         m_stats.drawCalls += m_scene->draw(m_viewProjection);
     // The UI's shapes and glyphs smooth their own edges, so it draws after the resolve at one sample a
-    // pixel: on a software rasteriser full-screen panels would otherwise be shaded once per sample.
+    // pixel, unsmoothed: on a software rasteriser full-screen panels would otherwise be shaded once per sample.
     m_target.resolve();
     m_ui->draw(glm::vec2(pixelSize));
     m_stats.drawCalls += m_stats.uiQuads > 0 ? 1 : 0;

@@ -1,7 +1,8 @@
 // Renderer: one frame of the world on the current GL framebuffer: the camera's backdrop gradient, the scene
 // through the main camera, then the UI canvases on top.
 //
-// The frame is drawn multisampled (RenderTarget) and resolved onto the window's framebuffer, where
+// The frame's world is drawn anti-aliased (RenderTarget: multisampled on a GPU, smoothed by a pass on a
+// software rasteriser) onto the window's framebuffer, where
 // readPixels() and the developer overlay find it. Without a main camera (an object tagged "MainCamera"
 // with an enabled Camera) only the UI draws, over a dark clear colour. Work is split in two measurable
 // halves: prepare() walks the world on the CPU, submit() issues the GL calls; render() does both.
@@ -30,8 +31,9 @@ struct RenderStats {
     std::size_t instances { 0 };
     std::size_t uiQuads { 0 };
     int drawCalls { 0 };
-    // Samples per pixel of the frame (1: no anti-aliasing was available).
+    // Samples per pixel of the frame (1: one sample, smoothed by a pass or not anti-aliased).
     int samples { 1 };
+    Antialiasing antialiasing { Antialiasing::None };
 };
 
 class Renderer {

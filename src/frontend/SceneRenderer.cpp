@@ -25,8 +25,11 @@ layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+// Per instance, so flat: nothing to interpolate, and the colour is made linear once a vertex, not a fragment.
+flat out vec4 vColor;
+flat out vec3 vBase;
 flat out vec4 vParams;
+vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -37,6 +40,7 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vColor = iColor;
+    vBase = toLinear(iColor.rgb);
     vParams = iParams;
 }
 )";
@@ -45,7 +49,8 @@ void main() {
 // half-lit face is really half as bright. Unlit colours (markers, particles) pass through as authored.
 const char* kFragmentShader = R"(in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
+flat in vec3 vBase;
 flat in vec4 vParams;
 uniform vec3 uLight;
 uniform vec3 uEye;
@@ -56,14 +61,13 @@ uniform sampler2D uShadow;
 uniform vec4 uShadowRegion;
 uniform float uShadowOn;
 out vec4 fragColor;
-vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
 vec3 toSrgb(vec3 c) { return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }
 void main() {
     if (vParams.x < 0.5) {
         fragColor = vColor;
         return;
     }
-    vec3 base = toLinear(vColor.rgb);
+    vec3 base = vBase;
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
     // Open meshes are seen from both sides: light the side that faces the eye.

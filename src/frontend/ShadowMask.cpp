@@ -143,9 +143,11 @@ bool ShadowMask::draw(glm::vec3 towardsLight)
     if (!m_blobs.empty()) {
         glBindVertexArray(m_vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_instances);
-        if (m_blobs.size() > m_capacity)
+        // New storage only when it must grow (see MeshBatch::upload).
+        if (m_blobs.size() > m_capacity) {
             m_capacity = m_blobs.size() + m_blobs.size() / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * sizeof(glm::vec4)), nullptr, GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * sizeof(glm::vec4)), nullptr, GL_STREAM_DRAW);
+        }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_blobs.size() * sizeof(glm::vec4)), m_blobs.data());
         m_program.use();
         glm::vec4 r = region();

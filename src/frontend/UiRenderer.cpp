@@ -491,9 +491,11 @@ void UiRenderer::draw(glm::vec2 screenSize)
     glBindVertexArray(m_vao);
     ensureIndices(quads);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    if (m_vertices.size() > m_vboCapacity)
+    // New storage only when it must grow (see MeshBatch::upload).
+    if (m_vertices.size() > m_vboCapacity) {
         m_vboCapacity = m_vertices.size() + m_vertices.size() / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), m_vertices.data());
     m_program.use();
     glUniform2f(m_screen, screenSize.x, screenSize.y);

@@ -239,20 +239,37 @@ protected:
 
 }
 
-// The slanted edges of an unlit red box on blue are blended where the edge crosses a pixel: with samples,
-// intermediate colours appear on both edges of a row; without (the fall-back), the edge is a hard step.
-TEST_F(LooksTest, SlantedEdgesAreAntiAliasedUnlessTheFallBackIsInUse)
+// The slanted edges of an unlit red box on blue are blended where the edge crosses a pixel, whether by samples
+// (a GPU's way) or by the smoothing pass (a software rasteriser's, the default on llvmpipe); without either
+// (one sample asked for), the edge is a hard step.
+TEST_F(LooksTest, SlantedEdgesAreAntiAliasedEitherWayUnlessOneSampleIsAskedFor)
 {
     tiltedRedBoxOnBlue();
-    frontend::Renderer smooth({}, 4);
-    render(smooth);
-    ASSERT_GE(smooth.stats().samples, 2) << "llvmpipe offers multisampling; the renderer should use it";
-    EXPECT_GE(blendedPixelsOnTheMiddleRow(), 2);
-    expectNear(at(kWidth / 2, kHeight / 2), { 255, 0, 0 }, "box centre");
+    {
+        frontend::Renderer chosen({}, 4);
+        render(chosen);
+        EXPECT_EQ(chosen.stats().antialiasing, frontend::Antialiasing::PostProcess) << "llvmpipe pays for every sample";
+        EXPECT_GE(blendedPixelsOnTheMiddleRow(), 2);
+    }
+    const std::pair<const char*, frontend::Antialiasing> forced[] = {
+        { "multisample", frontend::Antialiasing::Multisample },
+        { "postprocess", frontend::Antialiasing::PostProcess },
+    };
+    for (const auto& [name, mode] : forced) {
+        setenv("COILIX_ANTIALIASING", name, 1);
+        frontend::Renderer smooth({}, 4);
+        render(smooth);
+        unsetenv("COILIX_ANTIALIASING");
+        EXPECT_EQ(smooth.stats().antialiasing, mode) << name;
+        EXPECT_EQ(smooth.stats().samples >= 2, mode == frontend::Antialiasing::Multisample) << name;
+        EXPECT_GE(blendedPixelsOnTheMiddleRow(), 2) << name;
+        expectNear(at(kWidth / 2, kHeight / 2), { 255, 0, 0 }, "box centre");
+    }
 
     frontend::Renderer hard({}, 1);
     render(hard);
     EXPECT_EQ(hard.stats().samples, 1);
+    EXPECT_EQ(hard.stats().antialiasing, frontend::Antialiasing::None);
     EXPECT_EQ(blendedPixelsOnTheMiddleRow(), 0);
     expectNear(at(kWidth / 2, kHeight / 2), { 255, 0, 0 }, "box centre without anti-aliasing");
 }
