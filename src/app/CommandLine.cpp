@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "engine/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <getopt.h>
@@ -14,7 +16,7 @@ template<class T>
 engine::Result<T> parseNumber(std::string_view text)
 {
     T value {};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc {} || end != text.data() + text.size())
         return engine::Error { "'" + std::string(text) + "' is not a number" };
     return value;

@@ -1,5 +1,7 @@
 #include "PlayScript.h"
 
+#include "engine/NumberText.h"
+
 #include "CommandLine.h"
 
 #include <charconv>
@@ -87,7 +89,7 @@ engine::Result<std::vector<std::string>> splitWords(std::string_view line)
 engine::Result<double> number(std::string_view word, double low, double high, std::string_view what)
 {
     double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [end, error] = engine::fromChars(word.data(), word.data() + word.size(), value);
     // from_chars reads "nan" and "inf"; the range test below refuses both.
     if (word.empty() || error != std::errc {} || end != word.data() + word.size() || !(value >= low && value <= high)) {
         char range[96];

@@ -2,6 +2,7 @@
 
 #include "game/state/FirstRunValues.h"
 
+#include "engine/NumberText.h"
 #include "engine/DataPaths.h"
 #include "engine/KeyValueStore.h"
 
@@ -36,7 +37,7 @@ engine::Result<engine::StoredValue> parseValue(engine::ValueType type, std::stri
     }
     case engine::ValueType::Float: {
         float value = 0;
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        const auto [stop, error] = engine::fromChars(text.data(), end, value);
         if (text.empty() || error != std::errc {} || stop != end || !std::isfinite(value))
             return notOfType;
         return engine::StoredValue(value);
@@ -102,7 +103,7 @@ std::string valueText(const engine::StoredValue& value)
         return escaped(*text);
     std::array<char, 64> buffer {};
     const auto result = std::holds_alternative<float>(value)
-        ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<float>(value))
+        ? engine::toChars(buffer.data(), buffer.data() + buffer.size(), std::get<float>(value))
         : std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<std::int32_t>(value));
     return std::string(buffer.data(), result.ptr);
 }

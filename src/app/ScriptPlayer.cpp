@@ -9,6 +9,7 @@
 #include "play/PacedPlay.h"
 #include "play/SpringAccounting.h"
 
+#include "engine/NumberText.h"
 #include "engine/Collider.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -53,7 +54,7 @@ std::string describeStored(const engine::KeyValueStore& store, std::string_view 
         return "int " + std::to_string(store.getInt(key));
     case engine::ValueType::Float: {
         char text[32];
-        auto end = std::to_chars(text, text + sizeof text, store.getFloat(key)).ptr;
+        auto end = engine::toChars(text, text + sizeof text, store.getFloat(key)).ptr;
         return "float " + std::string(text, end);
     }
     case engine::ValueType::Text:
@@ -74,7 +75,7 @@ bool storedEquals(const engine::KeyValueStore& store, std::string_view key, std:
     }
     case engine::ValueType::Float: {
         float value = 0;
-        auto [stop, error] = std::from_chars(written.data(), end, value);
+        auto [stop, error] = engine::fromChars(written.data(), end, value);
         return error == std::errc {} && stop == end && value == store.getFloat(key);
     }
     case engine::ValueType::Text:

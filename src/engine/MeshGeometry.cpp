@@ -1,8 +1,8 @@
 #include "MeshGeometry.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -209,8 +209,11 @@ std::uint64_t meshKey(const Mesh& mesh)
     if (mesh.shape != MeshShape::Box && mesh.shape != MeshShape::Quad)
         mix(static_cast<std::uint64_t>(mesh.segments));
     if (mesh.shape == MeshShape::RingSegment) {
-        for (float f : { mesh.innerRadius, mesh.outerRadius, mesh.height, mesh.arcDegrees })
-            mix(std::bit_cast<std::uint32_t>(f));
+        for (float f : { mesh.innerRadius, mesh.outerRadius, mesh.height, mesh.arcDegrees }) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            mix(bits);
+        }
         mix(static_cast<std::uint64_t>(mesh.profileSegments));
     }
     return key;

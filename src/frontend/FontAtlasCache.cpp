@@ -1,7 +1,6 @@
 #include "FontAtlasCache.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +38,12 @@ public:
         for (int i = 0; i < 8; ++i)
             bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void f32(float v)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        u32(bits);
+    }
 
     std::vector<std::uint8_t> bytes;
 };
@@ -63,7 +67,13 @@ public:
         std::uint64_t low = u32();
         return low | static_cast<std::uint64_t>(u32()) << 32;
     }
-    float f32() { return std::bit_cast<float>(u32()); }
+    float f32()
+    {
+        const std::uint32_t bits = u32();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
     std::span<const std::uint8_t> take(std::size_t n)
     {
         auto part = m_bytes.subspan(m_at, n);

@@ -1,5 +1,7 @@
 #include "AnalyticsParameters.h"
 
+#include "engine/NumberText.h"
+
 #include <array>
 #include <charconv>
 
@@ -11,7 +13,7 @@ template<class F>
 std::string shortest(F value)
 {
     std::array<char, 64> buffer {};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    auto [end, error] = engine::toChars(buffer.data(), buffer.data() + buffer.size(), value);
     if (error != std::errc {})
         return std::to_string(value);
     return std::string(buffer.data(), end);

@@ -1,8 +1,11 @@
 #include "Decimal.h"
 
+#include "engine/NumberText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -92,11 +95,12 @@ engine::Result<Decimal> Decimal::fromDouble(double value)
     if (!std::isfinite(value))
         return engine::Error { "a revenue that is not a number cannot be a decimal" };
     // Scientific form with 14 digits after the point: exactly the 15 significant digits kept.
+    // As printf's %.14e, which is what std::to_chars writes in this format.
     std::array<char, 64> buffer {};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific, 14);
-    if (error != std::errc {})
+    const int written = std::snprintf(buffer.data(), buffer.size(), "%.14e", value);
+    if (written <= 0 || static_cast<std::size_t>(written) >= buffer.size())
         return engine::Error { "the number could not be written as decimal digits" };
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(written));
 
     const bool negative = text.front() == '-';
     Wide mantissa = 0;
@@ -209,7 +213,7 @@ double Decimal::toDouble() const
 {
     const std::string text = toText();
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    engine::fromChars(text.data(), text.data() + text.size(), value);
     return value;
 }
 

@@ -1,5 +1,7 @@
 #include "RemoteFields.h"
 
+#include "engine/NumberText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -171,7 +173,7 @@ engine::Result<float> parseRemoteFloat(std::string_view text)
     if (i != rest.size())
         return notANumber;
     double value = 0;
-    auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    auto [end, error] = engine::fromChars(plain.data(), plain.data() + plain.size(), value);
     if (end != plain.data() + plain.size())
         return notANumber;
     // An exponent too small for a double reads as zero, as it would as a float.
@@ -249,7 +251,7 @@ std::string remoteJsonText(float value)
     if (!std::isfinite(value))
         return "null";
     std::array<char, 32> buffer {};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    auto [end, error] = engine::toChars(buffer.data(), buffer.data() + buffer.size(), value);
     std::string text(buffer.data(), end);
     // Written as a JSON fraction, as a float is: 60 reads back as a float field's 60.0.
     if (text.find_first_of(".e") == std::string::npos)

@@ -2,6 +2,7 @@
 
 #include "framework/analytics/AdsAnalytics.h"
 
+#include "engine/NumberText.h"
 #include "engine/DateText.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -19,7 +20,7 @@ constexpr const char* kLevelCountKey = "level_count";
 std::string hoursText(double hours)
 {
     std::array<char, 32> buffer {};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hours);
+    auto [end, error] = engine::toChars(buffer.data(), buffer.data() + buffer.size(), hours);
     return error == std::errc {} ? std::string(buffer.data(), end) : std::to_string(hours);
 }
 
