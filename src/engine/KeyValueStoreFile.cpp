@@ -196,6 +196,24 @@ struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
 
+// The desktop's store file: one SQLite connection with the two statements a write-out needs.
+class SqliteFile final : public KeyValueStoreFile {
+public:
+    explicit SqliteFile(sqlite3* db);
+    ~SqliteFile() override;
+    bool prepare(std::string& error);
+    Result<void> write(const std::vector<StoreChange>& changes) override;
+
+private:
+    Result<void> writeRows(const std::vector<StoreChange>& changes);
+    bool execute(const char* sql);
+    std::string lastError() const;
+
+    sqlite3* m_db { nullptr };
+    sqlite3_stmt* m_upsert { nullptr };
+    sqlite3_stmt* m_delete { nullptr };
+};
+
 }
 
 OpenResult KeyValueStoreFile::readOnly(const std::filesystem::path& path)
@@ -246,7 +264,7 @@ OpenResult KeyValueStoreFile::open(const std::filesystem::path& path, const Stor
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-    std::unique_ptr<KeyValueStoreFile> file(new KeyValueStoreFile(raw));
+    auto file = std::make_unique<SqliteFile>(raw);
     if (code != SQLITE_OK)
         return failed(classify(code, existed), errorText(raw));
     sqlite3_extended_result_codes(raw, 1);
@@ -267,12 +285,12 @@ OpenResult KeyValueStoreFile::open(const std::filesystem::path& path, const Stor
     return result;
 }
 
-KeyValueStoreFile::KeyValueStoreFile(sqlite3* db)
+SqliteFile::SqliteFile(sqlite3* db)
     : m_db(db)
 {
 }
 
-KeyValueStoreFile::~KeyValueStoreFile()
+SqliteFile::~SqliteFile()
 {
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
@@ -280,7 +298,7 @@ KeyValueStoreFile::~KeyValueStoreFile()
     sqlite3_close(m_db);
 }
 
-bool KeyValueStoreFile::prepare(std::string& error)
+bool SqliteFile::prepare(std::string& error)
 {
     if (sqlite3_prepare_v3(m_db, Upsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) != SQLITE_OK
         || sqlite3_prepare_v3(m_db, Delete, -1, SQLITE_PREPARE_PERSISTENT, &m_delete, nullptr) != SQLITE_OK) {
@@ -290,7 +308,7 @@ bool KeyValueStoreFile::prepare(std::string& error)
     return true;
 }
 
-Result<void> KeyValueStoreFile::write(const std::vector<StoreChange>& changes)
+Result<void> SqliteFile::write(const std::vector<StoreChange>& changes)
 {
     if (!execute("BEGIN IMMEDIATE"))
         return Error { lastError() };
@@ -302,7 +320,7 @@ Result<void> KeyValueStoreFile::write(const std::vector<StoreChange>& changes)
     return written;
 }
 
-Result<void> KeyValueStoreFile::writeRows(const std::vector<StoreChange>& changes)
+Result<void> SqliteFile::writeRows(const std::vector<StoreChange>& changes)
 {
     for (const StoreChange& change : changes) {
         sqlite3_stmt* statement = change.value ? m_upsert : m_delete;
@@ -331,12 +349,12 @@ Result<void> KeyValueStoreFile::writeRows(const std::vector<StoreChange>& change
     return {};
 }
 
-bool KeyValueStoreFile::execute(const char* sql)
+bool SqliteFile::execute(const char* sql)
 {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-std::string KeyValueStoreFile::lastError() const
+std::string SqliteFile::lastError() const
 {
     return errorText(m_db);
 }

@@ -1,8 +1,11 @@
-// KeyValueStoreFile: the SQLite file behind a KeyValueStore: opening, loading every row, and writing a batch
-// of changes as one transaction.
+// KeyValueStoreFile: where a KeyValueStore keeps its values: opening, loading every row, and writing a batch of
+// changes as one step that lands whole or not at all.
 //
-// It knows nothing of caching or retries; the store decides what to do when opening or writing fails. Keys and
-// texts always travel as bound parameters. One connection, used from one thread.
+// This and DatabaseFile (setting a damaged one aside) are all of the store that differs between platforms: on
+// the desktop an SQLite file (KeyValueStoreFile.cpp), in the browser one snapshot in the page's storage
+// (web/KeyValueStoreFile.cpp); the store itself is the same code on both. It knows nothing of caching or
+// retries; the store decides what to do when opening or writing fails. On the desktop keys and texts always
+// travel as bound parameters. One connection, used from one thread.
 #pragma once
 
 #include "Result.h"
@@ -13,9 +16,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -58,24 +58,16 @@ public:
     // file that cannot be opened for writing. The result has no file to write through.
     static OpenResult readOnly(const std::filesystem::path& path);
 
-    ~KeyValueStoreFile();
+    virtual ~KeyValueStoreFile() = default;
     KeyValueStoreFile(const KeyValueStoreFile&) = delete;
     KeyValueStoreFile& operator=(const KeyValueStoreFile&) = delete;
 
     // All changes in one transaction: either every one of them reaches the file or none does. On failure the
     // error says why.
-    Result<void> write(const std::vector<StoreChange>& changes);
+    virtual Result<void> write(const std::vector<StoreChange>& changes) = 0;
 
-private:
-    explicit KeyValueStoreFile(sqlite3* db);
-    bool prepare(std::string& error);
-    Result<void> writeRows(const std::vector<StoreChange>& changes);
-    bool execute(const char* sql);
-    std::string lastError() const;
-
-    sqlite3* m_db { nullptr };
-    sqlite3_stmt* m_upsert { nullptr };
-    sqlite3_stmt* m_delete { nullptr };
+protected:
+    KeyValueStoreFile() = default;
 };
 
 }
