@@ -13,11 +13,15 @@ else()
 endif()
 
 # Sets `out` to the .cpp files under `dir` for this platform: every shared file, less the desktop-only files
-# named after DESKTOP (paths relative to `dir`) in a browser build, plus the platform's own folder.
+# named after DESKTOP (paths relative to `dir`) in a browser build, plus those in the platform's own folders
+# (any folder named desktop/ or web/ under `dir`).
 function(coilix_platform_sources out dir)
   cmake_parse_arguments(ARG "" "" "DESKTOP" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(sources ${all})
   list(FILTER sources EXCLUDE REGEX "/(web|desktop)/[^/]*$")
+  set(own ${all})
+  list(FILTER own INCLUDE REGEX "/${COILIX_PLATFORM}/[^/]*$")
   if(COILIX_PLATFORM STREQUAL "web")
     foreach(file IN LISTS ARG_DESKTOP)
       if(NOT EXISTS ${dir}/${file})
@@ -26,7 +30,5 @@ function(coilix_platform_sources out dir)
       list(REMOVE_ITEM sources ${dir}/${file})
     endforeach()
   endif()
-  file(GLOB_RECURSE own CONFIGURE_DEPENDS ${dir}/${COILIX_PLATFORM}/*.cpp)
-  list(APPEND sources ${own})
-  set(${out} ${sources} PARENT_SCOPE)
+  set(${out} ${sources} ${own} PARENT_SCOPE)
 endfunction()

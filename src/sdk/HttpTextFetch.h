@@ -1,8 +1,8 @@
 // HttpTextFetch: GETs of small texts (a remote-config template) whose answers arrive on the main loop.
 //
-// Each request is its own easy handle on one libcurl multi handle, advanced once per frame with a
-// non-blocking step while any is in flight, so no frame waits on the network. A request ends with the body
-// of a 2xx answer, or an error naming the address and what went wrong: the status, a refused or failed
+// The requests share one HttpTransport (libcurl on the desktop, fetch in the browser), advanced once per frame
+// with a non-blocking step while any is in flight, so no frame waits on the network. A request ends with the
+// body of a 2xx answer, or an error naming the address and what went wrong: the status, a refused or failed
 // connection, the time-out (the whole request, connection included), or a body past the size limit.
 //
 // Addresses are checked before anything is sent: https anywhere; http only to the loopback host (127.0.0.0/8,
@@ -10,7 +10,7 @@
 // followed, so an allowed address cannot hand the request on to one that is not.
 #pragma once
 
-#include "framework/utils/CurlMulti.h"
+#include "framework/utils/HttpTransport.h"
 
 #include "rx/MainLoop.h"
 
@@ -42,12 +42,11 @@ public:
 
 private:
     struct Request;
-    static std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* user);
     void advance();
     void finishLater(Done done, engine::Result<std::string> result);
 
     rx::MainLoop& m_loop;
-    framework::CurlMulti m_multi;
+    framework::HttpTransport m_transport;
     std::vector<std::unique_ptr<Request>> m_requests;
     rx::Subscription m_frames;
     rx::CompositeSubscription m_later;

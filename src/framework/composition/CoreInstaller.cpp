@@ -33,7 +33,7 @@ void CoreInstaller::installBindings(Container& container)
             return std::make_shared<ActionCommand::Factory>([](ActionCommand::Action action) { return std::make_shared<ActionCommand>(std::move(action)); });
         })
         .asSingle();
-    // Made on first use only, so a run that never probes never starts libcurl.
+    // Made on first use only, so a run that never probes never starts the HTTP transport.
     container.bind<NetworkExtension>().to<NetworkExtension>().asSingle();
 }
 

@@ -1,10 +1,11 @@
 // NetworkExtension: the internet-reachability probe, an HTTP(S) GET whose answer arrives on the main loop.
 //
-// Each probe is its own request on one libcurl multi handle. While any is in flight the extension advances
-// them once per frame with a non-blocking step (connects, TLS and reads never wait on the network), then
-// delivers each finished probe's result on the main thread: true when the server answered with a status
-// below 400, false for an error status, a refused or failed connection. No time-out is set beyond libcurl's
-// own connect time-out. Only http and https addresses are accepted; anything else is refused at once.
+// Each probe is its own request on one HttpTransport. While any is in flight the extension advances them once
+// per frame with a non-blocking step (connects, TLS and reads never wait on the network), then delivers each
+// finished probe's result on the main thread: true when the server answered with a status below 400 (or, in a
+// browser that keeps a cross-origin answer from the page, answered at all), false for an error status, a
+// refused or failed connection. No time-out is set beyond the transport's own connect time-out. Only http and
+// https addresses are accepted; anything else is refused at once.
 //
 // The default address is the setting NetworkSettings::internetCheckUrl.
 #pragma once
@@ -13,7 +14,7 @@
 #include "rx/Single.h"
 
 #include "framework/composition/Inject.h"
-#include "framework/utils/CurlMulti.h"
+#include "framework/utils/HttpTransport.h"
 
 #include <functional>
 #include <memory>
@@ -48,7 +49,7 @@ private:
 
     std::shared_ptr<rx::MainLoop> m_loop;
     NetworkSettings m_settings;
-    CurlMulti m_multi;
+    HttpTransport m_transport;
     std::vector<std::unique_ptr<Probe>> m_probes;
     rx::Subscription m_frames;
     rx::CompositeSubscription m_actions;

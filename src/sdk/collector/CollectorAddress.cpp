@@ -1,5 +1,7 @@
 #include "sdk/collector/CollectorAddress.h"
 
+#include "sdk/LoopbackHost.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -19,28 +21,6 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
             return false;
     }
     return true;
-}
-
-bool isLoopbackIpv4(std::string_view host)
-{
-    int parts = 0;
-    int first = -1;
-    std::size_t at = 0;
-    while (at <= host.size()) {
-        std::size_t end = host.find('.', at);
-        if (end == std::string_view::npos)
-            end = host.size();
-        const std::string_view part = host.substr(at, end - at);
-        int value = -1;
-        auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || part.size() > 3 || error != std::errc {} || stop != part.data() + part.size() || value > 255)
-            return false;
-        if (parts == 0)
-            first = value;
-        ++parts;
-        at = end + 1;
-    }
-    return parts == 4 && first == 127;
 }
 
 bool validName(std::string_view host)
@@ -117,9 +97,7 @@ engine::Result<CollectorAddress> parseCollectorAddress(std::string_view text)
             return refuse("has a port that is not a number from 1 to 65535");
     }
 
-    std::string lowered(host);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    address.loopback = lowered == "localhost" || lowered == "[::1]" || isLoopbackIpv4(lowered);
+    address.loopback = isLoopbackHost(host);
     if (!address.https && !address.loopback)
         return refuse("must use https (plain http is only for the loopback address)");
 

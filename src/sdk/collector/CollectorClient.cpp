@@ -5,8 +5,6 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -14,50 +12,15 @@
 namespace sdk {
 
 struct CollectorClient::Request {
-    CURL* easy { nullptr };
-    curl_slist* headers { nullptr };
-    std::string body;
-    std::string answer;
-    std::string retryAfter;
+    framework::HttpTransport::Id id { 0 };
     std::vector<std::int64_t> rows;
     std::vector<std::string> insertIds;
     bool abandoned { false };
-
-    ~Request()
-    {
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(easy);
-    }
 };
 
 namespace {
 
 constexpr std::int64_t kTicksPerMillisecond = 10'000;
-
-std::size_t keepAnswer(char* data, std::size_t size, std::size_t count, void* user)
-{
-    auto* answer = static_cast<std::string*>(user);
-    const std::size_t bytes = size * count;
-    // Past the limit the rest is read and dropped: the reader refuses a cut answer as not JSON.
-    const std::size_t room = kMaxAnswerBytes + 1 > answer->size() ? kMaxAnswerBytes + 1 - answer->size() : 0;
-    answer->append(data, std::min(bytes, room));
-    return bytes;
-}
-
-std::size_t keepRetryAfter(char* data, std::size_t size, std::size_t count, void* user)
-{
-    const std::size_t bytes = size * count;
-    const std::string_view line(data, bytes);
-    constexpr std::string_view kName = "retry-after:";
-    if (line.size() > kName.size()) {
-        bool matches = true;
-        for (std::size_t i = 0; i < kName.size() && matches; ++i)
-            matches = std::tolower(static_cast<unsigned char>(line[i])) == kName[i];
-        if (matches)
-            *static_cast<std::string*>(user) = std::string(line.substr(kName.size(), std::min<std::size_t>(line.size() - kName.size(), 64)));
-    }
-    return bytes;
-}
 
 std::string seconds(double value)
 {
@@ -71,8 +34,8 @@ CollectorClient::CollectorClient(rx::MainLoop& loop, std::shared_ptr<const engin
     , m_clock(std::move(clock))
     , m_settings(std::move(settings))
 {
-    if (!m_multi.ready())
-        engine::Log::error("libcurl could not be initialised; the collector keeps its events queued");
+    if (!m_transport.ready())
+        engine::Log::error("HTTP could not be set up; the collector keeps its events queued");
     CollectorQueue::Opened opened = CollectorQueue::open(m_settings.queueFile, m_settings.maxQueuedEvents);
     if (opened.warning)
         engine::Log::warning(*opened.warning);
@@ -92,7 +55,7 @@ CollectorClient::~CollectorClient()
     m_frames.dispose();
     m_pause.dispose();
     if (m_request)
-        m_multi.detach(m_request->easy);
+        m_transport.cancel(m_request->id);
     m_request.reset();
 }
 
@@ -208,70 +171,60 @@ void CollectorClient::startBatch()
     if (events->empty())
         return;
     auto request = std::make_unique<Request>();
-    request->easy = curl_easy_init();
-    if (!request->easy) {
-        retryLater(m_settings.maxRetryDelay);
-        return;
-    }
-    request->body.reserve(m_settings.maxBatchBytes);
-    request->body = "{\"events\":[";
+    framework::HttpRequest post;
+    post.method = "POST";
+    post.url = m_address->url;
+    post.body.reserve(m_settings.maxBatchBytes);
+    post.body = "{\"events\":[";
     for (std::size_t i = 0; i < events->size(); ++i) {
         QueuedEvent& event = (*events)[i];
         if (i > 0)
-            request->body += ',';
-        request->body += event.body;
+            post.body += ',';
+        post.body += event.body;
         request->rows.push_back(event.row);
         request->insertIds.push_back(std::move(event.insertId));
     }
-    request->body += "]}";
-    request->headers = curl_slist_append(request->headers, "Content-Type: application/json");
-    request->headers = curl_slist_append(request->headers, ("Authorization: Bearer " + m_settings.apiKey).c_str());
-    // Without it libcurl waits for a "100 Continue" before a large body.
-    request->headers = curl_slist_append(request->headers, "Expect:");
-    CURL* easy = request->easy;
-    curl_easy_setopt(easy, CURLOPT_URL, m_address->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body.size()));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keepAnswer);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->answer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &keepRetryAfter);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request->retryAfter);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, m_address->https ? "https" : "http");
-    // libcurl keeps the time-out within its non-blocking steps: a request past it ends as timed out.
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, m_settings.requestTimeout) * 1000));
-    if (!m_multi.attach(easy)) {
+    post.body += "]}";
+    post.headers = { { "Content-Type", "application/json" }, { "Authorization", "Bearer " + m_settings.apiKey } };
+    post.timeoutSeconds = std::max(0.001, m_settings.requestTimeout);
+    // Past the limit the rest of an answer is read and dropped: the reader refuses a cut answer as not JSON.
+    post.maxBytes = kMaxAnswerBytes;
+    post.discardExtra = true;
+    auto started = m_transport.start(std::move(post));
+    if (!started) {
         retryLater(m_settings.maxRetryDelay);
         return;
     }
     // The first step is the next frame's: an answer is never handled inside the frame that sent the batch.
+    request->id = *started;
     m_request = std::move(request);
     m_state = State::Sending;
 }
 
 void CollectorClient::advanceRequest()
 {
-    for (const framework::CurlMulti::Finished& finished : m_multi.advance()) {
-        if (m_request && finished.easy == m_request->easy) {
-            finish(finished.status, finished.code, m_request->answer, m_request->retryAfter);
+    for (const framework::HttpTransport::Finished& finished : m_transport.advance()) {
+        if (m_request && finished.id == m_request->id) {
+            finish(finished.answer);
             return;
         }
     }
 }
 
-void CollectorClient::finish(long status, int curlCode, const std::string& body, const std::string& retryAfter)
+void CollectorClient::finish(const framework::HttpAnswer& answer)
 {
     std::unique_ptr<Request> done = std::move(m_request);
     m_state = State::Idle;
     if (done->abandoned)
         return;
     const std::string& host = m_address ? m_address->host : m_noHost;
-    if (curlCode != CURLE_OK) {
-        m_lastAnswer = curlCode == CURLE_OPERATION_TIMEDOUT ? "time-out"
-                                                            : "no connection: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    const long status = answer.status;
+    const std::string& body = answer.body;
+    const std::string& retryAfter = answer.retryAfter;
+    if (answer.outcome != framework::HttpOutcome::Answered) {
+        m_lastAnswer = answer.outcome == framework::HttpOutcome::TimedOut ? "time-out"
+            : answer.outcome == framework::HttpOutcome::Opaque            ? "no connection: the browser keeps the answer from the page"
+                                                                          : "no connection: " + answer.error;
         retryLater(-1);
         engine::Log::warning("Collector at {0}: {1}; {2} events kept, sent again in {3} s", host, m_lastAnswer, queuedCount(), seconds(m_retryAt - now()));
         return;

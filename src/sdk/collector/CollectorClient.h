@@ -3,13 +3,13 @@
 //
 // enqueue() stages the event in the CollectorQueue and returns; each frame (and each pause, and the end of
 // the client) writes the staged events to disk in one transaction, so an event survives a crash once the
-// frame it was queued in has ended. Sending happens on the main loop's frames through one libcurl multi
-// handle advanced with a non-blocking step, one batch in flight at a time:
+// frame it was queued in has ended. Sending happens on the main loop's frames through one HttpTransport
+// advanced with a non-blocking step, one batch in flight at a time:
 //
 //   state      each frame                                   on the answer
 //   idle       events queued and not waiting: post a batch  -
-//   sending    advance the request (libcurl ends it as      2xx: the batch leaves the queue, next batch at once
-//              timed out past requestTimeout seconds)       400: the events the answer names leave the queue
+//   sending    advance the request (the transport ends   2xx: the batch leaves the queue, next batch at once
+//              it as timed out past requestTimeout s)       400: the events the answer names leave the queue
 //                                                                (see CollectorAnswer), the rest go again at once;
 //                                                                an answer naming none is retried with back-off
 //                                                           429: wait Retry-After seconds (else the back-off)
@@ -30,7 +30,7 @@
 #include "sdk/collector/CollectorAddress.h"
 #include "sdk/collector/CollectorQueue.h"
 
-#include "framework/utils/CurlMulti.h"
+#include "framework/utils/HttpTransport.h"
 
 #include "rx/MainLoop.h"
 
@@ -89,7 +89,7 @@ private:
     void startBatch();
     // One step of the batch in flight; its answer is handled when it has come.
     void advanceRequest();
-    void finish(long status, int curlCode, const std::string& body, const std::string& retryAfter);
+    void finish(const framework::HttpAnswer& answer);
     void retryLater(double seconds);
     double now() const;
 
@@ -98,7 +98,7 @@ private:
     CollectorSettings m_settings;
     std::unique_ptr<CollectorQueue> m_queue;
     std::optional<CollectorAddress> m_address;
-    framework::CurlMulti m_multi;
+    framework::HttpTransport m_transport;
     std::unique_ptr<Request> m_request;
     rx::Subscription m_frames;
     rx::Subscription m_pause;
