@@ -4,8 +4,9 @@
 // replaced operator new.
 #include "support/AllocationCounter.h"
 
+#include "support/OffscreenWindow.h"
+
 #include "frontend/Renderer.h"
-#include "frontend/Window.h"
 
 #include "engine/Camera.h"
 #include "engine/MathUtil.h"
@@ -108,15 +109,9 @@ double millisecondsSince(Clock::time_point start)
 
 void BM_RenderRingsAndCanvas(benchmark::State& state)
 {
-    frontend::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    auto opened = frontend::Window::open(options, true);
-    if (!opened) {
-        state.SkipWithError(opened.error().c_str());
+    std::unique_ptr<frontend::Window> window = bench::openOffscreenWindow(state, kWidth, kHeight);
+    if (!window)
         return;
-    }
-    std::unique_ptr<frontend::Window> window = std::move(opened).value();
     frontend::Renderer renderer;
     World world({ .screenSize = { kWidth, kHeight } });
     buildScene(world);

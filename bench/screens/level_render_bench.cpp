@@ -10,8 +10,9 @@
 #include "content/LevelTemplates.h"
 
 #include "GlApi.h"
+#include "support/OffscreenWindow.h"
+
 #include "frontend/Renderer.h"
-#include "frontend/Window.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -95,15 +96,9 @@ void BM_HeaviestLevelFrame(benchmark::State& state)
 {
     QuietLog quiet;
     engine::Log::setSink(&quiet);
-    frontend::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    auto opened = frontend::Window::open(options, true);
-    if (!opened) {
-        state.SkipWithError(opened.error().c_str());
+    std::unique_ptr<frontend::Window> window = bench::openOffscreenWindow(state, kWidth, kHeight);
+    if (!window)
         return;
-    }
-    std::unique_ptr<frontend::Window> window = std::move(opened).value();
     // The window's renderer (4 samples asked for) with each way of anti-aliasing: 0 multisampled (what a GPU
     // gets, and what llvmpipe got before), 1 the smoothing pass (llvmpipe's now), 2 none.
     const char* modes[] = { "multisample", "postprocess", "none" };
