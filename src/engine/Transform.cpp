@@ -105,6 +105,18 @@ const glm::mat4& Transform::localToWorld() const
     return m_localToWorld;
 }
 
+const glm::mat4& Transform::worldToLocal() const
+{
+    // Cleaning the matrix first means the next change here or above marks this node dirty, which drops the
+    // inverse kept here.
+    const glm::mat4& forward = localToWorld();
+    if (!m_inverseKept) {
+        m_worldToLocal = glm::inverse(forward);
+        m_inverseKept = true;
+    }
+    return m_worldToLocal;
+}
+
 void Transform::rotate(const glm::vec3& degrees)
 {
     setLocalRotation(m_localRotation * eulerDegrees(degrees));
@@ -125,6 +137,7 @@ void Transform::markDirty()
     if (m_dirty)
         return;
     m_dirty = true;
+    m_inverseKept = false;
     ++m_version;
     for (Transform* c : m_children)
         c->markDirty();

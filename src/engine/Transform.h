@@ -53,7 +53,9 @@ public:
     // Goes up whenever the world matrix may have changed (a change at this node or above it), so whatever
     // was placed from the matrix can tell whether it is still current without rebuilding it.
     std::uint64_t version() const { return m_version; }
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Kept until the next change at or above this node: the fifty parts of a spring placed in world space
+    // each frame all solve against one parent.
+    const glm::mat4& worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const { return glm::vec3(worldToLocal() * glm::vec4(world, 1)); }
     glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -92,6 +94,8 @@ private:
     glm::vec3 m_localScale { 1 };
     mutable glm::mat4 m_localToWorld { 1 };
     mutable bool m_dirty { false };
+    mutable glm::mat4 m_worldToLocal { 1 };
+    mutable bool m_inverseKept { false }; // m_worldToLocal is the inverse of the clean matrix
     std::uint64_t m_version { 0 };
 };
 
