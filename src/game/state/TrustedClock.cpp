@@ -71,8 +71,12 @@ engine::DateTime TrustedClock::utcNow()
         m_setBack = m_setBack + (m_last - now);
         now = m_last;
         changed = true;
-    } else if (m_hasLast && m_seenInRun && m_setBack > engine::TimeSpan {}) {
-        double jump = (now - m_last).totalSeconds() - (real - m_lastReal) - JumpSlackSeconds;
+    } else if (m_hasLast && m_setBack > engine::TimeSpan {}) {
+        // What really passed since the last reading: in a run, the loop's real time (and slack for the two
+        // clocks' drift); from one run to the next nothing that can be known, so a move forwards while the
+        // game was closed pays the allowance off first, like any other.
+        const double passed = m_seenInRun ? (real - m_lastReal) + JumpSlackSeconds : 0.0;
+        double jump = (now - m_last).totalSeconds() - passed;
         if (jump > 0) {
             engine::TimeSpan taken = std::min(m_setBack, engine::TimeSpan::fromSeconds(jump));
             m_setBack = m_setBack - taken;

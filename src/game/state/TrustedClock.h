@@ -5,11 +5,13 @@
 // - The device clock moved backwards (a reading earlier than the last one, in a run or between runs): the
 //   allowance grows by the difference, so trusted time stands still across the jump and then runs on with
 //   the device clock. Nothing waits longer and nothing is paid again.
-// - The device clock moved forwards in a run by more than the loop's real time (2 s of slack) while an
-//   allowance is held: the jump is taken off the allowance first, so setting the date back and then forward
-//   again leaves trusted time where real time is. Without an allowance a forward jump counts as time passed;
-//   so does a forward move while the game is closed, which cannot be told from an absence. Every timer pays at
-//   most once per period however much time passed (see docs/time.md).
+// - The device clock moved forwards while an allowance is held, by more than really passed (in a run the
+//   loop's real time, with 2 s of slack; from one run to the next nothing that can be known): the move is
+//   taken off the allowance first, so setting the date back and then forwards again, in a run or between
+//   runs, leaves trusted time where it was. Trusted time so only ever advances by time that really passed or
+//   beyond the furthest time already seen. Without an allowance a forward move counts as time passed, which
+//   cannot be told from an absence; every timer pays at most once per period however much time passed (see
+//   docs/time.md).
 // The allowance ("ClockSetBack") and the last trusted reading ("ClockLastSeen") are kept in the store as the
 // decimal text of 100-ns ticks; a text that cannot be read is dropped with a warning, which only forgets a
 // past jump. One object "TrustedClock" per World, kept across loads, made on first use.

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +273,72 @@ TEST(ClockJumpTest, AClockSetBackWhileClosedChangesNoWait)
     EXPECT_FALSE(game.placed<DailyReward>("DailyReward")->canClaim);
     EXPECT_NEAR(daily.left(game), 24 * 3600, 5);
     EXPECT_EQ(TrustedClock::of(game.world()).setBack(), TimeSpan::fromDays(7));
+}
+
+
+// A week set back while the game is closed, then the clock left there: the week is paid off by the time the
+// game stays closed, and no more. Six days later nothing is due; eight days later (a day past the furthest
+// time seen) the claim is, and the allowance is gone.
+TEST(ClockJumpTest, AClockSetBackWhileClosedLocksARewardNoLongerThanTheSetBack)
+{
+    ShippedGame game;
+    DailyTimer daily;
+    daily.prepare(game);
+    game.open(content::kMainMenuScene);
+    daily.begin(game);
+    for (const double days : { -7.0, 6.0, 2.0 }) {
+        game.close();
+        game.clock().advance(TimeSpan::fromDays(days));
+        game.open(content::kMainMenuScene);
+        game.stepSeconds(1.2);
+        if (days == 6.0) {
+            EXPECT_FALSE(game.placed<DailyReward>("DailyReward")->canClaim) << "six days back into a week set back";
+        }
+    }
+    EXPECT_TRUE(game.placed<DailyReward>("DailyReward")->canClaim) << "a day past the furthest time seen";
+    EXPECT_EQ(TrustedClock::of(game.world()).setBack(), TimeSpan {});
+}
+
+std::size_t claimsLogged(const ShippedGame& game)
+{
+    return static_cast<std::size_t>(std::count_if(game.log.lines().begin(), game.log.lines().end(),
+        [](const engine::LogLine& line) { return line.text.rfind("DailyReward: day ", 0) == 0; }));
+}
+
+// The probe's toggle between starts: the device clock a week forwards, back, and forwards again, ten times
+// over, the daily reward claimed at every start. Only the first week forwards may be an absence; each one
+// after it is the same week again, so beyond the claim at the start one daily claim and one three-day gift are
+// due, and trusted time ends a week ahead. (Before, every week forwards counted: 10 claims and 10 gifts, and
+// trusted time seventy days ahead.)
+TEST(ClockJumpTest, AWeekForwardsAndBackTenTimesBetweenStartsPaysOnlyTheFirstWeek)
+{
+    ShippedGame game;
+    DailyTimer daily;
+    daily.prepare(game);
+    game.open(content::kMainMenuScene);
+    daily.begin(game);
+    const std::size_t claimsAtStart = claimsLogged(game);
+    const std::size_t giftsAtStart = game.log.count("GiftSystem: the three-day gift is given");
+    const engine::DateTime trustedAtStart = TrustedClock::of(game.world()).utcNow();
+    const engine::DateTime deviceAtStart = game.clock().utcNow();
+    for (int toggle = 0; toggle < 10; ++toggle) {
+        for (const double days : { 7.0, -7.0 }) {
+            game.close();
+            game.clock().advance(TimeSpan::fromDays(days));
+            game.open(content::kMainMenuScene);
+            game.stepSeconds(1.2);
+            claimDaily(game);
+            game.stepSeconds(1.2);
+        }
+    }
+    const double gameSeconds = (game.clock().utcNow() - deviceAtStart).totalSeconds();
+    EXPECT_EQ(claimsLogged(game) - claimsAtStart, 1u);
+    EXPECT_EQ(game.log.count("GiftSystem: the three-day gift is given") - giftsAtStart, 1u);
+    const double ahead = (TrustedClock::of(game.world()).utcNow() - trustedAtStart).totalSeconds() - gameSeconds;
+    EXPECT_NEAR(ahead, 7 * 24 * 3600, 60) << "trusted time ends a week and the time played ahead of where it began";
+    std::printf("clock toggled a week forwards and back 10 times between starts: %zu daily claims and %zu gifts beyond the first "
+                "claim (1 and 1 due), trusted time %.2f days ahead\n",
+        claimsLogged(game) - claimsAtStart, game.log.count("GiftSystem: the three-day gift is given") - giftsAtStart, ahead / 86400.0);
 }
 
 }
