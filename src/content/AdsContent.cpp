@@ -34,7 +34,7 @@ void buildNoInternetPanel(engine::World& world, engine::GameObject& canvas, AdsS
 {
     auto& panel = addPanel(world, "NoInternet", canvas, { 0.08f, 0.08f, 0.16f, 0.9f });
     addText(world, "Title", panel, "No video", 96, { 0, 400 });
-    ads.NoInternetReason = sizedText(world, "NoInternetReason", panel, AdsSystem::reasonText("-1"), 56, { 0, 120 }, { 900, 300 });
+    engine::set(ads, &AdsSystem::NoInternetReason, sizedText(world, "NoInternetReason", panel, AdsSystem::reasonText("-1"), 56, { 0, 120 }, { 900, 300 }));
     engine::UiButton& close = addButton(world, "CloseNoInternet", panel, "OK", { 0, -300 }, kButtonGreen, { 420, 130 }, 52);
     engine::Ref<engine::GameObject> target(panel);
     engine::Ref<Stoptimer> timer = hold ? engine::Ref<Stoptimer>(*hold) : engine::Ref<Stoptimer> {};
@@ -45,17 +45,17 @@ void buildNoInternetPanel(engine::World& world, engine::GameObject& canvas, AdsS
             timer->Release();
     });
     panel.setActive(false);
-    ads.NoInternet = panel;
+    engine::set(ads, &AdsSystem::NoInternet, panel);
 }
 
 AdsSystem& buildMenuAds(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, TicketSystem& tickets)
 {
     auto& ads = world.createObject("AdsSystem").addComponent<AdsSystem>();
-    ads.heartSystem = hearts;
-    ads.ticketSystem = tickets;
+    engine::set(ads, &AdsSystem::heartSystem, hearts);
+    engine::set(ads, &AdsSystem::ticketSystem, tickets);
     if (engine::GameObject* none = hearts.NoMoreHearts.get()) {
         if (BuySystem* buy = none->getComponent<BuySystem>()) {
-            ads.buySystem = *buy;
+            engine::set(ads, &AdsSystem::buySystem, *buy);
             bindReward(addButton(world, "GetFreeHeartVideo", *none, "A heart and play (video)", { 0, -300 }, kVideoButton, { 620, 140 }, 48),
                 ads, "GetFreeHeart");
             bindReward(addButton(world, "GetFreeHeartInHeartPanelVideo", *none, "A heart (video)", { 0, -470 }, kVideoButton, { 620, 140 }, 48),

@@ -26,38 +26,38 @@ void linkAnalytics(const AnalyticsSenders& senders, GameManager* manager, LevelS
     engine::Ref<SendAnalytics> send(senders.send);
     engine::Ref<CalculateD137> levelDays(senders.levelDays);
     if (manager) {
-        manager->onFailed = [send](int attempts, int level) {
+        engine::set(*manager, &GameManager::onFailed, [send](int attempts, int level) {
             if (auto* s = send.get())
                 s->GameFailedLevel(attempts, level);
-        };
+        });
     }
     if (flow) {
-        flow->sendAnalytics = [send](int coinsEarned, int attemptsCount) {
+        engine::set(*flow, &LevelSystemGamePlay::sendAnalytics, [send](int coinsEarned, int attemptsCount) {
             if (auto* s = send.get())
                 s->GameCompleteLevel(coinsEarned, attemptsCount);
-        };
+        });
     }
     if (sceneSystem) {
-        sceneSystem->calculateD137 = [levelDays] {
+        engine::set(*sceneSystem, &gameSceneSystem::calculateD137, [levelDays] {
             if (auto* d = levelDays.get())
                 d->OnLevelCompleted();
-        };
+        });
     }
     if (ads) {
-        ads->sendRewardedShow = [send](const std::string& placement) {
+        engine::set(*ads, &AdsSystem::sendRewardedShow, [send](const std::string& placement) {
             if (auto* s = send.get())
                 s->AdRewardedShow(placement);
-        };
-        ads->sendInterstitialShow = [send](const std::string& placement) {
+        });
+        engine::set(*ads, &AdsSystem::sendInterstitialShow, [send](const std::string& placement) {
             if (auto* s = send.get())
                 s->AdInterstitialShow(placement);
-        };
-        ads->sendAdRequest = [send] {
+        });
+        engine::set(*ads, &AdsSystem::sendAdRequest, [send] {
             if (auto* s = send.get()) {
                 s->AdImpressionShowMax();
                 s->AdImpression();
             }
-        };
+        });
     }
 }
 

@@ -1,6 +1,5 @@
 #include "DebugPanel.h"
 
-#include "SceneLinks.h"
 #include "UiBuild.h"
 
 #include "LevelTemplates.h"
@@ -48,13 +47,13 @@ void holdsTimer(engine::UiButton& button, TimerSystem* timer, bool hold)
     engine::Ref<TimerSystem> held(*timer);
     button.addListener([held, hold] {
         if (held)
-            held->stoptimer = hold;
+            held->StopTimer(hold);
     });
 }
 
 }
 
-void buildDebugPanel(engine::World& world, engine::GameObject& canvas, SceneLinks& links, TimerSystem* timer)
+void buildDebugPanel(engine::World& world, engine::GameObject& canvas, TimerSystem* timer)
 {
     engine::UiButton& open = addButton(world, "DebugButton", canvas, "", { 0, 0 }, kTab, { 84, 64 });
     auto& rect = *open.gameObject().getComponent<engine::UiRect>();
@@ -68,14 +67,12 @@ void buildDebugPanel(engine::World& world, engine::GameObject& canvas, SceneLink
     addText(world, "Title", card, "Debug: play a level", 64, { 0, 250 });
     auto& cheats = card.addComponent<Cheats>();
     engine::UiTextInput& input = levelInput(world, card);
-    cheats.lastLevel = kOwnLayoutCount;
+    engine::set(cheats, &Cheats::lastLevel, kOwnLayoutCount);
     engine::UiText& wrong = sizedText(world, "WrongLevel", card, "Levels go from 1 to " + std::to_string(kOwnLayoutCount), 44, { 0, -5 }, { 760, 60 });
     wrong.color = kWarning;
     wrong.gameObject().setActive(false);
-    cheats.tmpInputField = input;
-    cheats.wronglvl = wrong.gameObject();
-    links.require(cheats, "tmpInputField", cheats.tmpInputField);
-    links.require(cheats, "wronglvl", cheats.wronglvl);
+    engine::set(cheats, &Cheats::tmpInputField, input);
+    engine::set(cheats, &Cheats::wronglvl, wrong.gameObject());
     engine::Ref<engine::GameObject> wrongRef(wrong.gameObject());
     input.onValueChanged.push_back([wrongRef](const std::string&) {
         if (wrongRef)

@@ -20,8 +20,6 @@ class TimerSystem;
 
 namespace content {
 
-class SceneLinks;
-
-void buildDebugPanel(engine::World& world, engine::GameObject& canvas, SceneLinks& links, TimerSystem* timer = nullptr);
+void buildDebugPanel(engine::World& world, engine::GameObject& canvas, TimerSystem* timer = nullptr);
 
 }

@@ -94,10 +94,10 @@ void buildTimer(engine::World& world, Board& board, engine::GameObject& canvas)
     label.color = palette::kTextDark;
     label.outlineWidth = 0;
     auto& timer = object.addComponent<TimerSystem>();
-    timer.timerText = label;
-    timer.ButtonImage = image;
-    timer.TimeIsRunningOut = addWarningPulse(object);
-    timer.color = { 1.0f, 0.35f, 0.3f, 1 };
+    engine::set(timer, &TimerSystem::timerText, label);
+    engine::set(timer, &TimerSystem::ButtonImage, image);
+    engine::set(timer, &TimerSystem::TimeIsRunningOut, addWarningPulse(object));
+    engine::set(timer, &TimerSystem::color, { 1.0f, 0.35f, 0.3f, 1 });
     board.timer = timer;
 }
 
@@ -110,10 +110,9 @@ Slot& buildSlot(engine::World& world, engine::GameObject& parent, int number, co
     object.addComponent<engine::BoxCollider>().setSize({ 0.8f, 0.4f, 0.8f });
     addHolderWell(object);
     auto& slot = object.addComponent<Slot>();
-    slot.gameManager = manager;
+    engine::set(slot, &Slot::gameManager, manager);
     return slot;
 }
-
 
 // Where each spawner's count badge stands, along the spawner's own axis: behind the foot, or just past the
 // spring's front end where another spawner's place behind its foot is too near (feet close together, as in a
@@ -152,8 +151,8 @@ void addSpringCount(engine::World& world, const Board& board, engine::GameObject
     image(badge, palette::kCountBadge, engine::UiShape::RoundedRectangle).raycastTarget = false;
     engine::UiText& count = sizedText(world, "Count", badge, "", 40, { 0, 0 }, { 64, 60 });
     count.outlineWidth = 0;
-    badge.addComponent<SamePosition>().target = foot;
-    spawner.springsText = count;
+    engine::set(badge.addComponent<SamePosition>(), &SamePosition::target, foot);
+    engine::set(spawner, &SpawnSpring::springsText, count);
 }
 
 }
@@ -169,21 +168,19 @@ int currentLevel(const engine::KeyValueStore& store)
     return level < 1 ? 1 : level;
 }
 
-Board buildBoard(engine::World& world)
-{
-    Board board;
-    // Scene order matters for finds: the board comes before the many spring objects.
-    auto& managerObject = world.createObject("GameManager");
-    auto& manager = managerObject.addComponent<GameManager>();
-    board.gameManager = manager;
+namespace {
 
+// The holder row: its markers "Pos1".."Pos7", its slots "MainPosition1".."MainPosition7" (six in play, the
+// seventh waiting for the key booster's reveal) and the reveal "AddPlusOne".
+void buildRow(engine::World& world, Board& board, GameManager& manager)
+{
     auto& arena = world.createObject("PartOfArena");
     board.arena = arena;
     auto& control = arena.addComponent<SlotControl>();
     auto& slotManager = arena.addComponent<SlotManager>();
     board.slotControl = control;
     board.slotManager = slotManager;
-    manager.slotManager = slotManager;
+    engine::set(manager, &GameManager::slotManager, slotManager);
     dressBoard(arena, rowMarkerPoint(1).x, rowMarkerPoint(7).x, kRowZ);
 
     for (int n = 1; n <= 7; ++n) {
@@ -197,21 +194,23 @@ Board buildBoard(engine::World& world)
     for (int n = 1; n <= 7; ++n) {
         Slot& slot = buildSlot(world, arena, n, rowMarkerPoint(n), manager);
         board.slots[static_cast<std::size_t>(n - 1)] = slot;
-        slotManager.slotObjects.emplace_back(slot.gameObject());
+        engine::add(slotManager, &SlotManager::slotObjects, slot.gameObject());
         if (n <= kRowSlots) {
-            control.slots.emplace_back(slot);
-            control.positions.push_back(board.markers[static_cast<std::size_t>(n - 1)]);
+            engine::add(control, &SlotControl::slots, slot);
+            engine::add(control, &SlotControl::positions, board.markers[static_cast<std::size_t>(n - 1)]);
         }
     }
-    // The seventh place waits for the key booster's reveal.
     board.slots[6]->gameObject().setActive(false);
-    auto& plusObject = world.createObject("AddPlusOne", arena);
-    auto& plus = plusObject.addComponent<AddpLUSoNE>();
-    plus.slotControl = control;
-    plus.Position7 = board.markers[6];
-    plus.slot7 = board.slots[6];
+    auto& plus = world.createObject("AddPlusOne", arena).addComponent<AddpLUSoNE>();
+    engine::set(plus, &AddpLUSoNE::slotControl, control);
+    engine::set(plus, &AddpLUSoNE::Position7, board.markers[6]);
+    engine::set(plus, &AddpLUSoNE::slot7, board.slots[6]);
     board.plusOne = plus;
+}
 
+// Where the punch booster sends the springs it knocks off: a slot of its own, above and behind the board.
+void buildPunchSlot(engine::World& world, Board& board, GameManager& manager)
+{
     auto& punchObject = world.createObject("PunchPosition");
     punchObject.setLayer(engine::Layers::IgnoreRaycast);
     punchObject.transform().setPosition({ 0, 4, -9 });
@@ -219,12 +218,13 @@ Board buildBoard(engine::World& world)
     punchVolume.setTrigger(true);
     punchVolume.setSize({ 1.5f, 1.5f, 1.5f });
     auto& punch = punchObject.addComponent<Slot>();
-    punch.Punch = true;
-    punch.gameManager = manager;
+    engine::set(punch, &Slot::Punch, true);
+    engine::set(punch, &Slot::gameManager, manager);
     board.punch = punch;
+}
 
-    world.createObject("GemsSystem");
-
+void buildBoardSounds(engine::World& world)
+{
     addSound(world, "BouncySoundFX", "pop");
     addSound(world, "CantSoundFX", "refuse");
     addSound(world, "PunchSoundFx", "pop");
@@ -232,7 +232,36 @@ Board buildBoard(engine::World& world)
     addSound(world, "Merging", "whoosh");
     addSound(world, "MergeSound", "merge");
     addSound(world, "RunningOutTimerSoundFx", "click", true);
+}
 
+// Confetti in the springs' own colours, drifting down slowly enough to be seen over the win panel.
+void buildWinConfetti(engine::World& world, GameManager& manager)
+{
+    auto& fxObject = world.createObject("WinFX");
+    fxObject.transform().setPosition({ 0, 2, 0 });
+    auto& fx = fxObject.addComponent<engine::ParticleEffect>();
+    fx.count = 120;
+    fx.speed = 7;
+    fx.lifetime = 1.6f;
+    fx.size = 0.16f;
+    fx.gravity = { 0, -3.5f, 0 };
+    for (ColorOption option : kAllColorOptions)
+        fx.colors.push_back(springMaterial(option)->color);
+    engine::set(manager, &GameManager::FX, fx);
+}
+
+}
+
+Board buildBoard(engine::World& world)
+{
+    Board board;
+    // Scene order matters for finds: the board comes before the many spring objects.
+    auto& manager = world.createObject("GameManager").addComponent<GameManager>();
+    board.gameManager = manager;
+    buildRow(world, board, manager);
+    buildPunchSlot(world, board, manager);
+    world.createObject("GemsSystem");
+    buildBoardSounds(world);
     buildCamera(world);
 
     auto& canvasObject = world.createObject("Canvas");
@@ -243,21 +272,9 @@ Board buildBoard(engine::World& world)
     counts.addComponent<engine::UiRect>().fillParent();
     board.springCounts = counts;
     buildTimer(world, board, canvasObject);
-    manager.timerSystem = board.timer;
-    board.timer->gameManager = manager;
-
-    auto& fxObject = world.createObject("WinFX");
-    fxObject.transform().setPosition({ 0, 2, 0 });
-    // Confetti in the springs' own colours, drifting down slowly enough to be seen over the win panel.
-    auto& fx = fxObject.addComponent<engine::ParticleEffect>();
-    fx.count = 120;
-    fx.speed = 7;
-    fx.lifetime = 1.6f;
-    fx.size = 0.16f;
-    fx.gravity = { 0, -3.5f, 0 };
-    for (ColorOption option : kAllColorOptions)
-        fx.colors.push_back(springMaterial(option)->color);
-    manager.FX = fx;
+    engine::set(manager, &GameManager::timerSystem, board.timer);
+    engine::set(*board.timer, &TimerSystem::gameManager, manager);
+    buildWinConfetti(world, manager);
     return board;
 }
 
@@ -286,10 +303,11 @@ void placeLevel(engine::World& world, Board& board, const LevelLayout& layout)
         addVisual(lock, "Padlock", engine::MeshShape::Box, { 0.7f, 0.7f, 0.7f }, boardMaterial("Lock", palette::kLock), { 0, 0.1f, 0 });
     }
     if (TimerSystem* timer = board.timer.get()) {
-        timer->times.assign(static_cast<std::size_t>(layout.level) + 1, 0.0f);
-        timer->times[static_cast<std::size_t>(layout.level)] = layout.timerTableSeconds;
-        timer->timer = layout.sceneTimerSeconds.value_or(0.0f);
-        timer->tableLevels = kOwnLayoutCount;
+        std::vector<float> times(static_cast<std::size_t>(layout.level) + 1, 0.0f);
+        times[static_cast<std::size_t>(layout.level)] = layout.timerTableSeconds;
+        engine::set(*timer, &TimerSystem::times, std::move(times));
+        engine::set(*timer, &TimerSystem::timer, layout.sceneTimerSeconds.value_or(0.0f));
+        engine::set(*timer, &TimerSystem::tableLevels, kOwnLayoutCount);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "GameBoard.h"
 #include "LooksCatalog.h"
-#include "SceneLinks.h"
 #include "SettingsPanel.h"
 #include "UiBuild.h"
 
@@ -61,7 +60,7 @@ void holdTimerWhileOpen(engine::UiButton& opener, engine::GameObject& panel, Tim
         if (ref)
             ref->setActive(true);
         if (held)
-            held->stoptimer = true;
+            held->StopTimer(true);
     });
 }
 
@@ -73,7 +72,7 @@ void closes(engine::UiButton& button, engine::GameObject& panel, TimerSystem* ti
         if (ref)
             ref->setActive(false);
         if (held)
-            held->stoptimer = false;
+            held->StopTimer(false);
     });
 }
 
@@ -152,34 +151,29 @@ engine::GameObject& worldPoint(engine::World& world, const char* name, glm::vec3
     return point;
 }
 
-void buildFirstLevelTutorial(engine::World& world, engine::GameObject& canvas, SceneLinks& links)
+void buildFirstLevelTutorial(engine::World& world, engine::GameObject& canvas)
 {
     auto& object = world.createObject("TutorialScript");
     auto& script = object.addComponent<TutorialScript>();
-    script.Tutorial1 = tutorialOverlay(world, canvas, "Tutorial1", "Tap a spring to send it to the row below.");
-    script.Tutorial2 = tutorialOverlay(world, canvas, "Tutorial2", "Three springs of one colour in the row merge and clear. Clear them all!");
-    script.Tutorial3 = tutorialOverlay(world, canvas, "Tutorial3", "A spring under another cannot move: free the top one first.");
-    links.require(script, "Tutorial1", script.Tutorial1);
-    links.require(script, "Tutorial2", script.Tutorial2);
-    links.require(script, "Tutorial3", script.Tutorial3);
+    engine::set(script, &TutorialScript::Tutorial1, tutorialOverlay(world, canvas, "Tutorial1", "Tap a spring to send it to the row below."));
+    engine::set(script, &TutorialScript::Tutorial2, tutorialOverlay(world, canvas, "Tutorial2", "Three springs of one colour in the row merge and clear. Clear them all!"));
+    engine::set(script, &TutorialScript::Tutorial3, tutorialOverlay(world, canvas, "Tutorial3", "A spring under another cannot move: free the top one first."));
 
     // The hand points at the first spring of level 1, the one nearest the row; shown once per install.
     auto& press = world.createObject("TutorialPress").addComponent<TutorialPress>();
     auto& hand = pointingHand(world, canvas, "TutorialHand", { 0, 0 });
     auto& pin = hand.addComponent<SamePosition>();
-    pin.target = worldPoint(world, "TutorialHandPoint", { 0, 0.6f, -0.8f });
-    press.hand = hand;
-    press.anim = *hand.getComponent<engine::Animation>();
-    links.require(press, "hand", press.hand);
+    engine::set(pin, &SamePosition::target, worldPoint(world, "TutorialHandPoint", { 0, 0.6f, -0.8f }));
+    engine::set(press, &TutorialPress::hand, hand);
+    engine::set(press, &TutorialPress::anim, *hand.getComponent<engine::Animation>());
     // The level as the scene will play it: a fresh install stores level 1 only when its saver wakes.
     if (currentLevel(world.store()) == 1 && world.store().getInt("Tutorial") == 0)
         press.invoke("Check", 0);
 }
 
-void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, minitutorial& tutorial, TimerSystem* timer, SceneLinks& links)
+void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, minitutorial& tutorial, TimerSystem* timer)
 {
-    tutorial.timerSystem = timer;
-    links.require(tutorial, "timerSystem", tutorial.timerSystem);
+    engine::set(tutorial, &minitutorial::timerSystem, timer);
     struct Booster {
         const char* name;
         const char* text;
@@ -190,11 +184,12 @@ void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, min
         { "Key", "New: the Key! It opens a seventh place in the row.", 0 },
         { "Timer", "New: the Timer! It stops the clock for a while.", 300 },
     };
-    engine::Ref<engine::GameObject>* overlays[] = { &tutorial.MiniTutorial1, &tutorial.MiniTutorial2, &tutorial.MiniTutorial3 };
-    engine::Ref<engine::GameObject>* insides[] = { &tutorial.MiniTutorial1Inside, &tutorial.MiniTutorial2Inside, &tutorial.MiniTutorial3Inside };
+    using Step = engine::Link<engine::GameObject> minitutorial::*;
+    const Step overlays[] = { &minitutorial::MiniTutorial1, &minitutorial::MiniTutorial2, &minitutorial::MiniTutorial3 };
+    const Step insides[] = { &minitutorial::MiniTutorial1Inside, &minitutorial::MiniTutorial2Inside, &minitutorial::MiniTutorial3Inside };
     for (int i = 0; i < 3; ++i) {
         const Booster& b = boosters[i];
-        *overlays[i] = tutorialOverlay(world, canvas, (std::string("MiniTutorial") + b.name).c_str(), b.text, 250);
+        engine::set(tutorial, overlays[i], tutorialOverlay(world, canvas, (std::string("MiniTutorial") + b.name).c_str(), b.text, 250));
         // Round the booster's button at the foot of the screen, with the hand on it.
         auto& inside = world.createObject(std::string("MiniTutorial") + b.name + "Inside", canvas);
         auto& rect = inside.addComponent<engine::UiRect>();
@@ -206,25 +201,18 @@ void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, min
         auto& hand = pointingHand(world, inside, "Hand", { 80, 20 });
         hand.setActive(true);
         inside.setActive(false);
-        *insides[i] = inside;
-    }
-    const char* overlayFields[] = { "MiniTutorial1", "MiniTutorial2", "MiniTutorial3" };
-    const char* insideFields[] = { "MiniTutorial1Inside", "MiniTutorial2Inside", "MiniTutorial3Inside" };
-    for (int i = 0; i < 3; ++i) {
-        links.require(tutorial, overlayFields[i], *overlays[i]);
-        links.require(tutorial, insideFields[i], *insides[i]);
+        engine::set(tutorial, insides[i], inside);
     }
 }
 
 // The tip card of a level that brings a new kind of board: over the field's top like the tutorials' cards.
-void buildLevelTip(engine::World& world, engine::GameObject& canvas, std::string_view tip, SceneLinks& links)
+void buildLevelTip(engine::World& world, engine::GameObject& canvas, std::string_view tip)
 {
     if (tip.empty())
         return;
     auto& tipObject = world.createObject("LevelTip");
     auto& levelTip = tipObject.addComponent<LevelTip>();
-    levelTip.Tip = tutorialOverlay(world, canvas, "LevelTipCard", tip);
-    links.require(levelTip, "Tip", levelTip.Tip);
+    engine::set(levelTip, &LevelTip::Tip, tutorialOverlay(world, canvas, "LevelTipCard", tip));
 }
 
 struct HintBook {
@@ -232,13 +220,13 @@ struct HintBook {
     engine::GameObject* tutorial;
 };
 
-HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSystem* ads, TimerSystem* timer, SceneLinks& links)
+HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSystem* ads, TimerSystem* timer)
 {
     auto& object = world.createObject("FindOutSystem");
     auto& book = object.addComponent<FindOutSystem>();
     // Where the spawners put their next-colour markers: on the canvas, under the book's panel.
     world.createObject("FindOutColors", canvas).addComponent<engine::UiRect>().fillParent();
-    book.timerSystem = timer;
+    engine::set(book, &FindOutSystem::timerSystem, timer);
     engine::UiButton& open = topControl(world, canvas, "HintBookButton", "Hints", 350);
     open.bind(book, "OpenBook");
     auto& panel = dialog(world, canvas, "FindOutPanel", "Hint book", "See which colour every spring spawner brings next, for the rest of the level.");
@@ -251,10 +239,10 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
         ref->StartAdWatch();
     });
     addButton(world, "CloseHintBook", cardOf(panel), "Not now", { 0, -270 }, kNeutral, { 400, 110 }).bind(book, "CloseBook");
-    book.FindOutPanel = panel;
-    book.FindOutButton = open.gameObject();
+    engine::set(book, &FindOutSystem::FindOutPanel, panel);
+    engine::set(book, &FindOutSystem::FindOutButton, open.gameObject());
     if (ads)
-        ads->findOutSystem = book;
+        engine::set(*ads, &AdsSystem::findOutSystem, book);
     open.gameObject().setActive(false);
 
     // Introduced once, the first time the book shows: the hand on the book, gone at the next press.
@@ -269,8 +257,7 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
     auto& note = uiObject(world, "HintBookNote", hand, { 0.5f, 0.5f }, { -225, -40 }, { 340, 110 });
     image(note, { 1, 1, 1, 0.95f }).raycastTarget = false;
     sizedText(world, "Text", note, "New: the hint book!", 38, { 0, 0 }, { 320, 100 }).color = { 0.1f, 0.1f, 0.22f, 1 };
-    press.hand = hand;
-    links.require(press, "hand", press.hand);
+    engine::set(press, &TutorialPress::hand, hand);
     return { &open.gameObject(), &hand };
 }
 
@@ -284,17 +271,18 @@ BackGroundSystem& buildLooks(engine::World& world, const Board& board)
     auto& surface = world.createObject("Ground", ground);
     surface.transform().setLocalScale({ kGroundSize.x, 0.05f, kGroundSize.y });
     auto& back = ground.addComponent<BackGroundSystem>();
-    back.bc = surface.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), backgroundMaterials()[0]);
-    for (const auto& material : backgroundMaterials())
-        back.skins.push_back(material);
+    engine::set(back, &BackGroundSystem::bc, surface.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), backgroundMaterials()[0]));
+    engine::set(back, &BackGroundSystem::skins, { backgroundMaterials().begin(), backgroundMaterials().end() });
     // Only the scenery in use is built; one granted during the level (an offer) is built when it is painted.
-    back.decorations.resize(static_cast<std::size_t>(kBackgroundCount));
-    back.makeDecoration = [](engine::GameObject& root, int index) -> engine::GameObject& {
+    auto makeDecoration = [](engine::GameObject& root, int index) -> engine::GameObject& {
         auto& scenery = buildScenery(root.world(), root, index, kGroundSize);
         scenery.transform().setLocalPosition({ 0, 0.03f, 0 });
         return scenery;
     };
-    back.decorations[static_cast<std::size_t>(inUse)] = back.makeDecoration(ground, inUse);
+    engine::set(back, &BackGroundSystem::makeDecoration, makeDecoration);
+    std::vector<engine::Ref<engine::GameObject>> decorations(static_cast<std::size_t>(kBackgroundCount));
+    decorations[static_cast<std::size_t>(inUse)] = makeDecoration(ground, inUse);
+    engine::set(back, &BackGroundSystem::decorations, std::move(decorations));
 
     // Hard levels wear a red rim, levels from 36 a golden one.
     auto& arenaObject = world.createObject("ArenaSystem");
@@ -314,40 +302,26 @@ BackGroundSystem& buildLooks(engine::World& world, const Board& board)
         root.setActive(false);
         return root;
     };
-    arena.SimpleArena = world.createObject("SimpleArena", *board.arena);
+    engine::set(arena, &ArenaSystem::SimpleArena, world.createObject("SimpleArena", *board.arena));
     arena.SimpleArena->setActive(false);
-    arena.HardLevelArena = rimOverlay("HardLevelArena", { 0.9f, 0.22f, 0.25f, 1 });
-    arena.HarderArenaAfter35Lvl = rimOverlay("HarderArena", { 0.95f, 0.72f, 0.2f, 1 });
+    engine::set(arena, &ArenaSystem::HardLevelArena, rimOverlay("HardLevelArena", { 0.9f, 0.22f, 0.25f, 1 }));
+    engine::set(arena, &ArenaSystem::HarderArenaAfter35Lvl, rimOverlay("HarderArena", { 0.95f, 0.72f, 0.2f, 1 }));
     if (board.canvas) {
         auto& badge = uiObject(world, "HardLevelBadge", *board.canvas, { 0.5f, 1 }, { 0, -318 }, { 260, 56 });
         image(badge, { 0.88f, 0.18f, 0.22f, 1 }).raycastTarget = false;
         sizedText(world, "Label", badge, "HARD LEVEL", 36, { 0, 0 }, { 250, 52 });
         badge.setActive(false);
-        arena.HardLevelThings.emplace_back(badge);
+        engine::add(arena, &ArenaSystem::HardLevelThings, badge);
     }
     return back;
 }
 
-}
-
-void buildGameplayControls(engine::World& world, const GameplayControlLinks& links, SceneLinks& sceneLinks)
+// Leaving asks first (the heart it costs) through the level's HeartSystem and its "Surender" panel, unless
+// hearts are infinite. The clock waits while the panel is open.
+engine::UiButton& buildHomeControl(engine::World& world, engine::GameObject& canvas, HeartSystem* hearts, TimerSystem* timer)
 {
-    engine::GameObject& canvas = *links.canvas;
-    TimerSystem* timer = links.board->timer.get();
-    BackGroundSystem& ground = buildLooks(world, *links.board);
-    if (GenerateSpecialOffer* offer = links.offer) {
-        offer->bcSystem = ground;
-        sceneLinks.require(*offer, "bcSystem", offer->bcSystem);
-    }
-    // The springs' colour symbols, under every other control and panel of the canvas.
-    auto& symbols = world.createObject("ColorSymbols", canvas);
-    symbols.addComponent<engine::UiRect>().fillParent();
-    symbols.transform().setSiblingIndex(0);
-
-    // Leaving asks first (the heart it costs) through the level's HeartSystem and its "Surender" panel,
-    // unless hearts are infinite. The clock waits while the panel is open.
     engine::UiButton& home = topControl(world, canvas, "HomeButton", "Home", -470);
-    if (HeartSystem* hearts = links.hearts) {
+    if (hearts) {
         home.bind(*hearts, "SurenderObj");
         if (hearts->Surender) {
             if (engine::Transform* stay = hearts->Surender->transform().find("StayButton")) {
@@ -360,19 +334,27 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
         engine::Ref<TimerSystem> held(*timer);
         home.addListener([held] {
             if (held)
-                held->stoptimer = true;
+                held->StopTimer(true);
         });
     }
+    return home;
+}
 
+// A restart asks first: it costs a heart.
+engine::UiButton& buildRestartControl(engine::World& world, engine::GameObject& canvas, StatsSystem* stats, TimerSystem* timer)
+{
     auto& restartPanel = dialog(world, canvas, "RestartDialog", "Restart the level?", "A new try costs a heart.");
     engine::UiButton& confirmRestart = addButton(world, "RestartConfirm", cardOf(restartPanel), "Restart", { 200, -210 }, kStop, { 340, 120 });
-    if (links.stats)
-        confirmRestart.bind(*links.stats, "ReplayInGame");
+    if (stats)
+        confirmRestart.bind(*stats, "ReplayInGame");
     closes(addButton(world, "KeepPlayingRestart", cardOf(restartPanel), "Keep playing", { -200, -210 }, kGo, { 340, 120 }), restartPanel, timer);
     engine::UiButton& restart = topControl(world, canvas, "RestartButton", "Retry", -355);
     holdTimerWhileOpen(restart, restartPanel, timer);
+    return restart;
+}
 
-    SettingsPanel settings = buildSettingsPanel(world, canvas, sceneLinks);
+engine::UiButton& buildSettingsControl(engine::World& world, engine::GameObject& canvas, const SettingsPanel& settings, TimerSystem* timer)
+{
     engine::UiButton& settingsButton = topControl(world, canvas, "SettingsButton", "", 470);
     for (int i = 0; i < 3; ++i) {
         auto& bar = uiObject(world, "Bar", settingsButton.gameObject(), { 0.5f, 0.5f }, { 0, 22.0f - 22.0f * static_cast<float>(i) }, { 56, 11 });
@@ -380,38 +362,61 @@ void buildGameplayControls(engine::World& world, const GameplayControlLinks& lin
     }
     holdTimerWhileOpen(settingsButton, *settings.panel, timer);
     closes(*settings.panel->transform().find("Card/CloseSettings")->gameObject().getComponent<engine::UiButton>(), *settings.panel, timer);
+    return settingsButton;
+}
 
-    HintBook book = buildHintBook(world, canvas, links.ads, timer, sceneLinks);
-    buildFirstLevelTutorial(world, canvas, sceneLinks);
-    if (links.boosterTutorial)
-        buildBoosterTutorials(world, canvas, *links.boosterTutorial, timer, sceneLinks);
-    buildLevelTip(world, canvas, links.levelTip, sceneLinks);
+struct TopControls {
+    engine::UiButton* home;
+    engine::UiButton* restart;
+    engine::UiButton* settings;
+    HintBook book;
+};
 
+// The gates open the top row's controls from level 6 and the hint book from level 10; hidden until then.
+void buildControlGates(engine::World& world, const TopControls& top, SuperPowers* superPowers)
+{
     auto& gates = world.createObject("EnableSystem").addComponent<EnableSystem>();
-    gates.isMainMenu = false;
-    gates.SettingsG = settingsButton.gameObject();
-    gates.Restart = restart.gameObject();
-    gates.ButtonHome = home.gameObject();
-    gates.MirelBook = *book.button;
-    gates.MirelBook_Tutorial = *book.tutorial;
-    if (links.superPowers && links.superPowers->PlusOnAD_Button)
-        gates.ButtonAddPlusOne = links.superPowers->PlusOnAD_Button;
-    for (auto* gated : { &settingsButton.gameObject(), &restart.gameObject(), &home.gameObject() })
+    engine::set(gates, &EnableSystem::isMainMenu, false);
+    engine::set(gates, &EnableSystem::SettingsG, top.settings->gameObject());
+    engine::set(gates, &EnableSystem::Restart, top.restart->gameObject());
+    engine::set(gates, &EnableSystem::ButtonHome, top.home->gameObject());
+    engine::set(gates, &EnableSystem::MirelBook, *top.book.button);
+    engine::set(gates, &EnableSystem::MirelBook_Tutorial, *top.book.tutorial);
+    if (superPowers && superPowers->PlusOnAD_Button)
+        engine::set(gates, &EnableSystem::ButtonAddPlusOne, superPowers->PlusOnAD_Button);
+    for (auto* gated : { &top.settings->gameObject(), &top.restart->gameObject(), &top.home->gameObject() })
         gated->setActive(false);
     if (gates.ButtonAddPlusOne)
         gates.ButtonAddPlusOne->setActive(false);
+}
 
-    sceneLinks.require(gates, "SettingsG", gates.SettingsG);
-    sceneLinks.require(gates, "Restart", gates.Restart);
-    sceneLinks.require(gates, "ButtonHome", gates.ButtonHome);
-    sceneLinks.require(gates, "MirelBook", gates.MirelBook);
-    sceneLinks.require(gates, "MirelBook_Tutorial", gates.MirelBook_Tutorial);
-    sceneLinks.require(gates, "ButtonAddPlusOne", gates.ButtonAddPlusOne);
-    if (links.ads)
-        sceneLinks.require(*links.ads, "findOutSystem", links.ads->findOutSystem);
+}
 
-    buildExitDialog(world, canvas, sceneLinks, timer);
-    wireSceneSound(world, *settings.settings, sceneLinks);
+void buildGameplayControls(engine::World& world, const GameplayControlLinks& links)
+{
+    engine::GameObject& canvas = *links.canvas;
+    TimerSystem* timer = links.board->timer.get();
+    BackGroundSystem& ground = buildLooks(world, *links.board);
+    if (GenerateSpecialOffer* offer = links.offer)
+        engine::set(*offer, &GenerateSpecialOffer::bcSystem, ground);
+    // The springs' colour symbols, under every other control and panel of the canvas.
+    auto& symbols = world.createObject("ColorSymbols", canvas);
+    symbols.addComponent<engine::UiRect>().fillParent();
+    symbols.transform().setSiblingIndex(0);
+
+    TopControls top {};
+    top.home = &buildHomeControl(world, canvas, links.hearts, timer);
+    top.restart = &buildRestartControl(world, canvas, links.stats, timer);
+    SettingsPanel settings = buildSettingsPanel(world, canvas);
+    top.settings = &buildSettingsControl(world, canvas, settings, timer);
+    top.book = buildHintBook(world, canvas, links.ads, timer);
+    buildFirstLevelTutorial(world, canvas);
+    if (links.boosterTutorial)
+        buildBoosterTutorials(world, canvas, *links.boosterTutorial, timer);
+    buildLevelTip(world, canvas, links.levelTip);
+    buildControlGates(world, top, links.superPowers);
+    buildExitDialog(world, canvas, timer);
+    wireSceneSound(world, *settings.settings);
 }
 
 }

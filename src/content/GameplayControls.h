@@ -34,7 +34,6 @@ class minitutorial;
 
 namespace content {
 
-class SceneLinks;
 struct Board;
 
 struct GameplayControlLinks {
@@ -53,6 +52,6 @@ struct GameplayControlLinks {
     std::string_view levelTip;
 };
 
-void buildGameplayControls(engine::World& world, const GameplayControlLinks& links, SceneLinks& sceneLinks);
+void buildGameplayControls(engine::World& world, const GameplayControlLinks& links);
 
 }

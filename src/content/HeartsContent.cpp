@@ -64,7 +64,11 @@ void addClose(engine::World& world, const char* name, engine::GameObject& panel)
 
 }
 
-HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, MoneySystem& money, SceneManage* sceneManage)
+namespace {
+
+// The count in the top bar: the badge that beats, the golden one of an infinite period, the count and the
+// period's time in one place (the display loop shows one of them).
+HeartSystem& buildHeartCounter(engine::World& world, engine::GameObject& canvas)
 {
     // Dark under the white count, at the top left of the menu's top bar.
     auto& bar = uiObject(world, "Hearts", canvas, { 0.5f, 1 }, { -370, -110 }, { 280, 110 });
@@ -75,29 +79,32 @@ HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, M
     auto& timer = bar.addComponent<HeartTimer>();
     auto& manager = bar.addComponent<HeartManager>();
     auto& freeHeart = bar.addComponent<FreeHeartTimer>();
-    hearts.heartTimer = timer;
-    hearts.heartManager = manager;
-    hearts.freeHeartTimer = freeHeart;
-    manager.heartSystem = hearts;
+    engine::set(hearts, &HeartSystem::heartTimer, timer);
+    engine::set(hearts, &HeartSystem::heartManager, manager);
+    engine::set(hearts, &HeartSystem::freeHeartTimer, freeHeart);
+    engine::set(manager, &HeartManager::heartSystem, hearts);
     auto& badge = heartBadge(world, "NotInfinityHearts", bar);
-    hearts.NotInfinityHearts = badge;
+    engine::set(hearts, &HeartSystem::NotInfinityHearts, badge);
     auto& beat = bar.addComponent<HeartBeat>();
-    beat.heartSystem = hearts;
-    beat.pulse = badge.addComponent<engine::UiPulse>();
+    engine::set(beat, &HeartBeat::heartSystem, hearts);
+    engine::set(beat, &HeartBeat::pulse, badge.addComponent<engine::UiPulse>());
     auto& golden = heartBadge(world, "InfinityHearts", bar, { 1.0f, 0.78f, 0.2f, 1 });
     golden.setActive(false);
-    hearts.InfinityHearts = golden;
-    // The count and the infinite period's time share one place; the display loop shows one of them.
+    engine::set(hearts, &HeartSystem::InfinityHearts, golden);
     engine::UiText& count = addText(world, "HowMuchHeartsYouHave", bar, "5", 60, { 50, 0 });
     count.gameObject().getComponent<engine::UiRect>()->size = { 160, 100 };
-    hearts.HowMuchHeartsYouHave = count;
-    hearts.HeartCountTXT = count.gameObject();
+    engine::set(hearts, &HeartSystem::HowMuchHeartsYouHave, count);
+    engine::set(hearts, &HeartSystem::HeartCountTXT, count.gameObject());
     engine::UiText& period = addText(world, "TimerShow", bar, "", 46, { 50, 0 });
     period.gameObject().getComponent<engine::UiRect>()->size = { 170, 100 };
     period.gameObject().setActive(false);
-    hearts.TimerShow = period;
+    engine::set(hearts, &HeartSystem::TimerShow, period);
+    return hearts;
+}
 
-    // Under the top bar: the free refill's countdown once it runs.
+// Under the top bar: the free refill's countdown once it runs.
+void buildRefillCountdown(engine::World& world, engine::GameObject& canvas, HeartManager& manager)
+{
     auto& refill = uiObject(world, "HeartsRefill", canvas, { 0.5f, 1 }, { -200, -200 }, { 620, 60 });
     auto& refillImage = refill.addComponent<engine::UiImage>();
     refillImage.shape = engine::UiShape::RoundedRectangle;
@@ -105,35 +112,51 @@ HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, M
     refillImage.color = kTopBarBox;
     engine::UiText& refillText = addText(world, "RefillCountdown", refill, "Out of hearts? 5 come back free", 32);
     refillText.gameObject().getComponent<engine::UiRect>()->size = { 600, 56 };
-    manager.timerText2 = refillText;
+    engine::set(manager, &HeartManager::timerText2, refillText);
+}
 
+// The out-of-hearts panel with a heart for coins (and the not-enough-coins panel it may open), the free
+// hearts' arrival, and the free heart's wait ("IsOn", "IfOff": where the menu's ad placement puts its
+// "Get15MinHeart" control).
+void buildOutOfHearts(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, MoneySystem& money, SceneManage* sceneManage)
+{
+    HeartManager& manager = *hearts.heartManager;
     auto& none = panel(world, "NoMoreHearts", canvas, "No more hearts");
-    hearts.NoMoreHearts = none;
-    manager.timerText = addText(world, "RefillText", none, "", 56, { 0, 200 });
+    engine::set(hearts, &HeartSystem::NoMoreHearts, none);
+    engine::set(manager, &HeartManager::timerText, addText(world, "RefillText", none, "", 56, { 0, 200 }));
     auto& buy = none.addComponent<BuySystem>();
-    buy.heartCost = kHeartCost;
-    buy.heartSystem = hearts;
-    buy.moneySystem = money;
-    buy.sceneMange = sceneManage;
-    buy.HeartMeniu = none;
-    buy.HeartCost_text = addText(world, "HeartCost", none, "", 56, { 0, 50 });
+    engine::set(buy, &BuySystem::heartCost, kHeartCost);
+    engine::set(buy, &BuySystem::heartSystem, hearts);
+    engine::set(buy, &BuySystem::moneySystem, money);
+    engine::set(buy, &BuySystem::sceneMange, sceneManage);
+    engine::set(buy, &BuySystem::HeartMeniu, none);
+    engine::set(buy, &BuySystem::HeartCost_text, addText(world, "HeartCost", none, "", 56, { 0, 50 }));
     button(world, "BuyHeart", none, "Buy a heart", { 0, -120 }).bind(buy, "BuyMoreHeart1");
     addClose(world, "CloseNoMoreHearts", none);
     auto& moneyPanel = panel(world, "MoneyPanel", canvas, "Not enough coins");
     addText(world, "Hint", moneyPanel, "Win levels to earn coins", 56, { 0, 200 });
     addClose(world, "CloseMoneyPanel", moneyPanel);
-    buy.MoneyPanel = moneyPanel;
+    engine::set(buy, &BuySystem::MoneyPanel, moneyPanel);
     auto& arrived = panel(world, "GetFreeHearts", canvas, "5 hearts are back!");
     addClose(world, "CloseFreeHearts", arrived);
-    manager.GetFreeHearts = arrived;
+    engine::set(manager, &HeartManager::GetFreeHearts, arrived);
 
+    FreeHeartTimer& freeHeart = *hearts.freeHeartTimer;
     auto& wait = uiObject(world, "FreeHeart", none, { 0.5f, 0.5f }, { 0, -420 }, { 900, 300 });
     auto& on = uiObject(world, "IsOn", wait, { 0.5f, 0.5f }, { 0, 0 }, { 900, 120 });
     auto& off = uiObject(world, "IfOff", wait, { 0.5f, 0.5f }, { 0, -130 }, { 900, 140 });
-    freeHeart.timerText = addText(world, "FreeHeartText", on, "", 48, { 0, 0 });
-    freeHeart.IsOn = on;
-    freeHeart.IfOff = off;
-    // IfOff is where the menu's ad placement puts its "Get15MinHeart" control.
+    engine::set(freeHeart, &FreeHeartTimer::timerText, addText(world, "FreeHeartText", on, "", 48, { 0, 0 }));
+    engine::set(freeHeart, &FreeHeartTimer::IsOn, on);
+    engine::set(freeHeart, &FreeHeartTimer::IfOff, off);
+}
+
+}
+
+HeartSystem& buildMenuHearts(engine::World& world, engine::GameObject& canvas, MoneySystem& money, SceneManage* sceneManage)
+{
+    HeartSystem& hearts = buildHeartCounter(world, canvas);
+    buildRefillCountdown(world, canvas, *hearts.heartManager);
+    buildOutOfHearts(world, canvas, hearts, money, sceneManage);
     return hearts;
 }
 
@@ -162,10 +185,10 @@ StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, 
     backdrop.color = { 0.15f, 0.15f, 0.2f, 0.8f };
     heartBadge(world, "Heart", bar);
     auto& stats = bar.addComponent<StatsSystem>();
-    stats.hearts_text = addText(world, "HeartsText", bar, "", 56, { 40, 0 });
-    stats.GameSceneSystem = flow;
-    stats.adsSystem = ads;
-    stats.NoMoreHearts = panel(world, "NoMoreHeartsInGame", canvas, "No more hearts");
+    engine::set(stats, &StatsSystem::hearts_text, addText(world, "HeartsText", bar, "", 56, { 40, 0 }));
+    engine::set(stats, &StatsSystem::GameSceneSystem, flow);
+    engine::set(stats, &StatsSystem::adsSystem, ads);
+    engine::set(stats, &StatsSystem::NoMoreHearts, panel(world, "NoMoreHeartsInGame", canvas, "No more hearts"));
     return stats;
 }
 
@@ -180,7 +203,7 @@ engine::GameObject& buildLeaveConfirmation(engine::World& world, engine::GameObj
         if (self)
             self->setActive(false);
     });
-    hearts.Surender = ask;
+    engine::set(hearts, &HeartSystem::Surender, ask);
     return ask;
 }
 
@@ -188,19 +211,19 @@ CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject&
 {
     auto& root = uiObject(world, "EnergyLadder", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 900, 360 });
     auto& ladder = root.addComponent<CollectThingsSystem>();
-    ladder.moneySystem = money;
+    engine::set(ladder, &CollectThingsSystem::moneySystem, money);
     addText(world, "Caption", root, "Energy: fill the bar for a prize", 44, { 0, 150 });
     auto& barObject = uiObject(world, "Slider", root, { 0.5f, 0.5f }, { -60, 10 }, { 640, 60 });
     // A dark groove the energy fills from the left; a light one read as a full bar at 0.
     engine::UiImage& groove = image(barObject, { 0.08f, 0.08f, 0.2f, 1 });
     groove.cornerRadius = 30;
-    ladder.slider = barObject.addComponent<engine::UiSlider>();
+    engine::set(ladder, &CollectThingsSystem::slider, barObject.addComponent<engine::UiSlider>());
     ladder.slider->interactable = false;
-    ladder.countText = addText(world, "Count", root, "", 50, { -60, 75 });
+    engine::set(ladder, &CollectThingsSystem::countText, addText(world, "Count", root, "", 50, { -60, 75 }));
     // The prize: its picture and how much of it, side by side at the end of the bar.
     const char* pictures[] = { "Punch", "Key", "Timer", "Money" };
     const glm::vec4 tints[] = { { 0.9f, 0.3f, 0.35f, 1 }, { 0.95f, 0.75f, 0.2f, 1 }, { 0.3f, 0.6f, 0.95f, 1 }, { 1.0f, 0.82f, 0.25f, 1 } };
-    engine::Ref<engine::GameObject>* slots[] = { &ladder.Punch, &ladder.Key, &ladder.Timer, &ladder.Money };
+    engine::Link<engine::GameObject> CollectThingsSystem::*slots[] = { &CollectThingsSystem::Punch, &CollectThingsSystem::Key, &CollectThingsSystem::Timer, &CollectThingsSystem::Money };
     for (int i = 0; i < 4; ++i) {
         auto& picture = uiObject(world, pictures[i], root, { 0.5f, 0.5f }, { 340, 10 }, { 130, 130 });
         auto& image = picture.addComponent<engine::UiImage>();
@@ -214,22 +237,22 @@ CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject&
             name.gameObject().getComponent<engine::UiRect>()->size = { 130, 50 };
         }
         picture.setActive(false);
-        *slots[i] = picture;
+        engine::set(ladder, slots[i], picture);
     }
-    ladder.howMuchYouWillGet = addText(world, "YouWillGet", root, "", 44, { 340, -85 });
+    engine::set(ladder, &CollectThingsSystem::howMuchYouWillGet, addText(world, "YouWillGet", root, "", 44, { 340, -85 }));
     ladder.howMuchYouWillGet->gameObject().getComponent<engine::UiRect>()->size = { 220, 70 };
     auto& claimed = panel(world, "YouGotThis", canvas, "You got");
     // The panel covers the menu, play control included: without its way out a claim would end the game.
     addClose(world, "CloseYouGotThis", claimed);
-    ladder.YouGotThis = claimed;
-    ladder.howMuchGot = addText(world, "HowMuchGot", claimed, "", 80, { 0, 0 });
+    engine::set(ladder, &CollectThingsSystem::YouGotThis, claimed);
+    engine::set(ladder, &CollectThingsSystem::howMuchGot, addText(world, "HowMuchGot", claimed, "", 80, { 0, 0 }));
     const char* claims[] = { "YouGotPunch", "YouGotKey", "YouGotTimer", "YouGotMoney" };
-    engine::Ref<engine::GameObject>* claimSlots[] = { &ladder.YouGotPunch, &ladder.YouGotKey, &ladder.YouGotTimer, &ladder.YouGotMoney };
+    engine::Link<engine::GameObject> CollectThingsSystem::*claimSlots[] = { &CollectThingsSystem::YouGotPunch, &CollectThingsSystem::YouGotKey, &CollectThingsSystem::YouGotTimer, &CollectThingsSystem::YouGotMoney };
     for (int i = 0; i < 4; ++i) {
         auto& object = uiObject(world, claims[i], claimed, { 0.5f, 0.5f }, { 0, -160 }, { 140, 140 });
         object.addComponent<engine::UiImage>().shape = engine::UiShape::Circle;
         object.setActive(false);
-        *claimSlots[i] = object;
+        engine::set(ladder, claimSlots[i], object);
     }
     return ladder;
 }

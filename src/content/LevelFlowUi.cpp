@@ -131,12 +131,16 @@ BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const cha
     return cell;
 }
 
+struct HudCounters {
+    engine::GameObject* counter;
+    engine::UiText* levelText;
+    engine::UiText* coinsText;
+};
 
-}
-
-void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+// The level label under the timer (the top-left corner belongs to the hearts) and the coin counter, with the
+// collector the reward coins fly into, in the world beneath the counter's corner.
+HudCounters buildHudCounters(engine::World& world, engine::GameObject& canvas, MoneySystem* money)
 {
-    // Under the timer: the top-left corner belongs to the hearts.
     auto& level = uiObject(world, "LevelLabel", canvas, { 0.5f, 1 }, { 0, -250 }, { 600, 90 });
     auto& levelText = level.addComponent<engine::UiText>();
     levelText.fontSize = 60;
@@ -147,22 +151,36 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     counterImage.cornerRadius = 50;
     addIcon(world, "CoinIcon", counter, "coin", { -110, 0 }, 76, palette::kCoin);
     engine::UiText& coinsText = addText(world, "Coins", counter, "0", 56, { 40, 0 });
-
-    // The collector the reward coins fly into, in the world beneath the counter's corner.
-    if (MoneySystem* money = links.money.get())
+    if (money)
         buildCoinCollector(world, kCoinCounterPoint, *money);
+    return { &counter, &levelText, &coinsText };
+}
 
+struct BoosterBar {
+    engine::GameObject* bar;
+    BoosterCell punch;
+    BoosterCell key;
+    BoosterCell watch;
+    engine::GameObject* plusOne;
+    engine::GameObject* glove;
+};
+
+// The three boosters at the foot of the screen, the extra-slot video control and the punch's glove cursor.
+BoosterBar buildBoosterBar(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
     auto& bar = uiObject(world, "SkillsBar", canvas, { 0.5f, 0 }, { 0, 170 }, { 900, 240 });
     // The boosters pop up into place when the level opens them, rather than appearing at once.
     bar.addComponent<engine::UiTransition>();
     bar.setActive(false);
     SuperPowers* powers = links.superPowers.get();
     BuyGamePlaySystem* shop = links.shop.get();
-    BoosterCell punch = boosterCell(world, bar, "Punch", "glove", -300, powers, "StartToPunch", shop, "BuyPunchPack");
-    BoosterCell key = boosterCell(world, bar, "Key", "key", 0, powers, "OpenPlusOnePlace", shop, "BuyKeyPack");
-    BoosterCell watch = boosterCell(world, bar, "Timer", "clock", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
+    BoosterBar boosters { &bar, {}, {}, {}, nullptr, nullptr };
+    boosters.punch = boosterCell(world, bar, "Punch", "glove", -300, powers, "StartToPunch", shop, "BuyPunchPack");
+    boosters.key = boosterCell(world, bar, "Key", "key", 0, powers, "OpenPlusOnePlace", shop, "BuyKeyPack");
+    boosters.watch = boosterCell(world, bar, "Timer", "clock", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
     engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "+1 slot (video)", { 280, -560 }, kOrange, { 480, 120 });
     bindVideo(plusOne, links.ads, "PlusOne");
+    boosters.plusOne = &plusOne.gameObject();
 
     auto& glove = uiObject(world, "PunchPng", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 160, 160 });
     auto& gloveImage = glove.addComponent<engine::UiImage>();
@@ -170,46 +188,61 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     gloveImage.sprite = "glove";
     gloveImage.raycastTarget = false;
     glove.setActive(false);
+    boosters.glove = &glove;
 
     addSoundOnce(world, "UnlockedSomething", "unlock");
     addSoundOnce(world, "KeySoundFx", "click");
     addSoundOnce(world, "TimerSoundFx", "click");
+    return boosters;
+}
 
-    if (powers) {
-        powers->textsOfPowerPunchCount = { punch.count };
-        powers->textsOfKeysCount = { key.count };
-        powers->textsOfWatchCount = { watch.count };
-        powers->IhavePunchs = punch.have;
-        powers->NoPunchLeft = punch.none;
-        powers->IhaveKeys = key.have;
-        powers->NoKeysLeft = key.none;
-        powers->IhaveWatchs = watch.have;
-        powers->NoWatchsLeft = watch.none;
-        powers->PunchButton = punch.use;
-        powers->KeyButton = key.use;
-        powers->PunchPng = glove;
-        powers->Locks = { punch.lock, key.lock, watch.lock };
-        powers->SkillsBar = bar;
-        powers->PlusOnAD_Button = plusOne.gameObject();
-        powers->MoneyStats = counter;
-        // Notices stand in the band between the level label and the board's far rim, where no spring stands.
-        powers->MiniAnnounce1 = hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", kNoticeFirst, kUnlockNoticeSize);
-        powers->MiniAnnounce2 = hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", kNoticeFirst - glm::vec2(0, kNoticeStep), kUnlockNoticeSize);
-        powers->MiniAnnounce3 = hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", kNoticeFirst - glm::vec2(0, 2 * kNoticeStep), kUnlockNoticeSize);
-        powers->UnlockedPunch = hiddenText(world, "UnlockedPunch", bar, "NEW", { -300, 130 });
-        powers->UnlockedKey = hiddenText(world, "UnlockedKey", bar, "NEW", { 0, 130 });
-        powers->UnlockedTimer = hiddenText(world, "UnlockedTimer", bar, "NEW", { 300, 130 });
-    }
-    if (shop) {
-        shop->PunchPrice_text = punch.price;
-        shop->KeyPackPrice_text = key.price;
-        shop->WatchPrice_text = watch.price;
-        shop->DisplayMoney = counter;
+// The booster bar's parts for SuperPowers, and the unlock notices, which stand in the band between the level
+// label and the board's far rim, where no spring stands.
+void linkBoosters(engine::World& world, engine::GameObject& canvas, SuperPowers& powers, const BoosterBar& b, engine::GameObject& counter)
+{
+    engine::set(powers, &SuperPowers::textsOfPowerPunchCount, { b.punch.count });
+    engine::set(powers, &SuperPowers::textsOfKeysCount, { b.key.count });
+    engine::set(powers, &SuperPowers::textsOfWatchCount, { b.watch.count });
+    engine::set(powers, &SuperPowers::IhavePunchs, b.punch.have);
+    engine::set(powers, &SuperPowers::NoPunchLeft, b.punch.none);
+    engine::set(powers, &SuperPowers::IhaveKeys, b.key.have);
+    engine::set(powers, &SuperPowers::NoKeysLeft, b.key.none);
+    engine::set(powers, &SuperPowers::IhaveWatchs, b.watch.have);
+    engine::set(powers, &SuperPowers::NoWatchsLeft, b.watch.none);
+    engine::set(powers, &SuperPowers::PunchButton, b.punch.use);
+    engine::set(powers, &SuperPowers::KeyButton, b.key.use);
+    engine::set(powers, &SuperPowers::PunchPng, *b.glove);
+    engine::set(powers, &SuperPowers::Locks, { b.punch.lock, b.key.lock, b.watch.lock });
+    engine::set(powers, &SuperPowers::SkillsBar, *b.bar);
+    engine::set(powers, &SuperPowers::PlusOnAD_Button, *b.plusOne);
+    engine::set(powers, &SuperPowers::MoneyStats, counter);
+    const glm::vec2 step { 0, kNoticeStep };
+    engine::set(powers, &SuperPowers::MiniAnnounce1, hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", kNoticeFirst, kUnlockNoticeSize));
+    engine::set(powers, &SuperPowers::MiniAnnounce2, hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", kNoticeFirst - step, kUnlockNoticeSize));
+    engine::set(powers, &SuperPowers::MiniAnnounce3, hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", kNoticeFirst - 2.0f * step, kUnlockNoticeSize));
+    engine::set(powers, &SuperPowers::UnlockedPunch, hiddenText(world, "UnlockedPunch", *b.bar, "NEW", { -300, 130 }));
+    engine::set(powers, &SuperPowers::UnlockedKey, hiddenText(world, "UnlockedKey", *b.bar, "NEW", { 0, 130 }));
+    engine::set(powers, &SuperPowers::UnlockedTimer, hiddenText(world, "UnlockedTimer", *b.bar, "NEW", { 300, 130 }));
+}
+
+}
+
+void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
+    const HudCounters counters = buildHudCounters(world, canvas, links.money.get());
+    const BoosterBar boosters = buildBoosterBar(world, canvas, links);
+    if (SuperPowers* powers = links.superPowers.get())
+        linkBoosters(world, canvas, *powers, boosters, *counters.counter);
+    if (BuyGamePlaySystem* shop = links.shop.get()) {
+        engine::set(*shop, &BuyGamePlaySystem::PunchPrice_text, boosters.punch.price);
+        engine::set(*shop, &BuyGamePlaySystem::KeyPackPrice_text, boosters.key.price);
+        engine::set(*shop, &BuyGamePlaySystem::WatchPrice_text, boosters.watch.price);
+        engine::set(*shop, &BuyGamePlaySystem::DisplayMoney, *counters.counter);
     }
     if (LevelSystemGamePlay* flow = links.levelSystem.get())
-        flow->LevelTextMainScreen = levelText;
+        engine::set(*flow, &LevelSystemGamePlay::LevelTextMainScreen, *counters.levelText);
     if (MoneySystem* money = links.money.get())
-        money->money_Text = coinsText;
+        engine::set(*money, &MoneySystem::money_Text, *counters.coinsText);
 }
 
 WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
@@ -236,15 +269,15 @@ WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const L
     MoneySpawner* spawner = nullptr;
     if (engine::GameObject* collector = world.find("CoinCollector")) {
         spawner = &buildCoinSpawner(world, object, *collector);
-        spawner->plusHowMuch = plus;
+        engine::set(*spawner, &MoneySpawner::plusHowMuch, plus);
     }
     object.setActive(false);
 
     if (LevelSystemGamePlay* flow = links.levelSystem.get()) {
-        flow->howmuchgetText = reward;
-        flow->howmuchgetReward = bonus;
-        flow->moneyADButton = doubled.gameObject();
-        flow->moneySpawner = spawner;
+        engine::set(*flow, &LevelSystemGamePlay::howmuchgetText, reward);
+        engine::set(*flow, &LevelSystemGamePlay::howmuchgetReward, bonus);
+        engine::set(*flow, &LevelSystemGamePlay::moneyADButton, doubled.gameObject());
+        engine::set(*flow, &LevelSystemGamePlay::moneySpawner, spawner);
     }
     win.panel = object;
     win.nextLevel = next;
@@ -253,17 +286,12 @@ WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const L
     return win;
 }
 
-LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
-{
-    LossPanels loss;
-    auto& failed = addPanel(world, "Failed", canvas, kDim);
-    auto& first = world.createObject("FailedFirstTime", failed);
-    addText(world, "Title", first, "Out of room!", 110, { 0, 500 });
-    auto& second = world.createObject("FailedSecondTime", failed);
-    addText(world, "Title", second, "Failed again", 110, { 0, 500 });
-    second.setActive(false);
+namespace {
 
-    auto& main = world.createObject("MainFailPanel", failed);
+// The ways on from a loss: a continue for coins or for a video, another try, or leaving the level (through the
+// leave control's confirmation when the scene has one).
+void buildLossChoices(engine::World& world, engine::GameObject& main, const LevelFlowLinks& links, LossPanels& loss)
+{
     engine::UiButton& coins = addButton(world, "ContinueCoinsButton", main, "Continue +20 s", { 0, 200 });
     engine::UiText& price = addText(world, "Price", coins.gameObject(), "", 44, { 0, -100 });
     bindOperation(coins, links.shop.get(), "BuyContinue");
@@ -276,10 +304,17 @@ LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, con
         bindOperation(leave, links.hearts.get(), "SurenderObj");
     else
         bindOperation(leave, links.sceneSystem.get(), "BackMainMenu");
-    failed.addComponent<minusHeart>();
-    playOnShow(failed, "lose");
+    if (BuyGamePlaySystem* shop = links.shop.get())
+        engine::set(*shop, &BuyGamePlaySystem::continuePrice_text, price);
+    loss.continueForCoins = coins;
+    loss.continueForVideo = video;
+    loss.tryAgain = again;
+    loss.leave = leave;
+}
 
-    // The offer under the buttons: gems about to be lost, or a heart to take.
+// The offer under the buttons: gems about to be lost, or a heart to take.
+void buildLossOffers(engine::World& world, engine::GameObject& failed, const LevelFlowLinks& links, LossPanels& loss)
+{
     auto& gems = world.createObject("GemsPanel", failed);
     auto& gemsLabel = uiObject(world, "GemsText", gems, { 0.5f, 0.5f }, { 0, -680 }, { 900, 90 });
     gemsLabel.addComponent<engine::UiText>().text = "Leave now and your gems are lost";
@@ -292,29 +327,41 @@ LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, con
     bindOperation(buyHearts, links.shop.get(), "BuyHearts");
     engine::UiText& heartsPrice = addText(world, "Price", buyHearts.gameObject(), "", 40, { 0, -90 });
     hearts.setActive(false);
-    failed.setActive(false);
-
-    if (BuyGamePlaySystem* shop = links.shop.get()) {
-        shop->GameOverScreen = failed;
-        shop->continuePrice_text = price;
-        shop->HeartsPrice_text = heartsPrice;
-    }
+    if (BuyGamePlaySystem* shop = links.shop.get())
+        engine::set(*shop, &BuyGamePlaySystem::HeartsPrice_text, heartsPrice);
     if (EnergySystem* energy = links.energy.get()) {
-        energy->GemsPanel = gems;
-        energy->HeartsPanel = hearts;
-        energy->howmuch = gemsCount;
+        engine::set(*energy, &EnergySystem::GemsPanel, gems);
+        engine::set(*energy, &EnergySystem::HeartsPanel, hearts);
+        engine::set(*energy, &EnergySystem::howmuch, gemsCount);
     }
+    loss.gems = gems;
+    loss.hearts = hearts;
+    loss.gemsCount = gemsCount;
+}
+
+}
+
+LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
+    LossPanels loss;
+    auto& failed = addPanel(world, "Failed", canvas, kDim);
+    auto& first = world.createObject("FailedFirstTime", failed);
+    addText(world, "Title", first, "Out of room!", 110, { 0, 500 });
+    auto& second = world.createObject("FailedSecondTime", failed);
+    addText(world, "Title", second, "Failed again", 110, { 0, 500 });
+    second.setActive(false);
+    auto& main = world.createObject("MainFailPanel", failed);
+    buildLossChoices(world, main, links, loss);
+    failed.addComponent<minusHeart>();
+    playOnShow(failed, "lose");
+    buildLossOffers(world, failed, links, loss);
+    failed.setActive(false);
+    if (BuyGamePlaySystem* shop = links.shop.get())
+        engine::set(*shop, &BuyGamePlaySystem::GameOverScreen, failed);
     loss.failed = failed;
     loss.firstTime = first;
     loss.secondTime = second;
     loss.mainFail = main;
-    loss.gems = gems;
-    loss.hearts = hearts;
-    loss.gemsCount = gemsCount;
-    loss.continueForCoins = coins;
-    loss.continueForVideo = video;
-    loss.tryAgain = again;
-    loss.leave = leave;
     return loss;
 }
 
@@ -330,7 +377,7 @@ engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& ca
     });
     object.setActive(false);
     if (BuyGamePlaySystem* shop = links.shop.get())
-        shop->MoneyPanel = object;
+        engine::set(*shop, &BuyGamePlaySystem::MoneyPanel, object);
     return object;
 }
 
@@ -361,13 +408,13 @@ void fillOutOfHeartsPanel(engine::World& world, engine::GameObject& panel, const
 
 void linkResultPanels(GameManager& manager, const WinPanel& win, const LossPanels& loss, engine::GameObject& coinCounter)
 {
-    manager.Win = win.panel;
-    manager.Failed = loss.failed;
-    manager.FailedFirstTime = loss.firstTime;
-    manager.FailedSecondTime = loss.secondTime;
-    manager.MainFailPanel = loss.mainFail;
-    manager.GemsPanel = loss.gems;
-    manager.Money = coinCounter;
+    engine::set(manager, &GameManager::Win, win.panel);
+    engine::set(manager, &GameManager::Failed, loss.failed);
+    engine::set(manager, &GameManager::FailedFirstTime, loss.firstTime);
+    engine::set(manager, &GameManager::FailedSecondTime, loss.secondTime);
+    engine::set(manager, &GameManager::MainFailPanel, loss.mainFail);
+    engine::set(manager, &GameManager::GemsPanel, loss.gems);
+    engine::set(manager, &GameManager::Money, coinCounter);
 }
 
 ResultPanels buildResultPanels(engine::World& world, engine::GameObject& canvas, GameManager& manager, const LevelFlowLinks& links)

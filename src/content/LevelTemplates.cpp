@@ -106,18 +106,20 @@ std::string levelTip(const LevelLibrary& library, int level)
 
 void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const LevelLibrary& library)
 {
-    levels.OwnLevels = kOwnLayoutCount;
-    levels.Levels.assign(kOwnLayoutCount, {});
-    levels.LevelProblems.assign(kOwnLayoutCount, {});
+    engine::set(levels, &GamePlayLevels::OwnLevels, kOwnLayoutCount);
+    std::vector<engine::Template> layouts(kOwnLayoutCount);
+    std::vector<std::string> problems(kOwnLayoutCount);
     for (int level = 1; level <= kOwnLayoutCount; ++level) {
         auto index = static_cast<std::size_t>(level - 1);
         const LevelLibrary::Entry& entry = library.entry(level);
         if (!entry) {
-            levels.LevelProblems[index] = entry.error();
+            problems[index] = entry.error();
             continue;
         }
-        levels.Levels[index] = layoutTemplate(level, *entry, board);
+        layouts[index] = layoutTemplate(level, *entry, board);
     }
+    engine::set(levels, &GamePlayLevels::Levels, std::move(layouts));
+    engine::set(levels, &GamePlayLevels::LevelProblems, std::move(problems));
 }
 
 }

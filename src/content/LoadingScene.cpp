@@ -31,7 +31,7 @@ void addLoadingMark(engine::World& world)
     mark.transform().setLocalPosition({ 0, -1.6f, 10 });
     mark.transform().setLocalRotation(engine::eulerDegrees(-90, 0, 0));
     auto& spin = mark.addComponent<Rotate>();
-    spin.speed = kLoadingMarkSpeed;
+    engine::set(spin, &Rotate::speed, kLoadingMarkSpeed);
     auto& ring = world.createObject("LoadingRing", mark);
     ring.addComponent<engine::MeshRenderer>(engine::makeRingSegment(0.55f, 0.8f, 0.25f, 270, 48, 6), springMaterial(ColorOption::Yellow));
 }
@@ -41,7 +41,7 @@ void addLoadingMark(engine::World& world)
 void buildLoadingScene(engine::World& world, bool applicationStart)
 {
     auto& object = world.createObject("Loading");
-    object.addComponent<Loading>().firstLoadScreen = applicationStart;
+    engine::set(object.addComponent<Loading>(), &Loading::firstLoadScreen, applicationStart);
     // The theme's sky behind the title while the next scene loads.
     auto& cameraObject = world.createObject("Main Camera");
     cameraObject.setTag("MainCamera");

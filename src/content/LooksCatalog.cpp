@@ -91,23 +91,23 @@ void addSkinPieces(engine::GameObject& skinObject, int index)
     case SkinPattern::Plain:
         break;
     case SkinPattern::Stripes:
-        ring.addComponent<SkinShade>().cycle = { 1, 1, 1, 0.5f, 0.5f, 0.5f };
+        engine::set(ring.addComponent<SkinShade>(), &SkinShade::cycle, { 1, 1, 1, 0.5f, 0.5f, 0.5f });
         break;
     case SkinPattern::Gradient: {
         auto& shade = ring.addComponent<SkinShade>();
-        shade.rampFrom = 0.45f;
-        shade.rampTo = 1.6f;
+        engine::set(shade, &SkinShade::rampFrom, 0.45f);
+        engine::set(shade, &SkinShade::rampTo, 1.6f);
         break;
     }
     case SkinPattern::Candy:
-        ring.addComponent<SkinShade>().cycle = { 1, 1, 1.85f };
+        engine::set(ring.addComponent<SkinShade>(), &SkinShade::cycle, { 1, 1, 1.85f });
         break;
     case SkinPattern::Metal: {
-        ring.addComponent<SkinShade>().cycle = { 1.25f, 0.8f };
+        engine::set(ring.addComponent<SkinShade>(), &SkinShade::cycle, { 1.25f, 0.8f });
         static const engine::MaterialRef chrome = engine::makeMaterial("Chrome", { 0.86f, 0.88f, 0.92f, 1 });
         auto& rim = world.createObject("Rim", skinObject);
         rim.addComponent<engine::MeshRenderer>(engine::makeRingSegment(skin.outer, skin.outer + 0.05f, skin.height * 1.1f, 360, 28, kProfileSteps), chrome);
-        rim.addComponent<SkinShade>().fixedMaterial = true;
+        engine::set(rim.addComponent<SkinShade>(), &SkinShade::fixedMaterial, true);
         break;
     }
     }
@@ -154,18 +154,17 @@ void piece(engine::World& world, engine::GameObject& root, engine::MeshRef mesh,
 
 }
 
-engine::GameObject& buildScenery(engine::World& world, engine::GameObject& parent, int index, glm::vec2 size)
+namespace {
+
+// The accent pieces of one background's pattern on a floor of `size`, just above it.
+void layPattern(engine::World& world, engine::GameObject& root, SceneryPattern pattern, const engine::MaterialRef& accent, glm::vec2 size)
 {
-    const Background& b = backgrounds()[static_cast<std::size_t>(index)];
-    auto& root = world.createObject("Scenery" + std::to_string(index + 1), parent);
-    root.setActive(false);
-    engine::MaterialRef accent = accentMaterial(index);
     const float lift = 0.002f;
     const float w = size.x;
     const float d = size.y;
     auto box = engine::makeMesh(engine::MeshShape::Box);
     auto disc = engine::makeMesh(engine::MeshShape::Cylinder);
-    switch (b.pattern) {
+    switch (pattern) {
     case SceneryPattern::Plain:
         break;
     case SceneryPattern::Stripes:
@@ -216,6 +215,16 @@ engine::GameObject& buildScenery(engine::World& world, engine::GameObject& paren
         }
         break;
     }
+}
+
+}
+
+engine::GameObject& buildScenery(engine::World& world, engine::GameObject& parent, int index, glm::vec2 size)
+{
+    const Background& b = backgrounds()[static_cast<std::size_t>(index)];
+    auto& root = world.createObject("Scenery" + std::to_string(index + 1), parent);
+    root.setActive(false);
+    layPattern(world, root, b.pattern, accentMaterial(index), size);
     return root;
 }
 

@@ -35,10 +35,6 @@
 #include "game/lives/HeartSystem.h"
 #include "game/lives/HeartTimer.h"
 #include "game/lives/StatsSystem.h"
-#include "game/row/AddpLUSoNE.h"
-#include "game/row/Slot.h"
-#include "game/row/SlotControl.h"
-#include "game/row/SlotManager.h"
 #include "game/state/InsideGamePlayerPrefsSaver.h"
 
 #include "engine/World.h"
@@ -56,56 +52,169 @@ namespace {
 constexpr float kHeartsPrice = 500;
 constexpr float kContinuePrice = 100;
 
+// What the scene's steps have made so far, handed from one step to the next. The steps run in the order
+// of the scene's objects, which is the order they wake up in.
+struct Level {
+    InsideGamePlayerPrefsSaver* saver { nullptr };
+    MoneySystem* money { nullptr };
+    TicketSystem* tickets { nullptr };
+    LevelSystemGamePlay* flow { nullptr };
+    minitutorial* boosterTutorial { nullptr };
+    SuperPowers* superPowers { nullptr };
+    GamePlayLevels* levels { nullptr };
+    std::shared_ptr<Board> board { std::make_shared<Board>() };
+    gameSceneSystem* sceneSystem { nullptr };
+    BuyGamePlaySystem* shop { nullptr };
+    AdsSystem* ads { nullptr };
+    Stoptimer* hold { nullptr };
+    StatsSystem* stats { nullptr };
+    HeartSystem* leave { nullptr };
+    GenerateSpecialOffer* offer { nullptr };
+
+    engine::GameObject& canvas() const { return *board->canvas; }
+    TimerSystem& timer() const { return *board->timer; }
+    LevelFlowLinks flowLinks() const { return { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave }; }
+};
+
 void ensureInterstitialGate(engine::World& world)
 {
     if (!world.find("IntersitialAdController"))
         world.createObject("IntersitialAdController").addComponent<IntersitialAdController>();
 }
 
-void requireBoard(SceneLinks& links, const Board& board)
+// First, so that the balances are loaded before anything reads them.
+void buildPlayerState(engine::World& world, Level& level)
 {
-    links.require(*board.gameManager, "timerSystem", board.gameManager->timerSystem);
-    links.require(*board.gameManager, "slotManager", board.gameManager->slotManager);
-    links.require(*board.timer, "gameManager", board.timer->gameManager);
-    links.requireAll(*board.slotControl, "slots", board.slotControl->slots);
-    links.requireAll(*board.slotControl, "positions", board.slotControl->positions);
-    links.requireAll(*board.slotManager, "slotObjects", board.slotManager->slotObjects);
-    for (const auto& slot : board.slots)
-        links.require(*slot, "gameManager", slot->gameManager);
-    links.require(*board.punch, "gameManager", board.punch->gameManager);
-    links.require(*board.plusOne, "slotControl", board.plusOne->slotControl);
-    links.require(*board.plusOne, "Position7", board.plusOne->Position7);
-    links.require(*board.plusOne, "slot7", board.plusOne->slot7);
+    level.saver = &world.createObject("InsideGamePlayerPrefsSaver").addComponent<InsideGamePlayerPrefsSaver>();
+    level.money = &world.createObject("MoneySystem").addComponent<MoneySystem>();
+    level.tickets = &world.createObject("TicketSystem").addComponent<TicketSystem>();
+    level.flow = &world.createObject("LevelSystemGamePlay").addComponent<LevelSystemGamePlay>();
+    // Before SuperPowers: the booster's first unlock then comes after its tutorial (GameplayControls).
+    level.boosterTutorial = &world.createObject("MiniTutorial").addComponent<minitutorial>();
+    level.superPowers = &world.createObject("SuperPowers").addComponent<SuperPowers>();
+    InsideGamePlayerPrefsSaver& saver = *level.saver;
+    engine::set(saver, &InsideGamePlayerPrefsSaver::moneySystem, *level.money);
+    engine::set(saver, &InsideGamePlayerPrefsSaver::ticketSystem, *level.tickets);
+    engine::set(saver, &InsideGamePlayerPrefsSaver::levelSystemGamePlay, *level.flow);
+    engine::set(saver, &InsideGamePlayerPrefsSaver::superPowers, *level.superPowers);
 }
 
-void requireResultPanels(SceneLinks& links, const GameManager& manager)
+// The level choice before the board: it places the layout before the level timer reads its time.
+void buildLevelBoard(engine::World& world, Level& level, const GameSceneOptions& options)
 {
-    links.require(manager, "Win", manager.Win);
-    links.require(manager, "Failed", manager.Failed);
-    links.require(manager, "FailedFirstTime", manager.FailedFirstTime);
-    links.require(manager, "FailedSecondTime", manager.FailedSecondTime);
-    links.require(manager, "MainFailPanel", manager.MainFailPanel);
-    links.require(manager, "GemsPanel", manager.GemsPanel);
-    links.require(manager, "Money", manager.Money);
+    level.levels = &world.createObject("GamePlayLevels").addComponent<GamePlayLevels>();
+    if (options.levels)
+        fillLevelTemplates(*level.levels, level.board, *options.levels);
+    *level.board = buildBoard(world);
+    // The switch for recording advertising footage, off in play: on, it would hide the arena.
+    auto& footage = world.createObject("creatives").addComponent<creatives>();
+    engine::set(footage, &creatives::MainArena, level.board->arena);
+    ensureInterstitialGate(world);
+}
+
+// The level's flow, shop and ads, and the heart counter with the leave control that asks first.
+void buildLevelServices(engine::World& world, Level& level)
+{
+    level.sceneSystem = &level.flow->gameObject().addComponent<gameSceneSystem>();
+    level.shop = &world.createObject("BuyGamePlaySystem").addComponent<BuyGamePlaySystem>();
+    auto& adsObject = world.createObject("AdsSystem");
+    level.ads = &adsObject.addComponent<AdsSystem>();
+    level.stats = &buildLevelHearts(world, level.canvas(), level.sceneSystem, level.ads);
+    level.leave = &level.stats->gameObject().addComponent<HeartSystem>();
+    // Infinite-hearts grants made in the level (an offer) start their period here.
+    engine::set(*level.leave, &HeartSystem::heartTimer, level.stats->gameObject().addComponent<HeartTimer>());
+    level.hold = &adsObject.addComponent<Stoptimer>();
+    engine::set(*level.hold, &Stoptimer::timerSystem, level.board->timer);
+    buildNoInternetPanel(world, level.canvas(), *level.ads, level.hold);
+}
+
+void wireFlow(const Level& level)
+{
+    LevelSystemGamePlay& flow = *level.flow;
+    engine::set(flow, &LevelSystemGamePlay::gamePlayLevels, *level.levels);
+    engine::set(flow, &LevelSystemGamePlay::gameSceneSystem, *level.sceneSystem);
+    engine::set(flow, &LevelSystemGamePlay::moneySystem, *level.money);
+    engine::set(flow, &LevelSystemGamePlay::insideGamePlayerPrefsSaver, *level.saver);
+    engine::set(flow, &LevelSystemGamePlay::howMuchToGiveAfterWin, kBonusAfterWin);
+    engine::set(*level.sceneSystem, &gameSceneSystem::insideGamePlayerPrefsSaver, *level.saver);
+    engine::set(*level.superPowers, &SuperPowers::levelSystemGamePlay, flow);
+    engine::set(*level.superPowers, &SuperPowers::timerSystem, level.board->timer);
+}
+
+void wireShop(engine::World& world, const Level& level)
+{
+    BuyGamePlaySystem& shop = *level.shop;
+    engine::set(shop, &BuyGamePlaySystem::moneySystem, *level.money);
+    engine::set(shop, &BuyGamePlaySystem::statsSystem, *level.stats);
+    engine::set(shop, &BuyGamePlaySystem::timerSystem, level.board->timer);
+    engine::set(shop, &BuyGamePlaySystem::superPowers, *level.superPowers);
+    engine::set(shop, &BuyGamePlaySystem::PunchPackPrice, kPunchPackPrice);
+    engine::set(shop, &BuyGamePlaySystem::KeyPackPrice, kKeyPackPrice);
+    engine::set(shop, &BuyGamePlaySystem::WatchPrice, kWatchPackPrice);
+    engine::set(shop, &BuyGamePlaySystem::HeartsPrice, kHeartsPrice);
+    engine::set(shop, &BuyGamePlaySystem::continuePrice, kContinuePrice);
+    if (engine::GameObject* camera = world.find("Main Camera"))
+        engine::set(shop, &BuyGamePlaySystem::CameraT, camera);
+}
+
+void wireAds(const Level& level)
+{
+    AdsSystem& ads = *level.ads;
+    engine::set(ads, &AdsSystem::buyGamePlaySystem, *level.shop);
+    engine::set(ads, &AdsSystem::levelSystemGamePlay, *level.flow);
+    engine::set(ads, &AdsSystem::ticketSystem, *level.tickets);
+    engine::set(ads, &AdsSystem::superPowerSystem, *level.superPowers);
+    engine::set(ads, &AdsSystem::stopTimer, *level.hold);
+}
+
+// The HUD, the win and loss panels with the energy offers of a loss, analytics and the in-level offer.
+void buildLevelResults(engine::World& world, Level& level)
+{
+    GameManager& manager = *level.board->gameManager;
+    const LevelFlowLinks flowLinks = level.flowLinks();
+    ResultPanels panels = buildResultPanels(world, level.canvas(), manager, flowLinks);
+    EnergySystem& energy = buildEnergySystem(world, level.canvas(), panels.loss.gems.get(), panels.loss.hearts.get());
+    engine::set(energy, &EnergySystem::howmuch, panels.loss.gemsCount);
+    engine::set(manager, &GameManager::energySystem, energy);
+    engine::set(*level.flow, &LevelSystemGamePlay::energySystem, energy);
+    engine::set(*level.sceneSystem, &gameSceneSystem::energySystem, energy);
+    engine::set(*level.ads, &AdsSystem::plusOneButton, level.superPowers->PlusOnAD_Button);
+    linkAnalytics(buildAnalytics(world), &manager, level.flow, level.sceneSystem, level.ads);
+    level.offer = &buildLevelMeta(world, level.canvas(), level.timer(), *level.superPowers, *level.ads);
+    raiseLevelPopUps(panels, flowLinks);
+    auto& arenaBack = world.createObject("ArenaBack");
+    arenaBack.setActive(false);
+    engine::set(*level.shop, &BuyGamePlaySystem::ArenaBack, arenaBack);
+}
+
+// The level's name beside the extra-slot button, clear of the level label under the timer.
+void buildLevelBanner(engine::World& world, engine::GameObject& canvas)
+{
+    auto& label = world.createObject("LevelBanner", canvas);
+    auto& rect = label.addComponent<engine::UiRect>();
+    rect.position = { -270, -560 };
+    rect.size = { 480, 100 };
+    auto& banner = label.addComponent<engine::UiText>();
+    banner.fontSize = 48;
+    banner.color = { 1, 1, 1, 0.7f };
+    engine::set(label.addComponent<DisplayTextTXT>(), &DisplayTextTXT::text, banner);
 }
 
 // The mode the level is played in, from level 30 on: a pill in the mode's colour under the level label, where
 // the "HARD LEVEL" badge leaves room; one per mode, hidden until ModeSystemInside shows the stored one.
-void buildModeIndicator(engine::World& world, engine::GameObject& canvas, SceneLinks& links)
+void buildModeIndicator(engine::World& world, engine::GameObject& canvas)
 {
     auto& indicator = world.createObject("ModeSystemInside", canvas);
     indicator.addComponent<engine::UiRect>().fillParent();
     auto& modes = indicator.addComponent<ModeSystemInside>();
     const char* labels[] = { "NORMAL", "PRO", "EXPERT" };
-    engine::Ref<engine::GameObject>* fields[] = { &modes.mode1, &modes.mode2, &modes.mode3 };
-    const char* fieldNames[] = { "mode1", "mode2", "mode3" };
+    engine::Link<engine::GameObject> ModeSystemInside::*pills[] = { &ModeSystemInside::mode1, &ModeSystemInside::mode2, &ModeSystemInside::mode3 };
     for (std::size_t i = 0; i < 3; ++i) {
         auto& pill = uiObject(world, (std::string("Mode") + labels[i]).c_str(), indicator, { 0.5f, 1 }, { 0, -384 }, { 210, 50 });
         image(pill, palette::kModeColors[i]).raycastTarget = false;
         sizedText(world, "Label", pill, labels[i], 32, { 0, 0 }, { 200, 46 });
         pill.setActive(false);
-        *fields[i] = pill;
-        links.require(modes, fieldNames[i], *fields[i]);
+        engine::set(modes, pills[i], pill);
     }
 }
 
@@ -113,145 +222,25 @@ void buildModeIndicator(engine::World& world, engine::GameObject& canvas, SceneL
 
 engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOptions& options)
 {
-    const auto before = rootsOf(world);
-    SceneLinks links(kMainGamePlayScene);
-
-    auto& saver = world.createObject("InsideGamePlayerPrefsSaver").addComponent<InsideGamePlayerPrefsSaver>();
-    auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
-    auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
-    auto& flowObject = world.createObject("LevelSystemGamePlay");
-    auto& flow = flowObject.addComponent<LevelSystemGamePlay>();
-    // Before SuperPowers: the booster's first unlock then comes after its tutorial (GameplayControls).
-    auto& boosterTutorial = world.createObject("MiniTutorial").addComponent<minitutorial>();
-    auto& superPowers = world.createObject("SuperPowers").addComponent<SuperPowers>();
-    saver.moneySystem = money;
-    saver.ticketSystem = tickets;
-    saver.levelSystemGamePlay = flow;
-    saver.superPowers = superPowers;
-    links.require(saver, "moneySystem", saver.moneySystem);
-    links.require(saver, "ticketSystem", saver.ticketSystem);
-    links.require(saver, "levelSystemGamePlay", saver.levelSystemGamePlay);
-    links.require(saver, "superPowers", saver.superPowers);
-
-    auto board = std::make_shared<Board>();
-    auto& levels = world.createObject("GamePlayLevels").addComponent<GamePlayLevels>();
-    if (options.levels)
-        fillLevelTemplates(levels, board, *options.levels);
-    *board = buildBoard(world);
-    requireBoard(links, *board);
-    // The switch for recording advertising footage, off in play: on, it would hide the arena.
-    auto& footage = world.createObject("creatives").addComponent<creatives>();
-    footage.MainArena = board->arena;
-    links.require(footage, "MainArena", footage.MainArena);
-    GameManager& manager = *board->gameManager;
-
-    ensureInterstitialGate(world);
-    engine::GameObject& canvas = *board->canvas;
-    auto& sceneSystem = flowObject.addComponent<gameSceneSystem>();
-    sceneSystem.insideGamePlayerPrefsSaver = saver;
-    auto& shop = world.createObject("BuyGamePlaySystem").addComponent<BuyGamePlaySystem>();
-    auto& adsObject = world.createObject("AdsSystem");
-    auto& ads = adsObject.addComponent<AdsSystem>();
-    StatsSystem& stats = buildLevelHearts(world, canvas, &sceneSystem, &ads);
-    // The leave control asks first; its HeartSystem sits with the level's heart counter.
-    auto& leave = stats.gameObject().addComponent<HeartSystem>();
-    // Infinite-hearts grants made in the level (an offer) start their period here.
-    leave.heartTimer = stats.gameObject().addComponent<HeartTimer>();
-
-    flow.gamePlayLevels = levels;
-    flow.gameSceneSystem = sceneSystem;
-    flow.moneySystem = money;
-    flow.insideGamePlayerPrefsSaver = saver;
-    flow.howMuchToGiveAfterWin = kBonusAfterWin;
-    superPowers.levelSystemGamePlay = flow;
-    superPowers.timerSystem = board->timer;
-    shop.moneySystem = money;
-    shop.statsSystem = stats;
-    shop.timerSystem = board->timer;
-    shop.superPowers = superPowers;
-    shop.PunchPackPrice = kPunchPackPrice;
-    shop.KeyPackPrice = kKeyPackPrice;
-    shop.WatchPrice = kWatchPackPrice;
-    shop.HeartsPrice = kHeartsPrice;
-    shop.continuePrice = kContinuePrice;
-    if (engine::GameObject* camera = world.find("Main Camera"))
-        shop.CameraT = camera;
-    ads.buyGamePlaySystem = shop;
-    ads.levelSystemGamePlay = flow;
-    ads.ticketSystem = tickets;
-    ads.superPowerSystem = superPowers;
-    auto& hold = adsObject.addComponent<Stoptimer>();
-    hold.timerSystem = board->timer;
-    ads.stopTimer = hold;
-    buildNoInternetPanel(world, canvas, ads, &hold);
-
-    LevelFlowLinks flowLinks { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave };
-    ResultPanels panels = buildResultPanels(world, canvas, manager, flowLinks);
-    links.require(leave, "Surender", leave.Surender);
-    links.require(leave, "heartTimer", leave.heartTimer);
-    EnergySystem& energy = buildEnergySystem(world, canvas, panels.loss.gems.get(), panels.loss.hearts.get());
-    energy.howmuch = panels.loss.gemsCount;
-    manager.energySystem = energy;
-    flow.energySystem = energy;
-    sceneSystem.energySystem = energy;
-    links.require(energy, "howmuch", energy.howmuch);
-    links.require(energy, "GemsPanel", energy.GemsPanel);
-    links.require(energy, "HeartsPanel", energy.HeartsPanel);
-    links.require(manager, "energySystem", manager.energySystem);
-    requireResultPanels(links, manager);
-    ads.plusOneButton = superPowers.PlusOnAD_Button;
-    linkAnalytics(buildAnalytics(world), &manager, &flow, &sceneSystem, &ads);
-    GenerateSpecialOffer& offer = buildLevelMeta(world, canvas, *board->timer, superPowers, ads, links);
-    raiseLevelPopUps(panels, flowLinks);
-    auto& arenaBack = world.createObject("ArenaBack");
-    arenaBack.setActive(false);
-    shop.ArenaBack = arenaBack;
-
-    links.require(flow, "gamePlayLevels", flow.gamePlayLevels);
-    links.require(flow, "gameSceneSystem", flow.gameSceneSystem);
-    links.require(flow, "moneySystem", flow.moneySystem);
-    links.require(flow, "insideGamePlayerPrefsSaver", flow.insideGamePlayerPrefsSaver);
-    links.require(flow, "energySystem", flow.energySystem);
-    links.require(flow, "moneySpawner", flow.moneySpawner);
-    links.require(sceneSystem, "insideGamePlayerPrefsSaver", sceneSystem.insideGamePlayerPrefsSaver);
-    links.require(sceneSystem, "energySystem", sceneSystem.energySystem);
-    links.require(superPowers, "levelSystemGamePlay", superPowers.levelSystemGamePlay);
-    links.require(superPowers, "timerSystem", superPowers.timerSystem);
-    links.require(shop, "moneySystem", shop.moneySystem);
-    links.require(shop, "statsSystem", shop.statsSystem);
-    links.require(shop, "timerSystem", shop.timerSystem);
-    links.require(shop, "superPowers", shop.superPowers);
-    links.require(shop, "GameOverScreen", shop.GameOverScreen);
-    links.require(shop, "MoneyPanel", shop.MoneyPanel);
-    links.require(shop, "ArenaBack", shop.ArenaBack);
-    links.require(shop, "CameraT", shop.CameraT);
-    links.require(stats, "GameSceneSystem", stats.GameSceneSystem);
-    links.require(stats, "adsSystem", stats.adsSystem);
-    links.require(stats, "NoMoreHearts", stats.NoMoreHearts);
-    links.require(ads, "buyGamePlaySystem", ads.buyGamePlaySystem);
-    links.require(ads, "levelSystemGamePlay", ads.levelSystemGamePlay);
-    links.require(ads, "ticketSystem", ads.ticketSystem);
-    links.require(ads, "superPowerSystem", ads.superPowerSystem);
-    links.require(ads, "stopTimer", ads.stopTimer);
-
-    auto& label = world.createObject("LevelBanner", canvas);
-    // Beside the extra-slot button, clear of the level label under the timer.
-    auto& rect = label.addComponent<engine::UiRect>();
-    rect.position = { -270, -560 };
-    rect.size = { 480, 100 };
-    auto& banner = label.addComponent<engine::UiText>();
-    banner.fontSize = 48;
-    banner.color = { 1, 1, 1, 0.7f };
-    label.addComponent<DisplayTextTXT>().text = banner;
-    buildModeIndicator(world, canvas, links);
+    SceneLinks links(world, kMainGamePlayScene);
+    Level level;
+    buildPlayerState(world, level);
+    buildLevelBoard(world, level, options);
+    buildLevelServices(world, level);
+    wireFlow(level);
+    wireShop(world, level);
+    wireAds(level);
+    buildLevelResults(world, level);
+    buildLevelBanner(world, level.canvas());
+    buildModeIndicator(world, level.canvas());
     // Last, so that it lies over everything else of the level.
-    buildLeaveConfirmation(world, canvas, sceneSystem, leave);
-
+    buildLeaveConfirmation(world, level.canvas(), *level.sceneSystem, *level.leave);
     if (options.developer)
-        buildDebugPanel(world, canvas, links, board->timer.get());
+        buildDebugPanel(world, level.canvas(), level.board->timer.get());
     const std::string tip = options.levels ? levelTip(*options.levels, currentLevel(world.store())) : std::string();
-    buildGameplayControls(world, { &canvas, board.get(), &stats, &leave, &sceneSystem, &superPowers, &ads, &boosterTutorial, &offer, tip }, links);
-    return finishScene(world, links, before);
+    buildGameplayControls(world, { &level.canvas(), level.board.get(), level.stats, level.leave, level.sceneSystem, level.superPowers,
+                                     level.ads, level.boosterTutorial, level.offer, tip });
+    return finishScene(links);
 }
 
 }

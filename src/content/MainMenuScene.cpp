@@ -85,7 +85,7 @@ void buildCamera(engine::World& world)
 
 // The background in use, standing behind everything: a floor turned to face the camera, with its scenery. It
 // follows the shop's choice while the menu runs.
-void buildBackdrop(engine::World& world, ShopSysten& shop, SceneLinks& links)
+void buildBackdrop(engine::World& world, ShopSysten& shop)
 {
     auto& root = world.createObject("MenuBackdrop");
     root.transform().setPosition({ 0, 0, kBackdropDistance - 10 });
@@ -94,15 +94,14 @@ void buildBackdrop(engine::World& world, ShopSysten& shop, SceneLinks& links)
     surface.transform().setLocalScale({ kBackdropSize.x, 0.02f, kBackdropSize.y });
     auto& renderer = surface.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), backgroundMaterials()[0]);
     auto& back = root.addComponent<BackGroundSystem>();
-    back.bc = renderer;
+    engine::set(back, &BackGroundSystem::bc, renderer);
+    engine::set(back, &BackGroundSystem::skins, { backgroundMaterials().begin(), backgroundMaterials().end() });
     for (int i = 0; i < kBackgroundCount; ++i) {
-        back.skins.push_back(backgroundMaterials()[static_cast<std::size_t>(i)]);
         auto& scenery = buildScenery(world, root, i, kBackdropSize);
         scenery.transform().setLocalPosition({ 0, 0.011f, 0 });
-        back.decorations.emplace_back(scenery);
+        engine::add(back, &BackGroundSystem::decorations, scenery);
     }
-    back.shop = shop;
-    links.require(back, "shop", back.shop);
+    engine::set(back, &BackGroundSystem::shop, shop);
 }
 
 engine::GameObject& counterBox(engine::World& world, engine::GameObject& canvas, const char* name, glm::vec2 at, float width,
@@ -124,9 +123,9 @@ TopBar buildTopBar(engine::World& world, engine::GameObject& canvas, MoneySystem
 {
     HeartSystem& hearts = buildMenuHearts(world, canvas, money, &scene);
     auto& coins = counterBox(world, canvas, "CoinsBox", { -40, -110 }, 300, "coin", { 1.0f, 0.82f, 0.25f, 1 });
-    money.money_Text = sizedText(world, "Coins", coins, "0", 56, { 45, 0 }, { 190, 90 });
+    engine::set(money, &MoneySystem::money_Text, sizedText(world, "Coins", coins, "0", 56, { 45, 0 }, { 190, 90 }));
     auto& ticketBox = counterBox(world, canvas, "TicketsBox", { 250, -110 }, 220, "star", { 0.55f, 0.85f, 1.0f, 1 });
-    tickets.tickets_text = sizedText(world, "Tickets", ticketBox, "0", 56, { 40, 0 }, { 120, 90 });
+    engine::set(tickets, &TicketSystem::tickets_text, sizedText(world, "Tickets", ticketBox, "0", 56, { 40, 0 }, { 120, 90 }));
     engine::UiButton& settings = addButton(world, "SettingsButton", canvas, "", { 0, 0 }, { 0.3f, 0.5f, 0.95f, 1 }, { 110, 110 });
     auto& rect = *settings.gameObject().getComponent<engine::UiRect>();
     rect.setAnchors({ 0.5f, 1 }, { 0.5f, 1 });
@@ -140,12 +139,13 @@ TopBar buildTopBar(engine::World& world, engine::GameObject& canvas, MoneySystem
 }
 
 // Ten levels from the current one on a winding path: the first row left to right, the second back again.
-void buildLevelMap(engine::World& world, engine::GameObject& page, SceneLinks& links)
+void buildLevelMap(engine::World& world, engine::GameObject& page)
 {
     auto& map = world.createObject("LevelMap", page);
     auto& levels = map.addComponent<LevelSystem>();
-    engine::Ref<engine::UiText>* labels[] = { &levels.text1, &levels.text2, &levels.text3, &levels.text4, &levels.text5,
-        &levels.text6, &levels.text7, &levels.text8, &levels.text9, &levels.text10 };
+    using Label = engine::Link<engine::UiText> LevelSystem::*;
+    const Label labels[] = { &LevelSystem::text1, &LevelSystem::text2, &LevelSystem::text3, &LevelSystem::text4, &LevelSystem::text5,
+        &LevelSystem::text6, &LevelSystem::text7, &LevelSystem::text8, &LevelSystem::text9, &LevelSystem::text10 };
     auto node = [](int i) {
         int row = i / 5;
         int col = row == 0 ? i % 5 : 4 - i % 5;
@@ -159,10 +159,7 @@ void buildLevelMap(engine::World& world, engine::GameObject& page, SceneLinks& l
         image(path, kPath).raycastTarget = false;
     }
     auto& hardLevels = map.addComponent<hardLevelSystem>();
-    hardLevels.levelSystem = levels;
-    links.require(hardLevels, "levelSystem", hardLevels.levelSystem);
-    links.requireAll(hardLevels, "texts", hardLevels.texts);
-    links.require(hardLevels, "MainBlur", hardLevels.MainBlur);
+    engine::set(hardLevels, &hardLevelSystem::levelSystem, levels);
     for (int i = 0; i < 10; ++i) {
         // The node's place is its transform, so the hard badges can stand where the node's label's parent is.
         auto& n = uiObject(world, ("Level" + std::to_string(i + 1)).c_str(), map, { 0.5f, 0.5f }, { 0, 0 }, glm::vec2(i == 0 ? 150.0f : 124.0f));
@@ -170,26 +167,26 @@ void buildLevelMap(engine::World& world, engine::GameObject& page, SceneLinks& l
         image(n, i == 0 ? kGold : kNode, engine::UiShape::Circle).raycastTarget = false;
         engine::UiText& number = sizedText(world, "Number", n, "", i == 0 ? 58.0f : 48.0f, { 0, 0 }, { 140, 70 });
         number.color = kNodeText;
-        *labels[i] = number;
-        hardLevels.texts.emplace_back(number);
+        engine::set(levels, labels[i], number);
+        engine::add(hardLevels, &hardLevelSystem::texts, number);
     }
     // The road ahead lies under a veil, so the level to play now stands out; a hard level lifts it and the
     // whole map shows in full colour with its red badges.
     auto& blur = uiObject(world, "MainBlur", map, { 0.5f, 0.5f }, { 0, 396 }, { 940, 364 });
     image(blur, kMapVeil).raycastTarget = false;
-    hardLevels.MainBlur = blur;
+    engine::set(hardLevels, &hardLevelSystem::MainBlur, blur);
     if (engine::Transform* current = map.transform().find("Level1"))
         current->setAsLastSibling();
     auto& badges = world.createObject("RedHardLevelsplace", map);
     badges.addComponent<engine::UiRect>().fillParent();
-    hardLevels.HardLevelObj = { "HardBadge", [](engine::GameObject& badge) {
+    engine::set(hardLevels, &hardLevelSystem::HardLevelObj, { "HardBadge", [](engine::GameObject& badge) {
         engine::World& w = badge.world();
         auto& rect = badge.addComponent<engine::UiRect>();
         rect.position = { 0, 82 };
         rect.size = { 130, 46 };
         image(badge, kHard).raycastTarget = false;
         sizedText(w, "Label", badge, "HARD", 32, { 0, 0 }, { 130, 44 });
-    } };
+    } });
 }
 
 void buildModeChoice(engine::World& world, engine::GameObject& container)
@@ -197,7 +194,7 @@ void buildModeChoice(engine::World& world, engine::GameObject& container)
     auto& modes = container.addComponent<ModeSystem>();
     const char* names[] = { "normal", "pro", "expert" };
     const char* labels[] = { "Normal", "Pro", "Expert" };
-    engine::Ref<engine::GameObject>* marks[] = { &modes.mode1, &modes.mode2, &modes.mode3 };
+    engine::Link<engine::GameObject> ModeSystem::*marks[] = { &ModeSystem::mode1, &ModeSystem::mode2, &ModeSystem::mode3 };
     for (int i = 0; i < 3; ++i) {
         float x = -300.0f + 300.0f * static_cast<float>(i);
         engine::UiButton& button = addButton(world, (std::string("Mode") + labels[i]).c_str(), container, labels[i], { x, 0 },
@@ -205,7 +202,7 @@ void buildModeChoice(engine::World& world, engine::GameObject& container)
         button.bind(modes, std::string("SelectMode ") + names[i]);
         auto& mark = uiObject(world, "Chosen", button.gameObject(), { 0.5f, 0.5f }, { 0, -64 }, { 200, 12 });
         image(mark, { 1, 1, 1, 1 }).raycastTarget = false;
-        *marks[i] = mark;
+        engine::set(modes, marks[i], mark);
     }
 }
 
@@ -225,13 +222,13 @@ struct PlayPage {
     engine::GameObject* raceButton;
 };
 
-PlayPage buildPlayPage(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts, SceneLinks& links)
+PlayPage buildPlayPage(engine::World& world, engine::GameObject& canvas, MoneySystem& money, HeartSystem& hearts)
 {
     auto& page = world.createObject("PlayPage", canvas);
     page.addComponent<engine::UiRect>().fillParent();
     auto& title = sizedText(world, "Title", page, "Coilix", 128, { 0, 640 }, { 900, 170 });
     title.color = { 1, 1, 1, 1 };
-    buildLevelMap(world, page, links);
+    buildLevelMap(world, page);
 
     CollectThingsSystem& ladder = buildEnergyLadder(world, page, money);
     ladder.gameObject().getComponent<engine::UiRect>()->position = { 0, 25 };
@@ -284,131 +281,100 @@ void buildBottomBar(engine::World& world, engine::GameObject& canvas, engine::Ga
     Tab shop = buildTab(world, bar, bottom, "Shop", "Shop", -355);
     Tab play = buildTab(world, bar, bottom, "Play", "Play", 0);
     Tab skins = buildTab(world, bar, bottom, "Skins", "Skins", 355);
-    bottom.ShopButton = *shop.plain;
-    bottom.OpenedShopButton = *shop.opened;
-    bottom.PlayButton = *play.plain;
-    bottom.OpenedPlayButton = *play.opened;
-    bottom.SkinsButton = *skins.plain;
-    bottom.OpenedSkinsButton = *skins.opened;
-    bottom.ShopPage = shopPage;
-    bottom.PlayPage = playPage;
-    bottom.SkinsPage = skinsPage;
+    engine::set(bottom, &BottomSystem::ShopButton, *shop.plain);
+    engine::set(bottom, &BottomSystem::OpenedShopButton, *shop.opened);
+    engine::set(bottom, &BottomSystem::PlayButton, *play.plain);
+    engine::set(bottom, &BottomSystem::OpenedPlayButton, *play.opened);
+    engine::set(bottom, &BottomSystem::SkinsButton, *skins.plain);
+    engine::set(bottom, &BottomSystem::OpenedSkinsButton, *skins.opened);
+    engine::set(bottom, &BottomSystem::ShopPage, shopPage);
+    engine::set(bottom, &BottomSystem::PlayPage, playPage);
+    engine::set(bottom, &BottomSystem::SkinsPage, skinsPage);
     // The menu opens on play.
     hidden(*play.plain);
     play.opened->setActive(true);
 }
 
-void requireHearts(SceneLinks& links, HeartSystem& hearts)
+// The balances, the menu saver (it loads them before anything reads them), the shop and the scene changer.
+struct MenuState {
+    PlayerPrefsSaver* saver;
+    MoneySystem* money;
+    TicketSystem* tickets;
+    ShopSysten* shop;
+    SceneManage* scenes;
+};
+
+MenuState buildMenuState(engine::World& world)
 {
-    links.require(hearts, "heartTimer", hearts.heartTimer);
-    links.require(hearts, "heartManager", hearts.heartManager);
-    links.require(hearts, "freeHeartTimer", hearts.freeHeartTimer);
-    links.require(hearts, "NoMoreHearts", hearts.NoMoreHearts);
-    if (HeartManager* manager = hearts.heartManager.get())
-        links.require(*manager, "heartSystem", manager->heartSystem);
-    if (hearts.NoMoreHearts) {
-        if (BuySystem* buy = hearts.NoMoreHearts->getComponent<BuySystem>()) {
-            links.require(*buy, "heartSystem", buy->heartSystem);
-            links.require(*buy, "moneySystem", buy->moneySystem);
-            links.require(*buy, "sceneMange", buy->sceneMange);
-            links.require(*buy, "HeartMeniu", buy->HeartMeniu);
-            links.require(*buy, "MoneyPanel", buy->MoneyPanel);
-        }
-    }
+    ensureInterstitialGate(world);
+    MenuState state {};
+    state.saver = &world.createObject("PlayerPrefsSaver").addComponent<PlayerPrefsSaver>();
+    state.money = &world.createObject("MoneySystem").addComponent<MoneySystem>();
+    state.tickets = &world.createObject("TicketSystem").addComponent<TicketSystem>();
+    state.shop = &world.createObject("ShopSysten").addComponent<ShopSysten>();
+    engine::set(*state.saver, &PlayerPrefsSaver::moneySystem, *state.money);
+    engine::set(*state.saver, &PlayerPrefsSaver::ticketSystem, *state.tickets);
+    engine::set(*state.saver, &PlayerPrefsSaver::shopSysten, *state.shop);
+    state.scenes = &world.createObject("SceneManage").addComponent<SceneManage>();
+    engine::set(*state.scenes, &SceneManage::playerPrefsSaver, *state.saver);
+    return state;
 }
 
-// The menu has no restart and no hint book; every other feature the level opens is here.
-void requireMenuGates(SceneLinks& links, const EnableSystem& gates)
+// The features the level opens, each with the pop-up that announces it; the menu has no restart and no hint
+// book. The race starts through the race board's `startRace`, which the meta step gives.
+EnableSystem& buildMenuGates(engine::World& world, engine::GameObject& canvas, const TopBar& top, const PlayPage& play)
 {
-    links.require(gates, "SettingsG", gates.SettingsG);
-    links.require(gates, "DailyReward", gates.DailyReward);
-    links.require(gates, "ButtonDailyReward", gates.ButtonDailyReward);
-    links.require(gates, "Event1", gates.Event1);
-    links.require(gates, "ButtonToEvent1", gates.ButtonToEvent1);
-    links.require(gates, "Event2", gates.Event2);
-    links.require(gates, "Event2Message", gates.Event2Message);
-    links.require(gates, "ModeTutorialText", gates.ModeTutorialText);
-    links.require(gates, "ModeTutorialButton", gates.ModeTutorialButton);
-}
-
-void requireShop(SceneLinks& links, ShopSysten& shop)
-{
-    links.require(shop, "moneySystem", shop.moneySystem);
-    links.require(shop, "MoneyPanel", shop.MoneyPanel);
-    links.require(shop, "mesh", shop.mesh);
-    links.require(shop, "Buy", shop.Buy);
-    links.require(shop, "Buybacks", shop.Buybacks);
-    links.require(shop, "SelectedNow", shop.SelectedNow);
-    links.require(shop, "SelectedNowbacks", shop.SelectedNowbacks);
-    links.requireAll(shop, "Springs", shop.Springs);
-    links.requireAll(shop, "buttonsPos", shop.buttonsPos);
-    links.requireAll(shop, "buttonsPosbacks", shop.buttonsPosbacks);
+    auto& gates = world.createObject("EnableSystem").addComponent<EnableSystem>();
+    engine::set(gates, &EnableSystem::isMainMenu, true);
+    engine::set(gates, &EnableSystem::SettingsG, *top.settings);
+    engine::set(gates, &EnableSystem::DailyReward, *play.dailyArea);
+    engine::set(gates, &EnableSystem::ButtonDailyReward, *play.dailyButton);
+    engine::set(gates, &EnableSystem::ButtonToEvent1, *play.raceButton);
+    engine::set(gates, &EnableSystem::Event2, *play.ladder);
+    engine::set(gates, &EnableSystem::ModeTutorialButton, *play.modes);
+    engine::set(gates, &EnableSystem::Event1,
+        buildPopup(world, canvas, "RaceIntro", "A race has started!",
+            "Beat two other racers through 15 levels to win a prize. The race button shows the board."));
+    engine::set(gates, &EnableSystem::Event2Message,
+        buildPopup(world, canvas, "EnergyNews", "Energy event",
+            "Every tap on a spring now gathers energy. Fill the bar for boosters and coins!"));
+    engine::set(gates, &EnableSystem::ModeTutorialText,
+        buildPopup(world, canvas, "ModeIntro", "Choose your mode",
+            "Pro and Expert give less time and bigger rewards. Pick one under the play button."));
+    return gates;
 }
 
 }
 
 engine::Result<void> buildMainMenu(engine::World& world, const GameSceneOptions& options)
 {
-    const auto before = rootsOf(world);
-    SceneLinks links(kMainMenuScene);
-    ensureInterstitialGate(world);
-    auto& saver = world.createObject("PlayerPrefsSaver").addComponent<PlayerPrefsSaver>();
-    auto& money = world.createObject("MoneySystem").addComponent<MoneySystem>();
-    auto& tickets = world.createObject("TicketSystem").addComponent<TicketSystem>();
-    auto& shop = world.createObject("ShopSysten").addComponent<ShopSysten>();
-    saver.moneySystem = money;
-    saver.ticketSystem = tickets;
-    saver.shopSysten = shop;
-    links.require(saver, "moneySystem", saver.moneySystem);
-    links.require(saver, "ticketSystem", saver.ticketSystem);
-    links.require(saver, "shopSysten", saver.shopSysten);
-    auto& sceneManage = world.createObject("SceneManage").addComponent<SceneManage>();
-    sceneManage.playerPrefsSaver = saver;
-    links.require(sceneManage, "playerPrefsSaver", sceneManage.playerPrefsSaver);
-
+    SceneLinks links(world, kMainMenuScene);
+    const MenuState state = buildMenuState(world);
     buildCamera(world);
-    buildBackdrop(world, shop, links);
+    buildBackdrop(world, *state.shop);
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
 
-    TopBar top = buildTopBar(world, canvas, money, tickets, sceneManage);
-    requireHearts(links, *top.hearts);
-    PlayPage play = buildPlayPage(world, canvas, money, *top.hearts, links);
-    ShopPages shopPages = buildShopPages(world, canvas, shop, money);
-    addBalance(world, *shop.MoneyPanel, money, links);
+    TopBar top = buildTopBar(world, canvas, *state.money, *state.tickets, *state.scenes);
+    PlayPage play = buildPlayPage(world, canvas, *state.money, *top.hearts);
+    ShopPages shopPages = buildShopPages(world, canvas, *state.shop, *state.money);
+    addBalance(world, *state.shop->MoneyPanel, *state.money);
     buildBottomBar(world, canvas, *play.page, *shopPages.backgrounds, *shopPages.skins);
 
-    SettingsPanel settings = buildSettingsPanel(world, canvas, links);
+    SettingsPanel settings = buildSettingsPanel(world, canvas);
     opens(*top.settings->getComponent<engine::UiButton>(), *settings.panel);
+    const MenuParts parts { *state.money, *top.hearts, *state.scenes, *play.dailyButton->getComponent<engine::UiButton>(),
+        *play.raceButton->getComponent<engine::UiButton>() };
+    EnableSystem& gates = buildMenuGates(world, canvas, top, play);
+    engine::set(gates, &EnableSystem::startRace, buildMetaMenu(world, canvas, parts).startRace);
 
-    auto& gates = world.createObject("EnableSystem").addComponent<EnableSystem>();
-    gates.isMainMenu = true;
-    gates.SettingsG = *top.settings;
-    gates.DailyReward = *play.dailyArea;
-    gates.ButtonDailyReward = *play.dailyButton;
-    gates.ButtonToEvent1 = *play.raceButton;
-    gates.Event2 = *play.ladder;
-    gates.ModeTutorialButton = *play.modes;
-    gates.Event1 = buildPopup(world, canvas, "RaceIntro", "A race has started!",
-        "Beat two other racers through 15 levels to win a prize. The race button shows the board.");
-    gates.Event2Message = buildPopup(world, canvas, "EnergyNews", "Energy event",
-        "Every tap on a spring now gathers energy. Fill the bar for boosters and coins!");
-    gates.ModeTutorialText = buildPopup(world, canvas, "ModeIntro", "Choose your mode",
-        "Pro and Expert give less time and bigger rewards. Pick one under the play button.");
-    MetaMenu meta = buildMetaMenu(world, canvas,
-        { money, *top.hearts, sceneManage, *play.dailyButton->getComponent<engine::UiButton>(), *play.raceButton->getComponent<engine::UiButton>() },
-        links);
-    gates.startRace = meta.startRace;
-    requireMenuGates(links, gates);
-
-    buildExitDialog(world, canvas, links);
-    buildMenuAds(world, canvas, *top.hearts, tickets);
+    buildExitDialog(world, canvas);
+    buildMenuAds(world, canvas, *top.hearts, *state.tickets);
     raiseMenuHeartPanels(*top.hearts);
     if (options.developer)
-        buildDebugPanel(world, canvas, links);
-    wireSceneSound(world, *settings.settings, links);
-    requireShop(links, shop);
-    return finishScene(world, links, before);
+        buildDebugPanel(world, canvas);
+    wireSceneSound(world, *settings.settings);
+    return finishScene(links);
 }
 
 }

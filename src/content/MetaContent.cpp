@@ -1,7 +1,6 @@
 #include "MetaContent.h"
 
 #include "LooksCatalog.h"
-#include "SceneLinks.h"
 #include "UiBuild.h"
 
 #include "game/ads/AdsSystem.h"
@@ -81,6 +80,7 @@ engine::GameObject& hiddenLabel(engine::World& world, const char* name, engine::
 // The seven days of the ladder, each with its anchor for the claimed marker; days 1-6 in two rows, day 7 below.
 void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& daily)
 {
+    std::vector<engine::Ref<engine::GameObject>> anchors;
     for (int k = 0; k < DailyReward::Days; ++k) {
         glm::vec2 at = k < 6 ? glm::vec2(-300.0f + 300.0f * static_cast<float>(k % 3), k < 3 ? 330.0f : 60.0f) : glm::vec2(0, -200);
         std::string name = "Day" + std::to_string(k + 1);
@@ -90,8 +90,9 @@ void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& d
         std::string reward = std::to_string(rung.coins) + " coins" + (rung.punch ? "\n+1 punch" : "");
         addText(world, "DayLabel", day, "Day " + std::to_string(k + 1), 44, { 0, 70 });
         addText(world, "DayReward", day, reward, 40, { 0, -30 });
-        daily.claimedPositions[static_cast<std::size_t>(k)] = day;
+        anchors.emplace_back(day);
     }
+    engine::set(daily, &DailyReward::claimedPositions, std::move(anchors));
     auto marker = [](const char* text) {
         return [text](engine::GameObject& root) {
             root.addComponent<engine::UiRect>().fillParent();
@@ -104,26 +105,25 @@ void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& d
             tick.fontSize = 64;
         };
     };
-    daily.Claimed = { "Clear", marker("Claimed") };
-    daily.ClaimedDay7 = { "Clear 7 Day", marker("Claimed") };
-    for (auto* selector : { &daily.Select, &daily.Select7 }) {
-        bool seventh = selector == &daily.Select7;
+    engine::set(daily, &DailyReward::Claimed, { "Clear", marker("Claimed") });
+    engine::set(daily, &DailyReward::ClaimedDay7, { "Clear 7 Day", marker("Claimed") });
+    for (auto selector : { &DailyReward::Select, &DailyReward::Select7 }) {
+        bool seventh = selector == &DailyReward::Select7;
         auto& s = uiObject(world, seventh ? "Select7" : "Select", panel, { 0.5f, 0.5f }, { 0, 0 }, seventh ? glm::vec2(580, 250) : glm::vec2(280, 250));
         s.addComponent<engine::UiImage>().color = { 1, 1, 1, 0.18f };
         auto& box = addText(world, "MessageBox", s, "Come back later", 34, { 0, -100 }).gameObject();
         box.setActive(false);
         addText(world, "Fx_Star", s, "Today!", 34, { 0, -100 });
-        *selector = s;
+        engine::set(daily, selector, s);
     }
 }
 
 // The claim panel's way into play, for the first claim of an install only: hidden once it was used.
-void buildFirstPlay(engine::World& world, engine::GameObject& claimed, SceneManage& scenes, SceneLinks& links)
+void buildFirstPlay(engine::World& world, engine::GameObject& claimed, SceneManage& scenes)
 {
     auto& play = addButton(world, "ClaimAndPlay", claimed, "Play now", { 215, -190 }, kButtonGreen, { 390, 140 }, 52);
     auto& first = play.gameObject().addComponent<FirstDailyReward>();
-    first.sceneManager = scenes;
-    links.require(first, "sceneManager", first.sceneManager);
+    engine::set(first, &FirstDailyReward::sceneManager, scenes);
     play.bind(first, "FirstTimePress");
     showOnClick(play, play.gameObject(), false);
     if (world.store().getInt("FirstTimePressOkay") != 0)
@@ -131,7 +131,7 @@ void buildFirstPlay(engine::World& world, engine::GameObject& claimed, SceneMana
 }
 
 void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySystem& money, CallNotification& call, engine::UiButton& button,
-    SceneManage& scenes, SceneLinks& links)
+    SceneManage& scenes)
 {
     auto& panel = hiddenPanel(world, "DailyRewardPanel", canvas, { 1000, 1600 }, { 0, -40 });
     showOnClick(button, panel, true);
@@ -139,22 +139,20 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     // The reward runs while its panel is closed (the pop-up, the reminder): it stands outside the panel.
     auto& root = world.createObject("DailyReward");
     auto& daily = root.addComponent<DailyReward>();
-    daily.moneySystem = money;
-    daily.callNotification = call;
-    links.require(daily, "moneySystem", daily.moneySystem);
-    links.require(daily, "callNotification", daily.callNotification);
+    engine::set(daily, &DailyReward::moneySystem, money);
+    engine::set(daily, &DailyReward::callNotification, call);
     addText(world, "DailyRewardTitle", panel, "Daily reward", 90, { 0, 620 });
     buildLadder(world, panel, daily);
-    daily.timerText = addText(world, "DailyTimer", panel, "", 64, { 0, -400 });
+    engine::set(daily, &DailyReward::timerText, addText(world, "DailyTimer", panel, "", 64, { 0, -400 }));
     // The glow of a claimable reward stands behind the button (made first), never over its label.
     auto& shining = uiObject(world, "Shining", panel, { 0.5f, 0.5f }, { 0, -540 }, { 600, 190 });
     engine::UiImage& glow = image(shining, { 1.0f, 0.85f, 0.25f, 0.85f });
     glow.cornerRadius = 60;
     glow.raycastTarget = false;
-    daily.Shining = shining;
+    engine::set(daily, &DailyReward::Shining, shining);
     auto& claim = addButton(world, "ClaimButton", panel, "Claim", { 0, -540 }, kButtonGreen, { 560, 150 });
     claim.bind(daily, "ClaimButton");
-    daily.claim_Button = claim;
+    engine::set(daily, &DailyReward::claim_Button, claim);
     showOnClick(addButton(world, "CloseDailyReward", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
 
     auto& claimed = hiddenPanel(world, "ClaimPanel", canvas, { 920, 700 }, { 0, 60 });
@@ -162,11 +160,11 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     for (int k = 0; k < DailyReward::Days; ++k) {
         const auto& rung = DailyReward::Ladder[static_cast<std::size_t>(k)];
         std::string text = "+" + std::to_string(rung.coins) + " coins" + (rung.punch ? " and a punch booster" : "");
-        daily.claimDaysinPanel[static_cast<std::size_t>(k)] = hiddenLabel(world, ("ClaimDay" + std::to_string(k + 1)).c_str(), claimed, text, { 0, 100 }, 64);
+        engine::add(daily, &DailyReward::claimDaysinPanel, hiddenLabel(world, ("ClaimDay" + std::to_string(k + 1)).c_str(), claimed, text, { 0, 100 }, 64));
     }
     showOnClick(addButton(world, "CloseClaimPanel", claimed, "OK", { -215, -190 }, kButtonGreen, { 390, 140 }, 52), claimed, false);
-    buildFirstPlay(world, claimed, scenes, links);
-    daily.ClaimPanel = claimed;
+    buildFirstPlay(world, claimed, scenes);
+    engine::set(daily, &DailyReward::ClaimPanel, claimed);
 
     auto& popUp = hiddenPanel(world, "DailyRewardPopUp", canvas, { 920, 620 }, { 0, -30 });
     addText(world, "PopUpText", popUp, "Your daily reward is ready!", 64, { 0, 150 });
@@ -174,39 +172,54 @@ void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySys
     showOnClick(open, panel, true);
     showOnClick(open, popUp, false);
     showOnClick(addButton(world, "ClosePopUp", popUp, "Later", { 0, -240 }, kGrey), popUp, false);
-    daily.PopUpObj = popUp;
-    links.require(daily, "timerText", daily.timerText);
-    links.require(daily, "claim_Button", daily.claim_Button);
-    links.require(daily, "ClaimPanel", daily.ClaimPanel);
-    links.require(daily, "PopUpObj", daily.PopUpObj);
-    links.require(daily, "Shining", daily.Shining);
-    links.require(daily, "Select", daily.Select);
-    links.require(daily, "Select7", daily.Select7);
+    engine::set(daily, &DailyReward::PopUpObj, popUp);
 }
 
-void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, CallNotification& call, SceneLinks& links)
+void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, CallNotification& call)
 {
     auto& gift = world.createObject("GiftSystem").addComponent<GiftSystem>();
-    gift.heartSystem = hearts;
-    gift.callNotification = call;
-    links.require(gift, "heartSystem", gift.heartSystem);
-    links.require(gift, "callNotification", gift.callNotification);
-    links.require(gift, "GetFreeHearts", gift.GetFreeHearts);
+    engine::set(gift, &GiftSystem::heartSystem, hearts);
+    engine::set(gift, &GiftSystem::callNotification, call);
     auto& panel = hiddenPanel(world, "GiftPanel", canvas, { 960, 560 });
     addText(world, "GiftText", panel, "A gift: 10 minutes of unlimited hearts!", 60, { 0, 120 });
     showOnClick(addButton(world, "CloseGift", panel, "Thanks!", { 0, -120 }), panel, false);
-    gift.GetFreeHearts = panel;
+    engine::set(gift, &GiftSystem::GetFreeHearts, panel);
 }
 
-engine::UiSlider& raceBar(engine::World& world, engine::GameObject& parent, const char* name, const char* who, float y,
-    engine::Ref<engine::UiText>& place)
+// One racer's bar with its name and its place, on the board's live page.
+void raceBar(engine::World& world, engine::GameObject& parent, EventRacingSystem& board, const char* name, const char* who, float y,
+    engine::Link<engine::UiSlider> EventRacingSystem::*bar, engine::Link<engine::UiText> EventRacingSystem::*place)
 {
     addText(world, "RacerName", parent, who, 48, { -330, y + 60 });
-    auto& bar = uiObject(world, name, parent, { 0.5f, 0.5f }, { 0, y }, { 860, 60 });
-    auto& slider = bar.addComponent<engine::UiSlider>();
+    auto& barObject = uiObject(world, name, parent, { 0.5f, 0.5f }, { 0, y }, { 860, 60 });
+    auto& slider = barObject.addComponent<engine::UiSlider>();
     slider.interactable = false;
-    place = addText(world, "Place", parent, "", 48, { 360, y + 60 });
-    return slider;
+    engine::set(board, bar, slider);
+    engine::set(board, place, addText(world, "Place", parent, "", 48, { 360, y + 60 }));
+}
+
+// The race's outcome: who won, the prize the player takes, and the three prizes by race.
+void buildRaceOutcome(engine::World& world, engine::GameObject& panel, EventRacingSystem& board, EventRacingWins& wins)
+{
+    auto& winner = uiObject(world, "TheWinnerIs", panel, { 0.5f, 0.5f }, { 0, -330 }, { 1000, 300 });
+    winner.setActive(false);
+    engine::set(board, &EventRacingSystem::TheWinnerIs, winner);
+    engine::set(board, &EventRacingSystem::YouWIN, hiddenLabel(world, "YouWIN", winner, "You won the race!", { 0, 80 }, 64));
+    engine::set(board, &EventRacingSystem::Number2Win, hiddenLabel(world, "Number2Win", winner, "Racer 2 won the race", { 0, 80 }, 64));
+    engine::set(board, &EventRacingSystem::Number3Win, hiddenLabel(world, "Number3Win", winner, "Racer 3 won the race", { 0, 80 }, 64));
+    auto& take = addButton(world, "TakePrize", *board.YouWIN, "Take the prize", { 0, -110 }, kGold, { 560, 130 }, 50);
+    take.bind(wins, "TakeIt");
+    engine::set(wins, &EventRacingWins::prizeControl, take.gameObject());
+
+    const char* prizes[] = { "Prize: 200 coins, a punch and a key booster", "Prize: 500 coins, 2 punch and 2 timer boosters",
+        "Prize: 1000 coins, 2 punch and 2 timer boosters" };
+    engine::Link<engine::GameObject> EventRacingWins::*pictures[] = { &EventRacingWins::RacePrise1, &EventRacingWins::RacePrise2,
+        &EventRacingWins::RacePrise3 };
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto& picture = hiddenLabel(world, ("RacePrise" + std::to_string(i + 1)).c_str(), panel, prizes[i], { 0, -560 }, 40);
+        engine::set(wins, pictures[i], picture);
+        engine::add(wins, &EventRacingWins::DisplayReward, picture);
+    }
 }
 
 std::function<void(int)> buildRace(engine::World& world, engine::GameObject& canvas, MoneySystem& money, engine::UiButton& button)
@@ -220,50 +233,34 @@ std::function<void(int)> buildRace(engine::World& world, engine::GameObject& can
     auto& board = object.addComponent<EventRacingSystem>();
     auto& pause = object.addComponent<UntilNextEventRacing>();
     auto& wins = object.addComponent<EventRacingWins>();
-    board.eventRacing = race;
-    board.untilNextEventRacing = pause;
-    pause.eventRacing = race;
-    wins.moneySystem = money;
+    engine::set(board, &EventRacingSystem::eventRacing, race);
+    engine::set(board, &EventRacingSystem::untilNextEventRacing, pause);
+    engine::set(pause, &UntilNextEventRacing::eventRacing, race);
+    engine::set(wins, &EventRacingWins::moneySystem, money);
 
     addText(world, "RaceTitle", panel, "Race to 15 levels", 80, { 0, 700 });
     auto& live = uiObject(world, "EventIsLive", panel, { 0.5f, 0.5f }, { 0, 150 }, { 1000, 800 });
     live.setActive(false);
-    race.racePanel = live;
-    race.timerText1 = addText(world, "RaceTime", live, "", 64, { 0, 330 });
-    board.you = raceBar(world, live, "You", "You", 150, board.yourPlace_Text);
-    board.Enemy1 = raceBar(world, live, "Enemy1", "Racer 2", -50, board.Enemy1Place_Text);
-    board.Enemy2 = raceBar(world, live, "Enemy2", "Racer 3", -250, board.Enemy2Place_Text);
-    board.EventIsLive = live;
+    engine::set(race, &EventRacing::racePanel, live);
+    engine::set(race, &EventRacing::timerText1, addText(world, "RaceTime", live, "", 64, { 0, 330 }));
+    raceBar(world, live, board, "You", "You", 150, &EventRacingSystem::you, &EventRacingSystem::yourPlace_Text);
+    raceBar(world, live, board, "Enemy1", "Racer 2", -50, &EventRacingSystem::Enemy1, &EventRacingSystem::Enemy1Place_Text);
+    raceBar(world, live, board, "Enemy2", "Racer 3", -250, &EventRacingSystem::Enemy2, &EventRacingSystem::Enemy2Place_Text);
+    engine::set(board, &EventRacingSystem::EventIsLive, live);
 
     auto& waiting = uiObject(world, "WaitingForEvent", panel, { 0.5f, 0.5f }, { 0, 250 }, { 1000, 300 });
     waiting.setActive(false);
     addText(world, "NextRaceIn", waiting, "Next race in", 56, { 0, 60 });
-    pause.timerText1 = addText(world, "PauseTime", waiting, "", 64, { 0, -40 });
-    board.WaitingForEvent = waiting;
+    engine::set(pause, &UntilNextEventRacing::timerText1, addText(world, "PauseTime", waiting, "", 64, { 0, -40 }));
+    engine::set(board, &EventRacingSystem::WaitingForEvent, waiting);
 
-    auto& winner = uiObject(world, "TheWinnerIs", panel, { 0.5f, 0.5f }, { 0, -330 }, { 1000, 300 });
-    winner.setActive(false);
-    board.TheWinnerIs = winner;
-    board.YouWIN = hiddenLabel(world, "YouWIN", winner, "You won the race!", { 0, 80 }, 64);
-    board.Number2Win = hiddenLabel(world, "Number2Win", winner, "Racer 2 won the race", { 0, 80 }, 64);
-    board.Number3Win = hiddenLabel(world, "Number3Win", winner, "Racer 3 won the race", { 0, 80 }, 64);
-    auto& take = addButton(world, "TakePrize", *board.YouWIN, "Take the prize", { 0, -110 }, kGold, { 560, 130 }, 50);
-    take.bind(wins, "TakeIt");
-    wins.prizeControl = take.gameObject();
-
-    const char* prizes[] = { "Prize: 200 coins, a punch and a key booster", "Prize: 500 coins, 2 punch and 2 timer boosters",
-        "Prize: 1000 coins, 2 punch and 2 timer boosters" };
-    engine::Ref<engine::GameObject>* pictures[] = { &wins.RacePrise1, &wins.RacePrise2, &wins.RacePrise3 };
-    for (std::size_t i = 0; i < 3; ++i) {
-        *pictures[i] = hiddenLabel(world, ("RacePrise" + std::to_string(i + 1)).c_str(), panel, prizes[i], { 0, -560 }, 40);
-        wins.DisplayReward[i] = *pictures[i];
-    }
+    buildRaceOutcome(world, panel, board, wins);
     auto& started = hiddenLabel(world, "EventRacingStarted", panel, "A new race has started!", { 0, 560 }, 56);
-    pause.EventRacingStarted = started;
+    engine::set(pause, &UntilNextEventRacing::EventRacingStarted, started);
 
     auto& info = hiddenPanel(world, "RaceInfoPanel", canvas, { 960, 420 });
     addText(world, "RaceInfoText", info, "Complete 15 levels before the other racers to win the prize.", 56, { 0, 0 });
-    wins.InfoPanel = info;
+    engine::set(wins, &EventRacingWins::InfoPanel, info);
     addButton(world, "RaceInfo", panel, "?", { 420, 700 }, kGrey, { 110, 110 }, 60).bind(wins, "EnableInfo");
     showOnClick(addButton(world, "CloseRaceBoard", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
 
@@ -272,9 +269,9 @@ std::function<void(int)> buildRace(engine::World& world, engine::GameObject& can
     return [raceRef, boardRef, &world](int level) {
         world.store().setInt("whenEventStarted", level);
         if (boardRef)
-            boardRef->whenEventStarted = level;
+            boardRef->raceStartedAt(level);
         if (raceRef)
-            raceRef->startEvent = true;
+            raceRef->triggerStart();
     };
 }
 
@@ -290,14 +287,14 @@ void buildNotificationBanner(engine::World& world, engine::GameObject& canvas)
     auto& bannerObject = uiObject(world, "NotificationBanner", layer, { 0.5f, 1 }, { 0, -150 }, { 1000, 240 });
     bannerObject.addComponent<engine::UiImage>().color = { 0.12f, 0.12f, 0.2f, 0.95f };
     auto& banner = world.createObject("NotificationBanners").addComponent<NotificationBanner>();
-    banner.banner = bannerObject;
-    banner.title = addText(world, "NotificationTitle", bannerObject, "", 50, { 0, 45 });
-    banner.text = addText(world, "NotificationText", bannerObject, "", 42, { 0, -45 });
+    engine::set(banner, &NotificationBanner::banner, bannerObject);
+    engine::set(banner, &NotificationBanner::title, addText(world, "NotificationTitle", bannerObject, "", 50, { 0, 45 }));
+    engine::set(banner, &NotificationBanner::text, addText(world, "NotificationText", bannerObject, "", 42, { 0, -45 }));
     bannerObject.addComponent<engine::UiButton>().bind(banner, "Close");
     bannerObject.setActive(false);
 }
 
-MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuParts parts, SceneLinks& links)
+MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuParts parts)
 {
     MoneySystem& money = parts.money;
     HeartSystem& hearts = parts.hearts;
@@ -305,61 +302,69 @@ MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuPar
     auto& notifications = world.createObject("Notifications");
     auto& send = notifications.addComponent<NewNotification>();
     auto& call = notifications.addComponent<CallNotification>();
-    call.newNotification = send;
-    call.isFirstScreen = true;
-    call.heartManager = heartManager;
+    engine::set(call, &CallNotification::newNotification, send);
+    engine::set(call, &CallNotification::isFirstScreen, true);
+    engine::set(call, &CallNotification::heartManager, heartManager);
     auto& mobile = notifications.addComponent<MobileNotifications>();
-    mobile.heartManager = heartManager;
-    links.require(call, "newNotification", call.newNotification);
-    links.require(call, "heartManager", call.heartManager);
-    links.require(mobile, "heartManager", mobile.heartManager);
+    engine::set(mobile, &MobileNotifications::heartManager, heartManager);
 
-    buildDailyReward(world, canvas, money, call, parts.dailyButton, parts.scenes, links);
-    buildGift(world, canvas, hearts, call, links);
+    buildDailyReward(world, canvas, money, call, parts.dailyButton, parts.scenes);
+    buildGift(world, canvas, hearts, call);
     MetaMenu menu;
     menu.startRace = buildRace(world, canvas, money, parts.raceButton);
     buildNotificationBanner(world, canvas);
     return menu;
 }
 
-GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links)
+namespace {
+
+// What the in-level offer can grant, each with its hidden label on the offer's panel, by the item's key.
+std::map<std::string, engine::Ref<engine::GameObject>> offerDisplays(engine::World& world, engine::GameObject& panel)
+{
+    std::map<std::string, engine::Ref<engine::GameObject>> displays;
+    for (int i = 2; i <= 9; ++i) {
+        std::string key = "Bought" + std::to_string(i);
+        std::string text = "Spring skin: " + std::string(springSkins()[static_cast<std::size_t>(i - 1)].name);
+        displays[key] = hiddenLabel(world, key.c_str(), panel, text, { 0, 200 }, 72);
+    }
+    for (int i = 2; i <= 18; ++i) {
+        std::string key = "BoughtBack" + std::to_string(i);
+        std::string text = "Background: " + std::string(backgrounds()[static_cast<std::size_t>(i - 1)].name);
+        displays[key] = hiddenLabel(world, key.c_str(), panel, text, { 0, 200 }, 72);
+    }
+    displays["GetSuperPower1"] = hiddenLabel(world, "GetSuperPower1", panel, "A punch booster", { 0, 200 }, 72);
+    displays["GetSuperPower2"] = hiddenLabel(world, "GetSuperPower2", panel, "A key booster", { 0, 200 }, 72);
+    displays["GetSuperPower3"] = hiddenLabel(world, "GetSuperPower3", panel, "A timer booster", { 0, 200 }, 72);
+    displays["GetFreeHearts"] = hiddenLabel(world, "GetFreeHearts", panel, "5 minutes of unlimited hearts", { 0, 200 }, 64);
+    return displays;
+}
+
+}
+
+GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads)
 {
     auto& notifications = world.createObject("Notifications");
     auto& send = notifications.addComponent<NewNotification>();
     auto& call = notifications.addComponent<CallNotification>();
-    call.newNotification = send;
+    engine::set(call, &CallNotification::newNotification, send);
 
     // The offer's free hearts go through the same infinite-hearts period as the menu's.
     auto& heartsObject = world.createObject("OfferHearts");
     auto& hearts = heartsObject.addComponent<HeartSystem>();
-    hearts.heartTimer = heartsObject.addComponent<HeartTimer>();
+    engine::set(hearts, &HeartSystem::heartTimer, heartsObject.addComponent<HeartTimer>());
     // Leaving the level with lives missing says they come back in two hours: the refill countdown that makes
     // it true starts here, as it would in the menu.
     auto& refill = heartsObject.addComponent<HeartManager>();
-    refill.heartSystem = hearts;
-    call.heartManager = refill;
-    links.require(call, "newNotification", call.newNotification);
-    links.require(call, "heartManager", call.heartManager);
-    links.require(refill, "heartSystem", refill.heartSystem);
+    engine::set(refill, &HeartManager::heartSystem, hearts);
+    engine::set(call, &CallNotification::heartManager, refill);
 
     auto& panel = hiddenPanel(world, "OfferInGame1", canvas, { 960, 1000 }, { 0, 80 });
     auto& offer = panel.addComponent<GenerateSpecialOffer>();
-    offer.timerSystem = timer;
-    offer.superPower = powers;
-    offer.hartSystem = hearts;
+    engine::set(offer, &GenerateSpecialOffer::timerSystem, timer);
+    engine::set(offer, &GenerateSpecialOffer::superPower, powers);
+    engine::set(offer, &GenerateSpecialOffer::hartSystem, hearts);
     addText(world, "OfferTitle", panel, "A free gift for you!", 84, { 0, 450 });
-    for (int i = 2; i <= 9; ++i) {
-        std::string key = "Bought" + std::to_string(i);
-        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Spring skin: " + std::string(springSkins()[static_cast<std::size_t>(i - 1)].name), { 0, 200 }, 72);
-    }
-    for (int i = 2; i <= 18; ++i) {
-        std::string key = "BoughtBack" + std::to_string(i);
-        offer.displays[key] = hiddenLabel(world, key.c_str(), panel, "Background: " + std::string(backgrounds()[static_cast<std::size_t>(i - 1)].name), { 0, 200 }, 72);
-    }
-    offer.displays["GetSuperPower1"] = hiddenLabel(world, "GetSuperPower1", panel, "A punch booster", { 0, 200 }, 72);
-    offer.displays["GetSuperPower2"] = hiddenLabel(world, "GetSuperPower2", panel, "A key booster", { 0, 200 }, 72);
-    offer.displays["GetSuperPower3"] = hiddenLabel(world, "GetSuperPower3", panel, "A timer booster", { 0, 200 }, 72);
-    offer.displays["GetFreeHearts"] = hiddenLabel(world, "GetFreeHearts", panel, "5 minutes of unlimited hearts", { 0, 200 }, 64);
+    engine::set(offer, &GenerateSpecialOffer::displays, offerDisplays(world, panel));
     engine::Ref<AdsSystem> adsRef = ads;
     addButton(world, "WatchForOffer", panel, "Watch a video", { 0, -100 }).addListener([adsRef] {
         if (!adsRef)
@@ -368,7 +373,7 @@ GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& c
         adsRef->StartAdWatch();
     });
     addButton(world, "DeclineOffer", panel, "No thanks", { 0, -290 }, kGrey).bind(offer, "Decline");
-    ads.specialOffer = offer;
+    engine::set(ads, &AdsSystem::specialOffer, offer);
     OfferSchedule::apply(world, offer);
     buildNotificationBanner(world, canvas);
     return offer;

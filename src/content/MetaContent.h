@@ -27,8 +27,6 @@ class TimerSystem;
 
 namespace content {
 
-class SceneLinks;
-
 // What the menu's timed features use of the rest of the menu. The daily-reward and race controls (shown by
 // the level gates) open the panels built here; the hearts' refill countdown is what the lives messages start.
 struct MenuParts {
@@ -44,10 +42,9 @@ struct MetaMenu {
     std::function<void(int level)> startRace;
 };
 
-// The links the timed features need are named in `links`.
-MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuParts parts, SceneLinks& links);
+MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuParts parts);
 // Returns the offer panel, for the looks to link the backdrop it repaints.
-GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads, SceneLinks& links);
+GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& canvas, TimerSystem& timer, SuperPowers& powers, AdsSystem& ads);
 void buildNotificationBanner(engine::World& world, engine::GameObject& canvas);
 
 }

@@ -68,8 +68,8 @@ DestroyCoinsCollided& buildCoinCollector(engine::World& world, const glm::vec3& 
     volume.setSize({ 1.2f, 1.2f, 1.2f });
     auto& collector = object.addComponent<DestroyCoinsCollided>();
     // Arrived coins disappear into the counter and count once each.
-    collector.thistag = "Coin";
-    collector.moneySystem = money;
+    engine::set(collector, &DestroyCoinsCollided::thistag, "Coin");
+    engine::set(collector, &DestroyCoinsCollided::moneySystem, money);
     return collector;
 }
 
@@ -80,12 +80,12 @@ MoneySpawner& buildCoinSpawner(engine::World& world, engine::GameObject& panel, 
     centre.transform().setPosition(kCoinBurstCentre);
     auto& object = world.createObject("CoinSpawner", panel);
     auto& spawner = object.addComponent<MoneySpawner>();
-    spawner.coinTemplate = makeCoinTemplate();
-    spawner.coinSize = 0.6f;
-    spawner.minDistance = 1.0f;
-    spawner.maxDistance = 3.5f;
-    spawner.mainObject = centre;
-    spawner.target = collector;
+    engine::set(spawner, &MoneySpawner::coinTemplate, makeCoinTemplate());
+    engine::set(spawner, &MoneySpawner::coinSize, 0.6f);
+    engine::set(spawner, &MoneySpawner::minDistance, 1.0f);
+    engine::set(spawner, &MoneySpawner::maxDistance, 3.5f);
+    engine::set(spawner, &MoneySpawner::mainObject, centre);
+    engine::set(spawner, &MoneySpawner::target, collector);
     return spawner;
 }
 
@@ -113,9 +113,9 @@ EnergySystem& buildEnergySystem(engine::World& world, engine::GameObject& canvas
     auto& place = world.createObject("PlaceForGems", canvas);
     place.addComponent<engine::UiRect>().fillParent();
     auto& energy = ensureObject(world, "GemsSystem").addComponent<EnergySystem>();
-    energy.plusEnergy = makeEnergyPopupTemplate();
-    energy.GemsPanel = gemsPanel;
-    energy.HeartsPanel = heartsPanel;
+    engine::set(energy, &EnergySystem::plusEnergy, makeEnergyPopupTemplate());
+    engine::set(energy, &EnergySystem::GemsPanel, gemsPanel);
+    engine::set(energy, &EnergySystem::HeartsPanel, heartsPanel);
     return energy;
 }
 

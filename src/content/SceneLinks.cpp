@@ -4,54 +4,64 @@
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Links.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 
+#include <vector>
+
 namespace content {
 
-void SceneLinks::add(const engine::Component& owner, const char* field, std::function<bool()> isSet)
+namespace {
+
+void checkTree(const engine::GameObject& object, const std::string& scene, std::string& errors)
 {
-    Link link;
-    link.owner = const_cast<engine::Component*>(&owner);
-    link.object = owner.gameObject().name();
-    link.component = owner.typeName();
-    link.field = field;
-    link.isSet = std::move(isSet);
-    m_links.push_back(std::move(link));
+    if (object.isDestroying())
+        return;
+    for (const auto& component : object.components()) {
+        // A component the build itself removed again needs none of its links.
+        if (component->isDestroying())
+            continue;
+        for (std::string_view missing : engine::missingLinks(*component)) {
+            if (!errors.empty())
+                errors += '\n';
+            errors += "Scene \"" + scene + "\": object \"" + object.name() + "\" (" + component->typeName() + ") has no \"" + std::string(missing) + "\" set";
+        }
+    }
+    for (const engine::Transform* child : object.transform().children())
+        checkTree(child->gameObject(), scene, errors);
+}
+
+}
+
+SceneLinks::SceneLinks(engine::World& world, std::string scene)
+    : m_world(world)
+    , m_scene(std::move(scene))
+    , m_before(world.roots().begin(), world.roots().end())
+{
 }
 
 engine::Result<void> SceneLinks::check() const
 {
     std::string errors;
-    for (const Link& link : m_links) {
-        // A component the build itself removed again needs none of its links.
-        if (!link.owner || link.isSet())
-            continue;
-        if (!errors.empty())
-            errors += '\n';
-        errors += "Scene \"" + m_scene + "\": object \"" + link.object + "\" (" + link.component + ") has no \"" + link.field + "\" set";
-    }
+    for (const engine::GameObject* root : m_world.roots())
+        if (madeHere(*root))
+            checkTree(*root, m_scene, errors);
     if (!errors.empty())
         return engine::Error { errors };
     return {};
 }
 
-std::unordered_set<engine::GameObject*> rootsOf(const engine::World& world)
-{
-    return { world.roots().begin(), world.roots().end() };
-}
-
-engine::Result<void> finishScene(engine::World& world, const SceneLinks& links, const std::unordered_set<engine::GameObject*>& before)
+engine::Result<void> finishScene(const SceneLinks& links)
 {
     engine::Result<void> checked = links.check();
     if (checked)
         return checked;
-    std::string first = checked.error().substr(0, checked.error().find('\n'));
-    std::size_t start = 0;
+    engine::World& world = links.world();
     const std::string& all = checked.error();
-    while (start <= all.size()) {
-        std::size_t end = all.find('\n', start);
+    for (std::size_t start = 0; start <= all.size();) {
+        const std::size_t end = all.find('\n', start);
         engine::Log::error(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
@@ -59,7 +69,7 @@ engine::Result<void> finishScene(engine::World& world, const SceneLinks& links, 
     }
     std::vector<engine::GameObject*> made;
     for (engine::GameObject* root : world.roots())
-        if (!before.contains(root))
+        if (links.madeHere(*root))
             made.push_back(root);
     for (engine::GameObject* root : made)
         root->setActive(false);
@@ -68,7 +78,7 @@ engine::Result<void> finishScene(engine::World& world, const SceneLinks& links, 
     camera.addComponent<engine::Camera>();
     auto& canvas = world.createObject("SceneError");
     canvas.addComponent<engine::Canvas>();
-    addText(world, "SceneErrorText", canvas, first, 40);
+    addText(world, "SceneErrorText", canvas, all.substr(0, all.find('\n')), 40);
     return checked;
 }
 

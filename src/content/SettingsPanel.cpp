@@ -1,6 +1,5 @@
 #include "SettingsPanel.h"
 
-#include "SceneLinks.h"
 #include "UiBuild.h"
 
 #include "game/menus/BackButtonHandler.h"
@@ -116,7 +115,7 @@ engine::GameObject& buildPopup(engine::World& world, engine::GameObject& canvas,
     return panel;
 }
 
-SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas, SceneLinks& links)
+SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas)
 {
     // The panel opens hidden, yet its switches must be applied when the scene starts: the component sits on
     // an object of its own that stays active.
@@ -132,35 +131,23 @@ SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canva
     engine::UiButton& close = addButton(world, "CloseSettings", box, "Done", { 0, -340 }, kClose, { 400, 120 });
     hideOnClick(close, panel);
 
-    settings.muteAudioButton = *sound.button;
-    settings.muteMusicButton = *music.button;
-    settings.colorSymbolsButton = *symbols.button;
-    settings.mutedAudio = *sound.off;
-    settings.unmutedAudio = *sound.on;
-    settings.mutedMusic = *music.off;
-    settings.unmutedMusic = *music.on;
-    settings.colorSymbolsOn = *symbols.on;
-    settings.colorSymbolsOff = *symbols.off;
-    settings.sliderAudio = *sound.slider;
-    settings.sliderMusic = *music.slider;
-    settings.sliderColorSymbols = *symbols.slider;
-    links.require(settings, "muteAudioButton", settings.muteAudioButton);
-    links.require(settings, "muteMusicButton", settings.muteMusicButton);
-    links.require(settings, "colorSymbolsButton", settings.colorSymbolsButton);
-    links.require(settings, "mutedAudio", settings.mutedAudio);
-    links.require(settings, "unmutedAudio", settings.unmutedAudio);
-    links.require(settings, "mutedMusic", settings.mutedMusic);
-    links.require(settings, "unmutedMusic", settings.unmutedMusic);
-    links.require(settings, "colorSymbolsOn", settings.colorSymbolsOn);
-    links.require(settings, "colorSymbolsOff", settings.colorSymbolsOff);
-    links.require(settings, "sliderAudio", settings.sliderAudio);
-    links.require(settings, "sliderMusic", settings.sliderMusic);
-    links.require(settings, "sliderColorSymbols", settings.sliderColorSymbols);
+    engine::set(settings, &SettingsSystem::muteAudioButton, *sound.button);
+    engine::set(settings, &SettingsSystem::muteMusicButton, *music.button);
+    engine::set(settings, &SettingsSystem::colorSymbolsButton, *symbols.button);
+    engine::set(settings, &SettingsSystem::mutedAudio, *sound.off);
+    engine::set(settings, &SettingsSystem::unmutedAudio, *sound.on);
+    engine::set(settings, &SettingsSystem::mutedMusic, *music.off);
+    engine::set(settings, &SettingsSystem::unmutedMusic, *music.on);
+    engine::set(settings, &SettingsSystem::colorSymbolsOn, *symbols.on);
+    engine::set(settings, &SettingsSystem::colorSymbolsOff, *symbols.off);
+    engine::set(settings, &SettingsSystem::sliderAudio, *sound.slider);
+    engine::set(settings, &SettingsSystem::sliderMusic, *music.slider);
+    engine::set(settings, &SettingsSystem::sliderColorSymbols, *symbols.slider);
     panel.setActive(false);
     return { &settings, &panel };
 }
 
-engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, SceneLinks& links, TimerSystem* timer)
+engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, TimerSystem* timer)
 {
     auto& dialog = addPanel(world, "ExitDialog", canvas, kDim);
     auto& box = card(world, dialog, { 900, 640 });
@@ -168,39 +155,33 @@ engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& ca
     addText(world, "Text", box, "Your progress is saved.", 50, { 0, 60 });
     auto& handlerObject = world.createObject("BackButtonHandler");
     auto& handler = handlerObject.addComponent<BackButtonHandler>();
-    handler.ObjToActive = dialog;
-    links.require(handler, "ObjToActive", handler.ObjToActive);
-    if (timer) {
-        handler.timerSystem = *timer;
-        links.require(handler, "timerSystem", handler.timerSystem);
-    }
+    engine::set(handler, &BackButtonHandler::ObjToActive, dialog);
+    if (timer)
+        engine::set(handler, &BackButtonHandler::timerSystem, *timer);
     addButton(world, "ExitStayButton", box, "Stay", { -200, -180 }, kOn, { 340, 130 }).bind(handler, "Stay");
     addButton(world, "QuitButton", box, "Quit", { 200, -180 }, kOff, { 340, 130 }).bind(handler, "ExitGame");
     dialog.setActive(false);
     return dialog;
 }
 
-void wireSceneSound(engine::World& world, SettingsSystem& settings, SceneLinks& links)
+void wireSceneSound(engine::World& world, SettingsSystem& settings)
 {
     world.createObject("CheckSound").addComponent<CheckSound>();
-    world.createObject("SetFps").addComponent<SetFps>().fps = kGameFrameRate;
+    engine::set(world.createObject("SetFps").addComponent<SetFps>(), &SetFps::fps, kGameFrameRate);
     auto& music = addSound(world, "BackGroundMusic", "music", true);
     music.setVolume(kMusicVolume);
     music.setPlayOnAwake(true);
     engine::AudioSource& click = addSound(world, "ClickSoundFX", "click");
     auto& clicks = world.createObject("ClickSound").addComponent<ClickSound>();
-    clicks.audiosource = click;
+    engine::set(clicks, &ClickSound::audiosource, click);
     world.visitAll([&](engine::GameObject& object) {
         for (auto* source : object.getComponents<engine::AudioSource>()) {
             if (source != &music)
-                settings.audioSources.emplace_back(*source);
+                engine::add(settings, &SettingsSystem::audioSources, *source);
         }
         for (auto* button : object.getComponents<engine::UiButton>())
-            clicks.button.emplace_back(*button);
+            engine::add(clicks, &ClickSound::button, *button);
     });
-    links.require(clicks, "audiosource", clicks.audiosource);
-    links.requireAll(clicks, "button", clicks.button);
-    links.requireAll(settings, "audioSources", settings.audioSources);
 }
 
 }

@@ -22,8 +22,6 @@ class TimerSystem;
 
 namespace content {
 
-class SceneLinks;
-
 inline constexpr int kGameFrameRate = 60;
 // The music's source volume: with its loop's level it sits about 10 dB (A-weighted) under the typical effect,
 // there to be felt under the taps rather than to cover them.
@@ -36,13 +34,13 @@ struct SettingsPanel {
 
 // "SettingsPanel" (hidden) with its switches "SoundSwitch", "MusicSwitch", "SymbolsSwitch" and its close
 // control "CloseSettings"; the SettingsSystem stands on an object of its own, always active.
-SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas, SceneLinks& links);
+SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canvas);
 // "ExitDialog" (hidden) with "QuitButton" and "ExitStayButton", and the BackButtonHandler that opens it.
 // In a level, `timer` is the clock the dialog holds while it is open.
-engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, SceneLinks& links, TimerSystem* timer = nullptr);
+engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, TimerSystem* timer = nullptr);
 // "BackGroundMusic", "ClickSoundFX", CheckSound and SetFps; every sound source but the music goes to the
 // effects switch and every button of the scene plays the click.
-void wireSceneSound(engine::World& world, SettingsSystem& settings, SceneLinks& links);
+void wireSceneSound(engine::World& world, SettingsSystem& settings);
 
 // A hidden pop-up `name`: a card with a title, a text and the close control "<name>OK".
 engine::GameObject& buildPopup(engine::World& world, engine::GameObject& canvas, const char* name, std::string_view title,

@@ -1,7 +1,6 @@
 #include "ShopContent.h"
 
 #include "LooksCatalog.h"
-#include "SceneLinks.h"
 #include "SettingsPanel.h"
 #include "UiBuild.h"
 
@@ -82,19 +81,25 @@ void frame(engine::World& world, engine::GameObject& page, glm::vec2 centre, glm
 }
 
 // The buy control with its price text, and the in-use badge, in one place under the preview.
-void statusRow(engine::World& world, engine::GameObject& page, const char* buyName, engine::Ref<engine::GameObject>& buy,
-    engine::Ref<engine::UiText>& price, engine::Ref<engine::GameObject>& inUse)
+// The buy control with the price of the item on view, and the badge that stands in its place once it is owned.
+struct StatusRow {
+    engine::Link<engine::GameObject> ShopSysten::*buy;
+    engine::Link<engine::UiText> ShopSysten::*price;
+    engine::Link<engine::GameObject> ShopSysten::*inUse;
+};
+
+void statusRow(engine::World& world, engine::GameObject& page, const char* buyName, ShopSysten& shop, const StatusRow& row)
 {
     engine::UiButton& button = addButton(world, buyName, page, "", { 0, 165 }, kBuy, { 440, 120 });
     label(world, "BuyLabel", button.gameObject(), "Buy", 54, { -110, 0 }, { 160, 90 });
     auto& coin = uiObject(world, "Coin", button.gameObject(), { 0.5f, 0.5f }, { 20, 0 }, { 56, 56 });
     image(coin, { 1.0f, 0.85f, 0.25f, 1 }, engine::UiShape::Sprite).sprite = "coin";
-    price = label(world, "Price", button.gameObject(), "0", 54, { 120, 0 }, { 160, 90 });
-    buy = button.gameObject();
+    engine::set(shop, row.price, label(world, "Price", button.gameObject(), "0", 54, { 120, 0 }, { 160, 90 }));
+    engine::set(shop, row.buy, button.gameObject());
     auto& badge = uiObject(world, "InUse", page, { 0.5f, 0.5f }, { 0, 165 }, { 440, 120 });
     image(badge, kInUse).raycastTarget = false;
     label(world, "Label", badge, "In use", 54, { 0, 0 }, { 420, 90 });
-    inUse = badge;
+    engine::set(shop, row.inUse, badge);
 }
 
 void paintPreview(engine::GameObject& part, const engine::MaterialRef& colour, int index, int count)
@@ -137,17 +142,17 @@ void skinIcon(engine::World& world, engine::GameObject& cell, int index)
     SkinShade shade;
     switch (skin.pattern) {
     case SkinPattern::Stripes:
-        shade.cycle = { 1, 0.5f };
+        engine::set(shade, &SkinShade::cycle, { 1, 0.5f });
         break;
     case SkinPattern::Gradient:
-        shade.rampFrom = 0.45f;
-        shade.rampTo = 1.6f;
+        engine::set(shade, &SkinShade::rampFrom, 0.45f);
+        engine::set(shade, &SkinShade::rampTo, 1.6f);
         break;
     case SkinPattern::Candy:
-        shade.cycle = { 1, 1.85f };
+        engine::set(shade, &SkinShade::cycle, { 1, 1.85f });
         break;
     case SkinPattern::Metal:
-        shade.cycle = { 1.25f, 0.8f };
+        engine::set(shade, &SkinShade::cycle, { 1.25f, 0.8f });
         break;
     case SkinPattern::Plain:
         break;
@@ -239,15 +244,15 @@ void buildSkinsPage(engine::World& world, engine::GameObject& skinsPage, engine:
     auto& root = previewRoot(world, previews, "SkinPreviews", kSkinPreviewPoint);
     root.transform().setLocalRotation(engine::eulerDegrees(kBoardTilt, 0, 0));
     for (int i = 0; i < kSpringSkinCount; ++i)
-        shop.Springs.emplace_back(skinModel(world, root, i));
-    statusRow(world, skinsPage, "BuySkin", shop.Buy, shop.cost_Inside, shop.SelectedNow);
+        engine::add(shop, &ShopSysten::Springs, skinModel(world, root, i));
+    statusRow(world, skinsPage, "BuySkin", shop, { &ShopSysten::Buy, &ShopSysten::cost_Inside, &ShopSysten::SelectedNow });
     shop.Buy->getComponent<engine::UiButton>()->bind(shop, "BuyIt");
 
     auto& grid = uiObject(world, "SkinGrid", skinsPage, { 0.5f, 0.5f }, { 0, -235 }, { 1000, 660 });
     const glm::vec2 cellSize { 300, 195 };
     auto& marker = uiObject(world, "Selected", grid, { 0.5f, 0.5f }, { 0, 0 }, cellSize + glm::vec2(20));
     image(marker, kMarker).raycastTarget = false;
-    shop.Selected = marker;
+    engine::set(shop, &ShopSysten::Selected, marker);
     for (int i = 0; i < kSpringSkinCount; ++i) {
         glm::vec2 at { -330 + 330.0f * static_cast<float>(i % 3), 215 - 215.0f * static_cast<float>(i / 3) };
         std::string name = "Skin" + std::to_string(i + 1);
@@ -256,9 +261,9 @@ void buildSkinsPage(engine::World& world, engine::GameObject& skinsPage, engine:
         cell.addComponent<engine::UiButton>().bind(shop, "SelectWho " + std::to_string(i));
         skinIcon(world, cell, i);
         label(world, "Name", cell, springSkins()[static_cast<std::size_t>(i)].name, 38, { 0, -70 }, { 280, 50 });
-        shop.buttonsPos.emplace_back(cell);
+        engine::add(shop, &ShopSysten::buttonsPos, cell);
         if (i > 0)
-            shop.locks.emplace_back(priceBadge(world, cell, cellSize, springSkins()[static_cast<std::size_t>(i)].price));
+            engine::add(shop, &ShopSysten::locks, priceBadge(world, cell, cellSize, springSkins()[static_cast<std::size_t>(i)].price));
     }
 }
 
@@ -271,15 +276,14 @@ void buildBackgroundsPage(engine::World& world, engine::GameObject& shopPage, en
     const glm::vec2 floor { 4.5f, 2.15f };
     auto& surface = world.createObject("PreviewFloor", root);
     surface.transform().setLocalScale({ floor.x, 0.02f, floor.y });
-    shop.mesh = surface.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), backgroundMaterials()[0]);
-    for (const auto& material : backgroundMaterials())
-        shop.materials.push_back(material);
+    engine::set(shop, &ShopSysten::mesh, surface.addComponent<engine::MeshRenderer>(engine::makeMesh(engine::MeshShape::Box), backgroundMaterials()[0]));
+    engine::set(shop, &ShopSysten::materials, { backgroundMaterials().begin(), backgroundMaterials().end() });
     for (int i = 0; i < kBackgroundCount; ++i) {
         auto& scenery = buildScenery(world, root, i, floor);
         scenery.transform().setLocalPosition({ 0, 0.011f, 0 });
-        shop.BackPreviews.emplace_back(scenery);
+        engine::add(shop, &ShopSysten::BackPreviews, scenery);
     }
-    statusRow(world, shopPage, "BuyBackground", shop.Buybacks, shop.cost_Insidebacks, shop.SelectedNowbacks);
+    statusRow(world, shopPage, "BuyBackground", shop, { &ShopSysten::Buybacks, &ShopSysten::cost_Insidebacks, &ShopSysten::SelectedNowbacks });
     shop.Buybacks->getComponent<engine::UiButton>()->bind(shop, "BuyItBacks");
 
     // Below the buy control and the in-use badge, clear of them.
@@ -287,7 +291,7 @@ void buildBackgroundsPage(engine::World& world, engine::GameObject& shopPage, en
     const glm::vec2 cellSize { 300, 108 };
     auto& marker = uiObject(world, "Selectedbacks", grid, { 0.5f, 0.5f }, { 0, 0 }, cellSize + glm::vec2(18));
     image(marker, kMarker).raycastTarget = false;
-    shop.Selectedbacks = marker;
+    engine::set(shop, &ShopSysten::Selectedbacks, marker);
     for (int i = 0; i < kBackgroundCount; ++i) {
         const Background& b = backgrounds()[static_cast<std::size_t>(i)];
         glm::vec2 at { -330 + 330.0f * static_cast<float>(i % 3), 312 - 125.0f * static_cast<float>(i / 3) };
@@ -302,9 +306,9 @@ void buildBackgroundsPage(engine::World& world, engine::GameObject& shopPage, en
         engine::UiText& text = label(world, "Name", band, b.name, 32, { 0, 0 }, { 170, 44 });
         if (luminance(b.base) > 0.55f)
             text.color = kDarkText;
-        shop.buttonsPosbacks.emplace_back(cell);
+        engine::add(shop, &ShopSysten::buttonsPosbacks, cell);
         if (i > 0)
-            shop.locksbacks.emplace_back(priceBadge(world, cell, cellSize, b.price));
+            engine::add(shop, &ShopSysten::locksbacks, priceBadge(world, cell, cellSize, b.price));
     }
 }
 
@@ -322,7 +326,7 @@ void addPickAnimation(engine::Animation& animation)
 ShopPages buildShopPages(engine::World& world, engine::GameObject& canvas, ShopSysten& shop, MoneySystem& money)
 {
     setShopPrices(shop);
-    shop.moneySystem = money;
+    engine::set(shop, &ShopSysten::moneySystem, money);
     auto& skinsPage = page(world, canvas, "SkinsPage", "Spring skins");
     auto& shopPage = page(world, canvas, "ShopPage", "Backgrounds");
     // Each page carries its 3D preview, so the preview shows and hides with it (the canvas and its pages
@@ -333,12 +337,12 @@ ShopPages buildShopPages(engine::World& world, engine::GameObject& canvas, ShopS
     if (!animation)
         animation = &canvas.addComponent<engine::Animation>();
     addPickAnimation(*animation);
-    shop.CoilixAnimation = *animation;
-    shop.MoneyPanel = buildPopup(world, canvas, "NotEnoughCoins", "Not enough coins", "Win levels to earn more coins, then come back.");
+    engine::set(shop, &ShopSysten::CoilixAnimation, *animation);
+    engine::set(shop, &ShopSysten::MoneyPanel, buildPopup(world, canvas, "NotEnoughCoins", "Not enough coins", "Win levels to earn more coins, then come back."));
     return { &skinsPage, &shopPage };
 }
 
-void addBalance(engine::World& world, engine::GameObject& moneyPanel, const MoneySystem& money, SceneLinks& links)
+void addBalance(engine::World& world, engine::GameObject& moneyPanel, const MoneySystem& money)
 {
     engine::GameObject& card = moneyPanel.transform().find("Card")->gameObject();
     auto& balance = uiObject(world, "Balance", card, { 0.5f, 0.5f }, { 0, -120 }, { 600, 90 });
@@ -347,8 +351,7 @@ void addBalance(engine::World& world, engine::GameObject& moneyPanel, const Mone
     engine::UiText& owned = sizedText(world, "CoinsOwned", balance, "", 50, { 160, 0 }, { 180, 80 });
     owned.text = money.money_Text ? money.money_Text->text : "";
     auto& mirror = owned.gameObject().addComponent<same_text>();
-    mirror.text = money.money_Text;
-    links.require(mirror, "text", mirror.text);
+    engine::set(mirror, &same_text::text, money.money_Text);
 }
 
 }

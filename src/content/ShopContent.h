@@ -17,8 +17,6 @@ class ShopSysten;
 
 namespace content {
 
-class SceneLinks;
-
 struct ShopPages {
     engine::GameObject* skins;
     engine::GameObject* backgrounds;
@@ -29,6 +27,6 @@ ShopPages buildShopPages(engine::World& world, engine::GameObject& canvas, ShopS
 // The player's coins on the not-enough-coins card ("Balance/CoinsOwned"): the panel dims the top bar, and a
 // player told the coins are short wants to see how many there are. The number repeats the top bar's counter
 // (`money.money_Text`, a required link) instead of keeping a count of its own.
-void addBalance(engine::World& world, engine::GameObject& moneyPanel, const MoneySystem& money, SceneLinks& links);
+void addBalance(engine::World& world, engine::GameObject& moneyPanel, const MoneySystem& money);
 
 }

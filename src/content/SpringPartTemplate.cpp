@@ -27,15 +27,16 @@ void addSkins(engine::GameObject& selectorObject, WhichOne& selector)
 {
     engine::World& world = selectorObject.world();
     int inUse = world.store().getInt("CoilixSkin", 0);
-    selector.skins.resize(kSkinCount);
     // A skin number the shop never stores (a damaged save) wears the first skin, as the selector shows it.
     if (inUse < 0 || inUse >= kSkinCount)
         inUse = 0;
+    std::vector<engine::Ref<engine::GameObject>> skins(kSkinCount);
     auto& skin = world.createObject("Skin" + std::to_string(inUse), selectorObject);
     skin.transform().setLocalRotation(engine::eulerDegrees(-90, 0, 0));
     addSkinPieces(skin, inUse);
     skin.setActive(false);
-    selector.skins[static_cast<std::size_t>(inUse)] = skin;
+    skins[static_cast<std::size_t>(inUse)] = skin;
+    engine::set(selector, &WhichOne::skins, std::move(skins));
 }
 
 void buildPart(engine::GameObject& part)

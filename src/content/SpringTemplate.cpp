@@ -36,14 +36,14 @@ constexpr float kEndSize = 0.6f;
 
 void setSpringMaterials(SpringColor& color)
 {
-    color.Green = springMaterial(ColorOption::Green);
-    color.Blue = springMaterial(ColorOption::Blue);
-    color.DarkBlue = springMaterial(ColorOption::DarkBlue);
-    color.Purple = springMaterial(ColorOption::Purple);
-    color.Orange = springMaterial(ColorOption::Orange);
-    color.Red = springMaterial(ColorOption::Red);
-    color.Yellow = springMaterial(ColorOption::Yellow);
-    color.Pink = springMaterial(ColorOption::Pink);
+    engine::set(color, &SpringColor::Green, springMaterial(ColorOption::Green));
+    engine::set(color, &SpringColor::Blue, springMaterial(ColorOption::Blue));
+    engine::set(color, &SpringColor::DarkBlue, springMaterial(ColorOption::DarkBlue));
+    engine::set(color, &SpringColor::Purple, springMaterial(ColorOption::Purple));
+    engine::set(color, &SpringColor::Orange, springMaterial(ColorOption::Orange));
+    engine::set(color, &SpringColor::Red, springMaterial(ColorOption::Red));
+    engine::set(color, &SpringColor::Yellow, springMaterial(ColorOption::Yellow));
+    engine::set(color, &SpringColor::Pink, springMaterial(ColorOption::Pink));
 }
 
 engine::GameObject& buildEnd(engine::GameObject& root, const char* name, const glm::vec3& local)
@@ -72,16 +72,16 @@ void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
     endCollider.setEnabled(false);
     auto& color = b.addComponent<SpringColor>();
     setSpringMaterials(color);
-    color.symbolTemplate = makeColorSymbolTemplate();
+    engine::set(color, &SpringColor::symbolTemplate, makeColorSymbolTemplate());
     auto& held = b.addComponent<MovingSpringNice>();
-    held.turnon = options.heldMode;
-    held.speed = options.heldReturnSpeed;
+    engine::set(held, &MovingSpringNice::turnon, options.heldMode);
+    engine::set(held, &MovingSpringNice::speed, options.heldReturnSpeed);
 
     auto& detection = world.createObject("Detection", b);
     detection.setLayer(engine::Layers::IgnoreRaycast);
     auto& detector = detection.addComponent<DetectWhatIsThat>();
-    detector.springController = controller;
-    detector.mergeEffect = makeMergeEffectTemplate();
+    engine::set(detector, &DetectWhatIsThat::springController, controller);
+    engine::set(detector, &DetectWhatIsThat::mergeEffect, makeMergeEffectTemplate());
     auto& reach = detection.addComponent<engine::BoxCollider>();
     reach.setTrigger(true);
     // Reaches the end colliders kMergeReachMarkers markers away on either side but not one more: a lock takes
@@ -94,25 +94,25 @@ void buildSpring(engine::GameObject& root, const SpringTemplateOptions& options)
     auto& volume = column.addComponent<engine::BoxCollider>();
     volume.setTrigger(true);
     auto& checkHeight = column.addComponent<CheckHeight>();
-    checkHeight.springMesh = body;
+    engine::set(checkHeight, &CheckHeight::springMesh, body);
     auto& fitter = column.addComponent<CenterBetweenPoints>();
-    fitter.pointA = a;
-    fitter.pointB = b;
-    fitter.myTransform = column;
-    fitter.checkHeight = checkHeight;
+    engine::set(fitter, &CenterBetweenPoints::pointA, a);
+    engine::set(fitter, &CenterBetweenPoints::pointB, b);
+    engine::set(fitter, &CenterBetweenPoints::myTransform, column);
+    engine::set(fitter, &CenterBetweenPoints::checkHeight, checkHeight);
 
-    body.springPart = makeSpringPartTemplate();
-    body.pointA = a;
-    body.pointB = b;
-    body.numberOfParts = options.parts;
-    body.angleOfSpring = options.nearAngle;
-    body.angleOfSpringForOtherSide = options.farAngle;
-    color.springMesh = body;
+    engine::set(body, &SpringMesh::springPart, makeSpringPartTemplate());
+    engine::set(body, &SpringMesh::pointA, a);
+    engine::set(body, &SpringMesh::pointB, b);
+    engine::set(body, &SpringMesh::numberOfParts, options.parts);
+    engine::set(body, &SpringMesh::angleOfSpring, options.nearAngle);
+    engine::set(body, &SpringMesh::angleOfSpringForOtherSide, options.farAngle);
+    engine::set(color, &SpringColor::springMesh, body);
 
-    controller.springmesh = body;
-    controller.trasformB = b;
-    controller.springColor = color;
-    controller.Detector = detection;
+    engine::set(controller, &SpringController::springmesh, body);
+    engine::set(controller, &SpringController::trasformB, b);
+    engine::set(controller, &SpringController::springColor, color);
+    engine::set(controller, &SpringController::Detector, detection);
 }
 
 }
@@ -134,9 +134,9 @@ engine::GameObject& buildSpawner(engine::World& world, const SpawnerSettings& se
     anchor.transform().setLocalPosition({ 0, 1.5f, 0 });
 
     auto& spawner = spawnerObject.addComponent<SpawnSpring>();
-    spawner.Spring = makeSpringTemplate();
-    spawner.MySpringPointB = rest;
-    spawner.UInextColor = makeNextColorMarkerTemplate();
+    engine::set(spawner, &SpawnSpring::Spring, makeSpringTemplate());
+    engine::set(spawner, &SpawnSpring::MySpringPointB, rest);
+    engine::set(spawner, &SpawnSpring::UInextColor, makeNextColorMarkerTemplate());
     spawner.setColors(settings.colors);
 
     // The release trigger covers the spot where the shown spring lies, between the spawner and its rest
@@ -149,7 +149,7 @@ engine::GameObject& buildSpawner(engine::World& world, const SpawnerSettings& se
     trigger.setTrigger(true);
     trigger.setSize({ 1.2f, 2.0f, glm::length(local) + 1.2f });
     auto& release = spot.addComponent<CheckSpring>();
-    release.spawnSpring = spawner;
+    engine::set(release, &CheckSpring::spawnSpring, spawner);
     return spawnerObject;
 }
 
@@ -167,7 +167,7 @@ engine::GameObject& buildPunchGloveCursor(engine::World& world, engine::GameObje
     hit.addClip({ "Hit",
         { { "", engine::AnimatedProperty::Scale, { { 0.0f, { 1, 1, 1, 0 } }, { 0.08f, { 0.75f, 0.75f, 1, 0 } }, { 0.2f, { 1, 1, 1, 0 } } } } } });
     auto& glove = cursor.addComponent<onmouseclick>();
-    glove.animation = hit;
+    engine::set(glove, &onmouseclick::animation, hit);
     cursor.setActive(false);
     return cursor;
 }
@@ -181,7 +181,7 @@ engine::Template makeNextColorMarkerTemplate()
                 image.shape = engine::UiShape::Circle;
                 image.raycastTarget = false;
                 auto& marker = root.addComponent<WhatIsNextColor>();
-                marker.image = image;
+                engine::set(marker, &WhatIsNextColor::image, image);
                 root.addComponent<SamePosition>();
             } };
 }
@@ -201,8 +201,8 @@ engine::Template makeColorSymbolTemplate()
                 glyph.color = { 1, 1, 1, 1 };
                 glyph.raycastTarget = false;
                 auto& symbol = root.addComponent<ColorSymbol>();
-                symbol.badge = badge;
-                symbol.glyph = glyph;
+                engine::set(symbol, &ColorSymbol::badge, badge);
+                engine::set(symbol, &ColorSymbol::glyph, glyph);
             } };
 }
 

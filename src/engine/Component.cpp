@@ -1,10 +1,10 @@
 #include "Component.h"
 
 #include "Log.h"
+#include "ProgrammerError.h"
 #include "World.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -34,10 +34,7 @@ const std::string& Component::name() const
 
 std::string Component::typeName() const
 {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    std::string name = readableTypeName(typeid(*this).name());
     if (name.starts_with("engine::"))
         name.erase(0, 8);
     return name;
@@ -49,6 +46,15 @@ void Component::setEnabled(bool enabled)
         return;
     m_enabled = enabled;
     world().componentEnabledChanged(*this);
+}
+
+void Component::checkOwn(const void* member) const
+{
+    const auto* self = static_cast<const char*>(dynamic_cast<const void*>(this));
+    const auto* at = static_cast<const char*>(member);
+    if (m_linkTable == nullptr || at < self || at >= self + m_linkTable->size)
+        stopWithSentence("engine: " + typeName() + " changed through own() a link or setting that is not its own; "
+            "another component's are changed through that component's methods");
 }
 
 bool Component::isActiveAndEnabled() const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Handle.h"
+#include "Links.h"
 #include "Result.h"
 #include "Routine.h"
 
@@ -46,6 +47,9 @@ public:
     template<class T>
     T* getComponent() const;
 
+    // The links and settings the component declares (Links.h); null for a component without a table.
+    const LinkTable* linkTable() const { return m_linkTable; }
+
     // Operations by name.
     bool hasOperation(std::string_view name) const;
     // An error naming the component and the operation when it has no operation of that name.
@@ -81,6 +85,27 @@ public:
     virtual void onApplicationQuit() { }
 
 protected:
+    // The component's own link, list or setting, to change as its state (a countdown from the scene's
+    // length, a link found again). Stops the program with a sentence when the member is another's.
+    template<class T>
+    T& own(Setting<T>& setting)
+    {
+        checkOwn(&setting);
+        return LinkAccess::value(setting);
+    }
+    template<class T>
+    Ref<T>& own(Link<T>& link)
+    {
+        checkOwn(&link);
+        return LinkAccess::ref(link);
+    }
+    template<class T>
+    std::vector<Ref<T>>& own(LinkList<T>& list)
+    {
+        checkOwn(&list);
+        return LinkAccess::refs(list);
+    }
+
     void expose(std::string name, std::function<void()> operation);
     template<class Self>
     void expose(std::string name, void (Self::*operation)())
@@ -92,7 +117,10 @@ private:
     friend class World;
     friend class GameObject;
 
+    void checkOwn(const void* member) const;
+
     GameObject* m_object { nullptr };
+    const LinkTable* m_linkTable { nullptr };
     std::vector<std::pair<std::string, std::function<void()>>> m_operations;
     std::size_t m_listIndex { static_cast<std::size_t>(-1) };
     bool m_enabled { true };

@@ -7,6 +7,7 @@
 
 #include "Component.h"
 #include "Handle.h"
+#include "Links.h"
 #include "Transform.h"
 
 #include <memory>
@@ -50,6 +51,10 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (DeclaresLinks<T>) {
+            LinkAccess::applyDefaults(ref);
+            ref.m_linkTable = LinkTable::of<T>();
+        }
         attach(std::move(component));
         return ref;
     }

@@ -1,11 +1,9 @@
 #include "Handle.h"
 
+#include "ProgrammerError.h"
+
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -31,21 +29,6 @@ std::uint32_t nextTableId()
 {
     static std::atomic<std::uint32_t> last { 0 };
     return ++last;
-}
-
-std::string readableType(const char* mangled)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
-}
-
-[[noreturn]] void stop(const std::string& sentence)
-{
-    // A programmer error: say it where a developer looks, and stop in every build type.
-    std::fprintf(stderr, "%s\n", sentence.c_str());
-    std::fflush(stderr);
-    std::abort();
 }
 
 }
@@ -116,19 +99,19 @@ const HandleTable* HandleTable::lookUp(HandleId id)
         return table;
     }
     if (table)
-        stop("engine: a Ref to an object of World " + std::to_string(id.world) + " was used while World "
+        stopWithSentence("engine: a Ref to an object of World " + std::to_string(id.world) + " was used while World "
             + std::to_string(s_running->m_id) + " runs; two Worlds never see each other's objects");
     return nullptr;
 }
 
 void HandleTable::stopUnusable(HandleId id, const char* typeName)
 {
-    std::string ref = "engine: a Ref<" + readableType(typeName) + ">";
+    std::string ref = "engine: a Ref<" + readableTypeName(typeName) + ">";
     if (id.generation == 0)
-        stop(ref + " was dereferenced while empty (never set, or reset)");
+        stopWithSentence(ref + " was dereferenced while empty (never set, or reset)");
     if (live(id.world) == nullptr)
-        stop(ref + " was dereferenced after its World " + std::to_string(id.world) + " was destroyed");
-    stop(ref + " was dereferenced after its object was destroyed; a destroyed object reads as null, so test the Ref first");
+        stopWithSentence(ref + " was dereferenced after its World " + std::to_string(id.world) + " was destroyed");
+    stopWithSentence(ref + " was dereferenced after its object was destroyed; a destroyed object reads as null, so test the Ref first");
 }
 
 HandleTable::Running::Running(const HandleTable& table)

@@ -110,7 +110,7 @@ TEST_F(HeartsFlow, TheHeartBeatsWhenTheRefillBringsTheHeartsBack)
     tap("PlayButton");
     tap("CloseNoMoreHearts");
     // The two-hour countdown, cut to nothing (the wall clock does not move here): what matters is the refill.
-    world.findObjectOfType<HeartManager>()->HeartsTimeDelaySeconds = 0;
+    engine::set(*world.findObjectOfType<HeartManager>(), &HeartManager::HeartsTimeDelaySeconds, 0);
     float largest = 1;
     ASSERT_TRUE(runner.stepUntil([&] { return hearts() == 5; }, 600));
     runner.stepUntil([&] {

@@ -44,29 +44,50 @@ public:
 
     std::string ID;
     bool AdsAlradyWatchedInTheScene { false };
-    engine::Ref<HeartSystem> heartSystem;
-    engine::Ref<BuySystem> buySystem;
-    engine::Ref<BuyGamePlaySystem> buyGamePlaySystem;
-    engine::Ref<LevelSystemGamePlay> levelSystemGamePlay;
-    engine::Ref<TicketSystem> ticketSystem;
-    engine::Ref<SuperPowers> superPowerSystem;
-    engine::Ref<engine::GameObject> plusOneButton;
-    engine::Ref<engine::AudioSource> ADDMoneyAD;
-    engine::Ref<engine::GameObject> NoInternet;
+    engine::Link<HeartSystem> heartSystem;
+    engine::Link<BuySystem> buySystem;
+    engine::Link<BuyGamePlaySystem> buyGamePlaySystem;
+    engine::Link<LevelSystemGamePlay> levelSystemGamePlay;
+    engine::Link<TicketSystem> ticketSystem;
+    engine::Link<SuperPowers> superPowerSystem;
+    engine::Link<engine::GameObject> plusOneButton;
+    engine::Link<engine::AudioSource> ADDMoneyAD;
+    engine::Link<engine::GameObject> NoInternet;
     // The line of the NoInternet panel that says why no video was shown.
-    engine::Ref<engine::UiText> NoInternetReason;
-    engine::Ref<Stoptimer> stopTimer;
+    engine::Link<engine::UiText> NoInternetReason;
+    engine::Link<Stoptimer> stopTimer;
     // The hint book, paid by "TurnOnMirelBook"; a scene without one pays nothing for it.
-    engine::Ref<FindOutSystem> findOutSystem;
+    engine::Link<FindOutSystem> findOutSystem;
     // The in-level offer panel, paid by "GetThatOffer".
-    engine::Ref<GenerateSpecialOffer> specialOffer;
+    engine::Link<GenerateSpecialOffer> specialOffer;
     // The "ad_rewarded_show" analytics event with its placement; empty until analytics exist.
-    std::function<void(const std::string& placement)> sendRewardedShow;
+    engine::Setting<std::function<void(const std::string& placement)>> sendRewardedShow;
     // The "ad_interstitial_show" analytics event with its placement; empty until analytics exist.
-    std::function<void(const std::string& placement)> sendInterstitialShow;
+    engine::Setting<std::function<void(const std::string& placement)>> sendInterstitialShow;
     // The request events ("ad_impression_show_max", "ad_impression"), at every banner, rewarded-video and
     // interstitial request that reaches the ad service; optional.
-    std::function<void()> sendAdRequest;
+    engine::Setting<std::function<void()>> sendAdRequest;
+
+    static auto links()
+    {
+        using T = AdsSystem;
+        return engine::links(engine::optional("heartSystem", &T::heartSystem),
+            engine::optional("buySystem", &T::buySystem),
+            engine::optional("buyGamePlaySystem", &T::buyGamePlaySystem),
+            engine::optional("levelSystemGamePlay", &T::levelSystemGamePlay),
+            engine::required("ticketSystem", &T::ticketSystem),
+            engine::optional("superPowerSystem", &T::superPowerSystem),
+            engine::optional("plusOneButton", &T::plusOneButton),
+            engine::optional("ADDMoneyAD", &T::ADDMoneyAD),
+            engine::optional("NoInternet", &T::NoInternet),
+            engine::optional("NoInternetReason", &T::NoInternetReason),
+            engine::optional("stopTimer", &T::stopTimer),
+            engine::optional("findOutSystem", &T::findOutSystem),
+            engine::optional("specialOffer", &T::specialOffer),
+            engine::setting("sendRewardedShow", &T::sendRewardedShow),
+            engine::setting("sendInterstitialShow", &T::sendInterstitialShow),
+            engine::setting("sendAdRequest", &T::sendAdRequest));
+    }
 
     static constexpr const char* kRewardPlacement = "Reward was displayed successfully";
 

@@ -16,8 +16,19 @@ class ArenaSystem final : public engine::Component {
 public:
     bool SimpleLevel { false };
     bool HardLevel { false };
-    engine::Ref<engine::GameObject> SimpleArena, HardLevelArena, HarderArenaAfter35Lvl;
-    std::vector<engine::Ref<engine::GameObject>> HardLevelThings;
+    engine::Link<engine::GameObject> SimpleArena;
+    engine::Link<engine::GameObject> HardLevelArena;
+    engine::Link<engine::GameObject> HarderArenaAfter35Lvl;
+    engine::LinkList<engine::GameObject> HardLevelThings;
+
+    static auto links()
+    {
+        using T = ArenaSystem;
+        return engine::links(engine::optional("SimpleArena", &T::SimpleArena),
+            engine::optional("HardLevelArena", &T::HardLevelArena),
+            engine::optional("HarderArenaAfter35Lvl", &T::HarderArenaAfter35Lvl),
+            engine::optional("HardLevelThings", &T::HardLevelThings));
+    }
 
     void start() override;
 };

@@ -30,15 +30,15 @@ void BackGroundSystem::Recheck()
 void BackGroundSystem::paint(int index)
 {
     which = index;
-    if (which < 0 || static_cast<std::size_t>(which) >= skins.size()) {
+    if (which < 0 || static_cast<std::size_t>(which) >= skins->size()) {
         engine::Log::warning("BackGroundSystem has no background {0}; the backdrop is left as it is.", which);
         return;
     }
     if (bc)
-        bc->setMaterial(skins[static_cast<std::size_t>(which)]);
+        bc->setMaterial((*skins)[static_cast<std::size_t>(which)]);
     auto slot = static_cast<std::size_t>(which);
     if (slot < decorations.size() && !decorations[slot] && makeDecoration)
-        decorations[slot] = makeDecoration(gameObject(), which);
+        own(decorations)[slot] = makeDecoration(gameObject(), which);
     for (std::size_t i = 0; i < decorations.size(); ++i) {
         if (decorations[i])
             decorations[i]->setActive(static_cast<int>(i) == which);

@@ -23,13 +23,23 @@ public:
     BackGroundSystem();
 
     int which { 0 };
-    std::vector<engine::MaterialRef> skins;
-    engine::Ref<engine::MeshRenderer> bc;
-    std::vector<engine::Ref<engine::GameObject>> decorations;
-    engine::Ref<ShopSysten> shop;
+    engine::Setting<std::vector<engine::MaterialRef>> skins;
+    engine::Link<engine::MeshRenderer> bc;
+    engine::LinkList<engine::GameObject> decorations;
+    engine::Link<ShopSysten> shop;
     // Builds the (hidden) scenery of background `index` under this object, for a scene that built only the
     // one in use; called when another is painted (a background granted during the level).
-    std::function<engine::GameObject&(engine::GameObject& root, int index)> makeDecoration;
+    engine::Setting<std::function<engine::GameObject&(engine::GameObject& root, int index)>> makeDecoration;
+
+    static auto links()
+    {
+        using T = BackGroundSystem;
+        return engine::links(engine::setting("skins", &T::skins),
+            engine::optional("bc", &T::bc),
+            engine::optional("decorations", &T::decorations),
+            engine::optional("shop", &T::shop),
+            engine::setting("makeDecoration", &T::makeDecoration));
+    }
 
     void Recheck();
 

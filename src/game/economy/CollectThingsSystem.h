@@ -21,17 +21,43 @@ class MoneySystem;
 
 class CollectThingsSystem final : public engine::Component {
 public:
-    engine::Ref<engine::UiSlider> slider;
-    engine::Ref<engine::UiText> countText;
+    engine::Link<engine::UiSlider> slider;
+    engine::Link<engine::UiText> countText;
     int Energy { 0 };
     int HowMuchNeedEnergy { 0 };
     int WhichTime { 0 };
     std::string youWillGet;
-    engine::Ref<engine::GameObject> Punch, Key, Timer, Money;
-    engine::Ref<engine::GameObject> YouGotThis, YouGotPunch, YouGotKey, YouGotTimer, YouGotMoney;
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<engine::UiText> howMuchGot;
-    engine::Ref<engine::UiText> howMuchYouWillGet;
+    engine::Link<engine::GameObject> Punch;
+    engine::Link<engine::GameObject> Key;
+    engine::Link<engine::GameObject> Timer;
+    engine::Link<engine::GameObject> Money;
+    engine::Link<engine::GameObject> YouGotThis;
+    engine::Link<engine::GameObject> YouGotPunch;
+    engine::Link<engine::GameObject> YouGotKey;
+    engine::Link<engine::GameObject> YouGotTimer;
+    engine::Link<engine::GameObject> YouGotMoney;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<engine::UiText> howMuchGot;
+    engine::Link<engine::UiText> howMuchYouWillGet;
+
+    static auto links()
+    {
+        using T = CollectThingsSystem;
+        return engine::links(engine::optional("slider", &T::slider),
+            engine::optional("countText", &T::countText),
+            engine::optional("Punch", &T::Punch),
+            engine::optional("Key", &T::Key),
+            engine::optional("Timer", &T::Timer),
+            engine::optional("Money", &T::Money),
+            engine::optional("YouGotThis", &T::YouGotThis),
+            engine::optional("YouGotPunch", &T::YouGotPunch),
+            engine::optional("YouGotKey", &T::YouGotKey),
+            engine::optional("YouGotTimer", &T::YouGotTimer),
+            engine::optional("YouGotMoney", &T::YouGotMoney),
+            engine::optional("moneySystem", &T::moneySystem),
+            engine::optional("howMuchGot", &T::howMuchGot),
+            engine::optional("howMuchYouWillGet", &T::howMuchYouWillGet));
+    }
 
     // One pass of the ladder: show the stage and claim it if its energy is reached; true when it claimed.
     bool CheckStage();

@@ -7,7 +7,7 @@
 void DestroyCoinsCollided::onTriggerEnter(engine::Collider& other)
 {
     engine::GameObject& item = other.gameObject();
-    if (!thistag.empty() && item.compareTag(thistag)) {
+    if (!thistag->empty() && item.compareTag(*thistag)) {
         item.setActive(false);
         if (anim)
             anim->play();

@@ -15,9 +15,17 @@ class MoneySystem;
 
 class DestroyCoinsCollided final : public engine::Component {
 public:
-    engine::Ref<engine::Animation> anim;
-    std::string thistag;
-    engine::Ref<MoneySystem> moneySystem;
+    engine::Link<engine::Animation> anim;
+    engine::Setting<std::string> thistag;
+    engine::Link<MoneySystem> moneySystem;
+
+    static auto links()
+    {
+        using T = DestroyCoinsCollided;
+        return engine::links(engine::optional("anim", &T::anim),
+            engine::setting("thistag", &T::thistag),
+            engine::optional("moneySystem", &T::moneySystem));
+    }
 
     void onTriggerEnter(engine::Collider& other) override;
 };

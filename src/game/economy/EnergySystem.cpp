@@ -59,7 +59,7 @@ void EnergySystem::AddEnergy(int give, engine::Transform& whereToBe)
         return;
     if (engine::GameObject* popup = showPopup(give)) {
         if (auto* marker = popup->getComponent<SamePosition>())
-            marker->target = &whereToBe.gameObject();
+            marker->follow(&whereToBe.gameObject());
     }
     FoundEnergy += give;
 }

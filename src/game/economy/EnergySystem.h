@@ -19,14 +19,24 @@ class EnergySystem final : public engine::Component, public EnergyReceiver {
 public:
     EnergySystem();
 
-    engine::Template plusEnergy;
+    engine::Setting<engine::Template> plusEnergy;
     int FoundEnergy { 0 };
     bool EventIsLive { false };
-    engine::Ref<engine::UiText> howmuch;
-    engine::Ref<engine::GameObject> GemsPanel;
-    engine::Ref<engine::GameObject> HeartsPanel;
+    engine::Link<engine::UiText> howmuch;
+    engine::Link<engine::GameObject> GemsPanel;
+    engine::Link<engine::GameObject> HeartsPanel;
     bool CheckOrGoToPanel { false };
-    float popupSeconds { 1.0f };
+    engine::Setting<float> popupSeconds;
+
+    static auto links()
+    {
+        using T = EnergySystem;
+        return engine::links(engine::setting("plusEnergy", &T::plusEnergy),
+            engine::required("howmuch", &T::howmuch),
+            engine::required("GemsPanel", &T::GemsPanel),
+            engine::required("HeartsPanel", &T::HeartsPanel),
+            engine::setting("popupSeconds", &T::popupSeconds, 1.0f));
+    }
 
     // The popup follows the tapped part through its screen marker.
     void AddEnergy(int give, engine::Transform& whereToBe);

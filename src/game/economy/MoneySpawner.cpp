@@ -32,7 +32,7 @@ void MoneySpawner::SpawnCoinsForAnythingElse()
 
 bool MoneySpawner::isCountedTemplate() const
 {
-    const std::string& name = coinTemplate.name;
+    const std::string& name = coinTemplate->name;
     return name == "coin" || name == "diamond" || name == "lighting";
 }
 
@@ -76,7 +76,7 @@ glm::vec3 MoneySpawner::scatterPoint()
     glm::vec3 point = mainObject->transform().position() + direction * radius;
     // One nudge only: a crowded burst may still overlap, which is cheaper than a search and looks the same.
     if (touchesOtherCollider(point))
-        point += randomHorizontalDirection() * coinSize;
+        point += randomHorizontalDirection() * *coinSize;
     return point;
 }
 

@@ -27,16 +27,29 @@ public:
 
     MoneySpawner();
 
-    engine::Template coinTemplate;
+    engine::Setting<engine::Template> coinTemplate;
     int numberOfCoins { 10 };
-    float minDistance { 1 };
-    float maxDistance { 5 };
-    float coinSize { 1 };
-    engine::Ref<engine::GameObject> target;
-    engine::Ref<engine::GameObject> mainObject;
-    engine::Ref<engine::Animation> animateCoinTXT;
+    engine::Setting<float> minDistance;
+    engine::Setting<float> maxDistance;
+    engine::Setting<float> coinSize;
+    engine::Link<engine::GameObject> target;
+    engine::Link<engine::GameObject> mainObject;
+    engine::Link<engine::Animation> animateCoinTXT;
     int howmuchIget { 0 };
-    engine::Ref<engine::UiText> plusHowMuch;
+    engine::Link<engine::UiText> plusHowMuch;
+
+    static auto links()
+    {
+        using T = MoneySpawner;
+        return engine::links(engine::setting("coinTemplate", &T::coinTemplate),
+            engine::setting("minDistance", &T::minDistance, 1),
+            engine::setting("maxDistance", &T::maxDistance, 5),
+            engine::setting("coinSize", &T::coinSize, 1),
+            engine::optional("target", &T::target),
+            engine::optional("mainObject", &T::mainObject),
+            engine::optional("animateCoinTXT", &T::animateCoinTXT),
+            engine::optional("plusHowMuch", &T::plusHowMuch));
+    }
 
     void SpawnCoinsForAnythingElse();
     void SpawnCoins();

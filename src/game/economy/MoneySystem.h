@@ -15,7 +15,13 @@
 class MoneySystem final : public engine::Component {
 public:
     float Money { FirstRunValues::Money };
-    engine::Ref<engine::UiText> money_Text;
+    engine::Link<engine::UiText> money_Text;
+
+    static auto links()
+    {
+        using T = MoneySystem;
+        return engine::links(engine::optional("money_Text", &T::money_Text));
+    }
 
     void awake() override;
     void update() override;

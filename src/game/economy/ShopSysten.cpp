@@ -146,12 +146,12 @@ void ShopSysten::UpdateSelection()
         setShown(Buy, !owned);
     }
     int w = SelectedWhobacks;
-    if (w < 0 || static_cast<std::size_t>(w) >= materials.size()) {
+    if (w < 0 || static_cast<std::size_t>(w) >= materials->size()) {
         engine::Log::warning("SelectedWhobacks is out of range.");
         return;
     }
     if (mesh)
-        mesh->setMaterial(materials[static_cast<std::size_t>(w)]);
+        mesh->setMaterial((*materials)[static_cast<std::size_t>(w)]);
     for (std::size_t i = 0; i < BackPreviews.size(); ++i)
         setShown(BackPreviews[i], static_cast<int>(i) == w);
     if (w >= 1)

@@ -53,19 +53,50 @@ public:
         backsCost8 { 0 }, backsCost9 { 0 }, backsCost10 { 0 }, backsCost11 { 0 }, backsCost12 { 0 }, backsCost13 { 0 },
         backsCost14 { 0 }, backsCost15 { 0 }, backsCost16 { 0 }, backsCost17 { 0 }, backsCost18 { 0 };
 
-    std::vector<engine::Ref<engine::GameObject>> Springs;
-    std::vector<engine::MaterialRef> materials;
-    engine::Ref<engine::MeshRenderer> mesh;
+    engine::LinkList<engine::GameObject> Springs;
+    engine::Setting<std::vector<engine::MaterialRef>> materials;
+    engine::Link<engine::MeshRenderer> mesh;
     // The scenery of each background over `mesh`, by index; only the one on view shows (may be empty).
-    std::vector<engine::Ref<engine::GameObject>> BackPreviews;
-    std::vector<engine::Ref<engine::GameObject>> buttonsPos, buttonsPosbacks;
-    engine::Ref<engine::GameObject> Selected, Selectedbacks;
-    std::vector<engine::Ref<engine::GameObject>> locks, locksbacks;
-    engine::Ref<engine::GameObject> SelectedNow, SelectedNowbacks, Buy, Buybacks;
-    engine::Ref<engine::UiText> cost_Inside, cost_Insidebacks;
-    engine::Ref<engine::Animation> CoilixAnimation;
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<engine::GameObject> MoneyPanel;
+    engine::LinkList<engine::GameObject> BackPreviews;
+    engine::LinkList<engine::GameObject> buttonsPos;
+    engine::LinkList<engine::GameObject> buttonsPosbacks;
+    engine::Link<engine::GameObject> Selected;
+    engine::Link<engine::GameObject> Selectedbacks;
+    engine::LinkList<engine::GameObject> locks;
+    engine::LinkList<engine::GameObject> locksbacks;
+    engine::Link<engine::GameObject> SelectedNow;
+    engine::Link<engine::GameObject> SelectedNowbacks;
+    engine::Link<engine::GameObject> Buy;
+    engine::Link<engine::GameObject> Buybacks;
+    engine::Link<engine::UiText> cost_Inside;
+    engine::Link<engine::UiText> cost_Insidebacks;
+    engine::Link<engine::Animation> CoilixAnimation;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<engine::GameObject> MoneyPanel;
+
+    static auto links()
+    {
+        using T = ShopSysten;
+        return engine::links(engine::required("moneySystem", &T::moneySystem),
+            engine::required("MoneyPanel", &T::MoneyPanel),
+            engine::required("mesh", &T::mesh),
+            engine::required("Buy", &T::Buy),
+            engine::required("Buybacks", &T::Buybacks),
+            engine::required("SelectedNow", &T::SelectedNow),
+            engine::required("SelectedNowbacks", &T::SelectedNowbacks),
+            engine::required("Springs", &T::Springs),
+            engine::required("buttonsPos", &T::buttonsPos),
+            engine::required("buttonsPosbacks", &T::buttonsPosbacks),
+            engine::setting("materials", &T::materials),
+            engine::optional("BackPreviews", &T::BackPreviews),
+            engine::optional("Selected", &T::Selected),
+            engine::optional("Selectedbacks", &T::Selectedbacks),
+            engine::optional("locks", &T::locks),
+            engine::optional("locksbacks", &T::locksbacks),
+            engine::optional("cost_Inside", &T::cost_Inside),
+            engine::optional("cost_Insidebacks", &T::cost_Insidebacks),
+            engine::optional("CoilixAnimation", &T::CoilixAnimation));
+    }
 
     void SelectWho(int who);
     void SelectWhoInbacks(int who);

@@ -17,8 +17,15 @@
 class TicketSystem final : public engine::Component {
 public:
     int Tickets { FirstRunValues::Tickets };
-    engine::Ref<engine::UiText> tickets_text;
-    std::vector<engine::Ref<engine::GameObject>> TicketsButtons;
+    engine::Link<engine::UiText> tickets_text;
+    engine::LinkList<engine::GameObject> TicketsButtons;
+
+    static auto links()
+    {
+        using T = TicketSystem;
+        return engine::links(engine::optional("tickets_text", &T::tickets_text),
+            engine::optional("TicketsButtons", &T::TicketsButtons));
+    }
 
     void awake() override;
     void update() override;

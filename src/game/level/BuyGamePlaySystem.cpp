@@ -245,11 +245,11 @@ void BuyGamePlaySystem::resume(float seconds)
     }
     if (TimerSystem* timer = timerSystem.get()) {
         timer->stoptimer = false;
-        timer->timer += seconds;
+        timer->addTime(seconds);
         timer->clicked = true;
         timer->TimesOver = false;
     }
-    continuePrice *= 2;
+    own(continuePrice) *= 2;
     setShown(GameOverScreen, false);
     setShown(DisplayMoney, false);
     cancelInvoke();

@@ -24,19 +24,52 @@ class BuyGamePlaySystem final : public engine::Component {
 public:
     BuyGamePlaySystem();
 
-    engine::Ref<MoneySystem> moneySystem;
-    float PunchPackPrice { 0 };
-    float KeyPackPrice { 0 };
-    float WatchPrice { 0 };
-    float HeartsPrice { 0 };
-    float continuePrice { 0 };
-    engine::Ref<engine::UiText> PunchPrice_text, KeyPackPrice_text, WatchPrice_text, HeartsPrice_text;
-    engine::Ref<engine::UiText> continuePrice_text, continuePrice_text2;
-    engine::Ref<StatsSystem> statsSystem;
-    engine::Ref<TimerSystem> timerSystem;
-    engine::Ref<engine::GameObject> GameOverScreen, DisplayMoney, MoneyPanel, ArenaBack;
-    engine::Ref<SuperPowers> superPowers;
-    engine::Ref<engine::GameObject> CameraT;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Setting<float> PunchPackPrice;
+    engine::Setting<float> KeyPackPrice;
+    engine::Setting<float> WatchPrice;
+    engine::Setting<float> HeartsPrice;
+    engine::Setting<float> continuePrice;
+    engine::Link<engine::UiText> PunchPrice_text;
+    engine::Link<engine::UiText> KeyPackPrice_text;
+    engine::Link<engine::UiText> WatchPrice_text;
+    engine::Link<engine::UiText> HeartsPrice_text;
+    engine::Link<engine::UiText> continuePrice_text;
+    engine::Link<engine::UiText> continuePrice_text2;
+    engine::Link<StatsSystem> statsSystem;
+    engine::Link<TimerSystem> timerSystem;
+    engine::Link<engine::GameObject> GameOverScreen;
+    engine::Link<engine::GameObject> DisplayMoney;
+    engine::Link<engine::GameObject> MoneyPanel;
+    engine::Link<engine::GameObject> ArenaBack;
+    engine::Link<SuperPowers> superPowers;
+    engine::Link<engine::GameObject> CameraT;
+
+    static auto links()
+    {
+        using T = BuyGamePlaySystem;
+        return engine::links(engine::required("moneySystem", &T::moneySystem),
+            engine::required("statsSystem", &T::statsSystem),
+            engine::required("timerSystem", &T::timerSystem),
+            engine::required("superPowers", &T::superPowers),
+            engine::required("GameOverScreen", &T::GameOverScreen),
+            engine::required("MoneyPanel", &T::MoneyPanel),
+            engine::required("ArenaBack", &T::ArenaBack),
+            engine::required("CameraT", &T::CameraT),
+            engine::optional("DisplayMoney", &T::DisplayMoney),
+            engine::optional("PunchPrice_text", &T::PunchPrice_text),
+            engine::optional("KeyPackPrice_text", &T::KeyPackPrice_text),
+            engine::optional("WatchPrice_text", &T::WatchPrice_text),
+            engine::optional("HeartsPrice_text", &T::HeartsPrice_text),
+            engine::optional("continuePrice_text", &T::continuePrice_text),
+            engine::optional("continuePrice_text2", &T::continuePrice_text2),
+            engine::requiredSetting("PunchPackPrice", &T::PunchPackPrice),
+            engine::requiredSetting("KeyPackPrice", &T::KeyPackPrice),
+            engine::requiredSetting("WatchPrice", &T::WatchPrice),
+            engine::requiredSetting("HeartsPrice", &T::HeartsPrice),
+            engine::requiredSetting("continuePrice", &T::continuePrice));
+    }
+
     bool cameraMoved { false };
 
     static constexpr int kPackSize = 3;

@@ -11,9 +11,18 @@ class Cheats final : public engine::Component {
 public:
     Cheats();
 
-    engine::Ref<engine::UiTextInput> tmpInputField;
-    engine::Ref<engine::GameObject> wronglvl;
-    int lastLevel { 100 };
+    engine::Link<engine::UiTextInput> tmpInputField;
+    engine::Link<engine::GameObject> wronglvl;
+    // The last level the input takes: the levels with a layout of their own.
+    engine::Setting<int> lastLevel;
+
+    static auto links()
+    {
+        using T = Cheats;
+        return engine::links(engine::required("tmpInputField", &T::tmpInputField),
+            engine::required("wronglvl", &T::wronglvl),
+            engine::setting("lastLevel", &T::lastLevel, 100));
+    }
 
     void LoadThisLevel();
 };

@@ -7,7 +7,13 @@
 
 class DisplayTextTXT final : public engine::Component {
 public:
-    engine::Ref<engine::UiText> text;
+    engine::Link<engine::UiText> text;
+
+    static auto links()
+    {
+        using T = DisplayTextTXT;
+        return engine::links(engine::required("text", &T::text));
+    }
 
     void awake() override;
 };

@@ -93,8 +93,8 @@ void GameManager::CallWin()
         timer->stoptimer = true;
     show(Money, true);
     show(Win, true);
-    if (onWin)
-        onWin();
+    if (m_onWin)
+        m_onWin();
 }
 
 void GameManager::CallLoose()
@@ -107,8 +107,8 @@ void GameManager::CallLoose()
     }
     const int attempts = world().store().getInt("SameLevelPlaying_times", 0);
     const int level = world().store().getInt("MyLevel", 1);
-    if (onFailed)
-        onFailed(attempts, level);
+    if (*onFailed)
+        (*onFailed)(attempts, level);
 
     stopRunningOutSound();
     TimerSystem* timer = timerSystem.get();

@@ -21,31 +21,49 @@ class GameManager final : public engine::Component {
 public:
     GameManager();
 
-    engine::Ref<engine::GameObject> Win;
-    engine::Ref<engine::GameObject> Failed;
-    engine::Ref<engine::GameObject> FailedFirstTime;
-    engine::Ref<engine::GameObject> FailedSecondTime;
-    engine::Ref<engine::GameObject> GemsPanel;
-    engine::Ref<engine::GameObject> MainFailPanel;
-    engine::Ref<engine::GameObject> Money;
-    engine::Ref<TimerSystem> timerSystem;
+    engine::Link<engine::GameObject> Win;
+    engine::Link<engine::GameObject> Failed;
+    engine::Link<engine::GameObject> FailedFirstTime;
+    engine::Link<engine::GameObject> FailedSecondTime;
+    engine::Link<engine::GameObject> GemsPanel;
+    engine::Link<engine::GameObject> MainFailPanel;
+    engine::Link<engine::GameObject> Money;
+    engine::Link<TimerSystem> timerSystem;
     // The energy event's "GemsSystem": a loss asks it which offer the loss panel shows (gems or a heart).
-    engine::Ref<EnergySystem> energySystem;
+    engine::Link<EnergySystem> energySystem;
+    engine::Link<SlotManager> slotManager;
+    engine::Link<engine::ParticleEffect> FX;
+    // Called with the attempts count ("SameLevelPlaying_times") and the level ("MyLevel"); for analytics.
+    engine::Setting<std::function<void(int attempts, int level)>> onFailed;
+
+    static auto links()
+    {
+        using T = GameManager;
+        return engine::links(engine::required("Win", &T::Win),
+            engine::required("Failed", &T::Failed),
+            engine::required("FailedFirstTime", &T::FailedFirstTime),
+            engine::required("FailedSecondTime", &T::FailedSecondTime),
+            engine::required("MainFailPanel", &T::MainFailPanel),
+            engine::required("GemsPanel", &T::GemsPanel),
+            engine::required("Money", &T::Money),
+            engine::required("timerSystem", &T::timerSystem),
+            engine::required("slotManager", &T::slotManager),
+            engine::required("energySystem", &T::energySystem),
+            engine::optional("FX", &T::FX),
+            engine::setting("onFailed", &T::onFailed));
+    }
+
     int Merged { 0 };
     int HowMuchToMerge { 0 };
     int slotsLeft { 0 };
     // Claimed slots as the punch booster keeps them; lowered once per slot the punch resets.
     int slotsUsed { 0 };
-    engine::Ref<SlotManager> slotManager;
-    engine::Ref<engine::ParticleEffect> FX;
     bool startChecking { false };
     bool failedOnce { false };
     int failedTimes { 0 };
 
-    // Hooks for the parts of the game that react to an outcome (reward, analytics); optional.
-    std::function<void()> onWin;
-    // Called with the attempts count ("SameLevelPlaying_times") and the level ("MyLevel").
-    std::function<void(int attempts, int level)> onFailed;
+    // What the level's flow does when the level is won (the reward); one hook, the last given.
+    void whenWon(std::function<void()> hook) { m_onWin = std::move(hook); }
 
     void StartChecking();
     void CallWin();
@@ -62,5 +80,6 @@ private:
     bool allSpringsCleared() const;
     void show(const engine::Ref<engine::GameObject>& object, bool visible);
     void stopRunningOutSound();
+    std::function<void()> m_onWin;
     bool m_won { false };
 };

@@ -24,7 +24,7 @@ GamePlayLevels::GamePlayLevels()
 int GamePlayLevels::lastOwnLayout() const
 {
     // Fewer own levels than the first hard layout would leave nothing to repeat.
-    return std::max(OwnLevels, HardLevelStart + HardLevelInterval);
+    return std::max(*OwnLevels, HardLevelStart + HardLevelInterval);
 }
 
 int GamePlayLevels::HardLevelEnd() const
@@ -99,14 +99,14 @@ void GamePlayLevels::awake()
 void GamePlayLevels::place(int level, int layout)
 {
     auto index = static_cast<std::size_t>(layout - 1);
-    if (layout < 1 || index >= Levels.size() || !Levels[index]) {
-        std::string why = index < LevelProblems.size() && !LevelProblems[index].empty()
-            ? LevelProblems[index]
+    if (layout < 1 || index >= Levels->size() || !(*Levels)[index]) {
+        std::string why = index < LevelProblems->size() && !(*LevelProblems)[index].empty()
+            ? (*LevelProblems)[index]
             : std::string("no layout template was given for it");
         engine::Log::error("Level {0} has no layout {1}: {2}", level, layout, why);
         return;
     }
-    const engine::Template& layoutTemplate = Levels[index];
+    const engine::Template& layoutTemplate = (*Levels)[index];
     engine::GameObject& copy = world().instantiate(layoutTemplate);
     // The template keeps its own rotation; only its place is set here.
     copy.transform().setPosition(TransformPosition);

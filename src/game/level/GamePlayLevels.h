@@ -25,13 +25,24 @@ public:
     GamePlayLevels();
 
     // The levels with a layout of their own; at least HardLevelStart + HardLevelInterval.
-    int OwnLevels { 100 };
-    std::vector<engine::Template> Levels;
+    engine::Setting<int> OwnLevels;
+    engine::Setting<std::vector<engine::Template>> Levels;
     // Why an entry of `Levels` is empty (for example "data/levels/007.json: file not found"); may be shorter.
-    std::vector<std::string> LevelProblems;
+    engine::Setting<std::vector<std::string>> LevelProblems;
     int LEVELS { 0 };
-    glm::vec3 TransformPosition { 0 };
-    engine::Ref<engine::GameObject> PanelForLevelsafter100lvl;
+    engine::Setting<glm::vec3> TransformPosition;
+    engine::Link<engine::GameObject> PanelForLevelsafter100lvl;
+
+    static auto links()
+    {
+        using T = GamePlayLevels;
+        return engine::links(engine::setting("OwnLevels", &T::OwnLevels, 100),
+            engine::setting("Levels", &T::Levels),
+            engine::setting("LevelProblems", &T::LevelProblems),
+            engine::setting("TransformPosition", &T::TransformPosition),
+            engine::optional("PanelForLevelsafter100lvl", &T::PanelForLevelsafter100lvl));
+    }
+
     // The hard layouts repeated above OwnLevels: 40, 45, ... up to HardLevelEnd().
     std::vector<int> hardLevels;
     // The copy placed for this level; null when none could be.

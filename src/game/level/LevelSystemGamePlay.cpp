@@ -76,10 +76,10 @@ void LevelSystemGamePlay::start()
     if (engine::GameObject* object = world().find("GameManager")) {
         if (auto* arbiter = object->getComponent<GameManager>()) {
             engine::Ref<LevelSystemGamePlay> self(this);
-            arbiter->onWin = [self] {
+            arbiter->whenWon([self] {
                 if (self)
                     self->SetRewardAmount();
-            };
+            });
         }
     }
 }

@@ -41,21 +41,39 @@ public:
 
     LevelSystemGamePlay();
 
-    engine::Ref<GamePlayLevels> gamePlayLevels;
-    engine::Ref<engine::UiText> LevelTextMainScreen;
-    engine::Ref<engine::UiText> LevelTextMainScreen2;
-    engine::Ref<::gameSceneSystem> gameSceneSystem;
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<InsideGamePlayerPrefsSaver> insideGamePlayerPrefsSaver;
-    engine::Ref<engine::UiText> howmuchgetText;
-    engine::Ref<engine::UiText> howmuchgetReward;
-    engine::Ref<EnergySystem> energySystem;
-    engine::Ref<MoneySpawner> moneySpawner;
-    engine::Ref<engine::GameObject> moneyADButton;
+    engine::Link<GamePlayLevels> gamePlayLevels;
+    engine::Link<engine::UiText> LevelTextMainScreen;
+    engine::Link<engine::UiText> LevelTextMainScreen2;
+    engine::Link<::gameSceneSystem> gameSceneSystem;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<InsideGamePlayerPrefsSaver> insideGamePlayerPrefsSaver;
+    engine::Link<engine::UiText> howmuchgetText;
+    engine::Link<engine::UiText> howmuchgetReward;
+    engine::Link<EnergySystem> energySystem;
+    engine::Link<MoneySpawner> moneySpawner;
+    engine::Link<engine::GameObject> moneyADButton;
     int MyLevel { FirstRunValues::MyLevel };
-    float howMuchToGiveAfterWin { 0 };
+    engine::Setting<float> howMuchToGiveAfterWin;
     // The level-complete analytics event (coins earned, attempts count); empty until analytics exist.
-    std::function<void(int coinsEarned, int attemptsCount)> sendAnalytics;
+    engine::Setting<std::function<void(int coinsEarned, int attemptsCount)>> sendAnalytics;
+
+    static auto links()
+    {
+        using T = LevelSystemGamePlay;
+        return engine::links(engine::required("gamePlayLevels", &T::gamePlayLevels),
+            engine::required("gameSceneSystem", &T::gameSceneSystem),
+            engine::required("moneySystem", &T::moneySystem),
+            engine::required("insideGamePlayerPrefsSaver", &T::insideGamePlayerPrefsSaver),
+            engine::required("energySystem", &T::energySystem),
+            engine::required("moneySpawner", &T::moneySpawner),
+            engine::optional("LevelTextMainScreen", &T::LevelTextMainScreen),
+            engine::optional("LevelTextMainScreen2", &T::LevelTextMainScreen2),
+            engine::optional("howmuchgetText", &T::howmuchgetText),
+            engine::optional("howmuchgetReward", &T::howmuchgetReward),
+            engine::optional("moneyADButton", &T::moneyADButton),
+            engine::setting("howMuchToGiveAfterWin", &T::howMuchToGiveAfterWin, 0),
+            engine::setting("sendAnalytics", &T::sendAnalytics));
+    }
 
     void UpdateHardLevel();
     void UpdateHowMuchGetText();

@@ -15,7 +15,7 @@ void ModeSystemInside::awake()
     if (store.getInt("MyLevel") < kModesShownFrom)
         return;
     std::string mode = store.getText("Mode");
-    const engine::Ref<engine::GameObject>* shown = mode == "normal" ? &mode1
+    const engine::Link<engine::GameObject>* shown = mode == "normal" ? &mode1
         : mode == "pro"                                          ? &mode2
         : mode == "expert"                                       ? &mode3
                                                                  : nullptr;

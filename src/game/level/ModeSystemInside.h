@@ -7,7 +7,17 @@
 
 class ModeSystemInside final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> mode1, mode2, mode3;
+    engine::Link<engine::GameObject> mode1;
+    engine::Link<engine::GameObject> mode2;
+    engine::Link<engine::GameObject> mode3;
+
+    static auto links()
+    {
+        using T = ModeSystemInside;
+        return engine::links(engine::required("mode1", &T::mode1),
+            engine::required("mode2", &T::mode2),
+            engine::required("mode3", &T::mode3));
+    }
 
     void awake() override;
 };

@@ -10,7 +10,13 @@ class Stoptimer final : public engine::Component {
 public:
     Stoptimer();
 
-    engine::Ref<TimerSystem> timerSystem;
+    engine::Link<TimerSystem> timerSystem;
+
+    static auto links()
+    {
+        using T = Stoptimer;
+        return engine::links(engine::required("timerSystem", &T::timerSystem));
+    }
 
     void stopTimer();
     void Release();

@@ -70,8 +70,8 @@ void SuperPowers::awake()
 {
     int current = level();
     const UnlockRule rules[] = { kPunchUnlock, kKeyUnlock, kTimerUnlock };
-    const engine::Ref<engine::GameObject>* announces[] = { &MiniAnnounce1, &MiniAnnounce2, &MiniAnnounce3 };
-    const engine::Ref<engine::GameObject>* unlockedObjects[] = { &UnlockedPunch, &UnlockedKey, &UnlockedTimer };
+    const engine::Link<engine::GameObject>* announces[] = { &MiniAnnounce1, &MiniAnnounce2, &MiniAnnounce3 };
+    const engine::Link<engine::GameObject>* unlockedObjects[] = { &UnlockedPunch, &UnlockedKey, &UnlockedTimer };
     for (int i = 0; i < 3; ++i) {
         if (current >= rules[i].fromLevel)
             unlock(i, rules[i].key, *announces[i], *unlockedObjects[i]);
@@ -81,7 +81,7 @@ void SuperPowers::awake()
 void SuperPowers::unlock(int index, const char* key, const engine::Ref<engine::GameObject>& announce,
     const engine::Ref<engine::GameObject>& unlocked)
 {
-    setShown(Locks[static_cast<std::size_t>(index)], false);
+    setShown(Locks.entry(static_cast<std::size_t>(index)), false);
     auto& store = world().store();
     if (store.getInt(key) != 0)
         return;
@@ -161,7 +161,7 @@ void SuperPowers::OpenWatchPlus()
     play(AddTime);
     releaseTimer();
     if (TimerSystem* timer = timerSystem.get())
-        timer->timer += kTimerBoost;
+        timer->addTime(kTimerBoost);
 }
 
 void SuperPowers::update()

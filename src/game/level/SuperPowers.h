@@ -30,28 +30,87 @@ public:
     int PunchPowerCounts { FirstRunValues::PunchPowerCounts };
     int KeyCounts { FirstRunValues::KeyCounts };
     int WatchCounts { FirstRunValues::WatchCounts };
-    std::vector<engine::Ref<engine::UiText>> textsOfPowerPunchCount;
-    std::vector<engine::Ref<engine::UiText>> textsOfKeysCount;
-    std::vector<engine::Ref<engine::UiText>> textsOfWatchCount;
-    engine::Ref<engine::GameObject> IhavePunchs, NoPunchLeft, IhavePunchs2, NoPunchLeft2;
-    engine::Ref<engine::GameObject> IhaveKeys, NoKeysLeft, IhaveKeys2, NoKeysLeft2;
-    engine::Ref<engine::GameObject> IhaveWatchs, NoWatchsLeft, IhaveWatchs2, NoWatchsLeft2;
-    engine::Ref<engine::GameObject> PunchPng;
-    engine::Ref<engine::Animation> punchAnim;
-    engine::Ref<engine::Animation> KeyAnim;
-    engine::Ref<engine::Animation> AddPlusOne;
-    engine::Ref<engine::Animation> AddTime;
-    engine::Ref<engine::UiButton> PunchButton, PunchButton2, KeyButton, KeyButton2;
+    engine::LinkList<engine::UiText> textsOfPowerPunchCount;
+    engine::LinkList<engine::UiText> textsOfKeysCount;
+    engine::LinkList<engine::UiText> textsOfWatchCount;
+    engine::Link<engine::GameObject> IhavePunchs;
+    engine::Link<engine::GameObject> NoPunchLeft;
+    engine::Link<engine::GameObject> IhavePunchs2;
+    engine::Link<engine::GameObject> NoPunchLeft2;
+    engine::Link<engine::GameObject> IhaveKeys;
+    engine::Link<engine::GameObject> NoKeysLeft;
+    engine::Link<engine::GameObject> IhaveKeys2;
+    engine::Link<engine::GameObject> NoKeysLeft2;
+    engine::Link<engine::GameObject> IhaveWatchs;
+    engine::Link<engine::GameObject> NoWatchsLeft;
+    engine::Link<engine::GameObject> IhaveWatchs2;
+    engine::Link<engine::GameObject> NoWatchsLeft2;
+    engine::Link<engine::GameObject> PunchPng;
+    engine::Link<engine::Animation> punchAnim;
+    engine::Link<engine::Animation> KeyAnim;
+    engine::Link<engine::Animation> AddPlusOne;
+    engine::Link<engine::Animation> AddTime;
+    engine::Link<engine::UiButton> PunchButton;
+    engine::Link<engine::UiButton> PunchButton2;
+    engine::Link<engine::UiButton> KeyButton;
+    engine::Link<engine::UiButton> KeyButton2;
     bool usedKey { false };
-    engine::Ref<TimerSystem> timerSystem;
-    engine::Ref<engine::GameObject> MiniAnnounce1, MiniAnnounce2, MiniAnnounce3;
-    engine::Ref<engine::GameObject> UnlockedPunch, UnlockedKey, UnlockedTimer;
-    engine::Ref<engine::GameObject> PlusOnAD_Button;
-    engine::Ref<engine::GameObject> MoneyStats;
-    engine::Ref<LevelSystemGamePlay> levelSystemGamePlay;
-    std::array<engine::Ref<engine::GameObject>, 3> Locks;
-    engine::Ref<engine::GameObject> SkillsBar;
-    float updateInterval { 0.5f };
+    engine::Link<TimerSystem> timerSystem;
+    engine::Link<engine::GameObject> MiniAnnounce1;
+    engine::Link<engine::GameObject> MiniAnnounce2;
+    engine::Link<engine::GameObject> MiniAnnounce3;
+    engine::Link<engine::GameObject> UnlockedPunch;
+    engine::Link<engine::GameObject> UnlockedKey;
+    engine::Link<engine::GameObject> UnlockedTimer;
+    engine::Link<engine::GameObject> PlusOnAD_Button;
+    engine::Link<engine::GameObject> MoneyStats;
+    engine::Link<LevelSystemGamePlay> levelSystemGamePlay;
+    engine::LinkList<engine::GameObject> Locks;
+    engine::Link<engine::GameObject> SkillsBar;
+    engine::Setting<float> updateInterval;
+
+    static auto links()
+    {
+        using T = SuperPowers;
+        return engine::links(engine::required("timerSystem", &T::timerSystem),
+            engine::required("levelSystemGamePlay", &T::levelSystemGamePlay),
+            engine::optional("textsOfPowerPunchCount", &T::textsOfPowerPunchCount),
+            engine::optional("textsOfKeysCount", &T::textsOfKeysCount),
+            engine::optional("textsOfWatchCount", &T::textsOfWatchCount),
+            engine::optional("IhavePunchs", &T::IhavePunchs),
+            engine::optional("NoPunchLeft", &T::NoPunchLeft),
+            engine::optional("IhavePunchs2", &T::IhavePunchs2),
+            engine::optional("NoPunchLeft2", &T::NoPunchLeft2),
+            engine::optional("IhaveKeys", &T::IhaveKeys),
+            engine::optional("NoKeysLeft", &T::NoKeysLeft),
+            engine::optional("IhaveKeys2", &T::IhaveKeys2),
+            engine::optional("NoKeysLeft2", &T::NoKeysLeft2),
+            engine::optional("IhaveWatchs", &T::IhaveWatchs),
+            engine::optional("NoWatchsLeft", &T::NoWatchsLeft),
+            engine::optional("IhaveWatchs2", &T::IhaveWatchs2),
+            engine::optional("NoWatchsLeft2", &T::NoWatchsLeft2),
+            engine::optional("PunchPng", &T::PunchPng),
+            engine::optional("punchAnim", &T::punchAnim),
+            engine::optional("KeyAnim", &T::KeyAnim),
+            engine::optional("AddPlusOne", &T::AddPlusOne),
+            engine::optional("AddTime", &T::AddTime),
+            engine::optional("PunchButton", &T::PunchButton),
+            engine::optional("PunchButton2", &T::PunchButton2),
+            engine::optional("KeyButton", &T::KeyButton),
+            engine::optional("KeyButton2", &T::KeyButton2),
+            engine::optional("MiniAnnounce1", &T::MiniAnnounce1),
+            engine::optional("MiniAnnounce2", &T::MiniAnnounce2),
+            engine::optional("MiniAnnounce3", &T::MiniAnnounce3),
+            engine::optional("UnlockedPunch", &T::UnlockedPunch),
+            engine::optional("UnlockedKey", &T::UnlockedKey),
+            engine::optional("UnlockedTimer", &T::UnlockedTimer),
+            engine::optional("PlusOnAD_Button", &T::PlusOnAD_Button),
+            engine::optional("MoneyStats", &T::MoneyStats),
+            engine::optional("Locks", &T::Locks),
+            engine::optional("SkillsBar", &T::SkillsBar),
+            engine::setting("updateInterval", &T::updateInterval, 0.5f));
+    }
+
     float nextUpdateTime { 0 };
     // Seconds a timer booster adds.
     static constexpr float kTimerBoost = 10;

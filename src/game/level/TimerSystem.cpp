@@ -75,11 +75,11 @@ void TimerSystem::setUpLength()
     if (level < 6)
         return;
     if (auto length = levelTime(level, mode, times, tableLevels)) {
-        timer = *length;
+        own(timer) = *length;
         return;
     }
     // Levels 6 to tableLevels need a table entry; without one the scene's value stands rather than no time at all.
-    engine::Log::error("Timer: no time in the table for level {0}; keeping {1} s", level, timer);
+    engine::Log::error("Timer: no time in the table for level {0}; keeping {1} s", level, *timer);
 }
 
 void TimerSystem::DisplayTime(float seconds)
@@ -126,7 +126,7 @@ void TimerSystem::update()
         }
     }
     if (clicked && !stoptimer) {
-        timer -= time().deltaTime();
+        own(timer) -= time().deltaTime();
         if (timer <= 0) {
             if (engine::AudioSource* sound = timesound.get())
                 sound->stop();

@@ -26,21 +26,40 @@ class TimerSystem final : public engine::Component {
 public:
     TimerSystem();
 
-    engine::Ref<engine::UiText> timerText;
-    engine::Ref<GameManager> gameManager;
-    float timer { 0 };
+    engine::Link<engine::UiText> timerText;
+    engine::Link<GameManager> gameManager;
+    engine::Link<engine::UiImage> ButtonImage;
+    engine::Link<engine::Animation> TimeIsRunningOut;
+    // The scene's length, kept by levels 1 to 5; the running countdown from the level's start.
+    engine::Setting<float> timer;
+    // Normal-mode seconds per level, indexed by the level number itself (entry 0 unused).
+    engine::Setting<std::vector<float>> times;
+    // The last level the table holds a time for; the repeated layouts above it run on fixed times.
+    engine::Setting<int> tableLevels;
+    // The button's colour below 10 s.
+    engine::Setting<glm::vec4> color;
+
+    static auto links()
+    {
+        using T = TimerSystem;
+        return engine::links(engine::required("timerText", &T::timerText),
+            engine::required("gameManager", &T::gameManager),
+            engine::optional("ButtonImage", &T::ButtonImage),
+            engine::optional("TimeIsRunningOut", &T::TimeIsRunningOut),
+            engine::setting("timer", &T::timer, 0.0f),
+            engine::setting("times", &T::times),
+            engine::setting("tableLevels", &T::tableLevels, 100),
+            engine::setting("color", &T::color, glm::vec4(1, 0.25f, 0.25f, 1)));
+    }
+
     bool clicked { false };
     bool TimesOver { false };
     bool oncetime { false };
     bool stoptimer { false };
-    // Normal-mode seconds per level, indexed by the level number itself (entry 0 unused).
-    std::vector<float> times;
-    // The last level the table holds a time for; the repeated layouts above it run on fixed times.
-    int tableLevels { 100 };
-    glm::vec4 color { 1, 0.25f, 0.25f, 1 };
-    engine::Ref<engine::UiImage> ButtonImage;
-    engine::Ref<engine::Animation> TimeIsRunningOut;
     engine::Ref<engine::AudioSource> timesound;
+
+    // Seconds more on the countdown (the timer booster, the continue).
+    void addTime(float seconds) { own(timer) += seconds; }
 
     // The countdown length for a level and mode from the table; nullopt when the level keeps the scene value
     // (levels below 6) or the table has no entry for it.

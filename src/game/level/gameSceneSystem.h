@@ -21,10 +21,18 @@ public:
 
     gameSceneSystem();
 
-    engine::Ref<InsideGamePlayerPrefsSaver> insideGamePlayerPrefsSaver;
+    engine::Link<InsideGamePlayerPrefsSaver> insideGamePlayerPrefsSaver;
     // CalculateD137.OnLevelCompleted(); empty until the install-day events exist.
-    std::function<void()> calculateD137;
-    engine::Ref<EnergySystem> energySystem;
+    engine::Setting<std::function<void()>> calculateD137;
+    engine::Link<EnergySystem> energySystem;
+
+    static auto links()
+    {
+        using T = gameSceneSystem;
+        return engine::links(engine::required("insideGamePlayerPrefsSaver", &T::insideGamePlayerPrefsSaver),
+            engine::required("energySystem", &T::energySystem),
+            engine::setting("calculateD137", &T::calculateD137));
+    }
 
     void ResetScene();
     void backMainMenu();

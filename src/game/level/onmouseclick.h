@@ -11,7 +11,14 @@ class onmouseclick final : public engine::Component {
 public:
     onmouseclick();
 
-    engine::Ref<engine::Animation> animation;
+    engine::Link<engine::Animation> animation;
+
+    static auto links()
+    {
+        using T = onmouseclick;
+        return engine::links(engine::optional("animation", &T::animation));
+    }
+
     // The rectangle of the enclosing canvas, found before the first frame.
     engine::Ref<engine::GameObject> canvasRect;
 

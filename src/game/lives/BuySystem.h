@@ -18,12 +18,31 @@ class BuySystem final : public engine::Component {
 public:
     BuySystem();
 
-    float heartCost { 0 };
-    engine::Ref<engine::UiText> HeartCost_text, HeartCost_text2, HeartCost_text3;
-    engine::Ref<engine::GameObject> HeartMeniu, HeartPanel, MoneyPanel;
-    engine::Ref<HeartSystem> heartSystem;
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<SceneManage> sceneMange;
+    engine::Setting<float> heartCost;
+    engine::Link<engine::UiText> HeartCost_text;
+    engine::Link<engine::UiText> HeartCost_text2;
+    engine::Link<engine::UiText> HeartCost_text3;
+    engine::Link<engine::GameObject> HeartMeniu;
+    engine::Link<engine::GameObject> HeartPanel;
+    engine::Link<engine::GameObject> MoneyPanel;
+    engine::Link<HeartSystem> heartSystem;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<SceneManage> sceneMange;
+
+    static auto links()
+    {
+        using T = BuySystem;
+        return engine::links(engine::required("heartSystem", &T::heartSystem),
+            engine::required("moneySystem", &T::moneySystem),
+            engine::required("sceneMange", &T::sceneMange),
+            engine::required("HeartMeniu", &T::HeartMeniu),
+            engine::required("MoneyPanel", &T::MoneyPanel),
+            engine::optional("HeartPanel", &T::HeartPanel),
+            engine::optional("HeartCost_text", &T::HeartCost_text),
+            engine::optional("HeartCost_text2", &T::HeartCost_text2),
+            engine::optional("HeartCost_text3", &T::HeartCost_text3),
+            engine::requiredSetting("heartCost", &T::heartCost));
+    }
 
     void GetMoreHeart1();
     void GetMoreHeart1InHeartPanel();

@@ -22,9 +22,17 @@ public:
     FreeHeartTimer();
 
     engine::DateTime nextFreeHeartTime;
-    engine::Ref<engine::UiText> timerText;
-    engine::Ref<engine::GameObject> IsOn;
-    engine::Ref<engine::GameObject> IfOff;
+    engine::Link<engine::UiText> timerText;
+    engine::Link<engine::GameObject> IsOn;
+    engine::Link<engine::GameObject> IfOff;
+
+    static auto links()
+    {
+        using T = FreeHeartTimer;
+        return engine::links(engine::optional("timerText", &T::timerText),
+            engine::optional("IsOn", &T::IsOn),
+            engine::optional("IfOff", &T::IfOff));
+    }
 
     void OnGetFreeHeartButtonPressed();
 

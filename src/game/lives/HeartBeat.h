@@ -13,8 +13,15 @@ class HeartSystem;
 
 class HeartBeat final : public engine::Component {
 public:
-    engine::Ref<HeartSystem> heartSystem;
-    engine::Ref<engine::UiPulse> pulse;
+    engine::Link<HeartSystem> heartSystem;
+    engine::Link<engine::UiPulse> pulse;
+
+    static auto links()
+    {
+        using T = HeartBeat;
+        return engine::links(engine::optional("heartSystem", &T::heartSystem),
+            engine::optional("pulse", &T::pulse));
+    }
 
     void update() override;
 

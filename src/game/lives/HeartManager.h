@@ -28,12 +28,22 @@ public:
 
     engine::DateTime lastHeartTime;
     engine::TimeSpan timeToNextHeart;
-    int HeartsTimeDelaySeconds { 7200 };
+    engine::Setting<int> HeartsTimeDelaySeconds;
     bool timerRunning { false };
-    engine::Ref<engine::UiText> timerText;
-    engine::Ref<engine::UiText> timerText2;
-    engine::Ref<engine::GameObject> GetFreeHearts;
-    engine::Ref<HeartSystem> heartSystem;
+    engine::Link<engine::UiText> timerText;
+    engine::Link<engine::UiText> timerText2;
+    engine::Link<engine::GameObject> GetFreeHearts;
+    engine::Link<HeartSystem> heartSystem;
+
+    static auto links()
+    {
+        using T = HeartManager;
+        return engine::links(engine::required("heartSystem", &T::heartSystem),
+            engine::optional("timerText", &T::timerText),
+            engine::optional("timerText2", &T::timerText2),
+            engine::optional("GetFreeHearts", &T::GetFreeHearts),
+            engine::setting("HeartsTimeDelaySeconds", &T::HeartsTimeDelaySeconds, 7200));
+    }
 
     // Starts the refill countdown from now unless one is in progress.
     void EnableThisFeature();

@@ -27,14 +27,47 @@ public:
 
     int Hearts { 0 };
     bool StartedInvisibleHearts { false };
-    engine::Ref<engine::GameObject> InfinityHearts, InfinityHearts2, NotInfinityHearts, NotInfinityHearts2;
-    engine::Ref<engine::UiText> TimerShow, TimerShow2, TimerShow3;
-    engine::Ref<engine::GameObject> original15minshow, HeartCountTXT;
-    engine::Ref<engine::UiText> hearts_text, hearts_text2, HowMuchHeartsYouHave, HowMuchHeartsYouHave2;
-    engine::Ref<engine::GameObject> NoMoreHearts, Surender;
-    engine::Ref<HeartTimer> heartTimer;
-    engine::Ref<HeartManager> heartManager;
-    engine::Ref<FreeHeartTimer> freeHeartTimer;
+    engine::Link<engine::GameObject> InfinityHearts;
+    engine::Link<engine::GameObject> InfinityHearts2;
+    engine::Link<engine::GameObject> NotInfinityHearts;
+    engine::Link<engine::GameObject> NotInfinityHearts2;
+    engine::Link<engine::UiText> TimerShow;
+    engine::Link<engine::UiText> TimerShow2;
+    engine::Link<engine::UiText> TimerShow3;
+    engine::Link<engine::GameObject> original15minshow;
+    engine::Link<engine::GameObject> HeartCountTXT;
+    engine::Link<engine::UiText> hearts_text;
+    engine::Link<engine::UiText> hearts_text2;
+    engine::Link<engine::UiText> HowMuchHeartsYouHave;
+    engine::Link<engine::UiText> HowMuchHeartsYouHave2;
+    engine::Link<engine::GameObject> NoMoreHearts;
+    engine::Link<engine::GameObject> Surender;
+    engine::Link<HeartTimer> heartTimer;
+    engine::Link<HeartManager> heartManager;
+    engine::Link<FreeHeartTimer> freeHeartTimer;
+
+    static auto links()
+    {
+        using T = HeartSystem;
+        return engine::links(engine::required("heartTimer", &T::heartTimer),
+            engine::optional("heartManager", &T::heartManager),
+            engine::optional("freeHeartTimer", &T::freeHeartTimer),
+            engine::optional("NoMoreHearts", &T::NoMoreHearts),
+            engine::optional("Surender", &T::Surender),
+            engine::optional("InfinityHearts", &T::InfinityHearts),
+            engine::optional("InfinityHearts2", &T::InfinityHearts2),
+            engine::optional("NotInfinityHearts", &T::NotInfinityHearts),
+            engine::optional("NotInfinityHearts2", &T::NotInfinityHearts2),
+            engine::optional("TimerShow", &T::TimerShow),
+            engine::optional("TimerShow2", &T::TimerShow2),
+            engine::optional("TimerShow3", &T::TimerShow3),
+            engine::optional("original15minshow", &T::original15minshow),
+            engine::optional("HeartCountTXT", &T::HeartCountTXT),
+            engine::optional("hearts_text", &T::hearts_text),
+            engine::optional("hearts_text2", &T::hearts_text2),
+            engine::optional("HowMuchHeartsYouHave", &T::HowMuchHeartsYouHave),
+            engine::optional("HowMuchHeartsYouHave2", &T::HowMuchHeartsYouHave2));
+    }
 
     void StartGame();
     void SurenderObj();

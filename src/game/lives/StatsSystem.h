@@ -18,10 +18,19 @@ public:
     StatsSystem();
 
     int Hearts { 0 };
-    engine::Ref<engine::UiText> hearts_text;
-    engine::Ref<engine::GameObject> NoMoreHearts;
-    engine::Ref<gameSceneSystem> GameSceneSystem;
-    engine::Ref<AdsSystem> adsSystem;
+    engine::Link<engine::UiText> hearts_text;
+    engine::Link<engine::GameObject> NoMoreHearts;
+    engine::Link<gameSceneSystem> GameSceneSystem;
+    engine::Link<AdsSystem> adsSystem;
+
+    static auto links()
+    {
+        using T = StatsSystem;
+        return engine::links(engine::required("GameSceneSystem", &T::GameSceneSystem),
+            engine::required("adsSystem", &T::adsSystem),
+            engine::required("NoMoreHearts", &T::NoMoreHearts),
+            engine::optional("hearts_text", &T::hearts_text));
+    }
 
     void Replay();
     void ReplayInGame();

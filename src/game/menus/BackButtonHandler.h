@@ -16,8 +16,15 @@ class BackButtonHandler final : public engine::Component {
 public:
     BackButtonHandler();
 
-    engine::Ref<engine::GameObject> ObjToActive;
-    engine::Ref<TimerSystem> timerSystem;
+    engine::Link<engine::GameObject> ObjToActive;
+    engine::Link<TimerSystem> timerSystem;
+
+    static auto links()
+    {
+        using T = BackButtonHandler;
+        return engine::links(engine::required("ObjToActive", &T::ObjToActive),
+            engine::optional("timerSystem", &T::timerSystem));
+    }
 
     void ExitGame();
     void Stay();

@@ -28,9 +28,9 @@ void BottomSystem::OpenButton(std::string_view whichButton)
     }
     struct Tab {
         std::string_view name;
-        engine::Ref<engine::GameObject>& plain;
-        engine::Ref<engine::GameObject>& opened;
-        engine::Ref<engine::GameObject>& page;
+        const engine::Link<engine::GameObject>& plain;
+        const engine::Link<engine::GameObject>& opened;
+        const engine::Link<engine::GameObject>& page;
     };
     Tab tabs[] = { { "Shop", ShopButton, OpenedShopButton, ShopPage }, { "Play", PlayButton, OpenedPlayButton, PlayPage },
         { "Skins", SkinsButton, OpenedSkinsButton, SkinsPage } };

@@ -16,9 +16,29 @@ class BottomSystem final : public engine::Component {
 public:
     BottomSystem();
 
-    engine::Ref<engine::GameObject> ShopButton, PlayButton, SkinsButton;
-    engine::Ref<engine::GameObject> OpenedShopButton, OpenedPlayButton, OpenedSkinsButton;
-    engine::Ref<engine::GameObject> ShopPage, PlayPage, SkinsPage;
+    engine::Link<engine::GameObject> ShopButton;
+    engine::Link<engine::GameObject> PlayButton;
+    engine::Link<engine::GameObject> SkinsButton;
+    engine::Link<engine::GameObject> OpenedShopButton;
+    engine::Link<engine::GameObject> OpenedPlayButton;
+    engine::Link<engine::GameObject> OpenedSkinsButton;
+    engine::Link<engine::GameObject> ShopPage;
+    engine::Link<engine::GameObject> PlayPage;
+    engine::Link<engine::GameObject> SkinsPage;
+
+    static auto links()
+    {
+        using T = BottomSystem;
+        return engine::links(engine::optional("ShopButton", &T::ShopButton),
+            engine::optional("PlayButton", &T::PlayButton),
+            engine::optional("SkinsButton", &T::SkinsButton),
+            engine::optional("OpenedShopButton", &T::OpenedShopButton),
+            engine::optional("OpenedPlayButton", &T::OpenedPlayButton),
+            engine::optional("OpenedSkinsButton", &T::OpenedSkinsButton),
+            engine::optional("ShopPage", &T::ShopPage),
+            engine::optional("PlayPage", &T::PlayPage),
+            engine::optional("SkinsPage", &T::SkinsPage));
+    }
 
     void OpenButton(std::string_view whichButton);
 };

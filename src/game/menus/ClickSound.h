@@ -14,8 +14,15 @@ class ClickSound final : public engine::Component {
 public:
     ClickSound();
 
-    std::vector<engine::Ref<engine::UiButton>> button;
-    engine::Ref<engine::AudioSource> audiosource;
+    engine::LinkList<engine::UiButton> button;
+    engine::Link<engine::AudioSource> audiosource;
+
+    static auto links()
+    {
+        using T = ClickSound;
+        return engine::links(engine::required("button", &T::button),
+            engine::required("audiosource", &T::audiosource));
+    }
 
     void PlayClickSound();
 

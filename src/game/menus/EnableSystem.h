@@ -25,12 +25,44 @@
 
 class EnableSystem final : public engine::Component {
 public:
-    bool isMainMenu { false };
-    engine::Ref<engine::GameObject> SettingsG, Restart, MirelBook, MirelBook_Tutorial, DailyReward, ButtonDailyReward;
-    engine::Ref<engine::GameObject> Event1, ButtonToEvent1, Event2, Event2Message, ModeTutorialText, ModeTutorialButton;
-    engine::Ref<engine::GameObject> ButtonAddPlusOne, ButtonHome;
+    engine::Setting<bool> isMainMenu;
+    engine::Link<engine::GameObject> SettingsG;
+    engine::Link<engine::GameObject> Restart;
+    engine::Link<engine::GameObject> MirelBook;
+    engine::Link<engine::GameObject> MirelBook_Tutorial;
+    engine::Link<engine::GameObject> DailyReward;
+    engine::Link<engine::GameObject> ButtonDailyReward;
+    engine::Link<engine::GameObject> Event1;
+    engine::Link<engine::GameObject> ButtonToEvent1;
+    engine::Link<engine::GameObject> Event2;
+    engine::Link<engine::GameObject> Event2Message;
+    engine::Link<engine::GameObject> ModeTutorialText;
+    engine::Link<engine::GameObject> ModeTutorialButton;
+    engine::Link<engine::GameObject> ButtonAddPlusOne;
+    engine::Link<engine::GameObject> ButtonHome;
     // Starts the first race, given the level it starts at; empty until the scene has a race board.
-    std::function<void(int level)> startRace;
+    engine::Setting<std::function<void(int level)>> startRace;
+
+    static auto links()
+    {
+        using T = EnableSystem;
+        return engine::links(engine::setting("isMainMenu", &T::isMainMenu, false),
+            engine::required("SettingsG", &T::SettingsG),
+            engine::required("Restart", &T::Restart).unless(&T::isMainMenu),
+            engine::required("MirelBook", &T::MirelBook).unless(&T::isMainMenu),
+            engine::required("MirelBook_Tutorial", &T::MirelBook_Tutorial).unless(&T::isMainMenu),
+            engine::required("DailyReward", &T::DailyReward).when(&T::isMainMenu),
+            engine::required("ButtonDailyReward", &T::ButtonDailyReward).when(&T::isMainMenu),
+            engine::required("Event1", &T::Event1).when(&T::isMainMenu),
+            engine::required("ButtonToEvent1", &T::ButtonToEvent1).when(&T::isMainMenu),
+            engine::required("Event2", &T::Event2).when(&T::isMainMenu),
+            engine::required("Event2Message", &T::Event2Message).when(&T::isMainMenu),
+            engine::required("ModeTutorialText", &T::ModeTutorialText).when(&T::isMainMenu),
+            engine::required("ModeTutorialButton", &T::ModeTutorialButton).when(&T::isMainMenu),
+            engine::required("ButtonAddPlusOne", &T::ButtonAddPlusOne).unless(&T::isMainMenu),
+            engine::required("ButtonHome", &T::ButtonHome).unless(&T::isMainMenu),
+            engine::setting("startRace", &T::startRace));
+    }
 
     void start() override;
 

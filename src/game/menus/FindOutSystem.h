@@ -12,9 +12,17 @@ class FindOutSystem final : public engine::Component {
 public:
     FindOutSystem();
 
-    engine::Ref<engine::GameObject> FindOutPanel;
-    engine::Ref<engine::GameObject> FindOutButton;
-    engine::Ref<TimerSystem> timerSystem;
+    engine::Link<engine::GameObject> FindOutPanel;
+    engine::Link<engine::GameObject> FindOutButton;
+    engine::Link<TimerSystem> timerSystem;
+
+    static auto links()
+    {
+        using T = FindOutSystem;
+        return engine::links(engine::optional("FindOutPanel", &T::FindOutPanel),
+            engine::optional("FindOutButton", &T::FindOutButton),
+            engine::optional("timerSystem", &T::timerSystem));
+    }
 
     void EnableFindOut();
     // The book's panel opens over the board and holds taps and the timer until it is closed or paid.

@@ -14,7 +14,7 @@ void LevelSystem::awake()
     Level = world().store().getInt("MyLevel");
     if (!text1)
         return;
-    const std::array<engine::Ref<engine::UiText>*, 10> labels { &text1, &text2, &text3, &text4, &text5, &text6,
+    const std::array<const engine::Link<engine::UiText>*, 10> labels { &text1, &text2, &text3, &text4, &text5, &text6,
         &text7, &text8, &text9, &text10 };
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (*labels[i])

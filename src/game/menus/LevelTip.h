@@ -14,7 +14,14 @@
 
 class LevelTip final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> Tip;
+    engine::Link<engine::GameObject> Tip;
+
+    static auto links()
+    {
+        using T = LevelTip;
+        return engine::links(engine::required("Tip", &T::Tip));
+    }
+
     bool working { false };
 
     void awake() override;

@@ -15,7 +15,13 @@ public:
     Loading();
 
     std::string sceneName;
-    bool firstLoadScreen { false };
+    engine::Setting<bool> firstLoadScreen;
+
+    static auto links()
+    {
+        using T = Loading;
+        return engine::links(engine::setting("firstLoadScreen", &T::firstLoadScreen, false));
+    }
 
     void StartLoading();
 

@@ -12,7 +12,17 @@ class ModeSystem final : public engine::Component {
 public:
     ModeSystem();
 
-    engine::Ref<engine::GameObject> mode1, mode2, mode3;
+    engine::Link<engine::GameObject> mode1;
+    engine::Link<engine::GameObject> mode2;
+    engine::Link<engine::GameObject> mode3;
+
+    static auto links()
+    {
+        using T = ModeSystem;
+        return engine::links(engine::optional("mode1", &T::mode1),
+            engine::optional("mode2", &T::mode2),
+            engine::optional("mode3", &T::mode3));
+    }
 
     void SelectMode(std::string_view mode);
 

@@ -12,8 +12,15 @@ class SceneManage final : public engine::Component {
 public:
     SceneManage();
 
-    engine::Ref<InsideGamePlayerPrefsSaver> insideGamePlayerPrefsSaver;
-    engine::Ref<PlayerPrefsSaver> playerPrefsSaver;
+    engine::Link<InsideGamePlayerPrefsSaver> insideGamePlayerPrefsSaver;
+    engine::Link<PlayerPrefsSaver> playerPrefsSaver;
+
+    static auto links()
+    {
+        using T = SceneManage;
+        return engine::links(engine::optional("insideGamePlayerPrefsSaver", &T::insideGamePlayerPrefsSaver),
+            engine::required("playerPrefsSaver", &T::playerPrefsSaver));
+    }
 
     void StartMainGameplay();
 };

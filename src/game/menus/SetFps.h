@@ -6,7 +6,13 @@
 
 class SetFps final : public engine::Component {
 public:
-    int fps { 60 };
+    engine::Setting<int> fps;
+
+    static auto links()
+    {
+        using T = SetFps;
+        return engine::links(engine::setting("fps", &T::fps, 60));
+    }
 
     void start() override;
 };

@@ -30,12 +30,38 @@ public:
     bool isAudioMuted { false };
     bool isMusicMuted { false };
     bool colorSymbols { true };
-    std::vector<engine::Ref<engine::AudioSource>> audioSources;
+    engine::LinkList<engine::AudioSource> audioSources;
     engine::Ref<engine::AudioSource> musicSource;
-    engine::Ref<engine::UiButton> muteAudioButton, muteMusicButton, colorSymbolsButton;
-    engine::Ref<engine::GameObject> mutedAudio, unmutedAudio, mutedMusic, unmutedMusic;
-    engine::Ref<engine::GameObject> colorSymbolsOn, colorSymbolsOff;
-    engine::Ref<engine::UiSlider> sliderAudio, sliderMusic, sliderColorSymbols;
+    engine::Link<engine::UiButton> muteAudioButton;
+    engine::Link<engine::UiButton> muteMusicButton;
+    engine::Link<engine::UiButton> colorSymbolsButton;
+    engine::Link<engine::GameObject> mutedAudio;
+    engine::Link<engine::GameObject> unmutedAudio;
+    engine::Link<engine::GameObject> mutedMusic;
+    engine::Link<engine::GameObject> unmutedMusic;
+    engine::Link<engine::GameObject> colorSymbolsOn;
+    engine::Link<engine::GameObject> colorSymbolsOff;
+    engine::Link<engine::UiSlider> sliderAudio;
+    engine::Link<engine::UiSlider> sliderMusic;
+    engine::Link<engine::UiSlider> sliderColorSymbols;
+
+    static auto links()
+    {
+        using T = SettingsSystem;
+        return engine::links(engine::required("audioSources", &T::audioSources),
+            engine::required("muteAudioButton", &T::muteAudioButton),
+            engine::required("muteMusicButton", &T::muteMusicButton),
+            engine::required("colorSymbolsButton", &T::colorSymbolsButton),
+            engine::required("mutedAudio", &T::mutedAudio),
+            engine::required("unmutedAudio", &T::unmutedAudio),
+            engine::required("mutedMusic", &T::mutedMusic),
+            engine::required("unmutedMusic", &T::unmutedMusic),
+            engine::required("colorSymbolsOn", &T::colorSymbolsOn),
+            engine::required("colorSymbolsOff", &T::colorSymbolsOff),
+            engine::required("sliderAudio", &T::sliderAudio),
+            engine::required("sliderMusic", &T::sliderMusic),
+            engine::required("sliderColorSymbols", &T::sliderColorSymbols));
+    }
 
     void ToggleMuteAudio();
     void ToggleMuteMusic();

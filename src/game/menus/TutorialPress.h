@@ -11,8 +11,15 @@ class TutorialPress final : public engine::Component {
 public:
     TutorialPress();
 
-    engine::Ref<engine::GameObject> hand;
-    engine::Ref<engine::Animation> anim;
+    engine::Link<engine::GameObject> hand;
+    engine::Link<engine::Animation> anim;
+
+    static auto links()
+    {
+        using T = TutorialPress;
+        return engine::links(engine::required("hand", &T::hand),
+            engine::optional("anim", &T::anim));
+    }
 
     void Check();
 

@@ -14,7 +14,18 @@
 
 class TutorialScript final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> Tutorial1, Tutorial2, Tutorial3;
+    engine::Link<engine::GameObject> Tutorial1;
+    engine::Link<engine::GameObject> Tutorial2;
+    engine::Link<engine::GameObject> Tutorial3;
+
+    static auto links()
+    {
+        using T = TutorialScript;
+        return engine::links(engine::required("Tutorial1", &T::Tutorial1),
+            engine::required("Tutorial2", &T::Tutorial2),
+            engine::required("Tutorial3", &T::Tutorial3));
+    }
+
     int steps { 0 };
     bool working { false };
 

@@ -8,8 +8,15 @@
 
 class creatives final : public engine::Component {
 public:
-    bool isActive { false };
-    engine::Ref<engine::GameObject> MainArena;
+    engine::Setting<bool> isActive;
+    engine::Link<engine::GameObject> MainArena;
+
+    static auto links()
+    {
+        using T = creatives;
+        return engine::links(engine::setting("isActive", &T::isActive, false),
+            engine::required("MainArena", &T::MainArena));
+    }
 
     void start() override;
 };

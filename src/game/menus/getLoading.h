@@ -10,7 +10,13 @@ class getLoading final : public engine::Component {
 public:
     getLoading();
 
-    engine::Ref<Loading> loading;
+    engine::Link<Loading> loading;
+
+    static auto links()
+    {
+        using T = getLoading;
+        return engine::links(engine::optional("loading", &T::loading));
+    }
 
     // Without a `loading` the scene was wired wrong: a warning names this object and nothing loads.
     void SetLoad();

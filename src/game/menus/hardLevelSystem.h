@@ -16,10 +16,20 @@ class hardLevelSystem final : public engine::Component {
 public:
     hardLevelSystem();
 
-    std::vector<engine::Ref<engine::UiText>> texts;
-    engine::Template HardLevelObj;
-    engine::Ref<engine::GameObject> MainBlur;
-    engine::Ref<LevelSystem> levelSystem;
+    engine::LinkList<engine::UiText> texts;
+    engine::Setting<engine::Template> HardLevelObj;
+    engine::Link<engine::GameObject> MainBlur;
+    engine::Link<LevelSystem> levelSystem;
+
+    static auto links()
+    {
+        using T = hardLevelSystem;
+        return engine::links(engine::required("levelSystem", &T::levelSystem),
+            engine::required("texts", &T::texts),
+            engine::required("MainBlur", &T::MainBlur),
+            engine::setting("HardLevelObj", &T::HardLevelObj));
+    }
+
     bool once { false };
 
     void update() override;

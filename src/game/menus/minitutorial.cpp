@@ -10,8 +10,8 @@ namespace {
 struct Row {
     int level;
     int required;
-    engine::Ref<engine::GameObject> minitutorial::*overlay;
-    engine::Ref<engine::GameObject> minitutorial::*inside;
+    engine::Link<engine::GameObject> minitutorial::*overlay;
+    engine::Link<engine::GameObject> minitutorial::*inside;
 };
 
 constexpr Row kRows[] = {

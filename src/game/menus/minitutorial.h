@@ -21,9 +21,25 @@ class TimerSystem;
 
 class minitutorial final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> MiniTutorial1, MiniTutorial2, MiniTutorial3;
-    engine::Ref<engine::GameObject> MiniTutorial1Inside, MiniTutorial2Inside, MiniTutorial3Inside;
-    engine::Ref<TimerSystem> timerSystem;
+    engine::Link<engine::GameObject> MiniTutorial1;
+    engine::Link<engine::GameObject> MiniTutorial2;
+    engine::Link<engine::GameObject> MiniTutorial3;
+    engine::Link<engine::GameObject> MiniTutorial1Inside;
+    engine::Link<engine::GameObject> MiniTutorial2Inside;
+    engine::Link<engine::GameObject> MiniTutorial3Inside;
+    engine::Link<TimerSystem> timerSystem;
+
+    static auto links()
+    {
+        using T = minitutorial;
+        return engine::links(engine::required("timerSystem", &T::timerSystem),
+            engine::required("MiniTutorial1", &T::MiniTutorial1),
+            engine::required("MiniTutorial2", &T::MiniTutorial2),
+            engine::required("MiniTutorial3", &T::MiniTutorial3),
+            engine::required("MiniTutorial1Inside", &T::MiniTutorial1Inside),
+            engine::required("MiniTutorial2Inside", &T::MiniTutorial2Inside),
+            engine::required("MiniTutorial3Inside", &T::MiniTutorial3Inside));
+    }
 
     void awake() override;
     void update() override;

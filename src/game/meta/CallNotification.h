@@ -16,9 +16,17 @@ class CallNotification final : public engine::Component {
 public:
     CallNotification();
 
-    bool isFirstScreen { false };
-    engine::Ref<NewNotification> newNotification;
-    engine::Ref<HeartManager> heartManager;
+    engine::Setting<bool> isFirstScreen;
+    engine::Link<NewNotification> newNotification;
+    engine::Link<HeartManager> heartManager;
+
+    static auto links()
+    {
+        using T = CallNotification;
+        return engine::links(engine::required("newNotification", &T::newNotification),
+            engine::required("heartManager", &T::heartManager),
+            engine::setting("isFirstScreen", &T::isFirstScreen, false));
+    }
 
     void DailyReward();
     void GiftAfter3Days();

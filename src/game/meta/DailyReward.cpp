@@ -91,7 +91,7 @@ void DailyReward::layMarkers()
 {
     Day = std::clamp(world().store().getInt(DayKey), 0, Days);
     for (int k = 0; k < std::min(Day, Days); ++k) {
-        auto& anchor = claimedPositions[static_cast<std::size_t>(k)];
+        const engine::Ref<engine::GameObject> anchor = claimedPositions.entry(static_cast<std::size_t>(k));
         const engine::Template& marker = k == Days - 1 ? ClaimedDay7 : Claimed;
         if (!anchor || !marker)
             continue;
@@ -118,10 +118,10 @@ void moveOnto(engine::GameObject& object, engine::GameObject& anchor)
 
 void DailyReward::placeSelector()
 {
-    if (Day < 6 && Select && claimedPositions[static_cast<std::size_t>(Day)])
-        moveOnto(*Select, *claimedPositions[static_cast<std::size_t>(Day)]);
-    if (Day == 6 && Select7 && claimedPositions[6])
-        moveOnto(*Select7, *claimedPositions[6]);
+    if (Day < 6 && Select && claimedPositions.entry(static_cast<std::size_t>(Day)))
+        moveOnto(*Select, *claimedPositions.entry(static_cast<std::size_t>(Day)));
+    if (Day == 6 && Select7 && claimedPositions.entry(6))
+        moveOnto(*Select7, *claimedPositions.entry(6));
     engine::Ref<engine::GameObject> inUse = Day < 6 ? Select : Select7;
     show(Day < 6 ? Select7 : Select, false);
     if (!inUse)
@@ -208,7 +208,7 @@ void DailyReward::ClaimButton()
     for (auto& picture : claimDaysinPanel)
         show(picture, false);
     show(ClaimPanel, true);
-    show(claimDaysinPanel[static_cast<std::size_t>(Day - 1)], true);
+    show(claimDaysinPanel.entry(static_cast<std::size_t>(Day - 1)), true);
     nextClaimTime = TrustedClock::of(w).localNow().addHours(WaitHours);
     if (callNotification)
         callNotification->DailyReward();

@@ -41,17 +41,39 @@ public:
     int Day { 0 };
     engine::DateTime nextClaimTime;
     bool canClaim { false };
-    std::array<engine::Ref<engine::GameObject>, Days> claimedPositions;
+    engine::LinkList<engine::GameObject> claimedPositions;
     // Copies are named "Clear(Clone)" and "Clear 7 Day(Clone)": the templates are named "Clear" and "Clear 7 Day".
-    engine::Template Claimed, ClaimedDay7;
-    engine::Ref<engine::GameObject> Select, Select7;
-    std::array<engine::Ref<engine::GameObject>, Days> claimDaysinPanel;
-    engine::Ref<engine::GameObject> ClaimPanel, PopUpObj, Shining;
-    engine::Ref<engine::UiText> timerText;
-    engine::Ref<engine::UiButton> claim_Button;
+    engine::Setting<engine::Template> Claimed;
+    engine::Setting<engine::Template> ClaimedDay7;
+    engine::Link<engine::GameObject> Select;
+    engine::Link<engine::GameObject> Select7;
+    engine::LinkList<engine::GameObject> claimDaysinPanel;
+    engine::Link<engine::GameObject> ClaimPanel;
+    engine::Link<engine::GameObject> PopUpObj;
+    engine::Link<engine::GameObject> Shining;
+    engine::Link<engine::UiText> timerText;
+    engine::Link<engine::UiButton> claim_Button;
     engine::Ref<engine::Animation> buttonAnim;
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<CallNotification> callNotification;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<CallNotification> callNotification;
+
+    static auto links()
+    {
+        using T = DailyReward;
+        return engine::links(engine::required("moneySystem", &T::moneySystem),
+            engine::required("callNotification", &T::callNotification),
+            engine::required("timerText", &T::timerText),
+            engine::required("claim_Button", &T::claim_Button),
+            engine::required("ClaimPanel", &T::ClaimPanel),
+            engine::required("PopUpObj", &T::PopUpObj),
+            engine::required("Shining", &T::Shining),
+            engine::required("Select", &T::Select),
+            engine::required("Select7", &T::Select7),
+            engine::optional("claimedPositions", &T::claimedPositions),
+            engine::optional("claimDaysinPanel", &T::claimDaysinPanel),
+            engine::setting("Claimed", &T::Claimed),
+            engine::setting("ClaimedDay7", &T::ClaimedDay7));
+    }
 
     void ClaimButton();
 

@@ -28,10 +28,22 @@ public:
     bool eventActive { false };
     float remainingSeconds { 0 };
     bool once { false };
-    engine::Ref<engine::GameObject> racePanel;
-    engine::Ref<engine::UiText> timerText1, timerText2;
+    engine::Link<engine::GameObject> racePanel;
+    engine::Link<engine::UiText> timerText1;
+    engine::Link<engine::UiText> timerText2;
+
+    static auto links()
+    {
+        using T = EventRacing;
+        return engine::links(engine::optional("racePanel", &T::racePanel),
+            engine::optional("timerText1", &T::timerText1),
+            engine::optional("timerText2", &T::timerText2));
+    }
 
     static double raceMinutes(int race) { return race * 20.0 + 20.0; }
+
+    // The menu's level gate starts the races (sets `startEvent`, which stays set).
+    void triggerStart() { startEvent = true; }
 
     void EndEvent();
 

@@ -35,11 +35,42 @@ public:
     int Player3Place { 0 };
     float lastRange { -1 };
     bool startworking { false };
-    engine::Ref<engine::UiSlider> you, Enemy1, Enemy2;
-    engine::Ref<engine::UiText> yourPlace_Text, Enemy1Place_Text, Enemy2Place_Text;
-    engine::Ref<engine::GameObject> EventIsLive, WaitingForEvent, TheWinnerIs, YouWIN, Number2Win, Number3Win;
-    engine::Ref<EventRacing> eventRacing;
-    engine::Ref<UntilNextEventRacing> untilNextEventRacing;
+    engine::Link<engine::UiSlider> you;
+    engine::Link<engine::UiSlider> Enemy1;
+    engine::Link<engine::UiSlider> Enemy2;
+    engine::Link<engine::UiText> yourPlace_Text;
+    engine::Link<engine::UiText> Enemy1Place_Text;
+    engine::Link<engine::UiText> Enemy2Place_Text;
+    engine::Link<engine::GameObject> EventIsLive;
+    engine::Link<engine::GameObject> WaitingForEvent;
+    engine::Link<engine::GameObject> TheWinnerIs;
+    engine::Link<engine::GameObject> YouWIN;
+    engine::Link<engine::GameObject> Number2Win;
+    engine::Link<engine::GameObject> Number3Win;
+    engine::Link<EventRacing> eventRacing;
+    engine::Link<UntilNextEventRacing> untilNextEventRacing;
+
+    // The race the menu's level gate started, at that level ("whenEventStarted", stored by the caller).
+    void raceStartedAt(int level) { whenEventStarted = level; }
+
+    static auto links()
+    {
+        using T = EventRacingSystem;
+        return engine::links(engine::optional("you", &T::you),
+            engine::optional("Enemy1", &T::Enemy1),
+            engine::optional("Enemy2", &T::Enemy2),
+            engine::optional("yourPlace_Text", &T::yourPlace_Text),
+            engine::optional("Enemy1Place_Text", &T::Enemy1Place_Text),
+            engine::optional("Enemy2Place_Text", &T::Enemy2Place_Text),
+            engine::optional("EventIsLive", &T::EventIsLive),
+            engine::optional("WaitingForEvent", &T::WaitingForEvent),
+            engine::optional("TheWinnerIs", &T::TheWinnerIs),
+            engine::optional("YouWIN", &T::YouWIN),
+            engine::optional("Number2Win", &T::Number2Win),
+            engine::optional("Number3Win", &T::Number3Win),
+            engine::optional("eventRacing", &T::eventRacing),
+            engine::optional("untilNextEventRacing", &T::untilNextEventRacing));
+    }
 
     // The time band of a race with `race` races before it and `remainingSeconds` left: 0 (over) … 8, or -1.
     static int GetCurrentRange(float remainingSeconds, int race);

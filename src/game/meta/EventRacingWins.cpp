@@ -41,11 +41,11 @@ int EventRacingWins::raceOnShow() const
 void EventRacingWins::showPrize()
 {
     std::size_t shown = static_cast<std::size_t>(WhichRace <= 0 ? 0 : (WhichRace == 1 ? 1 : 2));
-    const engine::Ref<engine::GameObject>* pictures[] = { &RacePrise1, &RacePrise2, &RacePrise3 };
+    const engine::Link<engine::GameObject>* pictures[] = { &RacePrise1, &RacePrise2, &RacePrise3 };
     for (std::size_t i = 0; i < 3; ++i) {
         show(*pictures[i], i == shown);
-        show(DisplayReward[i], i == shown);
-        show(DisplayReward2[i], i == shown);
+        show(DisplayReward.entry(i), i == shown);
+        show(DisplayReward2.entry(i), i == shown);
     }
     show(prizeControl, world().store().getInt(TakenKey) != WhichRace + 1);
 }

@@ -31,12 +31,31 @@ public:
     EventRacingWins();
 
     int WhichRace { 0 };
-    engine::Ref<engine::GameObject> RacePrise1, RacePrise2, RacePrise3;
-    std::array<engine::Ref<engine::GameObject>, 3> DisplayReward, DisplayReward2;
+    engine::Link<engine::GameObject> RacePrise1;
+    engine::Link<engine::GameObject> RacePrise2;
+    engine::Link<engine::GameObject> RacePrise3;
+    engine::LinkList<engine::GameObject> DisplayReward;
+    engine::LinkList<engine::GameObject> DisplayReward2;
     float timer { 0 };
-    engine::Ref<engine::GameObject> InfoPanel, InfoPanel2;
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<engine::GameObject> prizeControl;
+    engine::Link<engine::GameObject> InfoPanel;
+    engine::Link<engine::GameObject> InfoPanel2;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<engine::GameObject> prizeControl;
+
+    static auto links()
+    {
+        using T = EventRacingWins;
+        return engine::links(engine::optional("moneySystem", &T::moneySystem),
+            engine::optional("prizeControl", &T::prizeControl),
+            engine::optional("RacePrise1", &T::RacePrise1),
+            engine::optional("RacePrise2", &T::RacePrise2),
+            engine::optional("RacePrise3", &T::RacePrise3),
+            engine::optional("DisplayReward", &T::DisplayReward),
+            engine::optional("DisplayReward2", &T::DisplayReward2),
+            engine::optional("InfoPanel", &T::InfoPanel),
+            engine::optional("InfoPanel2", &T::InfoPanel2));
+    }
+
     static constexpr const char* TakenKey = "RacePrizeTaken";
 
     void TakeIt();

@@ -11,7 +11,13 @@ class FirstDailyReward final : public engine::Component {
 public:
     FirstDailyReward();
 
-    engine::Ref<SceneManage> sceneManager;
+    engine::Link<SceneManage> sceneManager;
+
+    static auto links()
+    {
+        using T = FirstDailyReward;
+        return engine::links(engine::required("sceneManager", &T::sceneManager));
+    }
 
     void FirstTimePress();
 };

@@ -26,7 +26,7 @@ void GenerateSpecialOffer::findBackground()
         return;
     for (engine::Component* c : object->getComponents<engine::Component>())
         if (c->hasOperation("Recheck"))
-            bcSystem = c;
+            own(bcSystem) = c;
 }
 
 std::string GenerateSpecialOffer::firstNotOwned(const char* prefix, int from, int to) const
@@ -58,7 +58,7 @@ void GenerateSpecialOffer::start()
         close();
         return;
     }
-    for (auto& [name, display] : displays)
+    for (const auto& [name, display] : *displays)
         if (display)
             display->setActive(name == WhatImGetting);
     engine::Log::info("GenerateSpecialOffer: offering {0}", WhatImGetting);

@@ -31,13 +31,23 @@ public:
     bool isPowers { false };
     std::string WhatImGetting;
     // The display of each item, by its name ("Bought2", "BoughtBack5", "GetSuperPower1", "GetFreeHearts", ...).
-    std::map<std::string, engine::Ref<engine::GameObject>> displays;
-    engine::Ref<HeartSystem> hartSystem;
-    engine::Ref<TimerSystem> timerSystem;
-    engine::Ref<SuperPowers> superPower;
+    engine::Setting<std::map<std::string, engine::Ref<engine::GameObject>>> displays;
+    engine::Link<HeartSystem> hartSystem;
+    engine::Link<TimerSystem> timerSystem;
+    engine::Link<SuperPowers> superPower;
     // The backdrop that repaints ("Recheck") when a background is granted: set by the scene, or else found
     // on the scene object named "BackGroundSystem".
-    engine::Ref<engine::Component> bcSystem;
+    engine::Link<engine::Component> bcSystem;
+
+    static auto links()
+    {
+        using T = GenerateSpecialOffer;
+        return engine::links(engine::optional("timerSystem", &T::timerSystem),
+            engine::optional("superPower", &T::superPower),
+            engine::optional("hartSystem", &T::hartSystem),
+            engine::required("bcSystem", &T::bcSystem),
+            engine::setting("displays", &T::displays));
+    }
 
     void TakeThatOffer();
     void Recheck();

@@ -24,9 +24,17 @@ public:
 
     engine::DateTime lastHeartTime;
     engine::TimeSpan timeToNextHeart;
-    engine::Ref<HeartSystem> heartSystem;
-    engine::Ref<engine::GameObject> GetFreeHearts;
-    engine::Ref<CallNotification> callNotification;
+    engine::Link<HeartSystem> heartSystem;
+    engine::Link<engine::GameObject> GetFreeHearts;
+    engine::Link<CallNotification> callNotification;
+
+    static auto links()
+    {
+        using T = GiftSystem;
+        return engine::links(engine::required("heartSystem", &T::heartSystem),
+            engine::required("callNotification", &T::callNotification),
+            engine::required("GetFreeHearts", &T::GetFreeHearts));
+    }
 
     void start() override;
     void update() override;

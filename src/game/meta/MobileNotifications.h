@@ -20,7 +20,13 @@ public:
     static constexpr const char* DailyKey = "YourDailyRewardNotificationSent";
     static constexpr const char* FreeHeartsKey = "Free10MinHeartsNotificationSent";
 
-    engine::Ref<HeartManager> heartManager;
+    engine::Link<HeartManager> heartManager;
+
+    static auto links()
+    {
+        using T = MobileNotifications;
+        return engine::links(engine::required("heartManager", &T::heartManager));
+    }
 
     void ScheduleNotification(const std::string& title, const std::string& text, int delayInSeconds, const std::string& notificationKey);
 

@@ -11,9 +11,19 @@ class NotificationBanner final : public engine::Component {
 public:
     NotificationBanner();
 
-    engine::Ref<engine::GameObject> banner;
-    engine::Ref<engine::UiText> title, text;
-    float showSeconds { 4 };
+    engine::Link<engine::GameObject> banner;
+    engine::Link<engine::UiText> title;
+    engine::Link<engine::UiText> text;
+    engine::Setting<float> showSeconds;
+
+    static auto links()
+    {
+        using T = NotificationBanner;
+        return engine::links(engine::optional("banner", &T::banner),
+            engine::optional("title", &T::title),
+            engine::optional("text", &T::text),
+            engine::setting("showSeconds", &T::showSeconds, 4));
+    }
 
     void Close();
 

@@ -26,9 +26,17 @@ public:
     engine::DateTime endTime;
     bool eventActive { false };
     float remainingSeconds { 0 };
-    engine::Ref<engine::UiText> timerText1;
-    engine::Ref<engine::GameObject> EventRacingStarted;
-    engine::Ref<EventRacing> eventRacing;
+    engine::Link<engine::UiText> timerText1;
+    engine::Link<engine::GameObject> EventRacingStarted;
+    engine::Link<EventRacing> eventRacing;
+
+    static auto links()
+    {
+        using T = UntilNextEventRacing;
+        return engine::links(engine::optional("timerText1", &T::timerText1),
+            engine::optional("EventRacingStarted", &T::EventRacingStarted),
+            engine::optional("eventRacing", &T::eventRacing));
+    }
 
     void start() override;
     void update() override;

@@ -24,12 +24,5 @@ void AddpLUSoNE::addToIT()
     if (!control)
         return;
     // The scene may reveal the slot twice (an animation replayed); the row still gains one place only.
-    const bool already = std::any_of(control->slots.begin(), control->slots.end(), [&](const engine::Ref<Slot>& s) { return s.get() == seventh; });
-    if (!already) {
-        control->positions.emplace_back(marker);
-        control->slots.emplace_back(seventh);
-    }
-    const glm::vec3 point = marker->transform().position();
-    control->originalPositions[seventh] = point;
-    control->positionToSlotMap[point] = engine::Ref<Slot>(seventh);
+    control->addSlot(*seventh, *marker);
 }

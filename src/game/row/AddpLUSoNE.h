@@ -14,9 +14,17 @@ class AddpLUSoNE final : public engine::Component {
 public:
     AddpLUSoNE();
 
-    engine::Ref<SlotControl> slotControl;
-    engine::Ref<engine::GameObject> Position7;
-    engine::Ref<Slot> slot7;
+    engine::Link<SlotControl> slotControl;
+    engine::Link<engine::GameObject> Position7;
+    engine::Link<Slot> slot7;
+
+    static auto links()
+    {
+        using T = AddpLUSoNE;
+        return engine::links(engine::required("slotControl", &T::slotControl),
+            engine::required("Position7", &T::Position7),
+            engine::required("slot7", &T::slot7));
+    }
 
     // Warns "Slot7 or Position7 is not assigned." and changes nothing when either is missing.
     void addToIT();

@@ -39,7 +39,7 @@ DetectWhatIsThat::DetectWhatIsThat()
 void DetectWhatIsThat::awake()
 {
     if (engine::GameObject* manager = world().find("GameManager"))
-        gameManager = manager->getComponent<GameManager>();
+        own(gameManager) = manager->getComponent<GameManager>();
     if (engine::Transform* parent = transform().parent())
         parentSpringColor = parent->gameObject().getComponent<SpringColor>();
     _transform = gameObject();

@@ -29,9 +29,18 @@ public:
     // The "B" objects of touching springs of this colour, in order of first contact; at most 2.
     std::vector<engine::Ref<engine::GameObject>> friends;
     bool Active { false };
-    engine::Template mergeEffect;
-    engine::Ref<SpringController> springController;
-    engine::Ref<GameManager> gameManager;
+    engine::Setting<engine::Template> mergeEffect;
+    engine::Link<SpringController> springController;
+    engine::Link<GameManager> gameManager;
+
+    static auto links()
+    {
+        using T = DetectWhatIsThat;
+        return engine::links(engine::optional("springController", &T::springController),
+            engine::optional("gameManager", &T::gameManager),
+            engine::setting("mergeEffect", &T::mergeEffect));
+    }
+
     engine::Ref<SpringColor> parentSpringColor;
     engine::Ref<engine::GameObject> _transform;
     engine::Ref<engine::BoxCollider> _collider;

@@ -12,7 +12,7 @@
 void Locked::awake()
 {
     if (engine::GameObject* arena = world().find("PartOfArena"))
-        slotControl = arena->getComponent<SlotControl>();
+        own(slotControl) = arena->getComponent<SlotControl>();
     pos1 = world().find("Pos1");
     pos2 = world().find("Pos2");
     pos3 = world().find("Pos3");
@@ -54,10 +54,7 @@ void Locked::removeFromIT()
     Slot* current = slot.get();
     if (!control || !marker || !current)
         return;
-    control->originalPositions.erase(current);
-    control->positionToSlotMap.erase(marker->transform().position());
-    std::erase_if(control->positions, [&](const engine::Ref<engine::GameObject>& p) { return p.get() == marker; });
-    std::erase_if(control->slots, [&](const engine::Ref<Slot>& s) { return s.get() == current; });
+    control->removeSlot(*current, *marker);
     current->used = true;
     current->locked = true;
 }

@@ -16,7 +16,14 @@ class SlotControl;
 class Locked final : public engine::Component {
 public:
     engine::Ref<Slot> slot;
-    engine::Ref<SlotControl> slotControl;
+    engine::Link<SlotControl> slotControl;
+
+    static auto links()
+    {
+        using T = Locked;
+        return engine::links(engine::optional("slotControl", &T::slotControl));
+    }
+
     engine::Ref<engine::GameObject> position;
     engine::Ref<engine::GameObject> pos1;
     engine::Ref<engine::GameObject> pos2;

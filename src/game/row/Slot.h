@@ -22,8 +22,16 @@ public:
     bool placed { false };
     bool merginNow { false };
     bool locked { false };
-    bool Punch { false };
-    engine::Ref<GameManager> gameManager;
+    engine::Setting<bool> Punch;
+    engine::Link<GameManager> gameManager;
+
+    static auto links()
+    {
+        using T = Slot;
+        return engine::links(engine::required("gameManager", &T::gameManager),
+            engine::setting("Punch", &T::Punch, false));
+    }
+
     // The root of the spring that claimed the slot; null when free.
     engine::Ref<engine::GameObject> whoUsingIt;
 

@@ -124,3 +124,23 @@ void SlotControl::RepositionSlots()
             moveSlot(*slot, point);
     }
 }
+
+void SlotControl::addSlot(Slot& slot, engine::GameObject& marker)
+{
+    const bool already = std::any_of(slots.begin(), slots.end(), [&](const engine::Ref<Slot>& s) { return s.get() == &slot; });
+    if (!already) {
+        own(positions).emplace_back(marker);
+        own(slots).emplace_back(slot);
+    }
+    const glm::vec3 point = marker.transform().position();
+    originalPositions[&slot] = point;
+    positionToSlotMap[point] = engine::Ref<Slot>(slot);
+}
+
+void SlotControl::removeSlot(const Slot& slot, const engine::GameObject& marker)
+{
+    originalPositions.erase(&slot);
+    positionToSlotMap.erase(marker.transform().position());
+    std::erase_if(own(positions), [&](const engine::Ref<engine::GameObject>& p) { return p.get() == &marker; });
+    std::erase_if(own(slots), [&](const engine::Ref<Slot>& s) { return s.get() == &slot; });
+}

@@ -33,13 +33,26 @@ public:
     static constexpr int callsPerHalfSecond = 5;
 
     // The row's slots and markers in row order ("MainPosition1" / "Pos1" first).
-    std::vector<engine::Ref<Slot>> slots;
-    std::vector<engine::Ref<engine::GameObject>> positions;
+    engine::LinkList<Slot> slots;
+    engine::LinkList<engine::GameObject> positions;
+
+    static auto links()
+    {
+        using T = SlotControl;
+        return engine::links(engine::required("slots", &T::slots),
+            engine::required("positions", &T::positions));
+    }
+
     int physicsStepCount { 0 };
     std::map<const Slot*, glm::vec3> originalPositions;
     std::map<glm::vec3, engine::Ref<Slot>, ExactPointLess> positionToSlotMap;
     // Insertion-ordered: the first entry is the first free marker of the row.
     std::vector<glm::vec3> freePositions;
+
+    // The key booster's seventh place joins the row once, however often its reveal plays.
+    void addSlot(Slot& slot, engine::GameObject& marker);
+    // A lock takes a place out of the row for the rest of the level.
+    void removeSlot(const Slot& slot, const engine::GameObject& marker);
 
     void StoreOriginalPositions();
     void RepositionSlots();

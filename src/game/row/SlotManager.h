@@ -31,7 +31,14 @@ class SlotManager final : public engine::Component {
 public:
     SlotManager();
 
-    std::vector<engine::Ref<engine::GameObject>> slotObjects;
+    engine::LinkList<engine::GameObject> slotObjects;
+
+    static auto links()
+    {
+        using T = SlotManager;
+        return engine::links(engine::required("slotObjects", &T::slotObjects));
+    }
+
     int usedSlotCount { 0 };
     bool checkAfterDelay { false };
     float recountInterval { 0.05f };

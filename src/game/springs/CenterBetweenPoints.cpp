@@ -22,9 +22,9 @@ void CenterBetweenPoints::awake()
 {
     updateInterval = 0.15f;
     if (!myTransform)
-        myTransform = &gameObject();
+        own(myTransform) = &gameObject();
     if (!checkHeight)
-        checkHeight = getComponent<CheckHeight>();
+        own(checkHeight) = getComponent<CheckHeight>();
     fit();
 }
 

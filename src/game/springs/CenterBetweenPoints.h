@@ -15,10 +15,20 @@ class SpringMesh;
 
 class CenterBetweenPoints final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> pointA;
-    engine::Ref<engine::GameObject> pointB;
-    engine::Ref<engine::GameObject> myTransform;
-    engine::Ref<CheckHeight> checkHeight;
+    engine::Link<engine::GameObject> pointA;
+    engine::Link<engine::GameObject> pointB;
+    engine::Link<engine::GameObject> myTransform;
+    engine::Link<CheckHeight> checkHeight;
+
+    static auto links()
+    {
+        using T = CenterBetweenPoints;
+        return engine::links(engine::optional("pointA", &T::pointA),
+            engine::optional("pointB", &T::pointB),
+            engine::optional("myTransform", &T::myTransform),
+            engine::optional("checkHeight", &T::checkHeight));
+    }
+
     float distance { 0 };
     float updateInterval { 0.2f };
     float timeSinceLastUpdate { 0 };

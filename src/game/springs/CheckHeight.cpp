@@ -102,8 +102,8 @@ void CheckHeight::onTriggerEnter(engine::Collider& other)
         sameIdObjects.emplace_back(object);
         sameIdObjectsTapThis.emplace_back(target);
     } else {
-        if (!containsRef(howmuch, target))
-            howmuch.emplace_back(target);
+        if (!containsRef(howmuch.get(), target))
+            own(howmuch).emplace_back(target);
         if (containsRef(differentIdObjects, &object))
             return;
         differentIdObjects.emplace_back(object);

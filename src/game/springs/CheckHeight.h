@@ -21,7 +21,7 @@ class CheckHeight final : public engine::Component {
 public:
     std::string ID;
     bool CantMove { false };
-    engine::Ref<SpringMesh> springMesh;
+    engine::Link<SpringMesh> springMesh;
     // One tap target of the own spring, set by the template; every part of the spring is given the ID.
     engine::Ref<TapThis> tapThis;
     std::vector<engine::Ref<engine::GameObject>> sameIdObjects;
@@ -34,7 +34,14 @@ public:
     bool tapped { false };
     bool animationplayed { false };
     // Tap targets of other springs that ever entered; entries are never removed.
-    std::vector<engine::Ref<TapThis>> howmuch;
+    engine::LinkList<TapThis> howmuch;
+
+    static auto links()
+    {
+        using T = CheckHeight;
+        return engine::links(engine::optional("springMesh", &T::springMesh),
+            engine::optional("howmuch", &T::howmuch));
+    }
 
     void PlayAnimation();
     void PlayAnimationSecond();

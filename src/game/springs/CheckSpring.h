@@ -13,7 +13,13 @@ public:
     CheckSpring();
 
     bool isnotEmpty { false };
-    engine::Ref<SpawnSpring> spawnSpring;
+    engine::Link<SpawnSpring> spawnSpring;
+
+    static auto links()
+    {
+        using T = CheckSpring;
+        return engine::links(engine::optional("spawnSpring", &T::spawnSpring));
+    }
 
     void Callit();
 

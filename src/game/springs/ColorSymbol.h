@@ -33,8 +33,16 @@ public:
     engine::Ref<engine::GameObject> target;
     engine::Ref<engine::Camera> camera;
     // The badge's own image and the white shape on it.
-    engine::Ref<engine::UiImage> badge;
-    engine::Ref<engine::UiImage> glyph;
+    engine::Link<engine::UiImage> badge;
+    engine::Link<engine::UiImage> glyph;
+
+    static auto links()
+    {
+        using T = ColorSymbol;
+        return engine::links(engine::optional("badge", &T::badge),
+            engine::optional("glyph", &T::glyph));
+    }
+
     std::string colorName;
 
     // Shows the shape of `name`; an unknown name hides the badge.

@@ -11,7 +11,14 @@ class LookAtScript final : public engine::Component {
 public:
     static constexpr float RepeatSeconds = 0.1f;
 
-    engine::Ref<engine::GameObject> target;
+    engine::Link<engine::GameObject> target;
+
+    static auto links()
+    {
+        using T = LookAtScript;
+        return engine::links(engine::optional("target", &T::target));
+    }
+
     float rotationSpeed { 5 };
 
     void start() override;

@@ -35,10 +35,10 @@ void MovingSpringNice::start()
     if (engine::Transform* a = root->find("A")) {
         Aposition = a->position();
         if (engine::Transform* body = a->find("Spring"))
-            springMesh = body->gameObject().getComponent<SpringMesh>();
+            own(springMesh) = body->gameObject().getComponent<SpringMesh>();
     }
     if (engine::Transform* column = root->find("CheckingHeight")) {
-        checkHeight = column->gameObject().getComponent<CheckHeight>();
+        own(checkHeight) = column->gameObject().getComponent<CheckHeight>();
         checkHeightCollider = column->gameObject().getComponent<engine::BoxCollider>();
     }
 }
@@ -72,7 +72,7 @@ void MovingSpringNice::held()
 {
     setChecker(false);
     if (springMesh && springMesh->angleOfSpringForOtherSide < 100)
-        springMesh->angleOfSpringForOtherSide += 5;
+        springMesh->setFarAngle(springMesh->angleOfSpringForOtherSide + 5);
     animPlayed = false;
     engine::Camera* camera = engine::Camera::main(world());
     if (!camera)
@@ -98,13 +98,13 @@ void MovingSpringNice::droppedOverRow()
     if (spring && spring->mainPosition1) {
         glm::vec3 slot = spring->mainPosition1->transform().position();
         glm::vec3 position = transform().position();
-        position += (slot - position) * std::clamp(2 * speed, 0.0f, 1.0f);
+        position += (slot - position) * std::clamp(2 * *speed, 0.0f, 1.0f);
         if (glm::length(slot - position) < 0.2f)
             position = slot;
         transform().setPosition(position);
     }
     if (springMesh && springMesh->angleOfSpringForOtherSide > 0) {
-        springMesh->angleOfSpringForOtherSide -= 20;
+        springMesh->setFarAngle(springMesh->angleOfSpringForOtherSide - 20);
         return;
     }
     if (engine::GameObject* arena = world().find("PartOfArena"))
@@ -120,9 +120,9 @@ void MovingSpringNice::droppedOverRow()
 void MovingSpringNice::droppedElsewhere()
 {
     if (springMesh && springMesh->angleOfSpringForOtherSide > 0)
-        springMesh->angleOfSpringForOtherSide -= 10;
+        springMesh->setFarAngle(springMesh->angleOfSpringForOtherSide - 10);
     glm::vec3 position = transform().position();
-    position += (startPosition - position) * std::clamp(speed, 0.0f, 1.0f);
+    position += (startPosition - position) * std::clamp(*speed, 0.0f, 1.0f);
     transform().setPosition(position);
     bool folded = !springMesh || springMesh->angleOfSpringForOtherSide <= 0;
     if (glm::length(startPosition - position) < 0.2f && folded && !animPlayed) {

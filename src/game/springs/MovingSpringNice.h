@@ -23,13 +23,23 @@ class MovingSpringNice final : public engine::Component {
 public:
     MovingSpringNice();
 
-    bool turnon { false };
+    engine::Setting<bool> turnon;
     bool TakeIt { false };
-    float speed { 0.2f };
+    engine::Setting<float> speed;
     glm::vec3 startPosition { 0 };
     glm::vec3 Aposition { 0 };
-    engine::Ref<SpringMesh> springMesh;
-    engine::Ref<CheckHeight> checkHeight;
+    engine::Link<SpringMesh> springMesh;
+    engine::Link<CheckHeight> checkHeight;
+
+    static auto links()
+    {
+        using T = MovingSpringNice;
+        return engine::links(engine::setting("turnon", &T::turnon, false),
+            engine::setting("speed", &T::speed, 0.2f),
+            engine::optional("springMesh", &T::springMesh),
+            engine::optional("checkHeight", &T::checkHeight));
+    }
+
     engine::Ref<engine::BoxCollider> checkHeightCollider;
     bool animPlayed { true };
     bool reachedSlots { false };

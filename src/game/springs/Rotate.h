@@ -6,8 +6,15 @@
 
 class Rotate final : public engine::Component {
 public:
-    float speed { 0 };
-    bool Rotate2D { false };
+    engine::Setting<float> speed;
+    engine::Setting<bool> Rotate2D;
+
+    static auto links()
+    {
+        using T = Rotate;
+        return engine::links(engine::setting("speed", &T::speed, 0),
+            engine::setting("Rotate2D", &T::Rotate2D, false));
+    }
 
     void update() override;
 };

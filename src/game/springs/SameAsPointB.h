@@ -14,7 +14,14 @@
 
 class SameAsPointB final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> target;
+    engine::Link<engine::GameObject> target;
+
+    static auto links()
+    {
+        using T = SameAsPointB;
+        return engine::links(engine::optional("target", &T::target));
+    }
+
     float directionAngleOffset { 45 };
     float frontLeftOffset { 0 };
     float backLeftOffset { 0 };

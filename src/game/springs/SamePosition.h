@@ -12,8 +12,18 @@
 
 class SamePosition final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> target;
+    engine::Link<engine::GameObject> target;
+
+    static auto links()
+    {
+        using T = SamePosition;
+        return engine::links(engine::optional("target", &T::target));
+    }
+
     engine::Ref<engine::Camera> camera;
+
+    // Follows another object from now on (a marker made during play); null stops following.
+    void follow(engine::GameObject* object) { own(target) = object; }
 
     void start() override;
 };

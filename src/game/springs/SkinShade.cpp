@@ -14,9 +14,9 @@ float SkinShade::shadeAt(int index, int count) const
         float t = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
         return rampFrom + (rampTo - rampFrom) * t;
     }
-    if (cycle.empty() || index < 0)
+    if (cycle->empty() || index < 0)
         return 1;
-    return cycle[static_cast<std::size_t>(index) % cycle.size()];
+    return (*cycle)[static_cast<std::size_t>(index) % cycle->size()];
 }
 
 engine::MaterialRef SkinShade::paint(const engine::MaterialRef& colour, int index, int count) const

@@ -14,11 +14,20 @@
 
 class SkinShade final : public engine::Component {
 public:
-    std::vector<float> cycle;
+    engine::Setting<std::vector<float>> cycle;
     // With both set, the shade runs from `rampFrom` on the first part to `rampTo` on the last.
-    float rampFrom { 0 };
-    float rampTo { 0 };
-    bool fixedMaterial { false };
+    engine::Setting<float> rampFrom;
+    engine::Setting<float> rampTo;
+    engine::Setting<bool> fixedMaterial;
+
+    static auto links()
+    {
+        using T = SkinShade;
+        return engine::links(engine::setting("cycle", &T::cycle),
+            engine::setting("rampFrom", &T::rampFrom, 0),
+            engine::setting("rampTo", &T::rampTo, 0),
+            engine::setting("fixedMaterial", &T::fixedMaterial, false));
+    }
 
     float shadeAt(int index, int count) const;
     // The colour material in the shade of part `index` of `count` (shared, made once per colour and shade).

@@ -189,7 +189,7 @@ void SpawnSpring::start()
     t = 0.25f;
     tolerance = 1.0f;
     if (engine::GameObject* timer = world().find("Timer"))
-        timerSystem = timer->getComponent<TimerSystem>();
+        own(timerSystem) = timer->getComponent<TimerSystem>();
     int count = HowMuchSprings;
     if (count < 1 || count > kMostSprings)
         return;
@@ -347,7 +347,7 @@ void SpawnSpring::SpawnDisplayOfNextColor()
     whatisNextColor = marker.getComponent<WhatIsNextColor>();
     if (auto* follower = marker.getComponent<SamePosition>()) {
         engine::Transform* start = transform().find("Start");
-        follower->target = start ? &start->gameObject() : nullptr;
+        follower->follow(start ? &start->gameObject() : nullptr);
     }
     startDisplayColor = true;
 }

@@ -29,7 +29,7 @@ class SpawnSpring final : public engine::Component {
 public:
     SpawnSpring();
 
-    engine::Template Spring;
+    engine::Setting<engine::Template> Spring;
     int HowMuchSprings { 0 };
     ColorOption SpringColors1 { ColorOption::Green };
     ColorOption SpringColors2 { ColorOption::Green };
@@ -49,14 +49,25 @@ public:
     engine::Ref<SpringColor> springColor;
     engine::Ref<engine::GameObject> SpringPointB;
     engine::Ref<engine::BoxCollider> boxCollider;
-    engine::Ref<engine::GameObject> MySpringPointB;
+    engine::Link<engine::GameObject> MySpringPointB;
     float t { 0.1f };
     float tolerance { 0 };
     bool spawned { false };
-    engine::Ref<engine::UiText> springsText;
-    engine::Ref<TimerSystem> timerSystem;
+    engine::Link<engine::UiText> springsText;
+    engine::Link<TimerSystem> timerSystem;
 
-    engine::Template UInextColor;
+    engine::Setting<engine::Template> UInextColor;
+
+    static auto links()
+    {
+        using T = SpawnSpring;
+        return engine::links(engine::setting("Spring", &T::Spring),
+            engine::optional("MySpringPointB", &T::MySpringPointB),
+            engine::setting("UInextColor", &T::UInextColor),
+            engine::optional("timerSystem", &T::timerSystem),
+            engine::optional("springsText", &T::springsText));
+    }
+
     engine::Ref<engine::GameObject> uiNextColor;
     engine::Ref<WhatIsNextColor> whatisNextColor;
     bool startDisplayColor { false };

@@ -39,7 +39,7 @@ void SpringColor::findSpringMesh()
     if (!root)
         return;
     if (engine::Transform* body = root->find("A/Spring"))
-        springMesh = body->gameObject().getComponent<SpringMesh>();
+        own(springMesh) = body->gameObject().getComponent<SpringMesh>();
 }
 
 engine::MaterialRef SpringColor::materialFor(std::string_view name) const

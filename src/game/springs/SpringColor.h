@@ -22,18 +22,34 @@ public:
     SpringColor();
 
     std::string colorName;
-    engine::MaterialRef Green;
-    engine::MaterialRef Blue;
-    engine::MaterialRef DarkBlue;
-    engine::MaterialRef Purple;
-    engine::MaterialRef Orange;
-    engine::MaterialRef Red;
-    engine::MaterialRef Yellow;
-    engine::MaterialRef Pink;
+    engine::Setting<engine::MaterialRef> Green;
+    engine::Setting<engine::MaterialRef> Blue;
+    engine::Setting<engine::MaterialRef> DarkBlue;
+    engine::Setting<engine::MaterialRef> Purple;
+    engine::Setting<engine::MaterialRef> Orange;
+    engine::Setting<engine::MaterialRef> Red;
+    engine::Setting<engine::MaterialRef> Yellow;
+    engine::Setting<engine::MaterialRef> Pink;
     // Found on the sibling "A/Spring" when created.
-    engine::Ref<SpringMesh> springMesh;
+    engine::Link<SpringMesh> springMesh;
     // A ColorSymbol badge; without one (or without "ColorSymbols" in the scene) the spring shows no symbol.
-    engine::Template symbolTemplate;
+    engine::Setting<engine::Template> symbolTemplate;
+
+    static auto links()
+    {
+        using T = SpringColor;
+        return engine::links(engine::setting("Green", &T::Green),
+            engine::setting("Blue", &T::Blue),
+            engine::setting("DarkBlue", &T::DarkBlue),
+            engine::setting("Purple", &T::Purple),
+            engine::setting("Orange", &T::Orange),
+            engine::setting("Red", &T::Red),
+            engine::setting("Yellow", &T::Yellow),
+            engine::setting("Pink", &T::Pink),
+            engine::optional("springMesh", &T::springMesh),
+            engine::setting("symbolTemplate", &T::symbolTemplate));
+    }
+
     engine::Ref<ColorSymbol> symbol;
 
     void CheckColor();

@@ -52,15 +52,15 @@ void SpringController::start()
     if (engine::GameObject* sound = w.find("BouncySoundFX"))
         audioSource = sound->getComponent<engine::AudioSource>();
     if (engine::GameObject* manager = w.find("GameManager")) {
-        gameManager = manager->getComponent<GameManager>();
+        own(gameManager) = manager->getComponent<GameManager>();
         // Every spring that comes into play is one more the level must clear.
         if (gameManager)
             gameManager->HowMuchToMerge += 1;
     }
     if (engine::GameObject* arena = w.find("PartOfArena"))
-        slotControl = arena->getComponent<SlotControl>();
+        own(slotControl) = arena->getComponent<SlotControl>();
     if (engine::Transform* b = transform().find("B"))
-        springColor = b->gameObject().getComponent<SpringColor>();
+        own(springColor) = b->gameObject().getComponent<SpringColor>();
 }
 
 // ---- Tap and slot claim ---------------------------------------------------------------------------------
@@ -155,10 +155,10 @@ void SpringController::gogogo()
     }
     if (SpringMesh* mesh = springmesh.get()) {
         if (!alreadytaken) {
-            mesh->angleOfSpring = 360;
+            mesh->setNearAngle(360);
         } else if (!Imove) {
-            mesh->angleOfSpring = 360;
-            mesh->angleOfSpringForOtherSide = 360;
+            mesh->setNearAngle(360);
+            mesh->setFarAngle(360);
         }
     }
     if (audioSource) {
@@ -390,10 +390,11 @@ void SpringController::foldSteps()
     SpringMesh* mesh = springmesh.get();
     if (!mesh)
         return;
-    float& nearAngle = mesh->angleOfSpring;
-    float& farAngle = mesh->angleOfSpringForOtherSide;
     if (mesh->SET)
         placeOnSlot();
+    // The steps of this frame turn the fold as the mesh has it after the landing above.
+    float nearAngle = mesh->angleOfSpring;
+    float farAngle = mesh->angleOfSpringForOtherSide;
     if (movespring) {
         if (!alreadytaken && !reverse) {
             if (farAngle < 340)
@@ -423,14 +424,16 @@ void SpringController::foldSteps()
             movespring3 = false;
         }
     }
+    mesh->setNearAngle(nearAngle);
+    mesh->setFarAngle(farAngle);
 }
 
 void SpringController::placeOnSlot()
 {
     SpringMesh& mesh = *springmesh;
     alreadytaken = true;
-    mesh.angleOfSpring = 360;
-    mesh.angleOfSpringForOtherSide = 360;
+    mesh.setNearAngle(360);
+    mesh.setFarAngle(360);
     mesh.SET = false;
     if (realTarget) {
         if (Slot* slot = realTarget->getComponent<Slot>())

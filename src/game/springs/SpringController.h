@@ -24,13 +24,13 @@ class SpringController final : public engine::Component {
 public:
     SpringController();
 
-    engine::Ref<SpringMesh> springmesh;
-    engine::Ref<engine::GameObject> trasformB;
-    engine::Ref<SpringColor> springColor;
+    engine::Link<SpringMesh> springmesh;
+    engine::Link<engine::GameObject> trasformB;
+    engine::Link<SpringColor> springColor;
     engine::Ref<engine::GameObject> mainPosition1;
     engine::Ref<engine::GameObject> myPos;
     engine::Ref<engine::GameObject> realTarget;
-    engine::Ref<engine::GameObject> Detector;
+    engine::Link<engine::GameObject> Detector;
     glm::vec3 previousPosition { 0 };
     bool PunchPower { false };
     bool reverse { false };
@@ -43,8 +43,20 @@ public:
     bool movespring3 { false };
     bool takeItOut { false };
 
-    engine::Ref<GameManager> gameManager;
-    engine::Ref<SlotControl> slotControl;
+    engine::Link<GameManager> gameManager;
+    engine::Link<SlotControl> slotControl;
+
+    static auto links()
+    {
+        using T = SpringController;
+        return engine::links(engine::optional("springmesh", &T::springmesh),
+            engine::optional("trasformB", &T::trasformB),
+            engine::optional("springColor", &T::springColor),
+            engine::optional("Detector", &T::Detector),
+            engine::optional("gameManager", &T::gameManager),
+            engine::optional("slotControl", &T::slotControl));
+    }
+
     engine::Ref<engine::AudioSource> audioSource;
 
     // The tap: claim a slot and fly there, or fly to "PunchPosition" when PunchPower is set.

@@ -22,14 +22,30 @@ public:
 
     // One part: its first child is the tap target "spring", whose first child is the inner object
     // "WhichOne" with the skins.
-    engine::Template springPart;
-    engine::Ref<engine::GameObject> pointA;
-    engine::Ref<engine::GameObject> pointB;
-    int numberOfParts { 50 };
+    engine::Setting<engine::Template> springPart;
+    engine::Link<engine::GameObject> pointA;
+    engine::Link<engine::GameObject> pointB;
+    engine::Setting<int> numberOfParts;
     std::vector<engine::Ref<engine::GameObject>> springParts;
     std::vector<engine::Ref<engine::GameObject>> forAnimation;
-    float angleOfSpring { 0 };
-    float angleOfSpringForOtherSide { 0 };
+    engine::Setting<float> angleOfSpring;
+    engine::Setting<float> angleOfSpringForOtherSide;
+
+    // The fold: the angles the two ends' parts are laid out with, from the scene's first ones on.
+    void setNearAngle(float degrees) { own(angleOfSpring) = degrees; }
+    void setFarAngle(float degrees) { own(angleOfSpringForOtherSide) = degrees; }
+
+    static auto links()
+    {
+        using T = SpringMesh;
+        return engine::links(engine::setting("springPart", &T::springPart),
+            engine::optional("pointA", &T::pointA),
+            engine::optional("pointB", &T::pointB),
+            engine::setting("numberOfParts", &T::numberOfParts, 50),
+            engine::setting("angleOfSpring", &T::angleOfSpring, 0),
+            engine::setting("angleOfSpringForOtherSide", &T::angleOfSpringForOtherSide, 0));
+    }
+
     glm::vec3 rotationEulerAngles { 0 };
     bool onlyPosition { false };
     bool SET { false };

@@ -59,15 +59,15 @@ void TapThis::linkToSpring()
     SpringController* controller = springController ? springController.get() : gameObject().getComponentInParent<SpringController>();
     if (!controller)
         return;
-    springController = controller;
+    own(springController) = controller;
     engine::Transform& root = controller->transform();
     if (!springColor) {
         if (engine::Transform* b = root.find("B"))
-            springColor = b->gameObject().getComponent<SpringColor>();
+            own(springColor) = b->gameObject().getComponent<SpringColor>();
     }
     if (!checkHeight) {
         if (engine::Transform* column = root.find("CheckingHeight"))
-            checkHeight = column->gameObject().getComponent<CheckHeight>();
+            own(checkHeight) = column->gameObject().getComponent<CheckHeight>();
     }
     if (!movingSpringsNice) {
         if (engine::Transform* b = root.find("B"))
@@ -85,13 +85,13 @@ void TapThis::SetUp()
     engine::World& w = world();
     engine::GameObject* timerObject = w.find("Timer");
     if (timerObject && timerObject->getComponent<TimerSystem>()) {
-        timerSystem = timerObject->getComponent<TimerSystem>();
+        own(timerSystem) = timerObject->getComponent<TimerSystem>();
         if (engine::GameObject* manager = w.find("GameManager"))
-            gameManager = manager->getComponent<GameManager>();
+            own(gameManager) = manager->getComponent<GameManager>();
         if (engine::GameObject* gems = w.find("GemsSystem")) {
             for (const auto& component : gems->components()) {
                 if (dynamic_cast<EnergyReceiver*>(component.get())) {
-                    energySystem = component.get();
+                    own(energySystem) = component.get();
                     break;
                 }
             }

@@ -25,9 +25,9 @@ class TapThis final : public engine::Component {
 public:
     TapThis();
 
-    engine::Ref<SpringController> springController;
-    engine::Ref<SpringColor> springColor;
-    engine::Ref<CheckHeight> checkHeight;
+    engine::Link<SpringController> springController;
+    engine::Link<SpringColor> springColor;
+    engine::Link<CheckHeight> checkHeight;
     bool SuperGloveTap { false };
     bool canttouch { false };
     // The held-spring behaviour of this spring; switching it off disables that component.
@@ -35,10 +35,22 @@ public:
     bool doRecheck { false };
     float timer { 0 };
 
-    engine::Ref<TimerSystem> timerSystem;
-    engine::Ref<GameManager> gameManager;
+    engine::Link<TimerSystem> timerSystem;
+    engine::Link<GameManager> gameManager;
     // A component of "GemsSystem" that implements EnergyReceiver, if any.
-    engine::Ref<engine::Component> energySystem;
+    engine::Link<engine::Component> energySystem;
+
+    static auto links()
+    {
+        using T = TapThis;
+        return engine::links(engine::optional("springController", &T::springController),
+            engine::optional("springColor", &T::springColor),
+            engine::optional("checkHeight", &T::checkHeight),
+            engine::optional("timerSystem", &T::timerSystem),
+            engine::optional("gameManager", &T::gameManager),
+            engine::optional("energySystem", &T::energySystem));
+    }
+
     engine::Ref<engine::AudioSource> cantSoundFX;
     engine::Ref<engine::AudioSource> punchSoundFx;
     engine::Ref<engine::AudioSource> punchSoundFx2;

@@ -8,7 +8,7 @@
 void WhatIsNextColor::awake()
 {
     if (!image)
-        image = gameObject().getComponentInChildren<engine::UiImage>(true);
+        own(image) = gameObject().getComponentInChildren<engine::UiImage>(true);
 }
 
 void WhatIsNextColor::ChangeColor(std::string_view colorName)

@@ -9,7 +9,13 @@
 
 class WhatIsNextColor final : public engine::Component {
 public:
-    engine::Ref<engine::UiImage> image;
+    engine::Link<engine::UiImage> image;
+
+    static auto links()
+    {
+        using T = WhatIsNextColor;
+        return engine::links(engine::optional("image", &T::image));
+    }
 
     // Tints the image with the marker colour of that colour name (exact); an unknown name logs an error
     // and keeps the tint it had.

@@ -17,9 +17,16 @@ class WhichOne final : public engine::Component {
 public:
     WhichOne();
 
-    std::vector<engine::Ref<engine::GameObject>> skins;
+    engine::LinkList<engine::GameObject> skins;
     int which { 0 };
-    bool Menu { false };
+    engine::Setting<bool> Menu;
+
+    static auto links()
+    {
+        using T = WhichOne;
+        return engine::links(engine::optional("skins", &T::skins),
+            engine::setting("Menu", &T::Menu, false));
+    }
 
     // Shows skins[which] without reading the store again.
     void Recheck();

@@ -14,7 +14,13 @@
 
 class letsrotate final : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> targetTransform;
+    engine::Link<engine::GameObject> targetTransform;
+
+    static auto links()
+    {
+        using T = letsrotate;
+        return engine::links(engine::optional("targetTransform", &T::targetTransform));
+    }
 
     static bool approximatelyZero(float v);
     // The yaw for a target at `p`, or none when the rotation stays.

@@ -8,7 +8,14 @@
 
 class same_text final : public engine::Component {
 public:
-    engine::Ref<engine::UiText> text;
+    engine::Link<engine::UiText> text;
+
+    static auto links()
+    {
+        using T = same_text;
+        return engine::links(engine::required("text", &T::text));
+    }
+
     engine::Ref<engine::UiText> myText;
 
     void start() override;

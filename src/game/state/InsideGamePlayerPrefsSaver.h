@@ -25,10 +25,19 @@ public:
     {
     }
 
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<SuperPowers> superPowers;
-    engine::Ref<LevelSystemGamePlay> levelSystemGamePlay;
-    engine::Ref<TicketSystem> ticketSystem;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<SuperPowers> superPowers;
+    engine::Link<LevelSystemGamePlay> levelSystemGamePlay;
+    engine::Link<TicketSystem> ticketSystem;
+
+    static auto links()
+    {
+        using T = InsideGamePlayerPrefsSaver;
+        return engine::links(engine::required("moneySystem", &T::moneySystem),
+            engine::required("ticketSystem", &T::ticketSystem),
+            engine::required("levelSystemGamePlay", &T::levelSystemGamePlay),
+            engine::required("superPowers", &T::superPowers));
+    }
 
     void Save() override;
     void Load() override;

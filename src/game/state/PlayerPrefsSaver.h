@@ -24,9 +24,17 @@ public:
     {
     }
 
-    engine::Ref<MoneySystem> moneySystem;
-    engine::Ref<ShopSysten> shopSysten;
-    engine::Ref<TicketSystem> ticketSystem;
+    engine::Link<MoneySystem> moneySystem;
+    engine::Link<ShopSysten> shopSysten;
+    engine::Link<TicketSystem> ticketSystem;
+
+    static auto links()
+    {
+        using T = PlayerPrefsSaver;
+        return engine::links(engine::required("moneySystem", &T::moneySystem),
+            engine::required("ticketSystem", &T::ticketSystem),
+            engine::required("shopSysten", &T::shopSysten));
+    }
 
     void Save() override;
     void Load() override;

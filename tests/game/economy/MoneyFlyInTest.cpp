@@ -147,10 +147,11 @@ TEST_F(FlyInBoard, AFlightScattersBouncesAndEndsAtTheTarget)
 {
     engine::Ref<engine::GameObject> plainTarget;
     build(1, [&](MoneySpawner& s) {
-        s.minDistance = s.maxDistance = 2;
+        engine::set(s, &MoneySpawner::minDistance, 2);
+        engine::set(s, &MoneySpawner::maxDistance, 2);
         plainTarget = world.createObject("Counter");
         plainTarget->transform().setPosition({ -6, 8, 4 });
-        s.target = plainTarget;
+        engine::set(s, &MoneySpawner::target, plainTarget);
     });
     panel->setActive(true);
     ASSERT_TRUE(runner.stepUntil([&] { return !items().empty(); }, 30));
@@ -197,8 +198,9 @@ TEST_F(FlyInBoard, ATargetPointTouchingAnotherColliderIsNudgedOnceByTheCoinSize)
                 crate.transform().setPosition(content::kCoinBurstCentre);
                 crate.addComponent<engine::BoxCollider>().setSize({ 30, 1, 30 });
             }
-            s->minDistance = s->maxDistance = 3;
-            s->coinSize = 0.5f;
+            engine::set(*s, &MoneySpawner::minDistance, 3);
+            engine::set(*s, &MoneySpawner::maxDistance, 3);
+            engine::set(*s, &MoneySpawner::coinSize, 0.5f);
             s->numberOfCoins = 0;
         });
         r.step();
@@ -243,10 +245,10 @@ TEST_F(FlyInBoard, CountedTemplatesBurstTheirOwnCount)
             auto& textObject = w.createObject("CoinText");
             text = &textObject.addComponent<engine::Animation>();
             text->addClip({ "Pop", { { "", engine::AnimatedProperty::Scale, { { 0, { 1, 1, 1, 0 } }, { 1, { 2, 2, 2, 0 } } } } } });
-            s.coinTemplate.name = c.templateName;
+            engine::set(s, &MoneySpawner::coinTemplate, engine::Template { c.templateName, s.coinTemplate->build });
             s.numberOfCoins = 10;
             s.howmuchIget = c.howmuchIget;
-            s.animateCoinTXT = *text;
+            engine::set(s, &MoneySpawner::animateCoinTXT, *text);
         });
         r.stepSeconds(0.2);
         EXPECT_EQ(w.find("AllFlyingObjs")->transform().childCount(), c.expectedItems);

@@ -206,7 +206,7 @@ TEST_F(Boosters, TwoTimersAddTwentySecondsAndStayUsable)
 {
     build(20);
     powers->WatchCounts = 3;
-    timer().timer = 9.5f;
+    engine::set(timer(), &TimerSystem::timer, 9.5f);
     timer().TimesOver = true;
     powers->OpenWatchPlus();
     powers->OpenWatchPlus();
@@ -276,7 +276,7 @@ TEST_F(Boosters, PriceLabelsShowTheCurrentPrice)
 {
     build(20);
     EXPECT_EQ(shop->continuePrice_text->text, "100");
-    shop->continuePrice = 12.5f;
+    engine::set(*shop, &BuyGamePlaySystem::continuePrice, 12.5f);
     runner.stepSeconds(0.25);
     EXPECT_EQ(shop->continuePrice_text->text, "12.5");
 }
@@ -303,7 +303,7 @@ protected:
         ASSERT_EQ(board->slot(1).usedByColor, "Purple");
         ASSERT_EQ(board->slot(3).usedByColor, "Red");
         board->gameManager->failedOnce = true;
-        timer().timer = 0;
+        engine::set(timer(), &TimerSystem::timer, 0);
         timer().TimesOver = true;
         timer().stoptimer = true;
         timer().clicked = false;

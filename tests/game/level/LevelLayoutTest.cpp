@@ -243,10 +243,10 @@ TEST(LevelLayout, OneBadFileLeavesEveryOtherLevelPlayable)
     auto& object = world.createObject("Levels");
     auto& levels = object.addComponent<GamePlayLevels>();
     content::fillLevelTemplates(levels, std::make_shared<content::Board>(), content::LevelLibrary(dir.path()));
-    EXPECT_TRUE(levels.Levels[0]);
-    EXPECT_FALSE(levels.Levels[1]);
-    EXPECT_TRUE(levels.Levels[2]);
-    EXPECT_NE(levels.LevelProblems[1].find("002.json: not valid JSON: number overflow parsing '1e400'"), std::string::npos) << levels.LevelProblems[1];
+    EXPECT_TRUE((*levels.Levels)[0]);
+    EXPECT_FALSE((*levels.Levels)[1]);
+    EXPECT_TRUE((*levels.Levels)[2]);
+    EXPECT_NE((*levels.LevelProblems)[1].find("002.json: not valid JSON: number overflow parsing '1e400'"), std::string::npos) << (*levels.LevelProblems)[1];
 }
 
 

@@ -150,9 +150,10 @@ TEST_P(TimerLength, FollowsLevelAndMode)
     world->store().setInt("MyLevel", c.level);
     world->store().setText("Mode", c.mode);
     buildBoard([&] {
-        board.timer->timer = 12;
-        board.timer->times.assign(static_cast<std::size_t>(std::min(c.level, 100)) + 1, 0.0f);
-        board.timer->times.back() = c.table;
+        engine::set(*board.timer, &TimerSystem::timer, 12);
+        std::vector<float> times(static_cast<std::size_t>(std::min(c.level, 100)) + 1, 0.0f);
+        times.back() = c.table;
+        engine::set(*board.timer, &TimerSystem::times, std::move(times));
     });
     step();
     EXPECT_FLOAT_EQ(timer().timer, c.expected < 0 ? 12.0f : c.expected);
@@ -185,7 +186,7 @@ TEST(TimerText, ShowsMinutesAndSecondsWithTwoDigits)
 TEST_F(GameFixture, MissingTableEntryKeepsSceneTimeAndSaysSo)
 {
     world->store().setInt("MyLevel", 40);
-    buildBoard([&] { board.timer->timer = 12; });
+    buildBoard([&] { engine::set(*board.timer, &TimerSystem::timer, 12); });
     step();
     EXPECT_FLOAT_EQ(timer().timer, 12.0f);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
@@ -196,7 +197,7 @@ protected:
     void SetUp() override
     {
         world->store().setInt("MyLevel", 6);
-        buildBoard([&] { board.timer->times = std::vector<float>(7, 12.0f); });
+        buildBoard([&] { engine::set(*board.timer, &TimerSystem::times, std::vector<float>(7, 12.0f)); });
         stepSeconds(1.1);
         manager().HowMuchToMerge = 3;
     }
@@ -219,13 +220,13 @@ TEST_F(Countdown, WarnsBelowTenSecondsOnceAndStopsWhenTimeIsAdded)
     while (timer().timer >= 9.9f)
         step();
     step();
-    EXPECT_EQ(timer().ButtonImage->color, timer().color);
+    EXPECT_EQ(timer().ButtonImage->color, *timer().color);
     EXPECT_TRUE(warningSound().isPlaying());
     const auto plays = warningSound().playCount();
     stepSeconds(1.0);
     EXPECT_EQ(warningSound().playCount(), plays) << "the warning starts once";
 
-    timer().timer += 10; // a booster
+    timer().addTime(10); // a booster
     step();
     EXPECT_EQ(timer().ButtonImage->color, glm::vec4(1, 1, 1, 1));
     EXPECT_FALSE(warningSound().isPlaying());

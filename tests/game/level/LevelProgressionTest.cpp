@@ -360,10 +360,10 @@ TEST_F(LevelFlowTest, DoubleRewardAddsTheBonusOnTopOnce)
     playLevel(8);
     int analyticsCoins = -1;
     int analyticsAttempts = -1;
-    scene.flow->sendAnalytics = [&](int coins, int attempts) {
+    engine::set(*scene.flow, &LevelSystemGamePlay::sendAnalytics, [&](int coins, int attempts) {
         analyticsCoins = coins;
         analyticsAttempts = attempts;
-    };
+    });
     store->setInt("SameLevelPlaying_times", 2);
     scene.flow->GetDoubleMoney();
     EXPECT_EQ(scene.spawner->numberOfCoins, 100);

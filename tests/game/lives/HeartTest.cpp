@@ -97,18 +97,18 @@ protected:
         m.timer = hearts->heartTimer;
         m.manager = hearts->heartManager;
         m.freeHeart = hearts->freeHeartTimer;
-        m.refillText = m.manager ? m.manager->timerText : nullptr;
+        m.refillText = m.manager ? m.manager->timerText.ref() : nullptr;
         m.periodText = hearts->TimerShow;
         m.countText = hearts->HowMuchHeartsYouHave;
-        m.freeText = m.freeHeart ? m.freeHeart->timerText : nullptr;
+        m.freeText = m.freeHeart ? m.freeHeart->timerText.ref() : nullptr;
         m.noMoreHearts = hearts->NoMoreHearts;
-        m.getFreeHearts = m.manager ? m.manager->GetFreeHearts : nullptr;
+        m.getFreeHearts = m.manager ? m.manager->GetFreeHearts.ref() : nullptr;
         m.infinityHearts = hearts->InfinityHearts;
         m.notInfinityHearts = hearts->NotInfinityHearts;
-        m.isOn = m.freeHeart ? m.freeHeart->IsOn : nullptr;
-        m.ifOff = m.freeHeart ? m.freeHeart->IfOff : nullptr;
+        m.isOn = m.freeHeart ? m.freeHeart->IsOn.ref() : nullptr;
+        m.ifOff = m.freeHeart ? m.freeHeart->IfOff.ref() : nullptr;
         m.buy = componentOf<BuySystem>(m.noMoreHearts);
-        m.moneyPanel = m.buy ? m.buy->MoneyPanel : nullptr;
+        m.moneyPanel = m.buy ? m.buy->MoneyPanel.ref() : nullptr;
         m.money = w.findObjectOfType<MoneySystem>();
         return m;
     }
@@ -118,7 +118,7 @@ protected:
     {
         Level l;
         l.stats = w.findObjectOfType<StatsSystem>();
-        l.noMoreHearts = l.stats ? l.stats->NoMoreHearts : nullptr;
+        l.noMoreHearts = l.stats ? l.stats->NoMoreHearts.ref() : nullptr;
         l.leave = w.findObjectOfType<HeartSystem>();
         return l;
     }

@@ -122,7 +122,7 @@ TEST(SceneComponents, TheRowMarksAreHiddenAndTheFootageSwitchIsOffInPlay)
         }
         if (c.switchedOn) {
             creatives& footage = *game.placed<creatives>("creatives");
-            footage.isActive = true;
+            engine::set(footage, &creatives::isActive, true);
             footage.start();
         }
         EXPECT_EQ(game.store().getInt("MyLevel"), c.storedLevel);

@@ -131,7 +131,7 @@ TEST(LevelGates, ARaceIntroductionWithoutARaceStillShowsOnce)
     game.prepareAtLevel(6);
     game.open(content::kMainMenuScene);
     EnableSystem& gates = *game.placed<EnableSystem>("EnableSystem");
-    gates.startRace = nullptr;
+    engine::set(gates, &EnableSystem::startRace, nullptr);
     game.store().setInt("MyLevel", 7);
     gates.start();
     EXPECT_TRUE(game.shown("RaceIntro"));

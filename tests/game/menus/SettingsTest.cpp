@@ -230,7 +230,7 @@ TEST(Settings, EachSceneFixesTheFrameRateAndARateOfZeroIsRefused)
     game.prepareAtLevel(8);
     game.open(content::kMainMenuScene);
     SetFps& fps = *game.placed<SetFps>("SetFps");
-    fps.fps = 0;
+    engine::set(fps, &SetFps::fps, 0);
     fps.start();
     EXPECT_EQ(game.world().time().targetFrameRate(), content::kGameFrameRate);
     EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "SetFps: a frame rate of 0 is not a rate; the frame rate is left as it was."));

@@ -85,7 +85,7 @@ TEST_F(HolderRow, MoreClaimsThanMarkersLogsAndStops)
     step();
     // The seventh slot put into the row without its marker: seven claims, six markers.
     slot(7).gameObject().setActive(true);
-    slotControl().slots.emplace_back(slot(7));
+    engine::add(slotControl(), &SlotControl::slots, slot(7));
     for (int n = 1; n <= 7; ++n)
         slot(n).usedByColor = n <= 4 ? "Red" : "Blue";
     slotControl().RepositionSlots();
@@ -166,7 +166,7 @@ TEST_F(HolderRow, ExtraSlotWithoutMarkerWarnsAndChangesNothing)
 {
     buildBoard();
     step();
-    board.plusOne->Position7 = nullptr;
+    engine::set(*board.plusOne, &AddpLUSoNE::Position7, nullptr);
     board.plusOne->addToIT();
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Slot7 or Position7 is not assigned."));
     EXPECT_EQ(slotControl().slots.size(), 6u);

@@ -56,7 +56,7 @@ TEST_F(FollowersTest, SameAsPointBSnapsToItsHeadings)
     auto& target = world.createObject("B");
     auto& follower = world.createObject("Follower");
     auto& same = follower.addComponent<SameAsPointB>();
-    same.target = target;
+    engine::set(same, &SameAsPointB::target, target);
     same.frontLeftOffset = 10;
     same.backLeftOffset = 5;
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(FollowersTest, LetsRotateFacesByWhereTheTargetStands)
     const Case cases[] = { { { 2, 1, 0 }, -180 }, { { 1, 2, 0 }, 0 }, { { 0, 5, 3 }, 90 }, { { 0, 5, -3 }, -90 }, { { 1, 1, 1 }, keep } };
     auto& target = world.createObject("Target");
     auto& object = world.createObject("Arrow");
-    object.addComponent<letsrotate>().targetTransform = target;
+    engine::set(object.addComponent<letsrotate>(), &letsrotate::targetTransform, target);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.x * 100 + c.target.y * 10 + c.target.z);
         object.transform().setRotation(engine::eulerDegrees(0, 33, 0));
@@ -111,7 +111,7 @@ TEST_F(FollowersTest, LookAtTurnsPartOfTheWayEveryTenthOfASecond)
     auto& target = world.createObject("Target");
     target.transform().setPosition({ 5, 3, 0 });
     auto& object = world.createObject("Looker");
-    object.addComponent<LookAtScript>().target = target;
+    engine::set(object.addComponent<LookAtScript>(), &LookAtScript::target, target);
     runner.step();
     float first = yawOf(object.transform());
     EXPECT_GT(first, 0);
@@ -129,11 +129,11 @@ TEST_F(FollowersTest, LookAtTurnsPartOfTheWayEveryTenthOfASecond)
 TEST_F(FollowersTest, RotateStepsItsAnglePerFrameAboutItsOwnAxis)
 {
     auto& spinner = world.createObject("Spinner");
-    spinner.addComponent<Rotate>().speed = 3;
+    engine::set(spinner.addComponent<Rotate>(), &Rotate::speed, 3);
     auto& flat = world.createObject("Flat");
     auto& flatRotate = flat.addComponent<Rotate>();
-    flatRotate.speed = 4;
-    flatRotate.Rotate2D = true;
+    engine::set(flatRotate, &Rotate::speed, 4);
+    engine::set(flatRotate, &Rotate::Rotate2D, true);
     runner.step(10);
     EXPECT_NEAR(engine::toEulerDegrees(spinner.transform().rotation()).y, 30, 0.01f);
     EXPECT_NEAR(engine::toEulerDegrees(flat.transform().rotation()).z, 40, 0.01f);
@@ -144,7 +144,7 @@ TEST_F(FollowersTest, SameTextCopiesTheSourceEachPhysicsStep)
     auto& source = world.createObject("Source").addComponent<engine::UiText>();
     auto& mirror = world.createObject("Mirror");
     auto& own = mirror.addComponent<engine::UiText>();
-    mirror.addComponent<same_text>().text = source;
+    engine::set(mirror.addComponent<same_text>(), &same_text::text, source);
     source.text = "12";
     runner.step(2);
     EXPECT_EQ(own.text, "12");

@@ -37,8 +37,8 @@ protected:
         runner.step(2);
         held = spring->trasformB->getComponent<MovingSpringNice>();
         ASSERT_NE(held, nullptr);
-        held->turnon = turnon;
-        held->speed = 0.5f;
+        engine::set(*held, &MovingSpringNice::turnon, turnon);
+        engine::set(*held, &MovingSpringNice::speed, 0.5f);
     }
     glm::vec3 b() const { return spring->trasformB->transform().position(); }
     float far() const { return spring->springmesh->angleOfSpringForOtherSide; }
@@ -104,7 +104,7 @@ TEST_F(HeldSpring, DroppedOffTheRowItHalvesItsWayBackSnapsAndShakesOnce)
 TEST_F(HeldSpring, DroppedOverTheRowItClaimsOneSlotFoldsAndTravelsIn)
 {
     build();
-    spring->springmesh->angleOfSpringForOtherSide = 100;
+    engine::set(*spring->springmesh, &SpringMesh::angleOfSpringForOtherSide, 100);
     held->reachedSlots = true;
     runner.step();
     EXPECT_EQ(spring->mainPosition1.get(), &board->slotObject(1));

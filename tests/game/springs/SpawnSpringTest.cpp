@@ -277,7 +277,7 @@ TEST_F(Spawning, CountTextShowsTheSpringsStillWaiting)
         spawner = &board->addSpawner({ 0, 0, 2 }, { 0, 0, -1 }, { R, B, G });
         auto& canvas = world.createObject("Canvas");
         canvas.addComponent<engine::Canvas>();
-        spawner->springsText = world.createObject("Count", canvas).addComponent<engine::UiText>();
+        engine::set(*spawner, &SpawnSpring::springsText, world.createObject("Count", canvas).addComponent<engine::UiText>());
     });
     runner.step(2);
     EXPECT_EQ(spawner->springsText->text, "2");
@@ -317,7 +317,7 @@ TEST_F(Spawning, AnUnknownMarkerColourIsAnErrorAndKeepsTheTint)
     world.build([&] {
         auto& object = world.createObject("Marker");
         marker = &object.addComponent<WhatIsNextColor>();
-        marker->image = object.addComponent<engine::UiImage>();
+        engine::set(*marker, &WhatIsNextColor::image, object.addComponent<engine::UiImage>());
     });
     marker->ChangeColor("Pink");
     marker->ChangeColor("pink");

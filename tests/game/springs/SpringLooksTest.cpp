@@ -148,11 +148,11 @@ TEST_F(Looks, WithoutAStoredSkinTheFirstIsShownAndAMenuSelectorDoesNothing)
     SpringController& spring = build({ 0, 0, 1 }, { 0, 0, -1 });
     EXPECT_EQ(shownSkins(spring), std::vector<int>(50, 0));
     auto* selector = spring.springmesh->springParts[0]->transform().find("spring/WhichOne")->gameObject().getComponent<WhichOne>();
-    selector->Menu = true;
+    engine::set(*selector, &WhichOne::Menu, true);
     selector->DisableMain();
     selector->Rechecking();
     EXPECT_TRUE(selector->skins[0]->activeSelf());
-    selector->Menu = false;
+    engine::set(*selector, &WhichOne::Menu, false);
     selector->DisableMain();
     EXPECT_FALSE(selector->skins[0]->activeSelf());
 }
@@ -170,7 +170,7 @@ TEST_F(Looks, TheColourReachesEverySkinShownOrNot)
         }
     }
     spring.springColor->colorName = "orange";
-    spring.springColor->Orange.reset();
+    engine::set(*spring.springColor, &SpringColor::Orange, nullptr);
     spring.springColor->CheckColor();
     auto* any = spring.springmesh->springParts[3]->transform().find("spring/WhichOne/Skin0/Ring")->gameObject().getComponent<engine::MeshRenderer>();
     EXPECT_EQ(any->material()->name, "SpringOrange") << "an unknown name paints nothing";

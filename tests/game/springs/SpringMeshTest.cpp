@@ -98,16 +98,16 @@ protected:
             b.transform().setPosition({ 4, 0, 0 });
             auto& bodyObject = world.createObject("Spring", a);
             body = &bodyObject.addComponent<SpringMesh>();
-            body->pointA = a;
-            body->pointB = b;
-            body->numberOfParts = 50;
-            body->angleOfSpring = 360;
-            body->angleOfSpringForOtherSide = 0;
-            body->springPart = { "springPart", [](engine::GameObject& part) {
-                                    auto& target = part.world().createObject("spring", part);
-                                    target.addComponent<engine::BoxCollider>();
-                                    part.world().createObject("WhichOne", target);
-                                } };
+            engine::set(*body, &SpringMesh::pointA, a);
+            engine::set(*body, &SpringMesh::pointB, b);
+            engine::set(*body, &SpringMesh::numberOfParts, 50);
+            engine::set(*body, &SpringMesh::angleOfSpring, 360);
+            engine::set(*body, &SpringMesh::angleOfSpringForOtherSide, 0);
+            engine::set(*body, &SpringMesh::springPart, { "springPart", [](engine::GameObject& part) {
+                auto& target = part.world().createObject("spring", part);
+                target.addComponent<engine::BoxCollider>();
+                part.world().createObject("WhichOne", target);
+            } });
             pointB = b;
         });
         runner.step();
@@ -137,7 +137,7 @@ TEST_F(SpringBody, FollowsItsEndsLateInEveryFrame)
     expectNear(partPosition(0), { 4, 0, 0 }, "part 0 on B");
     expectNear(partPosition(49), { 0, 0, 0 }, "last part on A");
     pointB->transform().setPosition({ 8, 0, 0 });
-    body->angleOfSpringForOtherSide = 360;
+    engine::set(*body, &SpringMesh::angleOfSpringForOtherSide, 360);
     runner.step();
     expectNear(partPosition(0), { 0, 0, 0 }, "folded onto A");
 }
@@ -173,13 +173,13 @@ TEST_F(SpringBody, SetMovesTheRearEndOntoTheFront)
 
 TEST_F(SpringBody, ReportsTookedOnlyAfterATravelEndedAndFarIs360)
 {
-    body->angleOfSpringForOtherSide = 360;
+    engine::set(*body, &SpringMesh::angleOfSpringForOtherSide, 360);
     runner.step();
     EXPECT_FALSE(body->tooked) << "not maintained before GetBackSprings";
     body->GetBackSprings = true;
     runner.step();
     EXPECT_TRUE(body->tooked);
-    body->angleOfSpringForOtherSide = 359;
+    engine::set(*body, &SpringMesh::angleOfSpringForOtherSide, 359);
     runner.step();
     EXPECT_FALSE(body->tooked);
 }
@@ -226,10 +226,10 @@ TEST_F(SpringBody, MiddlePartsShakeMoreThanTheEnds)
 
 TEST_F(SpringBody, DoesNotShakeUnlessFlatNorTwice)
 {
-    body->angleOfSpringForOtherSide = 40;
+    engine::set(*body, &SpringMesh::angleOfSpringForOtherSide, 40);
     body->CantMove();
     EXPECT_FALSE(body->shaking);
-    body->angleOfSpringForOtherSide = 0;
+    engine::set(*body, &SpringMesh::angleOfSpringForOtherSide, 0);
     runner.step();
     body->CantMoveBellow();
     ASSERT_TRUE(body->shaking);
