@@ -46,7 +46,7 @@ namespace {
 constexpr float kMarkerSpacing = kRowMarkerSpacing;
 // Where a spawner's count badge stands: this far behind the spring's rear end, and no nearer than the
 // clearance to another spawner's badge.
-constexpr float kCountBehindFoot = 0.75f;
+constexpr float kCountBehindFoot = 0.55f;
 constexpr float kCountClearance = 1.0f;
 // Past the rest point, where a badge stands when there is no room behind the foot (the end rests short of it).
 constexpr float kCountPastTheEnd = 0.1f;

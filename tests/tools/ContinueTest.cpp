@@ -129,6 +129,6 @@ TEST_P(ContinuedLevel, IsStillSolvableAndTheBotWinsItAfterTheContinue)
     EXPECT_EQ(arbiter().HowMuchToMerge, puzzle.springCount()) << "each spring of the level counted once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ContinuedLevel, ::testing::Values(6, 20, 57));
+INSTANTIATE_TEST_SUITE_P(Shipped, ContinuedLevel, ::testing::Values(10, 20, 57));
 
 }

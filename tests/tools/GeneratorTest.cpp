@@ -17,6 +17,14 @@
 
 namespace {
 
+levels::GeneratorOptions fewCandidates(int candidates)
+{
+    levels::GeneratorOptions options;
+    options.candidates = candidates;
+    options.population.playersPerSkill = 5;
+    return options;
+}
+
 struct SeedAndLevel {
     std::uint64_t seed;
     int level;
@@ -32,7 +40,7 @@ class GeneratedLevels : public testing::TestWithParam<SeedAndLevel> { };
 TEST_P(GeneratedLevels, PassVerificationAndKeepTheCurvesPromises)
 {
     const auto [seed, level] = GetParam();
-    const auto result = levels::generateLevel(level, seed, 3);
+    const auto result = levels::generateLevel(level, seed, fewCandidates(3));
     ASSERT_TRUE(result.ok()) << result.error();
     const levels::LevelFile& file = result->file;
     const levels::LevelReport& report = result->report;
@@ -77,7 +85,7 @@ TEST(ElementIntroductions, EachLevelShowsItsElementWithItsTip)
             EXPECT_NE(intro.level, tutorialLevel) << "the level has a tutorial of its own";
         const auto plan = levels::planFor(intro.level);
         ASSERT_EQ(plan.introduces, intro.element);
-        const auto generated = levels::generateLevel(intro.level, 2026, 2);
+        const auto generated = levels::generateLevel(intro.level, 2026, fewCandidates(2));
         ASSERT_TRUE(generated.ok()) << generated.error();
         const auto& layout = generated->file.layout;
         EXPECT_EQ(layout.tip, intro.tip ? intro.tip : "");
@@ -164,7 +172,7 @@ protected:
 
 TEST_F(CertificateBotPlay, WinsAGeneratedLevelThroughTheRealScene)
 {
-    const auto generated = levels::generateLevel(20, 5, 2);
+    const auto generated = levels::generateLevel(20, 5, fewCandidates(2));
     ASSERT_TRUE(generated.ok()) << generated.error();
     const auto& file = generated->file;
     writeLayout(dir, file.layout);

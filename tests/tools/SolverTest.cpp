@@ -56,6 +56,8 @@ struct KnownLevel {
     Verdict verdict;
     // The only winning order, when there is exactly one (0-based spawners).
     std::vector<int> onlyWin;
+    // A part of the reason it cannot be won.
+    const char* reason { "" };
 };
 
 std::vector<KnownLevel> knownLevels()
@@ -66,18 +68,26 @@ std::vector<KnownLevel> knownLevels()
     mutual.coveredBy[0] = bit(1);
     mutual.coveredBy[1] = bit(0);
     const std::vector<int> oneSpawnerRow = { R, B, G, Y, R, R, B, B, G, G, Y, Y };
+    // Spawners 2 and 3 lie over each other, so neither is ever freed, and spawner 2 lies on spawner 1's spot:
+    // spawner 1's second spring never comes out.
+    Puzzle behindAStuckSpot = make({ { B, B, B }, { R, R, R }, { R, R, R } });
+    behindAStuckSpot.coveredBy[1] = bit(2);
+    behindAStuckSpot.coveredBy[2] = bit(1);
+    behindAStuckSpot.spotBlockedBy[0] = bit(1);
     return {
         // Four of the row's places are needed at one moment; every other order strands two colours.
         { "only one order wins", make({ { B, R, B }, { R, R }, { G, G, B, G } }, 4), Verdict::Solvable,
             { 2, 2, 2, 2, 0, 0, 0, 1, 1 } },
         // With room for three, colours must come in whole trios, and each spawner offers the wrong one first.
-        { "dead end", make({ { B, R, R }, { R, B, B } }, 3), Verdict::Unsolvable, {} },
+        { "dead end", make({ { B, R, R }, { R, B, B } }, 3), Verdict::Unsolvable, {}, "a dead end in every order" },
         { "blocked by cover", coveredFirst, Verdict::Solvable, { 1, 1, 1, 0, 0, 0 } },
-        { "covering each other", mutual, Verdict::Unsolvable, {} },
+        { "covering each other", mutual, Verdict::Unsolvable, {}, "the springs of spawner 1 can never be tapped: spawner 2 lies over them" },
+        { "behind a spot that never clears", behindAStuckSpot, Verdict::Unsolvable, {},
+            "the later springs of spawner 1 never come out: the spring of spawner 2 lies on its spot" },
         { "fits a free row", make({ oneSpawnerRow }, 6), Verdict::Solvable, std::vector<int>(12, 0) },
         // The same springs with one slot locked: five different springs wait at one moment.
-        { "one lock too many", make({ oneSpawnerRow }, 5), Verdict::Unsolvable, {} },
-        { "colour totals not triples", make({ { R, R }, { B, B, B } }), Verdict::NotTriples, {} },
+        { "one lock too many", make({ oneSpawnerRow }, 5), Verdict::Unsolvable, {}, "the furthest any order gets is 4 of 12 springs" },
+        { "colour totals not triples", make({ { R, R }, { B, B, B } }), Verdict::NotTriples, {}, "Red has 2 springs: springs merge in threes" },
     };
 }
 
@@ -93,6 +103,8 @@ TEST_P(KnownLevels, SolverAgreesWithTryingEveryOrder)
     const KnownLevel& level = GetParam();
     const auto solved = levels::Solver().solve(level.puzzle);
     EXPECT_EQ(solved.verdict, level.verdict) << levels::verdictName(solved.verdict);
+    EXPECT_NE(solved.reason.find(level.reason), std::string::npos) << solved.reason;
+    EXPECT_EQ(solved.reason.empty(), level.verdict == Verdict::Solvable) << solved.reason;
     if (level.verdict == Verdict::NotTriples)
         return;
     const auto wins = allWinningOrders(level.puzzle);

@@ -13,23 +13,20 @@ int coloursFor(int level)
         return 2;
     if (level <= 12)
         return 3;
-    if (level <= 24)
+    if (level <= 30)
         return 4;
-    if (level <= 39)
+    if (level <= 70)
         return 5;
-    if (level <= 59)
-        return 6;
-    if (level <= 79)
-        return 7;
-    return 8;
+    return 6;
 }
 
+// One lock at most: with hidden colours to come, a row of four places is too little for most players.
 int locksFor(int level, bool hard)
 {
     if (level < 20)
         return 0;
     if (hard)
-        return level >= 70 ? 2 : 1;
+        return 1;
     return level >= 45 && level % 3 == 0 ? 1 : 0;
 }
 
@@ -108,7 +105,7 @@ LevelPlan planFor(int level)
     LevelPlan plan;
     plan.level = level;
     plan.hard = isHardLevel(level);
-    plan.colours = std::min(8, coloursFor(level) + (plan.hard ? 1 : 0));
+    plan.colours = std::min(8, coloursFor(level) + (plan.hard && level < 40 ? 1 : 0));
     plan.springs = std::max(3 * plan.colours, roundToMultiple(springsFor(level) + (plan.hard ? 6.0 : 0.0), 3));
     plan.mixing = std::clamp(0.1 + 0.006 * (std::min(level, 120) - 1) + (plan.hard ? 0.2 : 0.0), 0.0, 0.9);
     plan.targetDifficulty = static_cast<int>(std::lround(std::min(6 + 0.4 * std::min(level, 120), 60.0) + (plan.hard ? 15 : 0)));
@@ -126,6 +123,15 @@ LevelPlan planFor(int level)
         }
     }
     plan.locks = plan.knows(BoardElement::Lock) ? locksFor(level, plan.hard) : 0;
+    // The breather after a hard level: a colour less and the whole row.
+    const bool breather = level > 10 && (level % 5 == 1 || level % 5 == 2);
+    if (breather) {
+        plan.colours = std::max(3, plan.colours - 1);
+        plan.locks = 0;
+    }
+    // A plain level that takes a place of the row gives a colour back for it.
+    if (!plan.hard && plan.locks > 0 && level > 30)
+        plan.colours = std::max(3, plan.colours - 1);
     if (plan.introduces == BoardElement::Lock)
         plan.locks = 1;
     // A level that introduces something is not a hard one: it keeps the rest simple.

@@ -1,6 +1,7 @@
 #include "LevelGenerator.h"
 
 #include "BoardShapes.h"
+#include "Population.h"
 #include "PuzzleRules.h"
 #include "SceneProbe.h"
 #include "SplitMix.h"
@@ -200,14 +201,14 @@ content::LevelLayout layoutOf(const LevelPlan& plan, const Geometry& geometry)
     return layout;
 }
 
-std::vector<int> colourPool(const LevelPlan& plan, SplitMix& random)
+std::vector<int> colourPool(const LevelPlan& plan, int colourCount, SplitMix& random)
 {
     const int trios = plan.springs / 3;
     std::vector<int> colours = shuffled({ 0, 1, 2, 3, 4, 5, 6, 7 }, random);
-    colours.resize(static_cast<std::size_t>(plan.colours));
+    colours.resize(static_cast<std::size_t>(colourCount));
     std::vector<int> remaining(kColourCount, 0);
     for (int t = 0; t < trios; ++t) {
-        const int colour = t < plan.colours ? colours[static_cast<std::size_t>(t)] : colours[static_cast<std::size_t>(random.below(plan.colours))];
+        const int colour = t < colourCount ? colours[static_cast<std::size_t>(t)] : colours[static_cast<std::size_t>(random.below(colourCount))];
         remaining[static_cast<std::size_t>(colour)] += 3;
     }
     return remaining;
@@ -237,7 +238,16 @@ struct Construction {
     std::vector<int> order;
 };
 
-std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& geometry, const ProbeResult& probe, int capacity, double mixing,
+// How a candidate's colours are laid: how often a spring opens a new colour in the row, and how often the play
+// taps the spawner it just tapped again (its springs then come in runs of one colour, easier to read).
+struct Mix {
+    double opening { 0 };
+    double runs { 0 };
+    // The plan's colours, or one fewer.
+    int colours { 2 };
+};
+
+std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& geometry, const ProbeResult& probe, int capacity, const Mix& mix,
     SplitMix& random)
 {
     Puzzle shape;
@@ -250,14 +260,17 @@ std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& g
 
     Construction built;
     built.springs = shape.springs;
-    std::vector<int> remaining = colourPool(plan, random);
+    std::vector<int> remaining = colourPool(plan, mix.colours, random);
     std::array<int, kColourCount> row {};
     PuzzleState state = rules.start();
+    int last = -1;
     for (int tap = 0; tap < plan.springs; ++tap) {
         const auto allowed = rules.allowedTaps(state);
         if (allowed.empty())
             return std::nullopt;
-        const int spawner = allowed[static_cast<std::size_t>(random.below(static_cast<int>(allowed.size())))];
+        const bool again = last >= 0 && std::find(allowed.begin(), allowed.end(), last) != allowed.end() && random.chance(mix.runs);
+        const int spawner = again ? last : allowed[static_cast<std::size_t>(random.below(static_cast<int>(allowed.size())))];
+        last = spawner;
         std::vector<int> opening, joining;
         for (int c = 0; c < kColourCount; ++c) {
             if (remaining[static_cast<std::size_t>(c)] == 0 || !safeToAdd(row, c, capacity))
@@ -266,7 +279,7 @@ std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& g
         }
         if (opening.empty() && joining.empty())
             return std::nullopt;
-        const bool open = !opening.empty() && (joining.empty() || random.chance(mixing));
+        const bool open = !opening.empty() && (joining.empty() || random.chance(mix.opening));
         const auto& pick = open ? opening : joining;
         const int colour = pick[static_cast<std::size_t>(random.below(static_cast<int>(pick.size())))];
         built.springs[static_cast<std::size_t>(spawner)][state.taken[static_cast<std::size_t>(spawner)]] = colour;
@@ -279,24 +292,23 @@ std::optional<Construction> playForward(const LevelPlan& plan, const Geometry& g
     return built;
 }
 
-// Locks stand at the far end of the row. A lock in the middle takes its marker out of the row, and a trio
-// standing across the gap can be too far apart for the merge detector to see all three.
-std::vector<int> chooseLocks(int locks)
+// A single lock may stand on any place of the row (the game's loader takes any one lock: the places left stay
+// within the merge detector's reach); more stand at the row's far end.
+std::vector<int> chooseLocks(int locks, SplitMix& random)
 {
+    if (locks == 1)
+        return { 1 + random.below(kRowSlots) };
     std::vector<int> slots;
     for (int k = 0; k < locks; ++k)
         slots.push_back(kRowSlots - locks + 1 + k);
     return slots;
 }
 
-int distanceToTarget(const LevelPlan& plan, const LevelMetrics& metrics)
+// How far a candidate's first-try rate (as the population plays it on the model) lies from the curve's, with
+// the old score's distance as a small tie-breaker between candidates the population rates alike.
+double distanceToTarget(const LevelPlan& plan, const LevelMeasure& measure, const LevelMetrics& metrics)
 {
-    const int difficulty = metrics.difficulty;
-    int distance = std::abs(difficulty - plan.targetDifficulty);
-    // Hard levels should not fall short of their target; being above it is fine.
-    if (plan.hard && difficulty < plan.targetDifficulty)
-        distance *= 2;
-    return distance;
+    return std::abs(measure.firstTryWinRate - plan.targetFirstTry) + 0.0001 * std::abs(metrics.difficulty - plan.targetDifficulty);
 }
 
 }
@@ -322,14 +334,19 @@ std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t see
         return std::nullopt;
     const Geometry& geometry = *chosen;
     content::LevelLayout layout = layoutOf(plan, geometry);
-    layout.locks = chooseLocks(plan.locks);
+    layout.locks = chooseLocks(plan.locks, boardRandom);
     const ProbeResult probe = cache ? cache->probe(layout) : probeLayout(layout);
     if (!probe.playable())
         return std::nullopt;
     const int capacity = kRowSlots - plan.locks;
-    // How much this candidate mixes its colours, around the level's plan: the range the generator picks from.
-    const double mixing = std::clamp(plan.mixing * (0.5 + 1.2 * random.unit()), 0.0, 0.95);
-    auto built = playForward(plan, geometry, probe, capacity, mixing, random);
+    // How this candidate lays its colours, around the level's plan: the range the generator picks from.
+    Mix mix;
+    // A hard level may mix as much as any: the search needs candidates on both sides of its low target.
+    mix.opening = std::clamp((plan.hard ? std::max(2 * plan.mixing, 0.95) : 2 * plan.mixing) * random.unit(), 0.0, 0.95);
+    const double runs = random.unit();
+    mix.runs = 0.9 * runs * runs;
+    mix.colours = std::max(2, plan.colours - random.below(2));
+    auto built = playForward(plan, geometry, probe, capacity, mix, random);
     if (!built)
         return std::nullopt;
     for (std::size_t i = 0; i < layout.spawners.size(); ++i) {
@@ -366,12 +383,15 @@ namespace {
 struct Rated {
     LevelFile file;
     LevelMetrics metrics;
+    LevelMeasure measure;
+    double distance { 0 };
 };
 
 }
 
-engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, int candidates)
+engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, const GeneratorOptions& options)
 {
+    const int candidates = options.candidates;
     const LevelPlan plan = planFor(level);
     ProbeCache cache;
     std::vector<Rated> rated;
@@ -390,10 +410,12 @@ engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, i
             RatingOptions rating;
             rating.seed ^= static_cast<std::uint64_t>(level) * std::uint64_t { 0x9E3779B97F4A7C15 };
             LevelMetrics metrics = rateLevel(puzzleFromLayout(candidate->layout, probe), rating);
-            rated.push_back({ std::move(*candidate), std::move(metrics) });
+            LevelMeasure measure = measureLevel(candidate->layout, probe, options.population);
+            const double distance = distanceToTarget(plan, measure, metrics);
+            rated.push_back({ std::move(*candidate), std::move(metrics), std::move(measure), distance });
         }
     }
-    std::stable_sort(rated.begin(), rated.end(), [&](const Rated& a, const Rated& b) { return distanceToTarget(plan, a.metrics) < distanceToTarget(plan, b.metrics); });
+    std::stable_sort(rated.begin(), rated.end(), [](const Rated& a, const Rated& b) { return a.distance < b.distance; });
     // The nearest one that passes a full verification of its written text, so what is kept is exactly what the
     // game will read.
     for (Rated& candidate : rated) {
@@ -407,7 +429,7 @@ engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, i
             problem = report.line();
             continue;
         }
-        return GeneratedLevel { std::move(*reread.file), std::move(report), tried };
+        return GeneratedLevel { std::move(*reread.file), std::move(report), std::move(candidate.measure), tried };
     }
     return engine::Error { problem.empty() ? fmt::format("level {}: no candidate could be built", level) : problem };
 }

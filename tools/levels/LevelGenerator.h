@@ -10,6 +10,7 @@
 
 #include "DifficultyCurve.h"
 #include "LevelFile.h"
+#include "Population.h"
 #include "Verifier.h"
 
 #include <cstdint>
@@ -24,7 +25,15 @@ namespace levels {
 struct GeneratedLevel {
     LevelFile file;
     LevelReport report;
+    // The population's measure on the model, which the choice aimed with.
+    LevelMeasure estimate;
     int candidatesTried { 0 };
+};
+
+struct GeneratorOptions {
+    int candidates { 32 };
+    // The population that rates the candidates: on the solver's model, 25 players of each skill.
+    PopulationOptions population { PopulationOptions::Where::Model, 25 };
 };
 
 // The seed of one level within a generator run (below 2^53, so it survives JSON).
@@ -42,7 +51,8 @@ private:
 std::uint64_t candidateSeed(std::uint64_t boardSeed, int candidate);
 // One candidate, fully determined by the level and its seed; nullopt when that seed gives no layout.
 std::optional<LevelFile> buildCandidate(const LevelPlan& plan, std::uint64_t seed, ProbeCache* cache = nullptr);
-// The candidate nearest the level's plan among those that verify, or why none did (the last candidate's fault).
-engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, int candidates = 12);
+// The candidate whose first-try rate, as the population plays it on the model, lies nearest the curve's target
+// among those that verify, or why none did (the last candidate's fault).
+engine::Result<GeneratedLevel> generateLevel(int level, std::uint64_t runSeed, const GeneratorOptions& options = {});
 
 }

@@ -64,7 +64,8 @@ engine::Result<WinningOrder> tapsForLevel(const LevelFile& file)
         return engine::Error { probe.problem };
     const SolveResult solved = Solver().solve(puzzleFromLayout(file.layout, probe));
     if (solved.verdict != Verdict::Solvable)
-        return engine::Error { std::string("no certificate and the solver says: ") + verdictName(solved.verdict) };
+        return engine::Error { std::string("no certificate and the solver says: ") + verdictName(solved.verdict)
+            + (solved.reason.empty() ? "" : " (" + solved.reason + ")") };
     return WinningOrder { solved.certificate, false };
 }
 

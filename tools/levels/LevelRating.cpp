@@ -24,6 +24,7 @@ LevelMetrics rateLevel(const Puzzle& input, const RatingOptions& options)
     LevelMetrics metrics;
     const SolveResult solved = Solver(options.limits).solve(puzzle);
     metrics.verdict = solved.verdict;
+    metrics.reason = solved.reason;
     metrics.solution = solved.certificate;
     metrics.minimumTaps = static_cast<int>(solved.certificate.size());
     metrics.states = solved.states;

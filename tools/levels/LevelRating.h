@@ -16,6 +16,8 @@ namespace levels {
 
 struct LevelMetrics {
     Verdict verdict { Verdict::Undecided };
+    // Why the level cannot be won, as the solver gives it.
+    std::string reason;
     std::vector<int> solution;
     int minimumTaps { 0 };
     int colours { 0 };

@@ -1,11 +1,15 @@
 #include "LevelsCommand.h"
 
 #include "LevelGenerator.h"
+#include "Curve.h"
+#include "DifficultyCurve.h"
 #include "LevelPlay.h"
+#include "Population.h"
 #include "Verifier.h"
 
 #include "engine/Log.h"
 #include "engine/Result.h"
+#include <algorithm>
 #include <charconv>
 
 #include <chrono>
@@ -30,6 +34,8 @@ int usage(const std::string& problem)
         "       coilix-levels rate FILE\n"
         "       coilix-levels probe FILE\n"
         "       coilix-levels certify FILE...\n"
+        "       coilix-levels measure FILE... [--players N] [--seed S] [--threads N] [--model]\n"
+        "       coilix-levels curve DIR|FILE... --out FILE.png [--csv FILE] [--levels LIST] [--players N] [--seed S] [--threads N] [--model]\n"
         "       coilix-levels generate --from N --to M --seed S [--out DIR]\n"
         "       coilix-levels play --levels A-B[,C-D...] [--data-dir DIR]\n");
     return kUsageError;
@@ -237,6 +243,125 @@ int play(const std::vector<std::string>& arguments)
     return playLevels(levels, named, options, stdout);
 }
 
+struct MeasureArguments {
+    std::vector<std::string> files;
+    PopulationOptions population;
+};
+
+// The population's options shared by measure and curve: --players N (a skill), --seed S, --threads N, --model.
+engine::Result<MeasureArguments> parseMeasure(const std::vector<std::string>& arguments)
+{
+    MeasureArguments parsed;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--model") {
+            parsed.population.where = PopulationOptions::Where::Model;
+            continue;
+        }
+        if (name.rfind("--", 0) != 0) {
+            parsed.files.push_back(name);
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            return engine::Error { name + " needs a value" };
+        const auto number = wholeNumber(arguments[++i]);
+        if (!number || *number < 0)
+            return engine::Error { name + ": expected a whole number, got \"" + arguments[i] + "\"" };
+        if (name == "--players" && *number >= 1 && *number <= 1000)
+            parsed.population.playersPerSkill = static_cast<int>(*number);
+        else if (name == "--threads" && *number >= 1 && *number <= 64)
+            parsed.population.threads = static_cast<int>(*number);
+        else if (name == "--seed")
+            parsed.population.seed = static_cast<std::uint64_t>(*number);
+        else
+            return engine::Error { "unknown option " + name + " (or its value out of range)" };
+    }
+    return parsed;
+}
+
+int measure(const std::vector<std::string>& arguments)
+{
+    auto parsed = parseMeasure(arguments);
+    if (!parsed)
+        return usage(parsed.error());
+    if (parsed->files.empty())
+        return usage("measure needs level files");
+    int failed = 0;
+    for (const std::string& path : parsed->files) {
+        LevelFileResult read = readLevelFile(path);
+        if (!read.ok()) {
+            for (const auto& error : read.errors)
+                std::printf("%s\n", describeError(error).c_str());
+            ++failed;
+            continue;
+        }
+        const ProbeResult probe = probeLayout(read.file->layout);
+        if (!probe.playable()) {
+            std::printf("%s: board cannot be played as it stands\n", path.c_str());
+            ++failed;
+            continue;
+        }
+        const LevelMeasure result = measureLevel(read.file->layout, probe, parsed->population);
+        std::printf("level %d: %s\n", read.file->layout.level, result.line().c_str());
+        std::fflush(stdout);
+        failed += result.broken > 0 ? 1 : 0;
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+// curve DIR --out curve.png [--csv FILE] [--levels LIST] and the population's options.
+int curve(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> rest;
+    std::filesystem::path png, csv;
+    std::vector<int> only;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if ((name == "--out" || name == "--csv" || name == "--levels") && i + 1 < arguments.size()) {
+            const std::string& value = arguments[++i];
+            if (name == "--out")
+                png = value;
+            else if (name == "--csv")
+                csv = value;
+            else if (auto list = parseLevelList(value))
+                only = std::move(*list);
+            else
+                return usage(list.error());
+            continue;
+        }
+        rest.push_back(name);
+    }
+    auto parsed = parseMeasure(rest);
+    if (!parsed)
+        return usage(parsed.error());
+    if (parsed->files.empty() || png.empty())
+        return usage("curve needs a directory (or files) and --out FILE.png");
+    if (csv.empty())
+        csv = std::filesystem::path(png).replace_extension(".csv");
+    std::vector<std::string> missing;
+    std::vector<std::filesystem::path> files = collectLevelFiles(parsed->files, missing);
+    for (const auto& name : missing)
+        std::printf("%s: no such file or directory\n", name.c_str());
+    if (!only.empty())
+        std::erase_if(files, [&](const auto& file) { return std::find(only.begin(), only.end(), levelNumberFromName(file)) == only.end(); });
+    if (files.empty())
+        return usage("no level files to measure");
+    const auto started = std::chrono::steady_clock::now();
+    const Curve measured = measureCurve(files, parsed->population, stdout);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    int status = measured.measured() == static_cast<int>(measured.rows.size()) && missing.empty() ? 0 : 1;
+    if (auto written = writeCurveTable(measured, csv); !written) {
+        std::printf("%s\n", written.error().c_str());
+        status = 1;
+    }
+    if (auto drawn = writeCurvePicture(measured, png); !drawn) {
+        std::printf("%s\n", drawn.error().c_str());
+        status = 1;
+    }
+    std::printf("%s; measured in %.0f s; the table is %s, the picture %s\n", bandSummary(measured).c_str(), seconds, csv.string().c_str(), png.string().c_str());
+    return status;
+}
+
 int generate(const std::vector<std::string>& arguments)
 {
     const auto options = parseGenerate(arguments);
@@ -261,7 +386,8 @@ int generate(const std::vector<std::string>& arguments)
             ++failed;
             continue;
         }
-        std::printf("%s -> %s\n", result->report.line().c_str(), path.string().c_str());
+        std::printf("%s target=%.2f model=%.2f -> %s\n", result->report.line().c_str(), planFor(level).targetFirstTry,
+            result->estimate.firstTryWinRate, path.string().c_str());
     }
     return failed == 0 ? 0 : 1;
 }
@@ -284,6 +410,10 @@ int runLevelsCommand(const std::vector<std::string>& arguments)
         return probe(rest);
     if (command == "certify")
         return certify(rest);
+    if (command == "measure")
+        return measure(rest);
+    if (command == "curve")
+        return curve(rest);
     if (command == "generate")
         return generate(rest);
     if (command == "play")

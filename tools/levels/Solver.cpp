@@ -2,8 +2,11 @@
 
 #include "PuzzleRules.h"
 
+#include "game/springs/ColorOption.h"
+
 #include <algorithm>
 #include <bit>
+#include <fmt/format.h>
 #include <unordered_set>
 
 namespace levels {
@@ -42,6 +45,8 @@ public:
     }
 
     std::size_t states() const { return m_expanded; }
+    // The most springs any order tapped before its dead end.
+    int furthest() const { return m_furthest; }
 
 private:
     // Most promising first: finish a trio, then join a colour already waiting, then free covered springs.
@@ -70,6 +75,7 @@ private:
             return false;
         }
         ++m_expanded;
+        m_furthest = std::max(m_furthest, static_cast<int>(path.size()));
         for (int j : orderedTaps(state)) {
             const TapResult result = m_rules.tap(state, j);
             if (result.outcome == TapOutcome::Lost)
@@ -93,9 +99,79 @@ private:
     SolveLimits m_limits;
     std::unordered_set<PuzzleStateKey, PuzzleStateKeyHash> m_losing;
     std::size_t m_expanded { 0 };
+    int m_furthest { 0 };
     bool m_outOfBudget { false };
 };
 
+std::string spawnerList(std::uint32_t mask)
+{
+    std::string text;
+    for (int j = 0; j < kMaxSpawners; ++j)
+        if (mask & bit(j))
+            text += (text.empty() ? "" : ", ") + std::to_string(j + 1);
+    return text;
+}
+
+std::string untripledReason(const Puzzle& puzzle)
+{
+    std::string text;
+    const auto totals = puzzle.colourTotals();
+    for (int c = 0; c < kColourCount; ++c)
+        if (totals[static_cast<std::size_t>(c)] % 3 != 0)
+            text += fmt::format("{}{} has {} springs", text.empty() ? "" : ", ", colorName(static_cast<ColorOption>(c)), totals[static_cast<std::size_t>(c)]);
+    return text + ": springs merge in threes, so each colour needs a multiple of 3";
+}
+
+// Spawners whose shown spring can be tapped once the springs over it are gone, and those springs in turn.
+std::uint32_t freeable(const Puzzle& puzzle)
+{
+    std::uint32_t freed = 0;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int j = 0; j < puzzle.spawnerCount(); ++j)
+            if (!(freed & bit(j)) && (puzzle.coveredBy[static_cast<std::size_t>(j)] & ~bit(j) & ~freed) == 0) {
+                freed |= bit(j);
+                grew = true;
+            }
+    }
+    return freed;
+}
+
+std::string unreachableReason(const Puzzle& puzzle, std::uint32_t unreachable)
+{
+    const std::uint32_t freed = freeable(puzzle);
+    for (int j = 0; j < puzzle.spawnerCount(); ++j) {
+        if (!(unreachable & bit(j)))
+            continue;
+        const std::uint32_t over = puzzle.coveredBy[static_cast<std::size_t>(j)] & ~bit(j) & ~freed;
+        if (!(freed & bit(j)))
+            return fmt::format("the springs of spawner {} can never be tapped: spawner {} lies over them, and it is never freed itself "
+                               "(springs lying over each other)",
+                j + 1, spawnerList(over));
+        return fmt::format("the later springs of spawner {} never come out: the spring of spawner {} lies on its spot and is never freed", j + 1,
+            spawnerList(puzzle.spotBlockedBy[static_cast<std::size_t>(j)] & ~freed));
+    }
+    return {};
+}
+
+}
+
+std::uint32_t unreachableSpawners(const Puzzle& input)
+{
+    Puzzle puzzle = input;
+    puzzle.normalise();
+    const std::uint32_t freed = freeable(puzzle);
+    std::uint32_t unreachable = 0;
+    for (int j = 0; j < puzzle.spawnerCount(); ++j) {
+        const auto held = puzzle.springs[static_cast<std::size_t>(j)].size();
+        if (held == 0)
+            continue;
+        const bool spotNeverClears = (puzzle.spotBlockedBy[static_cast<std::size_t>(j)] & ~freed & ~bit(j)) != 0;
+        const bool waitsFromTheStart = (puzzle.waitingAtStart & bit(j)) != 0;
+        if (!(freed & bit(j)) || (spotNeverClears && (held > 1 || waitsFromTheStart)))
+            unreachable |= bit(j);
+    }
+    return unreachable;
 }
 
 Solver::Solver(SolveLimits limits)
@@ -110,10 +186,17 @@ SolveResult Solver::solve(const Puzzle& input) const
     puzzle.normalise();
     if (!puzzle.totalsAreTriples()) {
         result.verdict = Verdict::NotTriples;
+        result.reason = untripledReason(puzzle);
         return result;
     }
     if (puzzle.springCount() == 0) {
         result.verdict = Verdict::Unsolvable;
+        result.reason = "there are no springs";
+        return result;
+    }
+    if (const std::uint32_t unreachable = unreachableSpawners(puzzle)) {
+        result.verdict = Verdict::Unsolvable;
+        result.reason = unreachableReason(puzzle, unreachable);
         return result;
     }
     if (!puzzle.fitsStateKey()) {
@@ -126,6 +209,10 @@ SolveResult Solver::solve(const Puzzle& input) const
     result.states = search.states();
     if (result.verdict != Verdict::Solvable)
         result.certificate.clear();
+    if (result.verdict == Verdict::Unsolvable)
+        result.reason = fmt::format("a dead end in every order: each fills the row without a merge or leaves nothing to tap "
+                                    "(the furthest any order gets is {} of {} springs)",
+            search.furthest(), puzzle.springCount());
     return result;
 }
 

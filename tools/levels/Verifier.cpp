@@ -52,6 +52,8 @@ std::string LevelReport::line() const
         text += certificate.wins ? " certificate=ok" : " certificate=FAILS (" + certificate.problem + ")";
     else
         text += " certificate=none";
+    if (!winnable() && !metrics.reason.empty())
+        text += "\n  why: " + metrics.reason;
     return text;
 }
 

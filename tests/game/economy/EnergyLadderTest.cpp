@@ -5,7 +5,6 @@
 #include "support/ShippedGame.h"
 #include "support/Succeeded.h"
 
-#include "content/AutoplayBot.h"
 #include "content/GameScenes.h"
 #include "game/economy/CollectThingsSystem.h"
 #include "game/economy/EnergyLadder.h"
@@ -186,15 +185,13 @@ TEST(EnergyLadder, TapsAddEnergyWithAPopupThatGoesAwayAndTheWinStoresIt)
     EXPECT_TRUE(energy.EventIsLive);
     EXPECT_EQ(energy.FoundEnergy, 15);
 
-    // Tap by tap until two taps have brought energy.
-    content::AutoplayBot bot(game.runner());
+    // Tap by tap, in the level's winning order, until two taps have brought energy.
+    testsupport::WinningPlay play(game.runner());
     int gains = 0;
     for (int frame = 0; gains < 2 && frame < 60 * 60; ++frame) {
         const int before = energy.FoundEnergy;
         const std::size_t popupsBefore = popupCount(game);
-        if (frame % 10 == 0)
-            bot.act();
-        game.step();
+        play.step();
         const int gained = energy.FoundEnergy - before;
         if (gained == 0)
             continue;
@@ -215,7 +212,7 @@ TEST(EnergyLadder, TapsAddEnergyWithAPopupThatGoesAwayAndTheWinStoresIt)
     game.stepSeconds(1.1);
     EXPECT_EQ(popupCount(game), 0u);
 
-    ASSERT_TRUE(testing_support::succeeded(testsupport::playToWin(game.runner())));
+    ASSERT_TRUE(testing_support::succeeded(play.finish()));
     const int found = energy.FoundEnergy;
     EXPECT_EQ(game.store().getInt("Energy"), 15);
     moveOnAfterWin(game, kLevel);
