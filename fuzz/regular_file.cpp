@@ -2,9 +2,10 @@
 //
 // The first byte picks what stands there (a regular file, a named pipe with or without a reader, a directory,
 // a link that loops, a link to nothing, a link to a regular file, nothing at all), the next two the read
-// limit, the rest is the file's text. Whatever it is, neither the read nor the append may wait (a hang is a
-// fault under -timeout); a regular file within the limit must read back as its text, one over it must be
-// refused as too large, and everything that is not a regular file must be refused by both.
+// limit, the rest is the file's text. Whatever it is, neither the read nor the append nor the look may wait
+// (a hang is a fault under -timeout); a regular file within the limit must read back as its text, one over it
+// must be refused as too large, everything that is not a regular file must be refused by all three, and
+// replacing it whole must make it the regular file with the text (a directory excepted, which it refuses).
 #include "engine/RegularFile.h"
 
 #include <cstdint>
@@ -96,6 +97,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (append)
         std::fclose(*append);
+
+    // The look agrees with the read, and opens nothing.
+    const bool looksRegular = !engine::notARegularFile(path).has_value();
+    if (looksRegular != appendable)
+        std::abort();
+
+    // Replaced whole, anything but a directory becomes the regular file with the text.
+    const engine::Result<void> replaced = engine::replaceRegularFile(path, text);
+    if (replaced.ok() == (entry == Entry::Directory))
+        std::abort();
+    if (replaced) {
+        const engine::Result<std::string> again = engine::readRegularFile(path, text.size(), "a fuzzed file");
+        if (!again || *again != text)
+            std::abort();
+    }
     if (reader >= 0)
         ::close(reader);
     return 0;

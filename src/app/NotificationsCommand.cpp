@@ -7,9 +7,7 @@
 #include "engine/SystemClock.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace app {
 
@@ -51,10 +49,8 @@ int runNotificationsCommand(const std::optional<std::filesystem::path>& dataDir,
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return 0;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto document = sdk::parseSchedule(text.str());
+    engine::Result<std::string> text = sdk::readScheduleText(file);
+    auto document = text ? sdk::parseSchedule(*text) : engine::Result<sdk::ScheduleDocument>(engine::Error { text.error() });
     if (!document) {
         err << "coilix: " << file.string() << " cannot be read: " << document.error() << "\n";
         return 1;

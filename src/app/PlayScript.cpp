@@ -1,6 +1,7 @@
 #include "PlayScript.h"
 
 #include "engine/NumberText.h"
+#include "engine/RegularFile.h"
 
 #include "CommandLine.h"
 
@@ -309,6 +310,14 @@ engine::Result<PlayScript> parsePlayScript(std::string_view text)
         script.commands.push_back(std::move(*command));
     }
     return script;
+}
+
+engine::Result<std::string> readPlayScript(const std::string& path)
+{
+    engine::Result<std::string> text = engine::readRegularFileOrInput(path, kMaxPlayScriptBytes, "a play script");
+    if (!text)
+        return engine::Error { "--script: " + (path == "-" ? std::string("standard input") : path) + ": " + text.error() };
+    return text;
 }
 
 }

@@ -30,6 +30,7 @@
 
 #include "engine/Result.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,5 +96,11 @@ struct PlayScript {
 std::string_view verbName(ScriptVerb verb);
 // An error reads "script line N: ...".
 engine::Result<PlayScript> parsePlayScript(std::string_view text);
+
+// A recorded hour of play is a few hundred kilobytes; a script past this is refused unread.
+inline constexpr std::size_t kMaxPlayScriptBytes = 8 << 20;
+// The text of `--script PATH`: a regular file, or standard input for "-", of at most kMaxPlayScriptBytes; an
+// error sentence naming the file otherwise (a directory, a pipe, a device, a file past the limit).
+engine::Result<std::string> readPlayScript(const std::string& path);
 
 }

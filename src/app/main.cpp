@@ -92,24 +92,6 @@ app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::Ke
     return setup;
 }
 
-// A play script's text, from its file or standard input.
-engine::Result<std::string> readScript(const std::string& path)
-{
-    std::istream* in = &std::cin;
-    std::ifstream file;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file)
-            return engine::Error { "--script: cannot read " + path + ": " + std::strerror(errno) };
-        in = &file;
-    }
-    std::ostringstream text;
-    text << in->rdbuf();
-    if (in->bad())
-        return engine::Error { "--script: reading " + path + " failed" };
-    return text.str();
-}
-
 app::HeadlessOptions headlessOptions(const app::Options& options, std::optional<app::PlayScript> script)
 {
     app::HeadlessOptions headless;
@@ -159,7 +141,7 @@ int runGame(const app::Options& options, bool headless)
     // The script is read and checked whole before the game starts, so a mistake in it changes no saves.
     std::optional<app::PlayScript> script;
     if (!options.script.empty()) {
-        auto text = readScript(options.script);
+        auto text = app::readPlayScript(options.script);
         if (!text) {
             std::fprintf(stderr, "coilix: %s\n", text.error().c_str());
             return 2;

@@ -1,4 +1,5 @@
 #include "LogFile.h"
+#include "RegularFile.h"
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -22,6 +23,13 @@ spdlog::level::level_enum spdlogLevel(LogLevel level)
 
 LogFile::LogFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t oldFiles)
 {
+    // spdlog's own open would wait for ever on a pipe and write into a device: such a log is skipped.
+    Result<std::FILE*> usable = appendToRegularFile(file);
+    if (!usable) {
+        Log::warning("Cannot open the log file {0} ({1}); logging to the console only", file.string(), usable.error());
+        return;
+    }
+    std::fclose(*usable);
     try {
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(file.string(), maxBytes, oldFiles);
         m_logger = std::make_unique<spdlog::logger>("coilix", std::move(sink));

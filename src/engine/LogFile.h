@@ -5,8 +5,8 @@
 // ("2026-11-01 12:00:00 [warning] text") and flushed one by one, so a crash loses none. Past `maxBytes` the
 // file is moved to "<stem>.1<ext>" (the older ones one number up, the oldest of `oldFiles` dropped) and a new
 // one begun, so the log of a long run stays within (oldFiles + 1) x maxBytes. spdlog's rotating file sink
-// does the writing. A file that cannot be opened leaves logging to the previous sink alone, after one
-// warning there.
+// does the writing. A file that cannot be opened, or is not a regular file (a pipe is never
+// waited on, a device never written), leaves logging to the previous sink alone, after one warning there.
 #pragma once
 
 #include "Log.h"

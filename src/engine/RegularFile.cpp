@@ -29,6 +29,9 @@ std::string openFailure(int error)
 {
     if (error == ENOENT)
         return "file not found or unreadable";
+    // A directory opened to write.
+    if (error == EISDIR)
+        return "not a regular file (a directory)";
     // A pipe opened to write with nobody reading it.
     if (error == ENXIO)
         return "not a regular file (a named pipe or a device with nobody at the other end)";
@@ -129,6 +132,52 @@ Result<std::FILE*> appendToRegularFile(const std::filesystem::path& file)
         return Error { std::string("cannot be opened (") + std::strerror(errno) + ")" };
     fd.release();
     return stream;
+}
+
+Result<void> replaceRegularFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    if (error)
+        return Error { "cannot clear " + temporary.string() + " (" + error.message() + ")" };
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return Error { "cannot write " + temporary.string() + " (" + std::strerror(errno) + ")" };
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t put = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0) {
+            const std::string why = std::strerror(errno);
+            std::filesystem::remove(temporary, error);
+            return Error { "cannot write " + temporary.string() + " (" + why + ")" };
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    if (::close(fd.release()) != 0) {
+        const std::string why = std::strerror(errno);
+        std::filesystem::remove(temporary, error);
+        return Error { "cannot write " + temporary.string() + " (" + why + ")" };
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        const std::string why = error.message();
+        std::filesystem::remove(temporary, error);
+        return Error { "cannot replace " + file.string() + " (" + why + ")" };
+    }
+    return {};
+}
+
+std::optional<std::string> notARegularFile(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<std::string>(openFailure(errno));
+    if (!S_ISREG(status.st_mode))
+        return "not a regular file (" + kindOf(status.st_mode) + ")";
+    return std::nullopt;
 }
 
 }

@@ -10,6 +10,8 @@
 //   pipe with somebody there is refused as not a regular file.
 // - A read takes at most `limit` bytes and refuses a file that holds more (it reads one byte past the limit to
 //   know, never the rest), so a file that grows while it is read is refused too.
+// - A file replaced whole is written beside it and renamed over it, so a pipe or a device left where the
+//   written copy goes is never opened either.
 // - Failures come back as a reason for the caller's sentence, which names the file: "not a regular file (a
 //   named pipe)", "larger than 1048576 bytes (the limit for a level file)", "file not found or unreadable".
 #pragma once
@@ -19,6 +21,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +37,13 @@ Result<std::string> readRegularFileOrInput(const std::string& file, std::size_t 
 // Opens a regular file to append to, creating it (mode 0644 before the umask) when missing. The FILE* is the
 // caller's to fclose.
 Result<std::FILE*> appendToRegularFile(const std::filesystem::path& file);
+
+// Replaces the file whole: the bytes go to "<file>.tmp", made anew (whatever was left there is removed first,
+// never opened), and then take the file's place in one rename, whatever stood there.
+Result<void> replaceRegularFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Why what stands at `file` is not a regular file, or nothing when it is one or nothing stands there: for a
+// file that a library opens itself (SQLite would wait on a pipe). Looks only; opens nothing.
+std::optional<std::string> notARegularFile(const std::filesystem::path& file);
 
 }

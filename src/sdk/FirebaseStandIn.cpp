@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -28,21 +27,6 @@ std::string printable(std::string text)
 bool isAddress(const std::string& source)
 {
     return source.find("://") != std::string::npos;
-}
-
-engine::Result<std::string> readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return engine::Error { path + ": cannot be read" };
-    std::string text;
-    // One byte past the limit is enough to know the file is too large, without reading all of it.
-    text.resize(RemoteTemplate::kMaxTextBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
-        return engine::Error { path + ": reading failed" };
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return text;
 }
 
 }
@@ -150,7 +134,7 @@ void FirebaseStandIn::readTemplate(std::function<void(engine::Result<std::string
         return;
     }
     if (!isAddress(source)) {
-        later([done = std::move(done), text = readFile(source)]() mutable { done(std::move(text)); });
+        later([done = std::move(done), text = RemoteTemplate::readFile(source)]() mutable { done(std::move(text)); });
         return;
     }
     if (!m_http)

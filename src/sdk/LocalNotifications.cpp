@@ -3,10 +3,9 @@
 #include "sdk/NotificationScheduleFile.h"
 
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace sdk {
@@ -94,16 +93,20 @@ std::vector<ScheduledNotification> LocalNotifications::takeDue(engine::DateTime 
 void LocalNotifications::load()
 {
     std::error_code error;
-    if (!std::filesystem::exists(*m_file, error))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*m_file, error)))
         return;
-    std::ifstream in(*m_file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto document = parseSchedule(text.str());
+    // A pipe, a device or a file past the limit is refused unread, and set aside like a broken schedule.
+    engine::Result<std::string> text = readScheduleText(*m_file);
+    auto document = text ? parseSchedule(*text) : engine::Result<ScheduleDocument>(engine::Error { text.error() });
     if (!document) {
         auto aside = *m_file;
         aside += ".unreadable";
         std::filesystem::rename(*m_file, aside, error);
+        if (error) {
+            engine::Log::warning("Notifications: {0} cannot be read ({1}) nor moved aside ({2}); the schedule starts empty",
+                m_file->string(), document.error(), error.message());
+            return;
+        }
         engine::Log::warning("Notifications: {0} cannot be read ({1}); moved to {2}, the schedule starts empty",
             m_file->string(), document.error(), aside.string());
         return;
@@ -122,19 +125,7 @@ engine::Result<void> LocalNotifications::save()
     std::error_code error;
     if (m_file->has_parent_path())
         std::filesystem::create_directories(m_file->parent_path(), error);
-    auto temporary = *m_file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << writeSchedule(document);
-        out.flush();
-        if (!out)
-            return engine::Error { "cannot write " + temporary.string() };
-    }
-    std::filesystem::rename(temporary, *m_file, error);
-    if (error)
-        return engine::Error { "cannot replace " + m_file->string() + ": " + error.message() };
-    return {};
+    return engine::replaceRegularFile(*m_file, writeSchedule(document));
 }
 
 void LocalNotifications::saveOrWarn()

@@ -7,8 +7,9 @@
 //
 // With a file, the schedule is kept there as a small JSON document (see NotificationScheduleFile.h) and
 // written after every change to a temporary file that is then renamed over the old one, so a crash leaves the
-// old schedule or the new one, never half of one. A file that cannot be read is moved aside with a warning and
-// the schedule starts empty; a failed write keeps the schedule in memory and is reported by the next save().
+// old schedule or the new one, never half of one. A file that cannot be read (not a regular file, past
+// kMaxScheduleBytes, not a schedule) is moved aside, unread where it is no file, with a warning, and the
+// schedule starts empty; a failed write keeps the schedule in memory and is reported by the next save().
 // One thread; nothing fires by itself: the owner asks takeDue(now) on its loop.
 #pragma once
 

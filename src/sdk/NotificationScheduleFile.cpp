@@ -1,6 +1,7 @@
 #include "sdk/NotificationScheduleFile.h"
 
 #include "engine/DateText.h"
+#include "engine/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,11 @@ engine::Result<ScheduleDocument> readDocument(const json& root)
     return doc;
 }
 
+}
+
+engine::Result<std::string> readScheduleText(const std::filesystem::path& file)
+{
+    return engine::readRegularFile(file, kMaxScheduleBytes, "a notification schedule");
 }
 
 engine::Result<ScheduleDocument> parseSchedule(std::string_view text)

@@ -14,6 +14,8 @@
 
 #include "engine/Result.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,11 @@ struct ScheduleDocument {
     std::vector<ScheduledNotification> scheduled;
 };
 
+// A schedule holds a few dozen notifications, a few kilobytes; a file past this is not one of ours.
+inline constexpr std::size_t kMaxScheduleBytes = 1 << 20;
+
+// The file's text, read as engine/RegularFile.h reads (a regular file of at most kMaxScheduleBytes), or why not.
+engine::Result<std::string> readScheduleText(const std::filesystem::path& file);
 engine::Result<ScheduleDocument> parseSchedule(std::string_view text);
 std::string writeSchedule(const ScheduleDocument& document);
 

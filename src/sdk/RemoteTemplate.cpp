@@ -1,6 +1,7 @@
 #include "sdk/RemoteTemplate.h"
 
 #include "engine/JsonNesting.h"
+#include "engine/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -190,6 +191,14 @@ std::int32_t percentBucket(std::string_view seed, std::string_view installationI
     mix(".");
     mix(installationId);
     return static_cast<std::int32_t>(hash % 100);
+}
+
+engine::Result<std::string> RemoteTemplate::readFile(const std::string& file)
+{
+    engine::Result<std::string> text = engine::readRegularFile(file, kMaxTextBytes, "a remote-config template");
+    if (!text)
+        return engine::Error { file + ": " + text.error() };
+    return text;
 }
 
 engine::Result<RemoteTemplate> RemoteTemplate::read(std::string_view text, const std::string& source)

@@ -72,6 +72,9 @@ public:
 
     // source names the file or address in the errors.
     static engine::Result<RemoteTemplate> read(std::string_view text, const std::string& source);
+    // A template file's text: a regular file of at most kMaxTextBytes (engine/RegularFile.h), or an error
+    // naming the file.
+    static engine::Result<std::string> readFile(const std::string& file);
 
     // The value of every key that has one for this device.
     std::map<std::string, std::string> valuesFor(const RemoteDevice& device) const;

@@ -114,6 +114,6 @@ TEST_F(RemoteConfigGame, AMissingTemplateLeavesEveryValueAtItsDefaultAndSaysWhy)
     ASSERT_FALSE(overlay.empty());
     EXPECT_EQ(overlay.front(), "Remote config: ready, fetch failed");
     EXPECT_TRUE(listed(overlay, "  ad_cooldown_value_inter = 60.0 (default)"));
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Remote config fetch failed: " + (saves / "template.json").string() + ": cannot be read"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Remote config fetch failed: " + (saves / "template.json").string() + ": file not found or unreadable"));
     EXPECT_TRUE(game->shutdown());
 }

@@ -197,7 +197,7 @@ const std::vector<Path> kPaths {
         { "Error occured while try get FirebaseApp. See console for details" } },
     { "fetch_slower_than_the_wait", [](StartUp& s) { s.settings.fetchDelaySeconds = 20; }, 10, 10.2, false, { true }, {} },
     { "template_missing", [](StartUp& s) { s.settings.remoteTemplate += ".gone"; }, 0, 0.8, false, { true },
-        { "Remote config fetch failed:", "remote_config.json.gone: cannot be read" } },
+        { "Remote config fetch failed:", "remote_config.json.gone: file not found or unreadable" } },
     { "template_refused", [](StartUp& s) { std::ofstream(s.settings.remoteTemplate) << R"({"parameters": {"a": {"defaultValue": {"value": 3}}}})"; },
         0, 0.8, false, { true }, { "parameters.a.defaultValue.value: must be a text" } },
     { "not_android", [](StartUp& s) { s.settings.platform = "linux"; }, 0, 0.8, true, { false }, {} },

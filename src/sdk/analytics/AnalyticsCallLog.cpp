@@ -2,6 +2,7 @@
 
 #include "engine/DateText.h"
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,9 +49,12 @@ void AnalyticsCallLog::open()
         older += ".1";
         std::filesystem::rename(*m_file, older, error);
     }
-    m_output->out = std::fopen(m_file->c_str(), "ab");
-    if (!m_output->out)
-        warnOnce("cannot be opened (" + std::string(std::strerror(errno)) + ")");
+    // Never waits on a pipe or writes into a device: what is not a regular file is skipped with the warning.
+    engine::Result<std::FILE*> opened = engine::appendToRegularFile(*m_file);
+    if (opened)
+        m_output->out = *opened;
+    else
+        warnOnce("cannot be opened (" + opened.error() + ")");
 }
 
 CallFieldsWriter AnalyticsCallLog::beginCall(std::string_view call)

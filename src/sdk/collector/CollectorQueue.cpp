@@ -3,6 +3,7 @@
 #include "sdk/collector/CollectorAnswer.h"
 
 #include "engine/DatabaseFile.h"
+#include "engine/RegularFile.h"
 
 #include <sqlite3.h>
 
@@ -125,6 +126,9 @@ CollectorQueue::Opened CollectorQueue::openOnDisk(const std::filesystem::path& f
             + "); events are kept in memory for this run only";
         return std::move(opened);
     };
+    // SQLite would wait for ever reading a pipe: what is not a regular file is left alone, unopened.
+    if (auto why = engine::notARegularFile(file))
+        return cannotUse(*why);
     OpenAttempt attempt = openFile(file.string());
     std::string damage;
     if (attempt.db) {

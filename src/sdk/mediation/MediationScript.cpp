@@ -1,9 +1,10 @@
 #include "MediationScript.h"
 
+#include "engine/RegularFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -151,13 +152,10 @@ engine::Result<MediationScript> parseMediationScript(std::string_view text, cons
 
 engine::Result<MediationScript> readMediationScript(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return engine::Error { file.string() + ": cannot be read" };
-    std::string text(kLongestFile + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return parseMediationScript(text, file.string());
+    engine::Result<std::string> text = engine::readRegularFile(file, kLongestFile, "a mediation script");
+    if (!text)
+        return engine::Error { file.string() + ": " + text.error() };
+    return parseMediationScript(*text, file.string());
 }
 
 std::string writeMediationScript(const MediationScript& script)
