@@ -2,6 +2,7 @@
 #include "Boot.h"
 
 #include "game/meta/NotificationCenter.h"
+#include "game/state/StoredKeys.h"
 
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
@@ -114,7 +115,7 @@ void Game::jumpToLevel(int level)
         if (*done || scene == content::kLoadingScene)
             return;
         *done = true;
-        world.store().setInt("MyLevel", level);
+        world.store().setInt(keys::MyLevel, level);
         if (auto loaded = world.loadScene(content::kMainGamePlayScene); !loaded)
             engine::Log::error(loaded.error());
     });

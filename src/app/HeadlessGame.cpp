@@ -1,5 +1,7 @@
 #include "HeadlessGame.h"
 
+#include "game/state/StoredKeys.h"
+
 #include "Game.h"
 #include "LevelRange.h"
 #include "OffscreenShot.h"
@@ -100,7 +102,7 @@ int runUndriven(Game& game, const HeadlessOptions& options, std::FILE* out, std:
     const auto& file = game.store().file();
     auto readBack = file ? std::make_unique<engine::KeyValueStore>(*file) : nullptr;
     const engine::KeyValueStore& stored = readBack ? *readBack : game.store();
-    std::fprintf(out, "headless: %ld frames, scene \"%s\", MyLevel stored %d\n", frames, scene.c_str(), stored.getInt("MyLevel"));
+    std::fprintf(out, "headless: %ld frames, scene \"%s\", MyLevel stored %d\n", frames, scene.c_str(), stored.getInt(keys::MyLevel));
     return breachStatus(*accounting, status);
 }
 

@@ -9,6 +9,7 @@
 #include "game/level/LevelSystemGamePlay.h"
 #include "game/economy/EnergyLadder.h"
 #include "game/economy/MoneySystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "sdk/mediation/MediationSdk.h"
 
@@ -53,12 +54,12 @@ public:
             say("the range did not start: " + reached.error());
             return expected;
         }
-        const int first = m_options.first.value_or(m_world.store().getInt("MyLevel", 1));
+        const int first = m_options.first.value_or(m_world.store().getInt(keys::MyLevel, 1));
         const int last = m_options.last.value_or(first);
         // What was claimed on the way to the first level is in the stored coins already.
         m_prizeCoins = 0;
-        m_ladderStage = m_world.store().getInt("WhichTime");
-        expected.coins = m_world.store().getFloat("Money");
+        m_ladderStage = m_world.store().getInt(keys::WhichTime);
+        expected.coins = m_world.store().getFloat(keys::Money);
         for (int level = first; level <= last; ++level) {
             expected.level = level;
             if (!playLevel(level))
@@ -133,7 +134,7 @@ private:
     // from the stage the ladder stood on before.
     void noteLadderClaims()
     {
-        const int now = m_world.store().getInt("WhichTime");
+        const int now = m_world.store().getInt(keys::WhichTime);
         for (int passed = 0; m_ladderStage != now && EnergyLadder::isStage(m_ladderStage) && passed < EnergyLadder::StageCount; ++passed) {
             const EnergyLadder::Stage& stage = EnergyLadder::Stages[static_cast<std::size_t>(m_ladderStage)];
             if (stage.reward == EnergyLadder::Reward::Money)
@@ -155,7 +156,7 @@ private:
     // The coins a won level pays in the stored mode, with the bonus on leaving the win panel.
     float winCoins(int level) const
     {
-        auto reward = LevelSystemGamePlay::rewardFor(LevelSystemGamePlay::isHardLevel(level), m_world.store().getText("Mode", "normal"));
+        auto reward = LevelSystemGamePlay::rewardFor(LevelSystemGamePlay::isHardLevel(level), m_world.store().getText(keys::Mode, "normal"));
         return static_cast<float>(reward ? reward->coins : 0) + content::kBonusAfterWin;
     }
 
@@ -228,14 +229,14 @@ private:
     {
         engine::GameObject* object = m_world.find("MoneySystem");
         MoneySystem* money = object ? object->getComponent<MoneySystem>() : nullptr;
-        return money ? money->Money : m_world.store().getFloat("Money");
+        return money ? money->Money : m_world.store().getFloat(keys::Money);
     }
 
     void report(int level, LevelOutcome outcome)
     {
         char coinsText[32];
         std::snprintf(coinsText, sizeof coinsText, "%g", static_cast<double>(heldCoins()));
-        say("level " + std::to_string(level) + " " + outcomeName(outcome) + ": coins " + coinsText + ", hearts " + std::to_string(m_world.store().getInt("Hearts")));
+        say("level " + std::to_string(level) + " " + outcomeName(outcome) + ": coins " + coinsText + ", hearts " + std::to_string(m_world.store().getInt(keys::Hearts)));
     }
 
     engine::HeadlessRunner& m_runner;
@@ -264,8 +265,8 @@ int playLevelRange(Game& game, engine::HeadlessRunner& runner, const LevelRangeO
     const auto& file = game.store().file();
     auto readBack = file ? std::make_unique<engine::KeyValueStore>(*file) : nullptr;
     const engine::KeyValueStore& stored = readBack ? *readBack : game.store();
-    const int level = stored.getInt("MyLevel");
-    const float coins = stored.getFloat("Money");
+    const int level = stored.getInt(keys::MyLevel);
+    const float coins = stored.getFloat(keys::Money);
     std::fprintf(out, "MyLevel stored %d (expected %d); coins stored %g (the rewards add up to %g)\n", level, expected.level,
         static_cast<double>(coins), static_cast<double>(expected.coins));
     std::fprintf(out, "worst frame %.1f ms\n", runner.worstFrameSeconds() * 1000.0);

@@ -1,6 +1,7 @@
 #include "PrefsCommand.h"
 
 #include "game/state/FirstRunValues.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/NumberText.h"
 #include "engine/DataPaths.h"
@@ -122,7 +123,7 @@ void apply(engine::KeyValueStore& store, const Assignment& assignment)
 // command itself did what it was asked, so this is a warning, with the way round it.
 void warnOfFirstStart(const engine::KeyValueStore& store, const std::vector<Assignment>& assignments, std::ostream& err)
 {
-    if (store.getInt(FirstRunValues::WrittenKey) != 0)
+    if (store.getInt(keys::PlayingFirstTime) != 0)
         return;
     std::string keys;
     for (const Assignment& assignment : assignments) {
@@ -134,7 +135,7 @@ void warnOfFirstStart(const engine::KeyValueStore& store, const std::vector<Assi
     if (keys.empty())
         return;
     err << "coilix: warning: these saves have not started yet, so their first start writes the first-run values over " << keys
-        << "; start the game once first, or also set " << FirstRunValues::WrittenKey << "=int:1\n";
+        << "; start the game once first, or also set " << keys::PlayingFirstTime.name << "=int:1\n";
 }
 
 void list(const engine::KeyValueStore& store, std::ostream& out)

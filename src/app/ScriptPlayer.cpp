@@ -6,6 +6,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/springs/SpringController.h"
+#include "game/state/StoredKeys.h"
 #include "play/PacedPlay.h"
 #include "play/SpringAccounting.h"
 
@@ -338,7 +339,7 @@ engine::Result<void> ScriptPlayer::playOrder(const ScriptCommand& command)
     char line[160];
     std::snprintf(line, sizeof line, "play-order: %zu taps, one every %g s, in %.1f s; ", order.taps().size(), command.number, tapping);
     std::string text = line;
-    const int level = world.store().getInt("MyLevel", 0);
+    const int level = world.store().getInt(keys::MyLevel, 0);
     if (!manager)
         text += "no level is in play now";
     else if (manager->won())

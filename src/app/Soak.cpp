@@ -6,6 +6,7 @@
 #include "content/MainMenuScene.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayLevels.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -67,7 +68,7 @@ public:
     engine::Result<SoakReport> run()
     {
         for (int played = 0; played < m_options.levels; ++played) {
-            const int level = m_world.store().getInt("MyLevel", 1);
+            const int level = m_world.store().getInt(keys::MyLevel, 1);
             if (auto won = playLevel(level); !won)
                 return engine::Error { "level " + std::to_string(level) + ": " + won.error() };
             if (m_options.reportEvery > 0 && (played + 1) % m_options.reportEvery == 0)
@@ -330,7 +331,7 @@ private:
                 }
             }
         }
-        if (level >= kFirstLevelWithControls && m_world.store().getInt("Hearts") > 1 && chance(m_options.habits.restart)) {
+        if (level >= kFirstLevelWithControls && m_world.store().getInt(keys::Hearts) > 1 && chance(m_options.habits.restart)) {
             if (auto asked = tap("RestartButton"); !asked)
                 return asked;
             if (auto confirmed = tap("RestartConfirm"); !confirmed)
@@ -338,7 +339,7 @@ private:
             ++m_report.counts.restarts;
             return reachLevel();
         }
-        if (level >= kFirstLevelWithControls && m_world.store().getInt("Hearts") > 1 && chance(m_options.habits.menuTrip)) {
+        if (level >= kFirstLevelWithControls && m_world.store().getInt(keys::Hearts) > 1 && chance(m_options.habits.menuTrip)) {
             if (auto asked = tap("HomeButton"); !asked)
                 return asked;
             if (auto left = tap("LeaveYesButton"); !left)

@@ -17,6 +17,7 @@
 #include "game/menus/DisableOnStart.h"
 #include "game/springs/SamePosition.h"
 #include "game/springs/SpawnSpring.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
@@ -164,7 +165,7 @@ glm::vec3 rowMarkerPoint(int number)
 
 int currentLevel(const engine::KeyValueStore& store)
 {
-    const int level = store.getInt("MyLevel", 1);
+    const int level = store.getInt(keys::MyLevel, 1);
     return level < 1 ? 1 : level;
 }
 

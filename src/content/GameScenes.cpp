@@ -6,7 +6,7 @@
 
 #include "game/meta/OfferSchedule.h"
 #include "game/state/FirstRunValues.h"
-#include "game/state/StoredRanges.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -24,28 +24,28 @@ GameSceneOptions gameSceneOptions(const std::filesystem::path& dataDir)
 
 void storePlayerAtLevel(engine::KeyValueStore& store, int level)
 {
-    store.setInt(FirstRunValues::WrittenKey, 1);
-    store.setInt("PlayingFirstTimeLoading", 1);
-    store.setInt("FirstTimeHeartsPlaying", 1);
-    store.setInt("Hearts", 5);
-    store.setInt("MyLevel", level);
-    store.setFloat("Money", FirstRunValues::Money);
-    store.setInt("PunchPowerCounts", FirstRunValues::PunchPowerCounts);
-    store.setInt("KeyCounts", FirstRunValues::KeyCounts);
-    store.setInt("WatchCounts", FirstRunValues::WatchCounts);
-    store.setInt("Tickets", FirstRunValues::Tickets);
+    store.setInt(keys::PlayingFirstTime, 1);
+    store.setInt(keys::PlayingFirstTimeLoading, 1);
+    store.setInt(keys::FirstTimeHeartsPlaying, 1);
+    store.setInt(keys::Hearts, 5);
+    store.setInt(keys::MyLevel, level);
+    store.setFloat(keys::Money, FirstRunValues::Money);
+    store.setInt(keys::PunchPowerCounts, FirstRunValues::PunchPowerCounts);
+    store.setInt(keys::KeyCounts, FirstRunValues::KeyCounts);
+    store.setInt(keys::WatchCounts, FirstRunValues::WatchCounts);
+    store.setInt(keys::Tickets, FirstRunValues::Tickets);
     // The ready daily reward was announced and the in-level offers up to this level were shown, so the menu and
     // the level open on what is under their pop-ups.
-    store.setInt("DailyRewardPopUp", 1);
+    store.setInt(keys::DailyRewardPopUp, 1);
     for (std::size_t i = 0; i < OfferSchedule::offers.size(); ++i)
         if (OfferSchedule::offers[i].level <= level)
-            store.setInt("OfferInGame" + std::to_string(i + 1), 1);
+            store.setInt(keys::OfferInGame.of(i + 1), 1);
 }
 
 void registerGameScenes(engine::World& world, GameSceneOptions options)
 {
-    // Before any scene reads the saves: every number in them is within its range from here on.
-    applyStoredRanges(world.store());
+    // Before any scene reads the saves: every key in them is what its row of the key table says from here on.
+    mendStoredValues(world.store(), world.clock());
     // A failed build has logged its errors and shows the first; there is nothing more to do with it here.
     world.scenes().registerScene(kMainGamePlayScene, [options](engine::World& w) { (void)buildMainGamePlay(w, options); });
     world.scenes().registerScene(kMainMenuScene, [options](engine::World& w) { (void)buildMainMenu(w, options); });

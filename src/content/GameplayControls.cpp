@@ -22,6 +22,7 @@
 #include "game/menus/TutorialScript.h"
 #include "game/menus/minitutorial.h"
 #include "game/springs/SamePosition.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/Animation.h"
 #include "engine/KeyValueStore.h"
@@ -167,7 +168,7 @@ void buildFirstLevelTutorial(engine::World& world, engine::GameObject& canvas)
     engine::set(press, &TutorialPress::hand, hand);
     engine::set(press, &TutorialPress::anim, *hand.getComponent<engine::Animation>());
     // The level as the scene will play it: a fresh install stores level 1 only when its saver wakes.
-    if (currentLevel(world.store()) == 1 && world.store().getInt("Tutorial") == 0)
+    if (currentLevel(world.store()) == 1 && world.store().getInt(keys::Tutorial) == 0)
         press.invoke("Check", 0);
 }
 
@@ -263,7 +264,7 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
 
 BackGroundSystem& buildLooks(engine::World& world, const Board& board)
 {
-    int inUse = world.store().getInt("BackGroundSkin");
+    int inUse = world.store().getInt(keys::BackGroundSkin);
     if (inUse < 0 || inUse >= kBackgroundCount)
         inUse = 0;
     auto& ground = world.createObject("ArenaBackdrop");

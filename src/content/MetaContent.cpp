@@ -24,6 +24,7 @@
 #include "game/meta/OfferSchedule.h"
 #include "game/meta/UntilNextEventRacing.h"
 #include "game/menus/SceneManage.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
@@ -126,7 +127,7 @@ void buildFirstPlay(engine::World& world, engine::GameObject& claimed, SceneMana
     engine::set(first, &FirstDailyReward::sceneManager, scenes);
     play.bind(first, "FirstTimePress");
     showOnClick(play, play.gameObject(), false);
-    if (world.store().getInt("FirstTimePressOkay") != 0)
+    if (world.store().getInt(keys::FirstTimePressOkay) != 0)
         play.gameObject().setActive(false);
 }
 
@@ -267,7 +268,7 @@ std::function<void(int)> buildRace(engine::World& world, engine::GameObject& can
     engine::Ref<EventRacing> raceRef = race;
     engine::Ref<EventRacingSystem> boardRef = board;
     return [raceRef, boardRef, &world](int level) {
-        world.store().setInt("whenEventStarted", level);
+        world.store().setInt(keys::whenEventStarted, level);
         if (boardRef)
             boardRef->raceStartedAt(level);
         if (raceRef)
@@ -323,12 +324,12 @@ std::map<std::string, engine::Ref<engine::GameObject>> offerDisplays(engine::Wor
 {
     std::map<std::string, engine::Ref<engine::GameObject>> displays;
     for (int i = 2; i <= 9; ++i) {
-        std::string key = "Bought" + std::to_string(i);
+        std::string key = keys::Bought.of(i);
         std::string text = "Spring skin: " + std::string(springSkins()[static_cast<std::size_t>(i - 1)].name);
         displays[key] = hiddenLabel(world, key.c_str(), panel, text, { 0, 200 }, 72);
     }
     for (int i = 2; i <= 18; ++i) {
-        std::string key = "BoughtBack" + std::to_string(i);
+        std::string key = keys::BoughtBack.of(i);
         std::string text = "Background: " + std::string(backgrounds()[static_cast<std::size_t>(i - 1)].name);
         displays[key] = hiddenLabel(world, key.c_str(), panel, text, { 0, 200 }, 72);
     }

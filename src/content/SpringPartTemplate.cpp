@@ -5,6 +5,7 @@
 
 #include "game/springs/TapThis.h"
 #include "game/springs/WhichOne.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/Collider.h"
 #include "engine/KeyValueStore.h"
@@ -26,7 +27,7 @@ constexpr float kTapTargetScale = 10.0f;
 void addSkins(engine::GameObject& selectorObject, WhichOne& selector)
 {
     engine::World& world = selectorObject.world();
-    int inUse = world.store().getInt("CoilixSkin", 0);
+    int inUse = world.store().getInt(keys::CoilixSkin, 0);
     // A skin number the shop never stores (a damaged save) wears the first skin, as the selector shows it.
     if (inUse < 0 || inUse >= kSkinCount)
         inUse = 0;

@@ -2,6 +2,7 @@
 #include "DatabaseFile.h"
 
 #include "Log.h"
+#include "TextFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,16 +26,6 @@ std::string_view describe(ValueType type)
     return "an unknown value";
 }
 
-// A range's end or a value as a warning shows it: whole numbers without an exponent.
-std::string numberText(double value)
-{
-    char buffer[48];
-    if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
-        std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
 
 }
 

@@ -1,6 +1,7 @@
 #include "TextFormat.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fmt/format.h>
 
 namespace engine {
@@ -107,6 +108,16 @@ std::string formatText(std::string_view pattern, const std::vector<FormatArg>& a
         i = close;
     }
     return out;
+}
+
+std::string numberText(double value)
+{
+    char buffer[48];
+    if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    else
+        std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }
 
 }

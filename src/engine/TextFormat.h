@@ -20,6 +20,10 @@ using FormatArg = std::variant<std::int64_t, double, std::string>;
 
 std::string formatText(std::string_view pattern, const std::vector<FormatArg>& args);
 
+// A number as a warning or a range shows it: a whole number without an exponent ("2147483647", "-1"), another
+// in the shortest form ("3.4e+38", "nan").
+std::string numberText(double value);
+
 template<class T>
 FormatArg toFormatArg(const T& value)
 {

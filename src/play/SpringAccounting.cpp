@@ -10,6 +10,7 @@
 #include "game/springs/SpawnSpring.h"
 #include "game/springs/SpringColor.h"
 #include "game/springs/SpringController.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -201,7 +202,7 @@ SpringAccounting::Start SpringAccounting::beginLevel(GameManager& manager)
         }
     }
     level->punch = m_world.find("PunchPosition");
-    level->number = m_world.store().getInt("MyLevel", 0);
+    level->number = m_world.store().getInt(keys::MyLevel, 0);
     if (engine::GameObject* layouts = m_world.find("GamePlayLevels")) {
         if (auto* chooser = layouts->getComponent<GamePlayLevels>())
             level->layout = chooser->chosenLayout;

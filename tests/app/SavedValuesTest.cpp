@@ -8,6 +8,7 @@
 #include "content/GameScenes.h"
 #include "game/level/GamePlayLevels.h"
 #include "game/lives/HeartTimer.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 #include "game/state/FirstRunValues.h"
 
@@ -60,6 +61,24 @@ const OutOfRange kOutOfRange[] = {
         "Preference \"Money\" holds inf, outside 0 to 10000000; using 10000000", "Money", 1e7 },
     { "NegativeBoosters", [](engine::KeyValueStore& s) { s.setInt("PunchPowerCounts", -3); },
         "Preference \"PunchPowerCounts\" holds -3, outside 0 to 10000; using 0", "PunchPowerCounts", 0 },
+    { "DayBeforeTheFirst", [](engine::KeyValueStore& s) { s.setInt("Day", -1); }, "Preference \"Day\" holds -1, outside 0 to 7; using 0",
+        "Day", 0 },
+    { "DayPastTheWeek", [](engine::KeyValueStore& s) { s.setInt("Day", 99); }, "Preference \"Day\" holds 99, outside 0 to 7; using 7",
+        "Day", 7 },
+    { "DayAtTheLargestInteger", [](engine::KeyValueStore& s) { s.setInt("Day", std::numeric_limits<std::int32_t>::max()); },
+        "Preference \"Day\" holds 2147483647, outside 0 to 7; using 7", "Day", 7 },
+    { "RaceAtTheLargestInteger", [](engine::KeyValueStore& s) { s.setInt("WhichRaceisNow", std::numeric_limits<std::int32_t>::max()); },
+        "Preference \"WhichRaceisNow\" holds 2147483647, outside 0 to 100000000; using 100000000", "WhichRaceisNow", 1e8 },
+    { "RaceStartBeforeTheFirstLevel", [](engine::KeyValueStore& s) { s.setInt("whenEventStarted", -5); },
+        "Preference \"whenEventStarted\" holds -5, outside 0 to 100000; using 0", "whenEventStarted", 0 },
+    { "RaceStartAtTheLargestInteger", [](engine::KeyValueStore& s) { s.setInt("whenEventStarted", std::numeric_limits<std::int32_t>::max()); },
+        "Preference \"whenEventStarted\" holds 2147483647, outside 0 to 100000; using 100000", "whenEventStarted", 100000 },
+    { "LevelCountAtTheSmallestInteger", [](engine::KeyValueStore& s) { s.setInt("level_count", std::numeric_limits<std::int32_t>::min()); },
+        "Preference \"level_count\" holds -2147483648, outside 0 to 100000000; using 0", "level_count", 0 },
+    // A start counts one more attempt, which the range keeps at its end with a warning of its own.
+    { "AttemptsAtTheLargestInteger",
+        [](engine::KeyValueStore& s) { s.setInt("SameLevelPlaying_times", std::numeric_limits<std::int32_t>::max()); },
+        "Preference \"SameLevelPlaying_times\" holds 2147483647, outside 0 to 100000000; using 100000000", "SameLevelPlaying_times", 1e8 },
 };
 
 class SavedValueOutOfRange : public SavedValues, public ::testing::WithParamInterface<OutOfRange> { };
@@ -88,6 +107,51 @@ TEST_P(SavedValueOutOfRange, IsMendedWithAWarningAndPlayGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedValues, SavedValueOutOfRange, ::testing::ValuesIn(kOutOfRange), [](const auto& param) { return std::string(param.param.name); });
+
+// Stored texts and times outside their rows: a text that is none of its row's becomes the row's own, a time
+// outside the years 2000 to 2200 is deleted (it reads as never set: a gift period or a countdown starts again,
+// a past jump of the clock is forgotten) or, for the end of a wait, taken to the range's end for its reader to
+// pull in. Each with one warning naming the key, the value and what it became.
+TEST_F(SavedValues, StoredTextsAndTimesOutsideTheirRowsAreMended)
+{
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* warning;
+    };
+    const Case cases[] = {
+        { "Mode", "bogus", "Preference \"Mode\" holds \"bogus\", not one of \"normal\", \"pro\", \"expert\"; using \"normal\"" },
+        { "LastHeartInfinityGiftTime", "-9223372036854775808",
+            "Preference \"LastHeartInfinityGiftTime\" holds \"-9223372036854775808\", outside 2000-01-01 00:00:00 to 2200-01-01 00:00:00; "
+            "deleted, so it reads as never set" },
+        { "ClockSetBack", "3155378975990000000",
+            "Preference \"ClockSetBack\" holds \"3155378975990000000\", outside 0 to 63114336000000000 ticks; deleted, so it reads as "
+            "never set" },
+        { "LastHeartTime", "5", "Preference \"LastHeartTime\" holds \"5\", outside 2000-01-01 00:00:00 to 2200-01-01 00:00:00; deleted, so "
+                                "it reads as never set" },
+        { "EventEndTime", "1999-12-31 23:59:59",
+            "Preference \"EventEndTime\" holds \"1999-12-31 23:59:59\", outside 2000-01-01 00:00:00 to 2200-01-01 00:00:00; using "
+            "\"2000-01-01 00:00:00\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const auto& entry : std::filesystem::directory_iterator(saves.path()))
+            std::filesystem::remove_all(entry.path());
+        log.clear();
+        {
+            engine::KeyValueStore store(file());
+            content::storePlayerAtLevel(store, 12);
+            store.setText(c.key, c.text);
+        }
+        app::Game game(setup());
+        engine::HeadlessRunner runner(game.world());
+        runner.step(120);
+        EXPECT_EQ(log.count(c.warning), 1u);
+        EXPECT_FALSE(game.world().activeScene().empty());
+        EXPECT_NE(game.store().getText(c.key), c.text) << "the next start reads the mended value";
+        EXPECT_TRUE(game.shutdown());
+    }
+}
 
 // Killed in the first level, a new player keeps the starter gifts: the first-run set-up is in the file
 // before the first level is over.
@@ -125,7 +189,7 @@ TEST_F(SavedValues, AFirstStartEndedEarlyLosesNoFirstRunValue)
         {
             const engine::KeyValueStore afterFirst(file());
             if (afterFirst.hasKey("PlayingFirstTimeLoading")) {
-                EXPECT_EQ(afterFirst.getInt(FirstRunValues::WrittenKey), 1) << "the start was marked before the first-run values";
+                EXPECT_EQ(afterFirst.getInt(keys::PlayingFirstTime), 1) << "the start was marked before the first-run values";
             }
         }
         app::Game game(setup());
@@ -133,7 +197,7 @@ TEST_F(SavedValues, AFirstStartEndedEarlyLosesNoFirstRunValue)
         runner.step(120);
         EXPECT_TRUE(game.shutdown());
         const engine::KeyValueStore stored(file());
-        for (const char* key : FirstRunValues::Keys)
+        for (std::string_view key : FirstRunValues::Keys)
             EXPECT_TRUE(stored.hasKey(key)) << key;
         EXPECT_EQ(stored.getInt("MyLevel"), FirstRunValues::MyLevel);
         EXPECT_EQ(stored.getInt("PunchPowerCounts"), FirstRunValues::PunchPowerCounts);
@@ -149,17 +213,17 @@ TEST_F(SavedValues, AFirstStartEndedEarlyLosesNoFirstRunValue)
 TEST_F(SavedValues, UnreadableSavedTimesAreReportedOnceAndPlayGoesOn)
 {
     struct Case {
-        const char* key;
+        std::string_view key;
         const char* text;
         const char* warning;
     };
     const Case cases[] = {
-        { HeartTimer::Key, "2026-02-30 10:00:00",
+        { keys::HeartInfinityTimer, "2026-02-30 10:00:00",
             "HeartTimer: stored \"HeartInfinityTimer\" cannot be read: \"2026-02-30 10:00:00\" is not a date: day 30 (2026-02 has 28 "
             "days); the infinite-hearts period ends" },
-        { TrustedClock::LastSeenKey, "3155378976000000000",
-            "TrustedClock: stored \"ClockLastSeen\" cannot be read: ticks 3155378976000000000 are outside 0001-01-01 to 9999-12-31; "
-            "it is ignored" },
+        { keys::ClockLastSeen, "3155378976000000000",
+            "Preference \"ClockLastSeen\" holds \"3155378976000000000\", outside 2000-01-01 00:00:00 to 2200-01-01 00:00:00; "
+            "deleted, so it reads as never set" },
     };
     const auto now = engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000));
     for (const Case& c : cases) {
@@ -178,26 +242,28 @@ TEST_F(SavedValues, UnreadableSavedTimesAreReportedOnceAndPlayGoesOn)
         EXPECT_EQ(log.count(c.warning), 1u);
         EXPECT_FALSE(game.world().activeScene().empty());
         // The fallbacks: no infinite hearts; the device clock, stored over the bad value.
-        EXPECT_FALSE(game.store().hasKey(HeartTimer::Key));
+        EXPECT_FALSE(game.store().hasKey(keys::HeartInfinityTimer));
         EXPECT_EQ(TrustedClock::of(game.world()).setBack(), engine::TimeSpan {});
-        EXPECT_EQ(game.store().getText(TrustedClock::LastSeenKey), std::to_string(now.ticks()));
+        EXPECT_EQ(game.store().getText(keys::ClockLastSeen), std::to_string(now.ticks()));
         EXPECT_TRUE(game.shutdown());
     }
 }
 
-// An infinite-hearts end thousands of years ahead is pulled in to a week from now, like every other wait.
+// An infinite-hearts end thousands of years ahead is taken into the range of stored times, then pulled in to a
+// week from now, like every other wait.
 TEST_F(SavedValues, FarOffInfiniteHeartsEndIsPulledIn)
 {
     {
         engine::KeyValueStore store(file());
         content::storePlayerAtLevel(store, 5);
-        store.setText(HeartTimer::Key, "9999-12-31 23:59:59");
+        store.setText(keys::HeartInfinityTimer, "9999-12-31 23:59:59");
     }
     app::Game game(setup());
     engine::HeadlessRunner runner(game.world());
     runner.step(120);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "HeartTimer: stored \"HeartInfinityTimer\" is \"9999-12-31 23:59:59\", further ahead than 168 hours; the infinite-hearts period ends at 2024-10-11 00:00:00"));
-    const auto end = engine::parseDateText(game.store().getText(HeartTimer::Key), engine::DateTimeKind::Utc);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Preference \"HeartInfinityTimer\" holds \"9999-12-31 23:59:59\", outside 2000-01-01 00:00:00 to 2200-01-01 00:00:00; using \"2200-01-01 00:00:00\""));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "HeartTimer: stored \"HeartInfinityTimer\" is \"2200-01-01 00:00:00\", further ahead than 168 hours; the infinite-hearts period ends at 2024-10-11 00:00:00"));
+    const auto end = engine::parseDateText(game.store().getText(keys::HeartInfinityTimer), engine::DateTimeKind::Utc);
     ASSERT_TRUE(end);
     const auto now = engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000));
     EXPECT_LE(engine::secondsBetween(now, *end), 7 * 24 * 3600.0 + 60);

@@ -22,6 +22,7 @@
 #include "game/level/BuyGamePlaySystem.h"
 #include "game/level/LevelSystemGamePlay.h"
 #include "game/state/FirstRunValues.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
@@ -289,9 +290,9 @@ TEST(StoreKill, FirstRunValuesSurviveAKillInTheFirstSession)
         bool whole = true;
         if (std::filesystem::exists(file)) {
             const engine::KeyValueStore afterKill(file);
-            if (afterKill.getInt(FirstRunValues::WrittenKey) != 0 || afterKill.hasKey("PlayingFirstTimeLoading")) {
+            if (afterKill.getInt(keys::PlayingFirstTime) != 0 || afterKill.hasKey("PlayingFirstTimeLoading")) {
                 ++marked;
-                for (const char* key : FirstRunValues::Keys)
+                for (std::string_view key : FirstRunValues::Keys)
                     whole = whole && afterKill.hasKey(key);
             }
         }
@@ -309,7 +310,7 @@ TEST(StoreKill, FirstRunValuesSurviveAKillInTheFirstSession)
             ASSERT_TRUE(game.shutdown());
         }
         const engine::KeyValueStore next(file);
-        for (const char* key : FirstRunValues::Keys)
+        for (std::string_view key : FirstRunValues::Keys)
             whole = whole && next.hasKey(key);
         const Progress stored = progressOf(next);
         whole = whole && stored.atLeast(firstRun);

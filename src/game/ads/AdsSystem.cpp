@@ -10,6 +10,7 @@
 #include "game/lives/HeartSystem.h"
 #include "game/menus/FindOutSystem.h"
 #include "game/meta/GenerateSpecialOffer.h"
+#include "game/state/StoredKeys.h"
 
 #include "framework/composition/ContainerContext.h"
 
@@ -30,7 +31,7 @@ void AdsSystem::start()
 {
     if (!m_ads)
         m_ads = framework::runService<framework::IAds>(world());
-    if (world().store().getInt("MyLevel") > 1)
+    if (world().store().getInt(keys::MyLevel) > 1)
         OnApplovinShowBannerBtn();
 }
 
@@ -182,7 +183,7 @@ void AdsSystem::TheAdIsWatched()
 
 void AdsSystem::OnApplovinShowInterstitialBtn(bool win)
 {
-    if (world().store().getInt("MyLevel") < 5 || AdsAlradyWatchedInTheScene)
+    if (world().store().getInt(keys::MyLevel) < 5 || AdsAlradyWatchedInTheScene)
         return;
     engine::GameObject* object = world().find("IntersitialAdController");
     auto* gate = object ? object->getComponent<IntersitialAdController>() : nullptr;

@@ -1,4 +1,5 @@
 #include "game/analytics/CalculateD137.h"
+#include "game/state/StoredKeys.h"
 
 #include "framework/analytics/AdsAnalytics.h"
 
@@ -12,9 +13,6 @@
 #include <charconv>
 
 namespace {
-
-constexpr const char* kInstallTimeKey = "install_time";
-constexpr const char* kLevelCountKey = "level_count";
 
 // The hours as the log shows them: shortest round-trip text, '.' as the decimal point.
 std::string hoursText(double hours)
@@ -45,17 +43,17 @@ void CalculateD137::awake()
 void CalculateD137::start()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.hasKey(kInstallTimeKey)) {
-        engine::Log::info("Installation time already recorded: " + store.getText(kInstallTimeKey));
+    if (store.hasKey(keys::install_time)) {
+        engine::Log::info("Installation time already recorded: " + store.getText(keys::install_time));
         return;
     }
-    store.setText(kInstallTimeKey, engine::toDateText(world().clock().utcNow()));
-    engine::Log::info("Installation time recorded: " + store.getText(kInstallTimeKey));
+    store.setText(keys::install_time, engine::toDateText(world().clock().utcNow()));
+    engine::Log::info("Installation time recorded: " + store.getText(keys::install_time));
 }
 
 double CalculateD137::hoursSinceInstall() const
 {
-    const std::string installed = world().store().getText(kInstallTimeKey);
+    const std::string installed = world().store().getText(keys::install_time);
     if (installed.empty()) {
         engine::Log::error("Installation time is not set or is invalid.");
         return 0;
@@ -74,8 +72,8 @@ double CalculateD137::hoursSinceInstall() const
 void CalculateD137::OnLevelCompleted()
 {
     engine::KeyValueStore& store = world().store();
-    const int levelCount = store.getInt(kLevelCountKey, 0) + 1;
-    store.setInt(kLevelCountKey, levelCount);
+    const int levelCount = store.getInt(keys::level_count, 0) + 1;
+    store.setInt(keys::level_count, levelCount);
     engine::Log::info("Level completed. Current level count: " + std::to_string(levelCount));
     const double h = hoursSinceInstall();
     const bool d1 = h <= D1_HOURS;

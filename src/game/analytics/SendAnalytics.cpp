@@ -1,4 +1,5 @@
 #include "game/analytics/SendAnalytics.h"
+#include "game/state/StoredKeys.h"
 
 #include "framework/analytics/AdsAnalytics.h"
 #include "framework/composition/ContainerContext.h"
@@ -12,9 +13,6 @@ using framework::AnalyticsParameters;
 using framework::AnalyticsType;
 
 namespace {
-
-constexpr const char* kAttemptsKey = "SameLevelPlaying_times";
-constexpr const char* kBiInstallKey = "bi_install_triggered";
 
 }
 
@@ -47,21 +45,21 @@ std::function<bool()> SendAnalytics::systemReachability()
 void SendAnalytics::start()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(kBiInstallKey)) {
+    if (!store.hasKey(keys::bi_install_triggered)) {
         BiInstall();
         engine::Log::info("BI Install event sent.");
-        store.setInt(kBiInstallKey, 1);
+        store.setInt(keys::bi_install_triggered, 1);
     }
     SessionStart();
     GameCompleteLoad();
-    const std::int32_t attempts = store.getInt(kAttemptsKey, 0) + 1;
-    store.setInt(kAttemptsKey, attempts);
-    GameStartLevel(attempts, store.getInt("MyLevel", 0));
+    const std::int32_t attempts = store.getInt(keys::SameLevelPlaying_times, 0) + 1;
+    store.setInt(keys::SameLevelPlaying_times, attempts);
+    GameStartLevel(attempts, store.getInt(keys::MyLevel, 0));
 }
 
 AnalyticsParameters SendAnalytics::GetStandardParameters() const
 {
-    const std::int32_t level = world().store().getInt("MyLevel", 1);
+    const std::int32_t level = world().store().getInt(keys::MyLevel, 1);
     const bool online = internetReachable ? internetReachable() : true;
     return { { "level_number", level }, { "level_id", "Level_" + std::to_string(level) }, { "is_online_session", online } };
 }

@@ -1,4 +1,5 @@
 #include "game/economy/ArenaSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -16,11 +17,11 @@ void show(const engine::Ref<engine::GameObject>& object)
 void ArenaSystem::start()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.getInt("HardLevel") == 1)
+    if (store.getInt(keys::HardLevel) == 1)
         HardLevel = true;
     else
         SimpleLevel = true;
-    bool later = store.getInt("MyLevel") >= 36;
+    bool later = store.getInt(keys::MyLevel) >= 36;
     if (SimpleLevel)
         show(later ? HarderArenaAfter35Lvl : SimpleArena);
     if (HardLevel) {

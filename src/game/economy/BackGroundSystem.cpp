@@ -1,6 +1,7 @@
 #include "game/economy/BackGroundSystem.h"
 
 #include "game/economy/ShopSysten.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -24,7 +25,7 @@ void BackGroundSystem::update()
 
 void BackGroundSystem::Recheck()
 {
-    paint(world().store().getInt("BackGroundSkin"));
+    paint(world().store().getInt(keys::BackGroundSkin));
 }
 
 void BackGroundSystem::paint(int index)

@@ -1,6 +1,7 @@
 #include "game/economy/CollectThingsSystem.h"
 
 #include "game/economy/MoneySystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -36,12 +37,12 @@ bool CollectThingsSystem::CheckStage()
 void CollectThingsSystem::readStore()
 {
     engine::KeyValueStore& store = world().store();
-    WhichTime = store.getInt("WhichTime");
-    Energy = store.getInt("Energy");
+    WhichTime = store.getInt(keys::WhichTime);
+    Energy = store.getInt(keys::Energy);
     if (!EnergyLadder::isStage(WhichTime)) {
         engine::Log::warning("CollectThingsSystem: stored \"WhichTime\" {0} is no stage of the ladder; starting again at stage 0", WhichTime);
         WhichTime = 0;
-        store.setInt("WhichTime", 0);
+        store.setInt(keys::WhichTime, 0);
     }
 }
 
@@ -68,8 +69,8 @@ void CollectThingsSystem::claim(const EnergyLadder::Stage& stage)
     grant(stage);
     show(YouGotThis, true);
     engine::KeyValueStore& store = world().store();
-    store.setInt("WhichTime", EnergyLadder::next(WhichTime));
-    store.setInt("Energy", Energy - HowMuchNeedEnergy);
+    store.setInt(keys::WhichTime, EnergyLadder::next(WhichTime));
+    store.setInt(keys::Energy, Energy - HowMuchNeedEnergy);
     hideRewardPictures();
 }
 

@@ -1,4 +1,5 @@
 #include "game/economy/EnergyLadder.h"
+#include "game/state/StoredKeys.h"
 
 std::string_view EnergyLadder::rewardName(Reward reward)
 {
@@ -19,11 +20,11 @@ std::string_view EnergyLadder::boosterKey(Reward reward)
 {
     switch (reward) {
     case Reward::Punch:
-        return "PunchPowerCounts";
+        return keys::PunchPowerCounts;
     case Reward::Timer:
-        return "WatchCounts";
+        return keys::WatchCounts;
     case Reward::Key:
-        return "KeyCounts";
+        return keys::KeyCounts;
     case Reward::Money:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "game/economy/EnergyLadder.h"
 #include "game/springs/SamePosition.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/Animation.h"
 #include "engine/Camera.h"
@@ -23,9 +24,9 @@ EnergySystem::EnergySystem()
 void EnergySystem::awake()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.getInt("Event2isLive") != 1)
+    if (store.getInt(keys::Event2isLive) != 1)
         return;
-    FoundEnergy = store.getInt("Energy");
+    FoundEnergy = store.getInt(keys::Energy);
     EventIsLive = true;
 }
 
@@ -86,12 +87,12 @@ void EnergySystem::AddEnergy(int amount, const glm::vec3& from)
 
 void EnergySystem::Win()
 {
-    world().store().setInt("Energy", FoundEnergy);
+    world().store().setInt(keys::Energy, FoundEnergy);
 }
 
 void EnergySystem::DontNeedGems()
 {
-    world().store().setInt("Energy", 0);
+    world().store().setInt(keys::Energy, 0);
 }
 
 void EnergySystem::Failed()
@@ -107,7 +108,7 @@ void EnergySystem::RecheckGems()
 {
     if (!EventIsLive)
         return;
-    int threshold = EnergyLadder::threshold(world().store().getInt("WhichTime"));
+    int threshold = EnergyLadder::threshold(world().store().getInt(keys::WhichTime));
     CheckOrGoToPanel = FoundEnergy >= threshold;
     engine::Log::info(CheckOrGoToPanel ? "CheckOrGoToPanel true" : "CheckOrGoToPanel false");
 }

@@ -9,6 +9,7 @@
 #include "game/lives/StatsSystem.h"
 #include "game/level/SuperPowers.h"
 #include "game/level/TimerSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/Collider.h"
 #include "engine/KeyValueStore.h"
@@ -138,7 +139,7 @@ void BuyGamePlaySystem::BuyHearts()
     if (!pay(HeartsPrice))
         return;
     auto& store = world().store();
-    store.setInt("Hearts", store.getInt("Hearts") + kHeartsPack);
+    store.setInt(keys::Hearts, store.getInt(keys::Hearts) + kHeartsPack);
     if (StatsSystem* stats = statsSystem.get()) {
         stats->Hearts += kHeartsPack;
         stats->Replay();
@@ -148,7 +149,7 @@ void BuyGamePlaySystem::BuyHearts()
 void BuyGamePlaySystem::FreeHeartAD()
 {
     auto& store = world().store();
-    store.setInt("Hearts", store.getInt("Hearts") + 1);
+    store.setInt(keys::Hearts, store.getInt(keys::Hearts) + 1);
     if (StatsSystem* stats = statsSystem.get())
         stats->Hearts += 1;
 }

@@ -1,4 +1,5 @@
 #include "game/level/Cheats.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -42,7 +43,7 @@ void Cheats::LoadThisLevel()
             wronglvl->setActive(true);
         return;
     }
-    world().store().setInt("MyLevel", *level);
+    world().store().setInt(keys::MyLevel, *level);
     if (auto loaded = world().loadScene(world().activeScene()); !loaded)
         engine::Log::error(loaded.error());
 }

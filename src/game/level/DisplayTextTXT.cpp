@@ -1,4 +1,5 @@
 #include "game/level/DisplayTextTXT.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -9,7 +10,7 @@ void DisplayTextTXT::awake()
 {
     if (!text)
         return;
-    int level = world().store().getInt("MyLevel");
+    int level = world().store().getInt(keys::MyLevel);
     // The first four levels are the tutorial stretch: no label there.
     text->text = level >= 1 && level <= 4 ? std::string() : "Level " + std::to_string(level);
 }

@@ -4,6 +4,7 @@
 #include "game/row/SlotManager.h"
 #include "game/springs/SpawnSpring.h"
 #include "game/level/TimerSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -105,8 +106,8 @@ void GameManager::CallLoose()
         show(FailedFirstTime, false);
         show(FailedSecondTime, true);
     }
-    const int attempts = world().store().getInt("SameLevelPlaying_times", 0);
-    const int level = world().store().getInt("MyLevel", 1);
+    const int attempts = world().store().getInt(keys::SameLevelPlaying_times, 0);
+    const int level = world().store().getInt(keys::MyLevel, 1);
     if (*onFailed)
         (*onFailed)(attempts, level);
 

@@ -1,6 +1,7 @@
 #include "game/level/GamePlayLevels.h"
 
 #include "game/state/FirstRunValues.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -10,9 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr const char* kSavedRandomLevel = "SavedRandomLevel";
-constexpr const char* kSavedHardLevel = "SavedHardLevel";
 
 }
 
@@ -46,8 +44,8 @@ int GamePlayLevels::hardLayoutFor(int level) const
 void GamePlayLevels::ResetSavedLevel()
 {
     auto& store = world().store();
-    store.deleteKey(kSavedHardLevel);
-    store.deleteKey(kSavedRandomLevel);
+    store.deleteKey(keys::SavedHardLevel);
+    store.deleteKey(keys::SavedRandomLevel);
     store.flush();
 }
 
@@ -71,7 +69,7 @@ int GamePlayLevels::chooseLayout(int level)
         return level;
     auto& store = world().store();
     bool hard = level % HardLevelInterval == 0;
-    const char* key = hard ? kSavedHardLevel : kSavedRandomLevel;
+    const StoredKey& key = hard ? keys::SavedHardLevel : keys::SavedRandomLevel;
     int layout = store.getInt(key, -1);
     if (layout != -1)
         return layout;
@@ -87,7 +85,7 @@ void GamePlayLevels::awake()
     for (int layout = HardLevelStart; layout <= HardLevelEnd(); layout += HardLevelInterval)
         hardLevels.push_back(layout);
     // A store without "MyLevel" has not been through a first run yet; such a player is on level 1.
-    LEVELS = world().store().getInt("MyLevel", FirstRunValues::MyLevel);
+    LEVELS = world().store().getInt(keys::MyLevel, FirstRunValues::MyLevel);
     if (LEVELS < 1)
         return;
     if (LEVELS > OwnLevels && PanelForLevelsafter100lvl)

@@ -7,6 +7,7 @@
 #include "game/economy/MoneySpawner.h"
 #include "game/economy/MoneySystem.h"
 #include "game/level/gameSceneSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kAttemptsKey = "SameLevelPlaying_times";
 
 struct ModeRewards {
     std::string_view mode;
@@ -98,15 +97,15 @@ void LevelSystemGamePlay::showLevel()
 
 void LevelSystemGamePlay::UpdateHardLevel()
 {
-    world().store().setInt("HardLevel", isHardLevel(MyLevel) ? 1 : 0);
+    world().store().setInt(keys::HardLevel, isHardLevel(MyLevel) ? 1 : 0);
 }
 
 // A mode never chosen is the one the level timer writes for it, "normal".
 std::optional<LevelSystemGamePlay::Reward> LevelSystemGamePlay::currentReward() const
 {
     auto& store = world().store();
-    std::string mode = store.getText("Mode");
-    return rewardFor(store.getInt("HardLevel") == 1, mode.empty() ? std::string_view("normal") : std::string_view(mode));
+    std::string mode = store.getText(keys::Mode);
+    return rewardFor(store.getInt(keys::HardLevel) == 1, mode.empty() ? std::string_view("normal") : std::string_view(mode));
 }
 
 void LevelSystemGamePlay::UpdateHowMuchGetText()
@@ -145,13 +144,13 @@ void LevelSystemGamePlay::GetDoubleMoney()
     SetRewardAmountDouble();
     if (moneyADButton)
         moneyADButton->setActive(false);
-    sendCompleteLevel(world().store().getInt(kAttemptsKey, 0));
+    sendCompleteLevel(world().store().getInt(keys::SameLevelPlaying_times, 0));
     SaveProgress();
 }
 
 void LevelSystemGamePlay::NextLevel()
 {
-    int attempts = world().store().getInt(kAttemptsKey, 0);
+    int attempts = world().store().getInt(keys::SameLevelPlaying_times, 0);
     CompleteLevel();
     sendCompleteLevel(attempts);
     IncrementLevel();
@@ -166,20 +165,20 @@ void LevelSystemGamePlay::CompleteLevel()
         moneySystem->Money += howMuchToGiveAfterWin;
     if (energySystem)
         energySystem->Win();
-    world().store().setInt(kAttemptsKey, 0);
+    world().store().setInt(keys::SameLevelPlaying_times, 0);
 }
 
 void LevelSystemGamePlay::IncrementLevel()
 {
     ++MyLevel;
     auto& store = world().store();
-    store.setInt("MyLevel", MyLevel);
+    store.setInt(keys::MyLevel, MyLevel);
     if (gamePlayLevels) {
         gamePlayLevels->ResetSavedLevel();
     } else {
         // The saved layout choice belongs to the level just won; it must not follow the player.
-        store.deleteKey("SavedHardLevel");
-        store.deleteKey("SavedRandomLevel");
+        store.deleteKey(keys::SavedHardLevel);
+        store.deleteKey(keys::SavedRandomLevel);
         store.flush();
     }
 }

@@ -1,4 +1,5 @@
 #include "game/level/ModeSystemInside.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -12,9 +13,9 @@ constexpr int kModesShownFrom = 30;
 void ModeSystemInside::awake()
 {
     auto& store = world().store();
-    if (store.getInt("MyLevel") < kModesShownFrom)
+    if (store.getInt(keys::MyLevel) < kModesShownFrom)
         return;
-    std::string mode = store.getText("Mode");
+    std::string mode = store.getText(keys::Mode);
     const engine::Link<engine::GameObject>* shown = mode == "normal" ? &mode1
         : mode == "pro"                                          ? &mode2
         : mode == "expert"                                       ? &mode3

@@ -5,6 +5,7 @@
 #include "game/row/Slot.h"
 #include "game/springs/TapThis.h"
 #include "game/level/TimerSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/AudioSource.h"
 #include "engine/KeyValueStore.h"
@@ -42,11 +43,11 @@ void makeUnusable(const engine::Ref<engine::UiButton>& button)
 
 struct UnlockRule {
     int fromLevel;
-    const char* key;
+    StoredKey key;
 };
-constexpr UnlockRule kPunchUnlock { 6, "UnlockedPunch" };
-constexpr UnlockRule kKeyUnlock { 11, "UnlockedKey" };
-constexpr UnlockRule kTimerUnlock { 16, "UnlockedTimer" };
+constexpr UnlockRule kPunchUnlock { 6, keys::UnlockedPunch };
+constexpr UnlockRule kKeyUnlock { 11, keys::UnlockedKey };
+constexpr UnlockRule kTimerUnlock { 16, keys::UnlockedTimer };
 
 }
 
@@ -63,7 +64,7 @@ int SuperPowers::level() const
 {
     if (levelSystemGamePlay)
         return levelSystemGamePlay->MyLevel;
-    return world().store().getInt("MyLevel");
+    return world().store().getInt(keys::MyLevel);
 }
 
 void SuperPowers::awake()
@@ -78,7 +79,7 @@ void SuperPowers::awake()
     }
 }
 
-void SuperPowers::unlock(int index, const char* key, const engine::Ref<engine::GameObject>& announce,
+void SuperPowers::unlock(int index, std::string_view key, const engine::Ref<engine::GameObject>& announce,
     const engine::Ref<engine::GameObject>& unlocked)
 {
     setShown(Locks.entry(static_cast<std::size_t>(index)), false);

@@ -131,7 +131,7 @@ public:
 
 private:
     int level() const;
-    void unlock(int index, const char* key, const engine::Ref<engine::GameObject>& announce,
+    void unlock(int index, std::string_view key, const engine::Ref<engine::GameObject>& announce,
         const engine::Ref<engine::GameObject>& unlocked);
     void releaseTimer();
     void revealExtraSlot();

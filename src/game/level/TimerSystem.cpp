@@ -1,6 +1,7 @@
 #include "game/level/TimerSystem.h"
 
 #include "game/level/GameManager.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -68,10 +69,10 @@ void TimerSystem::awake()
 void TimerSystem::setUpLength()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.getText("Mode").empty())
-        store.setText("Mode", "normal");
-    const std::string mode = store.getText("Mode");
-    const int level = store.getInt("MyLevel", 1);
+    if (store.getText(keys::Mode).empty())
+        store.setText(keys::Mode, "normal");
+    const std::string mode = store.getText(keys::Mode);
+    const int level = store.getInt(keys::MyLevel, 1);
     if (level < 6)
         return;
     if (auto length = levelTime(level, mode, times, tableLevels)) {

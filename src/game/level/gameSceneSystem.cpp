@@ -3,6 +3,7 @@
 #include "game/economy/EnergySystem.h"
 #include "game/state/InsideGamePlayerPrefsSaver.h"
 #include "game/ads/IntersitialAdController.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -42,7 +43,7 @@ void gameSceneSystem::awake()
 void gameSceneSystem::openInterstitialGateOnce()
 {
     auto& store = world().store();
-    if (store.getInt("MyLevel") <= kTutorialLevels || store.getInt("ImPlayingFirstTime!") != 0)
+    if (store.getInt(keys::MyLevel) <= kTutorialLevels || store.getInt(keys::ImPlayingFirstTime) != 0)
         return;
     engine::GameObject* object = world().find("IntersitialAdController");
     auto* gate = object ? object->getComponent<IntersitialAdController>() : nullptr;
@@ -53,7 +54,7 @@ void gameSceneSystem::openInterstitialGateOnce()
     }
     gate->liveTimer = 0;
     gate->adsEnabled = true;
-    store.setInt("ImPlayingFirstTime!", 1);
+    store.setInt(keys::ImPlayingFirstTime, 1);
 }
 
 void gameSceneSystem::save()
@@ -85,18 +86,18 @@ void gameSceneSystem::backMainMenu()
 void gameSceneSystem::BackMainMenu()
 {
     auto& store = world().store();
-    int hearts = store.getInt("Hearts");
-    if (!store.hasKey("HeartInfinityTimer") && hearts > 0)
-        store.setInt("Hearts", hearts - 1);
+    int hearts = store.getInt(keys::Hearts);
+    if (!store.hasKey(keys::HeartInfinityTimer) && hearts > 0)
+        store.setInt(keys::Hearts, hearts - 1);
     save();
-    const std::string next = store.getInt("MyLevel") >= kMenuFromLevel ? std::string("MainMenu") : world().activeScene();
+    const std::string next = store.getInt(keys::MyLevel) >= kMenuFromLevel ? std::string("MainMenu") : world().activeScene();
     if (auto loaded = world().loadScene(next); !loaded)
         engine::Log::error(loaded.error());
 }
 
 void gameSceneSystem::LevelCompletedBackMenu()
 {
-    int level = world().store().getInt("MyLevel");
+    int level = world().store().getInt(keys::MyLevel);
     if (level > kTutorialLevels) {
         if (returnsToMenuAfter(level)) {
             backMainMenu();

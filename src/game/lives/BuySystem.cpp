@@ -3,6 +3,7 @@
 #include "game/lives/HeartSystem.h"
 #include "game/economy/MoneySystem.h"
 #include "game/menus/SceneManage.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -31,7 +32,7 @@ void BuySystem::addHeart()
     if (heartSystem)
         heartSystem->Hearts += 1;
     engine::KeyValueStore& store = world().store();
-    store.setInt("Hearts", store.getInt("Hearts") + 1);
+    store.setInt(keys::Hearts, store.getInt(keys::Hearts) + 1);
     hide(HeartPanel);
 }
 

@@ -1,4 +1,5 @@
 #include "game/lives/FreeHeartTimer.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/Clock.h"
@@ -25,13 +26,13 @@ void FreeHeartTimer::start()
 bool FreeHeartTimer::readStored()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(NextFreeHeartTimeKey))
+    if (!store.hasKey(keys::NextFreeHeartTime))
         return false;
-    std::string text = store.getText(NextFreeHeartTimeKey);
+    std::string text = store.getText(keys::NextFreeHeartTime);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Local);
     if (!parsed) {
         engine::Log::warning("FreeHeartTimer: stored \"NextFreeHeartTime\" cannot be read: {0}; the wait ends", parsed.error());
-        store.deleteKey(NextFreeHeartTimeKey);
+        store.deleteKey(keys::NextFreeHeartTime);
         store.flush();
         return false;
     }
@@ -40,7 +41,7 @@ bool FreeHeartTimer::readStored()
     if (nextFreeHeartTime > latest) {
         engine::Log::warning("FreeHeartTimer: the free-heart wait ended more than five hours from now (clock set back?); waiting five hours");
         nextFreeHeartTime = latest;
-        store.setText(NextFreeHeartTimeKey, engine::toDateText(nextFreeHeartTime));
+        store.setText(keys::NextFreeHeartTime, engine::toDateText(nextFreeHeartTime));
         store.flush();
     }
     return true;
@@ -50,7 +51,7 @@ void FreeHeartTimer::OnGetFreeHeartButtonPressed()
 {
     engine::KeyValueStore& store = world().store();
     nextFreeHeartTime = TrustedClock::of(world()).localNow().addHours(kWaitHours);
-    store.setText(NextFreeHeartTimeKey, engine::toDateText(nextFreeHeartTime));
+    store.setText(keys::NextFreeHeartTime, engine::toDateText(nextFreeHeartTime));
     store.flush();
     startWait();
 }
@@ -83,7 +84,7 @@ engine::Routine FreeHeartTimer::wait(engine::DateTime from)
         engine::TimeSpan left = nextFreeHeartTime - now;
         if (left <= engine::TimeSpan {}) {
             showReady("You can get your free heart now!");
-            world().store().deleteKey(NextFreeHeartTimeKey);
+            world().store().deleteKey(keys::NextFreeHeartTime);
             co_return;
         }
         if (timerText)

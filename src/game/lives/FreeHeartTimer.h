@@ -7,6 +7,9 @@
 // and a stored text that cannot be read ends the wait; both with a warning.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
@@ -16,7 +19,6 @@
 
 class FreeHeartTimer final : public engine::Component {
 public:
-    static constexpr const char* NextFreeHeartTimeKey = "NextFreeHeartTime";
     static constexpr double kWaitHours = 5;
 
     FreeHeartTimer();

@@ -1,4 +1,5 @@
 #include "game/lives/HeartManager.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "game/lives/HeartSystem.h"
@@ -11,7 +12,6 @@
 #include "engine/World.h"
 
 namespace {
-constexpr const char* EnabledKey = "EnabledFreeHeartsComing";
 }
 
 HeartManager::HeartManager()
@@ -22,9 +22,9 @@ HeartManager::HeartManager()
 void HeartManager::awake()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(Key))
+    if (!store.hasKey(keys::LastHeartTime))
         return;
-    std::string text = store.getText(Key);
+    std::string text = store.getText(keys::LastHeartTime);
     auto parsed = engine::parsePackedDateText(text, world().clock());
     if (!parsed) {
         engine::Log::warning("HeartManager: stored \"LastHeartTime\" cannot be read: {0}", parsed.error());
@@ -46,7 +46,7 @@ void HeartManager::restartFromNow(const char* why)
 void HeartManager::storeStart()
 {
     engine::KeyValueStore& store = world().store();
-    store.setText(Key, engine::toPackedDateText(lastHeartTime, world().clock()));
+    store.setText(keys::LastHeartTime, engine::toPackedDateText(lastHeartTime, world().clock()));
     store.flush();
 }
 
@@ -58,26 +58,26 @@ void HeartManager::start()
 void HeartManager::EnableThisFeature()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(Key)) {
+    if (!store.hasKey(keys::LastHeartTime)) {
         lastHeartTime = TrustedClock::of(world()).localNow();
         storeStart();
     }
     refreshText();
-    store.setInt(EnabledKey, 1);
+    store.setInt(keys::EnabledFreeHeartsComing, 1);
 }
 
 // Storing at quit keeps the key in step with memory, but only while a countdown is in progress: after a
 // refill the missing key is what tells EnableThisFeature to start a fresh countdown.
 void HeartManager::onApplicationQuit()
 {
-    if (world().store().hasKey(Key))
+    if (world().store().hasKey(keys::LastHeartTime))
         storeStart();
 }
 
 engine::Routine HeartManager::watch()
 {
     for (;;) {
-        if (world().store().getInt(EnabledKey) == 1) {
+        if (world().store().getInt(keys::EnabledFreeHeartsComing) == 1) {
             if (timerText && timerText2)
                 timerText2->text = timerText->text;
             if (!timerRunning) {
@@ -100,7 +100,7 @@ engine::Routine HeartManager::countdown()
                 timerText->text.clear();
             co_return;
         }
-        if (timeToNextHeart <= engine::TimeSpan {} && world().store().getInt("Hearts") <= HeartsMax - 1)
+        if (timeToNextHeart <= engine::TimeSpan {} && world().store().getInt(keys::Hearts) <= HeartsMax - 1)
             refill();
         co_await engine::WaitSeconds(1);
     }
@@ -133,16 +133,16 @@ void HeartManager::refill()
         if (engine::GameObject* panel = w.find("NoMoreHearts"))
             panel->setActive(false);
     }
-    store.setInt("Hearts", HeartsMax);
+    store.setInt(keys::Hearts, HeartsMax);
     if (heartSystem)
         heartSystem->Hearts = HeartsMax;
     store.flush();
     lastHeartTime = TrustedClock::of(w).localNow();
     timerRunning = false;
-    store.setInt(EnabledKey, 0);
-    store.setInt("HeartsRecovery", 0);
-    store.setInt("HeartsRestored", 0);
+    store.setInt(keys::EnabledFreeHeartsComing, 0);
+    store.setInt(keys::HeartsRecovery, 0);
+    store.setInt(keys::HeartsRestored, 0);
     // No key means no countdown in progress; the next EnableThisFeature starts one from then.
-    store.deleteKey(Key);
+    store.deleteKey(keys::LastHeartTime);
     store.flush();
 }

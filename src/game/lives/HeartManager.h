@@ -9,6 +9,9 @@
 // countdown from now with a warning, so the wait is never longer than two hours.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
@@ -22,7 +25,6 @@ class HeartSystem;
 class HeartManager final : public engine::Component {
 public:
     static constexpr int HeartsMax = 5;
-    static constexpr const char* Key = "LastHeartTime";
 
     HeartManager();
 

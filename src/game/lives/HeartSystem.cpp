@@ -5,6 +5,7 @@
 #include "game/lives/HeartTimer.h"
 #include "game/level/gameSceneSystem.h"
 #include "game/menus/SceneManage.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -43,18 +44,18 @@ HeartSystem::HeartSystem()
 int HeartSystem::startingHearts(engine::World& world)
 {
     engine::KeyValueStore& store = world.store();
-    if (store.getInt("FirstTimeHeartsPlaying") == 0) {
-        store.setInt("Hearts", HeartManager::HeartsMax);
-        store.setInt("FirstTimeHeartsPlaying", 1);
+    if (store.getInt(keys::FirstTimeHeartsPlaying) == 0) {
+        store.setInt(keys::Hearts, HeartManager::HeartsMax);
+        store.setInt(keys::FirstTimeHeartsPlaying, 1);
         return HeartManager::HeartsMax;
     }
-    return store.getInt("Hearts");
+    return store.getInt(keys::Hearts);
 }
 
 int HeartSystem::heartsToShow(engine::World& world)
 {
     engine::KeyValueStore& store = world.store();
-    return store.getInt("FirstTimeHeartsPlaying") == 0 ? HeartManager::HeartsMax : store.getInt("Hearts");
+    return store.getInt(keys::FirstTimeHeartsPlaying) == 0 ? HeartManager::HeartsMax : store.getInt(keys::Hearts);
 }
 
 void HeartSystem::awake()
@@ -81,8 +82,8 @@ void HeartSystem::refreshDisplays()
 {
     writeCounts();
     engine::KeyValueStore& store = world().store();
-    StartedInvisibleHearts = store.getInt("InfinityHearts") == 1;
-    bool infinite = StartedInvisibleHearts && store.hasKey(HeartTimer::Key);
+    StartedInvisibleHearts = store.getInt(keys::InfinityHearts) == 1;
+    bool infinite = StartedInvisibleHearts && store.hasKey(keys::HeartInfinityTimer);
     show(InfinityHearts, infinite);
     show(InfinityHearts2, infinite);
     showText(TimerShow, infinite);
@@ -121,7 +122,7 @@ std::string HeartSystem::remainingText(float seconds)
 
 void HeartSystem::StartGame()
 {
-    if (world().store().hasKey(HeartTimer::Key) || Hearts > 0) {
+    if (world().store().hasKey(keys::HeartInfinityTimer) || Hearts > 0) {
         // Through the menu's way into play, so that both savers save first: balances changed in the menu
         // (a heart or a skin bought) would otherwise be lost with the scene.
         engine::GameObject* scene = world().find("SceneManage");
@@ -140,7 +141,7 @@ void HeartSystem::StartGame()
 
 void HeartSystem::SurenderObj()
 {
-    if (world().store().hasKey(HeartTimer::Key)) {
+    if (world().store().hasKey(keys::HeartInfinityTimer)) {
         // Through the level's own way out, so that the gameplay saver saves first (coins and boosters of
         // this level would otherwise be lost with the scene).
         if (gameSceneSystem* flow = world().findObjectOfType<gameSceneSystem>())
@@ -154,7 +155,7 @@ void HeartSystem::SurenderObj()
 
 void HeartSystem::GetInvisibleHeart(float howMuchTime)
 {
-    world().store().setInt("InfinityHearts", 1);
+    world().store().setInt(keys::InfinityHearts, 1);
     StartedInvisibleHearts = true;
     if (heartTimer)
         heartTimer->StartEvent(howMuchTime);

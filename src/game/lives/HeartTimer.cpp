@@ -1,4 +1,5 @@
 #include "game/lives/HeartTimer.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/Clock.h"
@@ -10,9 +11,9 @@
 void HeartTimer::start()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(Key))
+    if (!store.hasKey(keys::HeartInfinityTimer))
         return;
-    std::string text = store.getText(Key);
+    std::string text = store.getText(keys::HeartInfinityTimer);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Utc);
     if (!parsed) {
         engine::Log::warning("HeartTimer: stored \"HeartInfinityTimer\" cannot be read: {0}; the infinite-hearts period ends", parsed.error());
@@ -63,12 +64,12 @@ void HeartTimer::onApplicationQuit()
 void HeartTimer::save()
 {
     if (eventActive)
-        world().store().setText(Key, engine::toDateText(endTime));
+        world().store().setText(keys::HeartInfinityTimer, engine::toDateText(endTime));
 }
 
 void HeartTimer::end()
 {
     eventActive = false;
     remainingSeconds = 0;
-    world().store().deleteKey(Key);
+    world().store().deleteKey(keys::HeartInfinityTimer);
 }

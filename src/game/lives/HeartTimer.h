@@ -9,12 +9,14 @@
 // warning, and no grant extends it past that.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 
 class HeartTimer final : public engine::Component {
 public:
-    static constexpr const char* Key = "HeartInfinityTimer";
     static constexpr double kLongestPeriodHours = 7 * 24;
 
     engine::DateTime endTime;

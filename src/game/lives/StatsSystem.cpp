@@ -4,6 +4,7 @@
 #include "game/lives/HeartSystem.h"
 #include "game/lives/HeartTimer.h"
 #include "game/level/gameSceneSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -41,7 +42,7 @@ void StatsSystem::showCount(int hearts)
 
 void StatsSystem::Replay()
 {
-    if (world().store().hasKey(HeartTimer::Key) || Hearts > 1) {
+    if (world().store().hasKey(keys::HeartInfinityTimer) || Hearts > 1) {
         restartLevel();
         return;
     }
@@ -51,20 +52,20 @@ void StatsSystem::Replay()
 void StatsSystem::ReplayInGame()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(HeartTimer::Key)) {
+    if (!store.hasKey(keys::HeartInfinityTimer)) {
         if (Hearts < 2) {
             outOfHearts();
             return;
         }
         // The store may have been spent below the copy (a heart left on the way out); never go below 0.
-        store.setInt("Hearts", std::max(store.getInt("Hearts") - 1, 0));
+        store.setInt(keys::Hearts, std::max(store.getInt(keys::Hearts) - 1, 0));
     }
     restartLevel();
 }
 
 void StatsSystem::outOfHearts()
 {
-    world().store().setInt("Hearts", 0);
+    world().store().setInt(keys::Hearts, 0);
     if (NoMoreHearts)
         NoMoreHearts->setActive(true);
 }

@@ -1,6 +1,7 @@
 #include "game/lives/minusHeart.h"
 
 #include "game/lives/HeartTimer.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -8,9 +9,9 @@
 void minusHeart::start()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.hasKey(HeartTimer::Key))
+    if (store.hasKey(keys::HeartInfinityTimer))
         return;
-    int hearts = store.getInt("Hearts");
+    int hearts = store.getInt(keys::Hearts);
     if (hearts > 0)
-        store.setInt("Hearts", hearts - 1);
+        store.setInt(keys::Hearts, hearts - 1);
 }

@@ -1,4 +1,5 @@
 #include "game/menus/CheckSound.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -6,8 +7,8 @@
 void CheckSound::awake()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.getInt("FirstTimePlayingForMuteMusic") != 0)
+    if (store.getInt(keys::FirstTimePlayingForMuteMusic) != 0)
         return;
-    store.setInt("MuteMusic", 1);
-    store.setInt("FirstTimePlayingForMuteMusic", 1);
+    store.setInt(keys::MuteMusic, 1);
+    store.setInt(keys::FirstTimePlayingForMuteMusic, 1);
 }

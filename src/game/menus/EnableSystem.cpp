@@ -1,4 +1,5 @@
 #include "game/menus/EnableSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -15,7 +16,7 @@ void show(const engine::Ref<engine::GameObject>& object)
 
 void EnableSystem::start()
 {
-    int level = world().store().getInt("MyLevel");
+    int level = world().store().getInt(keys::MyLevel);
     bothScenes(level);
     if (isMainMenu)
         mainMenu(level);
@@ -34,9 +35,9 @@ void EnableSystem::bothScenes(int level)
         show(MirelBook);
         // Marked as seen only where it is shown: the menu has no hint book, and a menu visit first must not
         // use up the level scene's one introduction.
-        if (MirelBook_Tutorial && store.getInt("Tutorial_mirel") == 0) {
+        if (MirelBook_Tutorial && store.getInt(keys::Tutorial_mirel) == 0) {
             show(MirelBook_Tutorial);
-            store.setInt("Tutorial_mirel", 1);
+            store.setInt(keys::Tutorial_mirel, 1);
         }
     }
 }
@@ -48,28 +49,28 @@ void EnableSystem::mainMenu(int level)
         show(DailyReward);
         show(ButtonDailyReward);
     }
-    if (level == 7 && store.getInt("EventPopUpShowed") == 0) {
+    if (level == 7 && store.getInt(keys::EventPopUpShowed) == 0) {
         show(Event1);
         if (startRace) {
-            store.setInt("whenEventStarted", level);
+            store.setInt(keys::whenEventStarted, level);
             startRace(level);
         }
-        store.setInt("EventPopUpShowed", 1);
+        store.setInt(keys::EventPopUpShowed, 1);
     }
     if (level > 20) {
-        store.setInt("Event2isLive", 1);
+        store.setInt(keys::Event2isLive, 1);
         show(Event2);
     }
     if (level == 21)
         show(Event2Message);
     if (level > 29) {
-        if (store.getInt("ModeSelective") == 0) {
+        if (store.getInt(keys::ModeSelective) == 0) {
             show(ModeTutorialText);
-            store.setInt("ModeSelective", 1);
+            store.setInt(keys::ModeSelective, 1);
         }
         show(ModeTutorialButton);
     }
-    if (store.getInt("EventPopUpShowed") == 1)
+    if (store.getInt(keys::EventPopUpShowed) == 1)
         show(ButtonToEvent1);
 }
 

@@ -1,4 +1,5 @@
 #include "game/menus/LevelSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -11,7 +12,7 @@ LevelSystem::LevelSystem() = default;
 
 void LevelSystem::awake()
 {
-    Level = world().store().getInt("MyLevel");
+    Level = world().store().getInt(keys::MyLevel);
     if (!text1)
         return;
     const std::array<const engine::Link<engine::UiText>*, 10> labels { &text1, &text2, &text3, &text4, &text5, &text6,

@@ -1,6 +1,7 @@
 #include "game/menus/Loading.h"
 
 #include "game/state/FirstRunValues.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -10,7 +11,6 @@
 #include <memory>
 
 namespace {
-constexpr const char* kFirstLoadingKey = "PlayingFirstTimeLoading";
 }
 
 Loading::Loading()
@@ -28,9 +28,9 @@ void Loading::StartLoading()
     auto& store = world().store();
     // The first thing a start marks: the first-run values go with the first mark, before this one.
     FirstRunValues::writeIfFirstRun(store);
-    if (store.getInt(kFirstLoadingKey, 0) == 0) {
+    if (store.getInt(keys::PlayingFirstTimeLoading, 0) == 0) {
         sceneName = "MainGamePlay";
-        store.setInt(kFirstLoadingKey, 1);
+        store.setInt(keys::PlayingFirstTimeLoading, 1);
     } else {
         sceneName = firstLoadScreen ? "MainMenu" : "MainGamePlay";
     }

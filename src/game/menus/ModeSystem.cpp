@@ -1,4 +1,5 @@
 #include "game/menus/ModeSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -24,14 +25,14 @@ ModeSystem::ModeSystem()
 
 void ModeSystem::awake()
 {
-    std::string mode = world().store().getText("Mode");
+    std::string mode = world().store().getText(keys::Mode);
     // The level timer writes "normal" for a mode never chosen; the menu shows it the same way.
     show(mode.empty() ? std::string_view("normal") : std::string_view(mode));
 }
 
 void ModeSystem::SelectMode(std::string_view mode)
 {
-    world().store().setText("Mode", mode);
+    world().store().setText(keys::Mode, mode);
     show(mode);
 }
 

@@ -1,12 +1,10 @@
 #include "game/menus/SettingsSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
 
 namespace {
-
-constexpr const char* kMuteAudio = "MuteAudio";
-constexpr const char* kMuteMusic = "MuteMusic";
 constexpr const char* kColorSymbols = "ColorSymbols";
 
 void showPair(const engine::Ref<engine::GameObject>& on, const engine::Ref<engine::GameObject>& off, bool isOn)
@@ -50,8 +48,8 @@ void SettingsSystem::start()
             musicSource = *source;
     }
     engine::KeyValueStore& store = world().store();
-    isAudioMuted = store.getInt(kMuteAudio, 0) == 1;
-    isMusicMuted = store.getInt(kMuteMusic, 0) == 1;
+    isAudioMuted = store.getInt(keys::MuteAudio, 0) == 1;
+    isMusicMuted = store.getInt(keys::MuteMusic, 0) == 1;
     colorSymbols = colorSymbolsShown(store);
     apply();
     wire(muteAudioButton, *this, "ToggleMuteAudio");
@@ -63,7 +61,7 @@ void SettingsSystem::start()
 void SettingsSystem::ToggleMuteAudio()
 {
     isAudioMuted = !isAudioMuted;
-    world().store().setInt(kMuteAudio, isAudioMuted ? 1 : 0);
+    world().store().setInt(keys::MuteAudio, isAudioMuted ? 1 : 0);
     apply();
     refreshIcons();
 }
@@ -71,7 +69,7 @@ void SettingsSystem::ToggleMuteAudio()
 void SettingsSystem::ToggleMuteMusic()
 {
     isMusicMuted = !isMusicMuted;
-    world().store().setInt(kMuteMusic, isMusicMuted ? 1 : 0);
+    world().store().setInt(keys::MuteMusic, isMusicMuted ? 1 : 0);
     apply();
     refreshIcons();
 }

@@ -1,4 +1,5 @@
 #include "game/menus/TutorialPress.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -11,13 +12,13 @@ TutorialPress::TutorialPress()
 void TutorialPress::Check()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.getInt("CheckHand") == 0) {
+    if (store.getInt(keys::CheckHand) == 0) {
         if (hand)
             hand->setActive(true);
         if (anim)
             anim->play();
     }
-    store.setInt("CheckHand", 1);
+    store.setInt(keys::CheckHand, 1);
 }
 
 void TutorialPress::update()

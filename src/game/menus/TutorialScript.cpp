@@ -1,4 +1,5 @@
 #include "game/menus/TutorialScript.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -16,13 +17,13 @@ void setShown(const engine::Ref<engine::GameObject>& object, bool shown)
 void TutorialScript::awake()
 {
     engine::KeyValueStore& store = world().store();
-    m_level = store.getInt("MyLevel");
-    if (m_level == 1 && store.getInt("Tutorial") == 0) {
+    m_level = store.getInt(keys::MyLevel);
+    if (m_level == 1 && store.getInt(keys::Tutorial) == 0) {
         setShown(Tutorial1, true);
         working = true;
     }
     if (m_level == 2) {
-        store.setInt("Tutorial", 1);
+        store.setInt(keys::Tutorial, 1);
         setShown(Tutorial1, false);
         setShown(Tutorial3, true);
         working = true;

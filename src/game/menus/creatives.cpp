@@ -1,4 +1,5 @@
 #include "game/menus/creatives.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -7,7 +8,7 @@ void creatives::start()
 {
     if (!isActive)
         return;
-    world().store().setInt("MyLevel", -1);
+    world().store().setInt(keys::MyLevel, -1);
     if (MainArena)
         MainArena->setActive(false);
 }

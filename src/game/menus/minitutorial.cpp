@@ -1,6 +1,7 @@
 #include "game/menus/minitutorial.h"
 
 #include "game/level/TimerSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -25,8 +26,8 @@ constexpr Row kRows[] = {
 void minitutorial::awake()
 {
     engine::KeyValueStore& store = world().store();
-    int level = store.getInt("MyLevel");
-    int shown = store.getInt("MiniTutorial");
+    int level = store.getInt(keys::MyLevel);
+    int shown = store.getInt(keys::MiniTutorial);
     for (const Row& row : kRows) {
         if (level != row.level || shown != row.required)
             continue;
@@ -34,7 +35,7 @@ void minitutorial::awake()
             if (const auto& object = this->*member)
                 object->setActive(true);
         }
-        store.setInt("MiniTutorial", row.required + 1);
+        store.setInt(keys::MiniTutorial, row.required + 1);
         if (timerSystem)
             timerSystem->TimesOver = true;
         m_shown = true;

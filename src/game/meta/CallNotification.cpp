@@ -3,6 +3,7 @@
 #include "game/lives/HeartManager.h"
 #include "game/meta/NewNotification.h"
 #include "game/meta/NotificationCenter.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -33,11 +34,11 @@ void CallNotification::onApplicationFocus(bool focused)
     if (focused || isFirstScreen)
         return;
     engine::KeyValueStore& store = world().store();
-    if (store.getInt("Hearts") > 4 || store.getInt("HeartsRestored") != 0)
+    if (store.getInt(keys::Hearts) > 4 || store.getInt(keys::HeartsRestored) != 0)
         return;
     if (newNotification)
         newNotification->SendNotification("Full Lives", "Your lives are now restored!", 2);
-    store.setInt("HeartsRestored", 1);
+    store.setInt(keys::HeartsRestored, 1);
     if (heartManager)
         heartManager->EnableThisFeature();
     engine::Log::info("Notification sent for restored lives!");

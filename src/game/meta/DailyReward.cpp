@@ -2,6 +2,7 @@
 
 #include "game/economy/MoneySystem.h"
 #include "game/meta/CallNotification.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/DateText.h"
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr const char* DayKey = "Day";
-constexpr const char* NextClaimKey = "NextClaimTime";
-constexpr const char* PopUpKey = "DailyRewardPopUp";
 
 void show(const engine::Ref<engine::GameObject>& object, bool visible)
 {
@@ -34,7 +32,7 @@ DailyReward::DailyReward()
 
 void DailyReward::awake()
 {
-    if (world().store().getInt("MyLevel") <= 5)
+    if (world().store().getInt(keys::MyLevel) <= 5)
         return;
     m_idle = false;
     loadClaimTime();
@@ -50,25 +48,25 @@ void DailyReward::loadClaimTime()
 {
     engine::KeyValueStore& store = world().store();
     engine::DateTime now = TrustedClock::of(world()).localNow();
-    std::string text = store.getText(NextClaimKey);
+    std::string text = store.getText(keys::NextClaimTime);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Local);
     if (!text.empty() && !parsed)
         engine::Log::warning("DailyReward: stored \"NextClaimTime\" cannot be read: {0}; the reward is ready", parsed.error());
     if (!parsed) {
         nextClaimTime = now.addHours(-1);
-        store.setText(NextClaimKey, engine::toDateText(nextClaimTime));
+        store.setText(keys::NextClaimTime, engine::toDateText(nextClaimTime));
         store.flush();
     } else {
         nextClaimTime = TrustedClock::boundedEnd(*parsed, now, engine::TimeSpan::fromHours(WaitHours));
         if (nextClaimTime != *parsed) {
             engine::Log::warning("DailyReward: stored \"NextClaimTime\" {0} lies more than 24 h ahead; the wait ends at {1}",
                 text, engine::toDateText(nextClaimTime));
-            store.setText(NextClaimKey, engine::toDateText(nextClaimTime));
+            store.setText(keys::NextClaimTime, engine::toDateText(nextClaimTime));
             store.flush();
         }
     }
     canClaim = now >= nextClaimTime;
-    Day = std::clamp(store.getInt(DayKey), 0, Days);
+    Day = std::clamp(store.getInt(keys::Day), 0, Days);
 }
 
 void DailyReward::clearMarkers()
@@ -89,7 +87,7 @@ void DailyReward::clearMarkers()
 
 void DailyReward::layMarkers()
 {
-    Day = std::clamp(world().store().getInt(DayKey), 0, Days);
+    Day = std::clamp(world().store().getInt(keys::Day), 0, Days);
     for (int k = 0; k < std::min(Day, Days); ++k) {
         const engine::Ref<engine::GameObject> anchor = claimedPositions.entry(static_cast<std::size_t>(k));
         const engine::Template& marker = k == Days - 1 ? ClaimedDay7 : Claimed;
@@ -151,12 +149,12 @@ void DailyReward::tick()
         if (timerText)
             // Whole hours: the wait can be a full 24 h (a bounded stored time), which reads "24:00:00", not "00:00:00".
             timerText->text = engine::format("{0:D2}:{1:D2}:{2:D2}", span.wholeHours(), span.minutes(), span.seconds());
-        if (store.hasKey(PopUpKey))
-            store.deleteKey(PopUpKey);
+        if (store.hasKey(keys::DailyRewardPopUp))
+            store.deleteKey(keys::DailyRewardPopUp);
     } else {
-        if (!store.hasKey(PopUpKey)) {
+        if (!store.hasKey(keys::DailyRewardPopUp)) {
             show(PopUpObj, true);
-            store.setInt(PopUpKey, 1);
+            store.setInt(keys::DailyRewardPopUp, 1);
         }
         if (timerText)
             timerText->text = "Ready!";
@@ -174,11 +172,11 @@ void DailyReward::tick()
 
 void DailyReward::update()
 {
-    if (m_idle || !canClaim || world().store().getInt(DayKey) != Days)
+    if (m_idle || !canClaim || world().store().getInt(keys::Day) != Days)
         return;
     show(Select7, false);
     Day = 0;
-    world().store().setInt(DayKey, 0);
+    world().store().setInt(keys::Day, 0);
     clearMarkers();
     placeSelector();
 }
@@ -192,18 +190,18 @@ void DailyReward::ClaimButton()
     clearMarkers();
     if (Day == Days) {
         Day = 0;
-        store.setInt(DayKey, 0);
+        store.setInt(keys::Day, 0);
         store.flush();
     }
     const Rung& rung = Ladder[static_cast<std::size_t>(Day)];
     if (moneySystem)
         moneySystem->Money += static_cast<float>(rung.coins);
     if (rung.punch)
-        store.setInt("PunchPowerCounts", store.getInt("PunchPowerCounts") + rung.punch);
+        store.setInt(keys::PunchPowerCounts, store.getInt(keys::PunchPowerCounts) + rung.punch);
     if (Day == Days - 1)
         show(Select7, false);
     Day += 1;
-    store.setInt(DayKey, Day);
+    store.setInt(keys::Day, Day);
     store.flush();
     for (auto& picture : claimDaysinPanel)
         show(picture, false);
@@ -212,10 +210,10 @@ void DailyReward::ClaimButton()
     nextClaimTime = TrustedClock::of(w).localNow().addHours(WaitHours);
     if (callNotification)
         callNotification->DailyReward();
-    store.setText(NextClaimKey, engine::toDateText(nextClaimTime));
+    store.setText(keys::NextClaimTime, engine::toDateText(nextClaimTime));
     // The claim ends this period: the next one offers the pop-up again, even when the clock reaches it before a
     // tick has seen the reward locked.
-    store.deleteKey(PopUpKey);
+    store.deleteKey(keys::DailyRewardPopUp);
     store.flush();
     canClaim = false;
     layMarkers();

@@ -1,5 +1,6 @@
 #include "game/meta/EventRacing.h"
 
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/DateText.h"
@@ -9,15 +10,14 @@
 #include "engine/World.h"
 
 namespace {
-constexpr const char* PauseKey = "TimeLeftUntilNewEvent";
 }
 
 void EventRacing::start()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(EndKey))
+    if (!store.hasKey(keys::EventEndTime))
         return;
-    std::string text = store.getText(EndKey);
+    std::string text = store.getText(keys::EventEndTime);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Utc);
     if (!parsed) {
         engine::Log::warning("EventRacing: stored \"EventEndTime\" cannot be read: {0}; the race ends", parsed.error());
@@ -25,12 +25,12 @@ void EventRacing::start()
         return;
     }
     engine::DateTime now = TrustedClock::of(world()).utcNow();
-    engine::TimeSpan length = engine::TimeSpan::fromMinutes(raceMinutes(store.getInt(RaceKey)));
+    engine::TimeSpan length = engine::TimeSpan::fromMinutes(raceMinutes(store.getInt(keys::WhichRaceisNow)));
     endTime = TrustedClock::boundedEnd(*parsed, now, length);
     if (endTime != *parsed) {
         engine::Log::warning("EventRacing: stored \"EventEndTime\" lies further ahead than the race lasts; it ends in {0} minutes",
             length.totalMinutes());
-        store.setText(EndKey, engine::toDateText(endTime));
+        store.setText(keys::EventEndTime, engine::toDateText(endTime));
     }
     remainingSeconds = static_cast<float>(engine::secondsBetween(now, endTime));
     if (remainingSeconds > 0) {
@@ -45,7 +45,7 @@ void EventRacing::start()
 void EventRacing::update()
 {
     engine::KeyValueStore& store = world().store();
-    if (startEvent && !eventActive && store.getInt(FinishedKey) == 0 && !store.hasKey(PauseKey))
+    if (startEvent && !eventActive && store.getInt(keys::EvenRacingFinished) == 0 && !store.hasKey(keys::TimeLeftUntilNewEvent))
         startRace();
     if (eventActive)
         refresh();
@@ -68,7 +68,7 @@ void EventRacing::refresh()
 
 void EventRacing::startRace()
 {
-    int race = world().store().getInt(RaceKey);
+    int race = world().store().getInt(keys::WhichRaceisNow);
     endTime = TrustedClock::of(world()).utcNow().addMinutes(raceMinutes(race));
     eventActive = true;
     remainingSeconds = static_cast<float>(raceMinutes(race) * 60);
@@ -83,8 +83,8 @@ void EventRacing::save()
     if (!eventActive)
         return;
     engine::KeyValueStore& store = world().store();
-    store.setText(EndKey, engine::toDateText(endTime));
-    store.setInt(FinishedKey, 0);
+    store.setText(keys::EventEndTime, engine::toDateText(endTime));
+    store.setInt(keys::EvenRacingFinished, 0);
 }
 
 void EventRacing::onApplicationQuit()
@@ -96,11 +96,11 @@ void EventRacing::EndEvent()
 {
     engine::KeyValueStore& store = world().store();
     // A race counts once: a finish seen after the clock already ended it (a later menu) is not a second end.
-    bool running = eventActive || store.hasKey(EndKey);
+    bool running = eventActive || store.hasKey(keys::EventEndTime);
     if (!once && running) {
-        store.setInt(RaceKey, store.getInt(RaceKey) + 1);
+        store.setInt(keys::WhichRaceisNow, store.getInt(keys::WhichRaceisNow) + 1);
         once = true;
-        engine::Log::info("EventRacing: race {0} ended", store.getInt(RaceKey) - 1);
+        engine::Log::info("EventRacing: race {0} ended", store.getInt(keys::WhichRaceisNow) - 1);
     }
     eventActive = false;
     remainingSeconds = 0;
@@ -108,5 +108,5 @@ void EventRacing::EndEvent()
         timerText1->text.clear();
     if (timerText2)
         timerText2->text.clear();
-    store.deleteKey(EndKey);
+    store.deleteKey(keys::EventEndTime);
 }

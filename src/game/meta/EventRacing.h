@@ -11,6 +11,9 @@
 // the pause clock starts the next race. A stored end further ahead than the race length is pulled in to it.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
@@ -19,9 +22,6 @@
 
 class EventRacing final : public engine::Component {
 public:
-    static constexpr const char* EndKey = "EventEndTime";
-    static constexpr const char* RaceKey = "WhichRaceisNow";
-    static constexpr const char* FinishedKey = "EvenRacingFinished";
 
     bool startEvent { false };
     engine::DateTime endTime;

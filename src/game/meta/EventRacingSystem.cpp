@@ -2,6 +2,7 @@
 
 #include "game/meta/EventRacing.h"
 #include "game/meta/UntilNextEventRacing.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -54,9 +55,9 @@ EventRacingSystem::Placement EventRacingSystem::placementFor(int band)
 void EventRacingSystem::start()
 {
     engine::KeyValueStore& store = world().store();
-    whenEventStarted = store.getInt("whenEventStarted");
-    Player1Place = store.getInt("MyLevel");
-    if (store.getInt(EventRacing::FinishedKey) != 0 && store.getInt(WonKey) > 0) {
+    whenEventStarted = store.getInt(keys::whenEventStarted);
+    Player1Place = store.getInt(keys::MyLevel);
+    if (store.getInt(keys::EvenRacingFinished) != 0 && store.getInt(keys::RaceWonByPlayer) > 0) {
         show(TheWinnerIs, true);
         show(YouWIN, true);
     }
@@ -73,24 +74,24 @@ void EventRacingSystem::update()
 {
     engine::KeyValueStore& store = world().store();
     if (startworking) {
-        if (store.getInt(EventRacing::FinishedKey) != 0) {
+        if (store.getInt(keys::EvenRacingFinished) != 0) {
             show(WaitingForEvent, true);
             show(EventIsLive, false);
         } else {
-            if (store.getInt("whenEventStarted") != whenEventStarted) {
+            if (store.getInt(keys::whenEventStarted) != whenEventStarted) {
                 // The next race opened since this board started: start from its level, with fresh opponents.
-                whenEventStarted = store.getInt("whenEventStarted");
-                Player1Place = store.getInt("MyLevel");
+                whenEventStarted = store.getInt(keys::whenEventStarted);
+                Player1Place = store.getInt(keys::MyLevel);
                 Player2Place = Player3Place = 0;
                 lastRange = -1;
                 show(TheWinnerIs, false);
-                store.deleteKey(WonKey);
+                store.deleteKey(keys::RaceWonByPlayer);
             }
             show(EventIsLive, true);
             show(WaitingForEvent, false);
             float remaining = eventRacing ? eventRacing->remainingSeconds : 0;
-            int band = GetCurrentRange(remaining, store.getInt(EventRacing::RaceKey));
-            if (store.getInt("whenEventStarted") > 0) {
+            int band = GetCurrentRange(remaining, store.getInt(keys::WhichRaceisNow));
+            if (store.getInt(keys::whenEventStarted) > 0) {
                 if (static_cast<float>(band) != lastRange) {
                     place(band);
                     lastRange = static_cast<float>(band);
@@ -102,7 +103,7 @@ void EventRacingSystem::update()
                     (*slider)->maxValue = static_cast<float>(whenEventStarted + Length);
                 }
                 if (you)
-                    you->setValue(static_cast<float>(store.getInt("MyLevel")));
+                    you->setValue(static_cast<float>(store.getInt(keys::MyLevel)));
                 if (Enemy1)
                     Enemy1->setValue(static_cast<float>(Player2Place));
                 if (Enemy2)
@@ -130,8 +131,8 @@ void EventRacingSystem::checkFinish()
     if (Player1Place >= finish) {
         // The race being decided: the one running, or the one whose clock ended it just before.
         engine::KeyValueStore& store = world().store();
-        bool running = eventRacing && (eventRacing->eventActive || store.hasKey(EventRacing::EndKey));
-        store.setInt(WonKey, store.getInt(EventRacing::RaceKey) + (running ? 1 : 0));
+        bool running = eventRacing && (eventRacing->eventActive || store.hasKey(keys::EventEndTime));
+        store.setInt(keys::RaceWonByPlayer, store.getInt(keys::WhichRaceisNow) + (running ? 1 : 0));
         show(TheWinnerIs, true);
         show(YouWIN, true);
         decide();
@@ -139,7 +140,7 @@ void EventRacingSystem::checkFinish()
         show(Number2Win, false);
     }
     if (Player2Place >= finish) {
-        world().store().deleteKey(WonKey);
+        world().store().deleteKey(keys::RaceWonByPlayer);
         show(TheWinnerIs, true);
         show(Number2Win, true);
         show(Number3Win, false);
@@ -147,7 +148,7 @@ void EventRacingSystem::checkFinish()
         decide();
     }
     if (Player3Place >= finish) {
-        world().store().deleteKey(WonKey);
+        world().store().deleteKey(keys::RaceWonByPlayer);
         show(TheWinnerIs, true);
         show(Number3Win, true);
         show(YouWIN, false);
@@ -162,7 +163,7 @@ void EventRacingSystem::decide()
         eventRacing->EndEvent();
     if (untilNextEventRacing)
         untilNextEventRacing->StartUntilNextEvent = true;
-    world().store().setInt(EventRacing::FinishedKey, 1);
+    world().store().setInt(keys::EvenRacingFinished, 1);
 }
 
 void EventRacingSystem::writePlaces()

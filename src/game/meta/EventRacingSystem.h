@@ -14,6 +14,9 @@
 // a win it decided while the player never opened it would otherwise be lost with the scene.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -27,7 +30,6 @@ class UntilNextEventRacing;
 class EventRacingSystem final : public engine::Component {
 public:
     static constexpr int Length = 15;
-    static constexpr const char* WonKey = "RaceWonByPlayer";
 
     int whenEventStarted { 0 };
     int Player1Place { 0 };

@@ -2,6 +2,7 @@
 
 #include "game/economy/MoneySystem.h"
 #include "game/meta/EventRacingSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -17,7 +18,7 @@ void show(const engine::Ref<engine::GameObject>& object, bool visible)
         object->setActive(visible);
 }
 
-void add(engine::KeyValueStore& store, const char* key, int amount)
+void add(engine::KeyValueStore& store, std::string_view key, int amount)
 {
     if (amount)
         store.setInt(key, store.getInt(key) + amount);
@@ -34,8 +35,8 @@ EventRacingWins::EventRacingWins()
 int EventRacingWins::raceOnShow() const
 {
     engine::KeyValueStore& store = world().store();
-    int won = store.getInt("EvenRacingFinished") != 0 ? store.getInt(EventRacingSystem::WonKey) : 0;
-    return won > 0 ? won - 1 : store.getInt("WhichRaceisNow");
+    int won = store.getInt(keys::EvenRacingFinished) != 0 ? store.getInt(keys::RaceWonByPlayer) : 0;
+    return won > 0 ? won - 1 : store.getInt(keys::WhichRaceisNow);
 }
 
 void EventRacingWins::showPrize()
@@ -47,7 +48,7 @@ void EventRacingWins::showPrize()
         show(DisplayReward.entry(i), i == shown);
         show(DisplayReward2.entry(i), i == shown);
     }
-    show(prizeControl, world().store().getInt(TakenKey) != WhichRace + 1);
+    show(prizeControl, world().store().getInt(keys::RacePrizeTaken) != WhichRace + 1);
 }
 
 void EventRacingWins::start()
@@ -60,20 +61,20 @@ void EventRacingWins::TakeIt()
 {
     engine::KeyValueStore& s = world().store();
     int paidFor = WhichRace + 1;
-    if (s.getInt(TakenKey) == paidFor) {
+    if (s.getInt(keys::RacePrizeTaken) == paidFor) {
         engine::Log::info("EventRacingWins: the prize of this race was taken already");
         show(prizeControl, false);
         return;
     }
-    s.setInt(TakenKey, paidFor);
+    s.setInt(keys::RacePrizeTaken, paidFor);
     show(prizeControl, false);
     const Prize& prize = prizeFor(WhichRace);
     if (moneySystem)
         moneySystem->Money += static_cast<float>(prize.coins);
     engine::KeyValueStore& store = world().store();
-    add(store, "PunchPowerCounts", prize.punch);
-    add(store, "KeyCounts", prize.key);
-    add(store, "WatchCounts", prize.timer);
+    add(store, keys::PunchPowerCounts, prize.punch);
+    add(store, keys::KeyCounts, prize.key);
+    add(store, keys::WatchCounts, prize.timer);
     engine::Log::info("EventRacingWins: race prize taken, {0} coins", prize.coins);
 }
 

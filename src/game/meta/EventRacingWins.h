@@ -9,6 +9,9 @@
 // panels for 3 s or until the next press.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -55,8 +58,6 @@ public:
             engine::optional("InfoPanel", &T::InfoPanel),
             engine::optional("InfoPanel2", &T::InfoPanel2));
     }
-
-    static constexpr const char* TakenKey = "RacePrizeTaken";
 
     void TakeIt();
     void EnableInfo();

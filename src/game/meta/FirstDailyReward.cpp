@@ -1,6 +1,7 @@
 #include "game/meta/FirstDailyReward.h"
 
 #include "game/menus/SceneManage.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -13,9 +14,9 @@ FirstDailyReward::FirstDailyReward()
 void FirstDailyReward::FirstTimePress()
 {
     engine::KeyValueStore& store = world().store();
-    if (store.getInt("FirstTimePressOkay") != 0)
+    if (store.getInt(keys::FirstTimePressOkay) != 0)
         return;
-    store.setInt("FirstTimePressOkay", 1);
+    store.setInt(keys::FirstTimePressOkay, 1);
     if (sceneManager)
         sceneManager->StartMainGameplay();
 }

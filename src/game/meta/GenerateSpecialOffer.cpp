@@ -4,6 +4,7 @@
 #include "game/level/TimerSystem.h"
 #include "game/lives/HeartSystem.h"
 #include "game/springs/WhichOne.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -29,11 +30,11 @@ void GenerateSpecialOffer::findBackground()
             own(bcSystem) = c;
 }
 
-std::string GenerateSpecialOffer::firstNotOwned(const char* prefix, int from, int to) const
+std::string GenerateSpecialOffer::firstNotOwned(const StoredKeyFamily& items) const
 {
     engine::KeyValueStore& store = world().store();
-    for (int i = from; i <= to; ++i) {
-        std::string key = prefix + std::to_string(i);
+    for (int i = items.first; i <= items.last; ++i) {
+        std::string key = items.of(i);
         if (store.getInt(key) == 0)
             return key;
     }
@@ -49,9 +50,9 @@ void GenerateSpecialOffer::start()
         static constexpr std::array<const char*, 4> powers { "GetSuperPower1", "GetSuperPower2", "GetSuperPower3", "GetFreeHearts" };
         WhatImGetting = powers[static_cast<std::size_t>(world().random().range(0, 4))];
     } else if (isSpring) {
-        WhatImGetting = firstNotOwned("Bought", 2, 9);
+        WhatImGetting = firstNotOwned(keys::Bought);
     } else {
-        WhatImGetting = firstNotOwned("BoughtBack", 2, 18);
+        WhatImGetting = firstNotOwned(keys::BoughtBack);
     }
     if (WhatImGetting.empty()) {
         engine::Log::info("GenerateSpecialOffer: every item of the kind is owned; nothing is offered");
@@ -85,9 +86,9 @@ void GenerateSpecialOffer::TakeThatOffer()
     if (item.empty())
         return;
     engine::KeyValueStore& store = world().store();
-    if (item.starts_with("BoughtBack")) {
-        int i = std::stoi(item.substr(10));
-        store.setInt("BackGroundSkin", i - 1);
+    if (item.starts_with(keys::BoughtBack.prefix)) {
+        int i = std::stoi(item.substr(keys::BoughtBack.prefix.size()));
+        store.setInt(keys::BackGroundSkin, i - 1);
         store.setInt(item, 1);
         if (!bcSystem)
             findBackground();
@@ -95,9 +96,9 @@ void GenerateSpecialOffer::TakeThatOffer()
             if (auto called = bcSystem->callOperation("Recheck"); !called)
                 engine::Log::error(called.error());
         }
-    } else if (item.starts_with("Bought")) {
-        int i = std::stoi(item.substr(6));
-        store.setInt("CoilixSkin", i - 1);
+    } else if (item.starts_with(keys::Bought.prefix)) {
+        int i = std::stoi(item.substr(keys::Bought.prefix.size()));
+        store.setInt(keys::CoilixSkin, i - 1);
         store.setInt(item, 1);
         Recheck();
     } else if (item == "GetSuperPower1" && superPower) {

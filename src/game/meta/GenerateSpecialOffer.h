@@ -10,6 +10,8 @@
 // A second call pays nothing.
 #pragma once
 
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -57,7 +59,7 @@ public:
     void start() override;
 
 private:
-    std::string firstNotOwned(const char* prefix, int from, int to) const;
+    std::string firstNotOwned(const StoredKeyFamily& items) const;
     void close();
     void findBackground();
 };

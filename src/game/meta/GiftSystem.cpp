@@ -2,6 +2,7 @@
 
 #include "game/lives/HeartSystem.h"
 #include "game/meta/CallNotification.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/Clock.h"
@@ -14,13 +15,13 @@ void GiftSystem::start()
 {
     engine::KeyValueStore& store = world().store();
     engine::DateTime now = TrustedClock::of(world()).localNow();
-    if (!store.hasKey(Key)) {
+    if (!store.hasKey(keys::LastHeartInfinityGiftTime)) {
         startPeriod();
         if (callNotification)
             callNotification->GiftAfter3Days();
         return;
     }
-    std::string text = store.getText(Key);
+    std::string text = store.getText(keys::LastHeartInfinityGiftTime);
     auto parsed = engine::parsePackedDateText(text, world().clock());
     if (!parsed) {
         engine::Log::warning("GiftSystem: stored \"LastHeartInfinityGiftTime\" cannot be read: {0}; the period starts now", parsed.error());
@@ -38,7 +39,7 @@ void GiftSystem::startPeriod()
 {
     lastHeartTime = TrustedClock::of(world()).localNow();
     engine::KeyValueStore& store = world().store();
-    store.setText(Key, engine::toPackedDateText(lastHeartTime, world().clock()));
+    store.setText(keys::LastHeartInfinityGiftTime, engine::toPackedDateText(lastHeartTime, world().clock()));
     store.flush();
 }
 

@@ -7,6 +7,9 @@
 // that cannot be read starts the period again from now, with a warning.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
@@ -18,7 +21,6 @@ class HeartSystem;
 
 class GiftSystem final : public engine::Component {
 public:
-    static constexpr const char* Key = "LastHeartInfinityGiftTime";
     static constexpr int HeartsTimeDelayMinutes = 4320;
     static constexpr float GiftSeconds = 600;
 

@@ -6,6 +6,9 @@
 // countdown started; at quit the lives message (3 lives or fewer), the daily-reward and free-hearts messages.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -16,9 +19,6 @@ class HeartManager;
 class MobileNotifications final : public engine::Component {
 public:
     static constexpr const char* ChannelId = "channel_id";
-    static constexpr const char* HeartsKey = "YourHeartsRecoveredNotificationSent";
-    static constexpr const char* DailyKey = "YourDailyRewardNotificationSent";
-    static constexpr const char* FreeHeartsKey = "Free10MinHeartsNotificationSent";
 
     engine::Link<HeartManager> heartManager;
 
@@ -28,7 +28,7 @@ public:
         return engine::links(engine::required("heartManager", &T::heartManager));
     }
 
-    void ScheduleNotification(const std::string& title, const std::string& text, int delayInSeconds, const std::string& notificationKey);
+    void ScheduleNotification(const std::string& title, const std::string& text, int delayInSeconds, std::string_view notificationKey);
 
     void start() override;
     void onApplicationQuit() override;

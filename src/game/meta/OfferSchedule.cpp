@@ -1,6 +1,7 @@
 #include "game/meta/OfferSchedule.h"
 
 #include "game/meta/GenerateSpecialOffer.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
@@ -11,9 +12,9 @@
 bool OfferSchedule::apply(engine::World& world, GenerateSpecialOffer& panel)
 {
     engine::KeyValueStore& store = world.store();
-    int level = store.getInt("MyLevel");
+    int level = store.getInt(keys::MyLevel);
     for (std::size_t i = 0; i < offers.size(); ++i) {
-        std::string key = "OfferInGame" + std::to_string(i + 1);
+        std::string key = keys::OfferInGame.of(i + 1);
         if (offers[i].level != level || store.getInt(key) != 0)
             continue;
         switch (offers[i].kind) {

@@ -1,6 +1,7 @@
 #include "game/meta/UntilNextEventRacing.h"
 
 #include "game/meta/EventRacing.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/DateText.h"
@@ -17,9 +18,9 @@ UntilNextEventRacing::UntilNextEventRacing()
 void UntilNextEventRacing::start()
 {
     engine::KeyValueStore& store = world().store();
-    if (!store.hasKey(Key)) {
-        if (store.getInt(EventRacing::FinishedKey) == 1) {
-            if (store.hasKey(EventRacing::EndKey)) {
+    if (!store.hasKey(keys::TimeLeftUntilNewEvent)) {
+        if (store.getInt(keys::EvenRacingFinished) == 1) {
+            if (store.hasKey(keys::EventEndTime)) {
                 engine::Log::warning("UntilNextEventRacing: the pause was over but the race not open; it opens now");
                 raceOpen();
             } else {
@@ -29,7 +30,7 @@ void UntilNextEventRacing::start()
         }
         return;
     }
-    std::string text = store.getText(Key);
+    std::string text = store.getText(keys::TimeLeftUntilNewEvent);
     auto parsed = engine::parseDateText(text, engine::DateTimeKind::Utc);
     if (!parsed) {
         engine::Log::warning("UntilNextEventRacing: stored \"TimeLeftUntilNewEvent\" cannot be read: {0}; the pause ends", parsed.error());
@@ -77,7 +78,7 @@ void UntilNextEventRacing::startPause()
 void UntilNextEventRacing::save()
 {
     if (eventActive)
-        world().store().setText(Key, engine::toDateText(endTime));
+        world().store().setText(keys::TimeLeftUntilNewEvent, engine::toDateText(endTime));
 }
 
 void UntilNextEventRacing::onApplicationQuit()
@@ -92,17 +93,17 @@ void UntilNextEventRacing::endPause()
     remainingSeconds = 0;
     if (timerText1)
         timerText1->text = "00:00:00";
-    store.deleteKey(Key);
+    store.deleteKey(keys::TimeLeftUntilNewEvent);
     if (EventRacingStarted)
         EventRacingStarted->setActive(true);
-    store.setInt("whenEventStarted", store.getInt("MyLevel"));
+    store.setInt(keys::whenEventStarted, store.getInt(keys::MyLevel));
     if (eventRacing)
         eventRacing->startEvent = true;
     invoke("RaceOpen", 1);
-    engine::Log::info("UntilNextEventRacing: the pause is over; the next race starts from level {0}", store.getInt("MyLevel"));
+    engine::Log::info("UntilNextEventRacing: the pause is over; the next race starts from level {0}", store.getInt(keys::MyLevel));
 }
 
 void UntilNextEventRacing::raceOpen()
 {
-    world().store().setInt(EventRacing::FinishedKey, 0);
+    world().store().setInt(keys::EvenRacingFinished, 0);
 }

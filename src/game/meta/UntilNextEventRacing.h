@@ -7,6 +7,9 @@
 // pause ended but before the flag was cleared clears it, so a race is never left waiting for ever.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
@@ -17,7 +20,6 @@ class EventRacing;
 
 class UntilNextEventRacing final : public engine::Component {
 public:
-    static constexpr const char* Key = "TimeLeftUntilNewEvent";
     static constexpr double PauseMinutes = 30;
 
     UntilNextEventRacing();

@@ -1,4 +1,5 @@
 #include "game/springs/WhichOne.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -52,7 +53,7 @@ void WhichOne::DisableMain()
 
 int WhichOne::storedSkin() const
 {
-    return world().store().getInt("CoilixSkin", 0);
+    return world().store().getInt(keys::CoilixSkin, 0);
 }
 
 void WhichOne::hideAll()

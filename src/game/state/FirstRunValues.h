@@ -10,6 +10,8 @@
 // stored balances are never touched.
 #pragma once
 
+#include "game/state/StoredKeys.h"
+
 #include <array>
 
 namespace engine {
@@ -25,10 +27,10 @@ struct FirstRunValues {
     static constexpr int WatchCounts = 1;
 
     // Set together with the values; until then the next start writes them over whatever is stored.
-    static constexpr const char* WrittenKey = "PlayingFirstTime";
     // The keys that first write sets.
-    static constexpr std::array<const char*, 6> Keys { "MyLevel", "Money", "Tickets", "PunchPowerCounts", "KeyCounts", "WatchCounts" };
+    static constexpr std::array<StoredKey, 6> Keys { keys::MyLevel, keys::Money, keys::Tickets, keys::PunchPowerCounts, keys::KeyCounts,
+        keys::WatchCounts };
 
-    // On a fresh install, writes every value above and WrittenKey in one write-out, at once; true when it did.
+    // On a fresh install, writes every value above and keys::PlayingFirstTime in one write-out, at once; true when it did.
     static bool writeIfFirstRun(engine::KeyValueStore& store);
 };

@@ -5,6 +5,7 @@
 #include "game/economy/MoneySystem.h"
 #include "game/level/SuperPowers.h"
 #include "game/economy/TicketSystem.h"
+#include "game/state/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -14,31 +15,31 @@ void InsideGamePlayerPrefsSaver::Save()
 {
     engine::KeyValueStore& store = world().store();
     if (present(static_cast<bool>(moneySystem), "MoneySystem"))
-        store.setFloat("Money", moneySystem->Money);
+        store.setFloat(keys::Money, moneySystem->Money);
     if (present(static_cast<bool>(superPowers), "SuperPowers")) {
-        store.setInt("PunchPowerCounts", superPowers->PunchPowerCounts);
-        store.setInt("KeyCounts", superPowers->KeyCounts);
-        store.setInt("WatchCounts", superPowers->WatchCounts);
+        store.setInt(keys::PunchPowerCounts, superPowers->PunchPowerCounts);
+        store.setInt(keys::KeyCounts, superPowers->KeyCounts);
+        store.setInt(keys::WatchCounts, superPowers->WatchCounts);
     }
     if (present(static_cast<bool>(levelSystemGamePlay), "LevelSystemGamePlay"))
-        store.setInt("MyLevel", levelSystemGamePlay->MyLevel);
+        store.setInt(keys::MyLevel, levelSystemGamePlay->MyLevel);
     if (present(static_cast<bool>(ticketSystem), "TicketSystem"))
-        store.setInt("Tickets", ticketSystem->Tickets);
+        store.setInt(keys::Tickets, ticketSystem->Tickets);
 }
 
 void InsideGamePlayerPrefsSaver::Load()
 {
     engine::KeyValueStore& store = world().store();
     if (present(static_cast<bool>(moneySystem), "MoneySystem"))
-        moneySystem->Money = store.getFloat("Money");
+        moneySystem->Money = store.getFloat(keys::Money);
     if (present(static_cast<bool>(superPowers), "SuperPowers")) {
-        superPowers->PunchPowerCounts = store.getInt("PunchPowerCounts");
-        superPowers->KeyCounts = store.getInt("KeyCounts");
-        superPowers->WatchCounts = store.getInt("WatchCounts");
+        superPowers->PunchPowerCounts = store.getInt(keys::PunchPowerCounts);
+        superPowers->KeyCounts = store.getInt(keys::KeyCounts);
+        superPowers->WatchCounts = store.getInt(keys::WatchCounts);
     }
     // Missing only when the menu saver made the first run; a level 0 would place no board at all.
     if (present(static_cast<bool>(levelSystemGamePlay), "LevelSystemGamePlay"))
-        levelSystemGamePlay->MyLevel = store.getInt("MyLevel", FirstRunValues::MyLevel);
+        levelSystemGamePlay->MyLevel = store.getInt(keys::MyLevel, FirstRunValues::MyLevel);
     if (present(static_cast<bool>(ticketSystem), "TicketSystem"))
-        ticketSystem->Tickets = store.getInt("Tickets");
+        ticketSystem->Tickets = store.getInt(keys::Tickets);
 }

@@ -1,3 +1,4 @@
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/Clock.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-std::optional<std::int64_t> readTicks(engine::KeyValueStore& store, const char* key)
+std::optional<std::int64_t> readTicks(engine::KeyValueStore& store, const StoredKey& key)
 {
     if (!store.hasKey(key))
         return std::nullopt;
@@ -22,7 +23,7 @@ std::optional<std::int64_t> readTicks(engine::KeyValueStore& store, const char* 
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc {} || end != text.data() + text.size() || value < 0) {
-        engine::Log::warning("TrustedClock: stored \"{0}\" is no tick count (\"{1}\"); it is dropped", key, text);
+        engine::Log::warning("TrustedClock: stored \"{0}\" is no tick count (\"{1}\"); it is dropped", key.name, text);
         store.deleteKey(key);
         return std::nullopt;
     }
@@ -45,13 +46,13 @@ void TrustedClock::load()
 {
     m_loaded = true;
     engine::KeyValueStore& s = world().store();
-    if (auto setBack = readTicks(s, SetBackKey))
+    if (auto setBack = readTicks(s, keys::ClockSetBack))
         m_setBack = engine::TimeSpan(*setBack);
-    if (auto last = readTicks(s, LastSeenKey)) {
+    if (auto last = readTicks(s, keys::ClockLastSeen)) {
         auto value = engine::DateTime::fromTicks(*last, engine::DateTimeKind::Utc);
         if (!value) {
             // The next reading of the clock stores a fresh one over it.
-            engine::Log::warning("TrustedClock: stored \"{0}\" cannot be read: {1}; it is ignored", LastSeenKey, value.error());
+            engine::Log::warning("TrustedClock: stored \"{0}\" cannot be read: {1}; it is ignored", keys::ClockLastSeen, value.error());
             return;
         }
         m_last = *value;
@@ -104,8 +105,8 @@ engine::DateTime TrustedClock::localNow()
 void TrustedClock::store()
 {
     engine::KeyValueStore& s = world().store();
-    s.setText(SetBackKey, std::to_string(m_setBack.ticks()));
-    s.setText(LastSeenKey, std::to_string(m_last.ticks()));
+    s.setText(keys::ClockSetBack, std::to_string(m_setBack.ticks()));
+    s.setText(keys::ClockLastSeen, std::to_string(m_last.ticks()));
 }
 
 engine::DateTime TrustedClock::boundedEnd(engine::DateTime end, engine::DateTime now, engine::TimeSpan length)

@@ -17,6 +17,9 @@
 // past jump. One object "TrustedClock" per World, kept across loads, made on first use.
 #pragma once
 
+
+#include "game/state/StoredKeys.h"
+
 #include "engine/Component.h"
 #include "engine/DateTime.h"
 #include "engine/TimeSpan.h"
@@ -28,8 +31,6 @@ class World;
 class TrustedClock final : public engine::Component {
 public:
     static constexpr const char* ObjectName = "TrustedClock";
-    static constexpr const char* SetBackKey = "ClockSetBack";
-    static constexpr const char* LastSeenKey = "ClockLastSeen";
     static constexpr double JumpSlackSeconds = 2.0;
 
     static TrustedClock& of(engine::World& world);

@@ -145,7 +145,7 @@ TEST(EnergyLadder, AStoredStageOutsideTheLadderStartsAgainAtTheFirst)
     storePlayer(game, 25, true, 30, 42);
     ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
     EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning,
-        "CollectThingsSystem: stored \"WhichTime\" 42 is no stage of the ladder; starting again at stage 0"));
+        "Preference \"WhichTime\" holds 42, outside 0 to 10; deleted, so it reads as never set"));
     EXPECT_EQ(game.store().getInt("WhichTime"), 1);
     EXPECT_EQ(game.store().getInt("Energy"), 10);
 }
@@ -263,8 +263,8 @@ TEST(EnergyLadder, AfterAWinThePlayerGoesToTheMenuOnceTheStageIsReached)
         { "exactly the first stage", 0, 20, true },
         { "one short of stage 4", 4, 314, false },
         { "exactly the last stage", 10, 600, true },
-        // A damaged stage needs nothing: the menu's ladder mends it.
-        { "no stage of the ladder", 11, 19, true },
+        // A damaged stage is mended to the first as the game starts: one short of it stays in the level.
+        { "no stage of the ladder", 11, 19, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

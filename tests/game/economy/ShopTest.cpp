@@ -290,7 +290,7 @@ TEST(Shop, ABackgroundPastTheLastInTheSavesLeavesTheBackdropAsBuiltWithAWarning)
     testsupport::ShippedGame game;
     openMenu(game, 0, [](engine::KeyValueStore& store) { store.setInt("BackGroundSkin", content::kBackgroundCount); });
     EXPECT_EQ(material(game, "MenuBackdrop/Backdrop"), content::backgroundMaterials()[0]);
-    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "BackGroundSystem has no background 18; the backdrop is left as it is."));
+    EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, "Preference \"BackGroundSkin\" holds 18, outside 0 to 17; deleted, so it reads as never set"));
 }
 
 TEST(Shop, TheLevelStandsOnTheGroundInUseInTheArenaOfItsLevelAndKind)

@@ -11,6 +11,7 @@
 #include "game/meta/GiftSystem.h"
 #include "game/meta/NotificationCenter.h"
 #include "game/meta/UntilNextEventRacing.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/TrustedClock.h"
 
 #include "engine/DateText.h"
@@ -87,7 +88,7 @@ struct GiftTimer final : Timer {
 // The first menu at level 7 starts the first race.
 struct RaceTimer final : Timer {
     void prepare(ShippedGame& game) override { game.prepareAtLevel(7); }
-    int paid(ShippedGame& game) override { return game.store().getInt(EventRacing::RaceKey); }
+    int paid(ShippedGame& game) override { return game.store().getInt(keys::WhichRaceisNow); }
     double left(ShippedGame& game) override
     {
         EventRacing& race = *game.placed<EventRacing>("EventRacing");
@@ -104,8 +105,8 @@ struct PauseTimer final : Timer {
             store.setInt("EventPopUpShowed", 1);
             store.setInt("ModeSelective", 1);
             store.setInt("whenEventStarted", 7);
-            store.setInt(EventRacing::RaceKey, 1);
-            store.setInt(EventRacing::FinishedKey, 1);
+            store.setInt(keys::WhichRaceisNow, 1);
+            store.setInt(keys::EvenRacingFinished, 1);
         });
     }
     // A pause pays the next race: its start level is written once.
@@ -126,7 +127,7 @@ struct InfiniteHeartsTimer final : Timer {
     {
         game.prepareAtLevel(6);
         game.prepare([&game](engine::KeyValueStore& store) {
-            store.setText(GiftSystem::Key, engine::toPackedDateText(game.clock().localNow().addDays(-3), game.clock()));
+            store.setText(keys::LastHeartInfinityGiftTime, engine::toPackedDateText(game.clock().localNow().addDays(-3), game.clock()));
         });
     }
     int paid(ShippedGame&) override { return 0; }
@@ -274,7 +275,6 @@ TEST(ClockJumpTest, AClockSetBackWhileClosedChangesNoWait)
     EXPECT_NEAR(daily.left(game), 24 * 3600, 5);
     EXPECT_EQ(TrustedClock::of(game.world()).setBack(), TimeSpan::fromDays(7));
 }
-
 
 // A week set back while the game is closed, then the clock left there: the week is paid off by the time the
 // game stays closed, and no more. Six days later nothing is due; eight days later (a day past the furthest

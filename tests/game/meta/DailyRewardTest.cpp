@@ -239,6 +239,38 @@ TEST_F(DailyRewardTest, StoredTimesFromElsewhereAreBoundedOrReplaced)
     }
 }
 
+// Saves whose clock keys lie near the calendar's end (a damaged file, an edit by hand) once moved trusted time
+// to the year 9999: the gift's period then overflowed, the panel opened on every start and could not be closed.
+// The key table's reader drops those values with a warning as the game starts; the gift keeps its rule.
+TEST_F(DailyRewardTest, ClockKeysNearTheCalendarsEndAreDroppedAndTheGiftKeepsItsPeriod)
+{
+    game.prepareAtLevel(6);
+    game.prepare([](engine::KeyValueStore& store) {
+        store.setText("ClockLastSeen", "3155378975990000000");
+        store.setText("ClockSetBack", "2516031780186124887");
+        store.setText("LastHeartInfinityGiftTime", "-6067993060864650249");
+    });
+    game.open(content::kMainMenuScene);
+    for (const char* key : { "ClockLastSeen", "ClockSetBack", "LastHeartInfinityGiftTime" }) {
+        const std::string said = std::string("Preference \"") + key + "\" holds ";
+        EXPECT_TRUE(std::any_of(game.log.lines().begin(), game.log.lines().end(), [&](const auto& line) {
+            return line.level == engine::LogLevel::Warning && line.text.starts_with(said) && line.text.ends_with("deleted, so it reads as never set");
+        })) << key;
+    }
+    game.step(60);
+    EXPECT_EQ(game.log.count(giftGiven), 0u) << "a fresh period starts now";
+    EXPECT_FALSE(game.shown("GiftPanel"));
+    nextDay(TimeSpan::fromDays(4));
+    EXPECT_EQ(game.log.count(giftGiven), 1u);
+    ASSERT_TRUE(game.shown("GiftPanel"));
+    game.tap("CloseGift");
+    game.stepSeconds(1.1);
+    EXPECT_FALSE(game.shown("GiftPanel"));
+    nextDay(TimeSpan::fromMinutes(1));
+    EXPECT_FALSE(game.shown("GiftPanel")) << "the next start opens on the menu, not on the gift again";
+    EXPECT_EQ(game.log.count(giftGiven), 1u);
+}
+
 TEST_F(DailyRewardTest, GiftComesEveryThreeDaysOnceHoweverLongTheGameWasClosed)
 {
     openMenu();

@@ -71,7 +71,7 @@ TEST(Savers, WhicheverSaverComesFirstWritesEveryFirstRunValueWithTheMark)
         // In the file at once, as a kill now would leave it.
         const engine::KeyValueStore file(game.storeFile());
         EXPECT_EQ(file.getInt("PlayingFirstTime"), 1);
-        for (const char* key : FirstRunValues::Keys)
+        for (std::string_view key : FirstRunValues::Keys)
             EXPECT_TRUE(file.hasKey(key)) << key;
     }
     EXPECT_FLOAT_EQ(money(game).Money, FirstRunValues::Money);
