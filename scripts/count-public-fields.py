@@ -153,7 +153,7 @@ def main(argv):
                 rows.append((str(path), name, total, component))
     with_fields = [r for r in rows if r[2]]
     if per_class:
-        for path, name, total in sorted(with_fields, key=lambda r: -r[2]):
+        for path, name, total, _ in sorted(with_fields, key=lambda r: -r[2]):
             print(f"{total:4d}  {name}  ({path})")
     print(f"{sum(r[2] for r in rows)} public mutable fields in {len(with_fields)} of {len(rows)} classes")
     components = [r for r in rows if r[3]]
