@@ -63,7 +63,9 @@ public:
     }
     ~Level() { m_world->shutdown(); }
     bool over() const { return m_arbiter->won() || m_arbiter->failedOnce; }
-    void frame()
+    // Not inlined, so that a profile can collect the frames alone:
+    // valgrind --tool=callgrind --toggle-collect='*Level::frame*' bench_level_bench --benchmark_filter=BM_LevelFrame
+    [[gnu::noinline]] void frame()
     {
         m_runner.step();
         if (++m_frames % 10 == 0)

@@ -26,7 +26,7 @@ Camera* Camera::main(const World& world)
             return true;
         // A plain walk over the components: this runs for every pick and frame, so it must not allocate.
         for (const auto& component : object.components()) {
-            auto* camera = dynamic_cast<Camera*>(component.get());
+            auto* camera = componentAs<Camera>(component.get());
             if (camera && camera->enabled() && !camera->isDestroying()) {
                 found = camera;
                 return false;

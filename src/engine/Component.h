@@ -4,6 +4,13 @@
 // its first update, once), then update / fixedUpdate / lateUpdate while enabled, onDisable, onDestroy.
 // A component names its operations with expose(); scheduled calls and UI buttons call them by that name.
 // Routines belong to the component and stop with its object's deactivation or destruction.
+//
+// Each component records the class it was made as (GameObject::addComponent knows it) and which of the
+// per-frame and trigger callbacks that class overrides, so that componentAs<T>() answers without
+// dynamic_cast's walk of the class tree when T is a final class (every game component is), and the World and
+// the trigger pass skip calls to callbacks a class left empty. A callback the class's own code cannot name
+// from outside (a private override, an overloaded name) counts as overridden: a call is never skipped on a
+// guess.
 #pragma once
 
 #include "Handle.h"
@@ -11,19 +18,60 @@
 #include "Result.h"
 #include "Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
 class Collider;
+class Component;
 class GameObject;
 class Time;
 class Transform;
 class World;
+
+// The callbacks a component class may leave as the empty ones of Component, one bit each.
+namespace Callbacks {
+inline constexpr std::uint8_t FixedUpdate = 1 << 0;
+inline constexpr std::uint8_t Update = 1 << 1;
+inline constexpr std::uint8_t LateUpdate = 1 << 2;
+inline constexpr std::uint8_t TriggerEnter = 1 << 3;
+inline constexpr std::uint8_t TriggerStay = 1 << 4;
+inline constexpr std::uint8_t TriggerExit = 1 << 5;
+inline constexpr std::uint8_t All = 0x3f;
+}
+
+namespace detail {
+    // One address per component class: the key a component keeps of the class it was made as.
+    template<class T>
+    inline constexpr char componentClassKey = 0;
+}
+
+// The callbacks class T overrides, as far as can be told from outside it: naming a member through T gives a
+// pointer of Component's own type exactly when neither T nor a class between them overrode it.
+template<class T>
+constexpr std::uint8_t callbacksOf()
+{
+    std::uint8_t set = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>; })
+        set |= Callbacks::FixedUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; })
+        set |= Callbacks::Update;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>; })
+        set |= Callbacks::LateUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>; })
+        set |= Callbacks::TriggerEnter;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>; })
+        set |= Callbacks::TriggerStay;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>; })
+        set |= Callbacks::TriggerExit;
+    return set;
+}
 
 class Component : public Object {
 public:
@@ -43,6 +91,10 @@ public:
     bool isDestroying() const { return m_destroying; }
     // Its start() has run.
     bool started() const { return m_started; }
+    // The key of the class it was made as (detail::componentClassKey), null for one made outside addComponent.
+    const void* classKey() const { return m_class; }
+    // Whether its class overrides any of the given Callbacks bits.
+    bool overrides(std::uint8_t callbacks) const { return (m_callbacks & callbacks) != 0; }
 
     template<class T>
     T* getComponent() const;
@@ -121,6 +173,7 @@ private:
 
     GameObject* m_object { nullptr };
     const LinkTable* m_linkTable { nullptr };
+    const void* m_class { nullptr };
     std::vector<std::pair<std::string, std::function<void()>>> m_operations;
     std::size_t m_listIndex { static_cast<std::size_t>(-1) };
     bool m_enabled { true };
@@ -128,6 +181,25 @@ private:
     bool m_registered { false };
     bool m_started { false };
     bool m_destroying { false };
+    std::uint8_t m_callbacks { Callbacks::All };
 };
+
+// The component as a T, or null: what dynamic_cast<T*> answers. For a final class T only the made-as key is
+// compared, as nothing derives from T; other classes (Collider, interfaces) take dynamic_cast.
+template<class T>
+T* componentAs(Component* component)
+{
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>)
+        return component && component->classKey() == &detail::componentClassKey<Plain> ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
+}
+
+template<class T>
+const T* componentAs(const Component* component)
+{
+    return componentAs<const T>(const_cast<Component*>(component));
+}
 
 }

@@ -14,6 +14,12 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name)
+{
+    if (name != m_name)
+        m_world.renameObject(*this, std::move(name));
+}
+
 void GameObject::setActive(bool active)
 {
     m_world.setObjectActive(*this, active);

@@ -34,7 +34,7 @@ public:
     const Transform& transform() const { return m_transform; }
 
     const std::string& name() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
     bool compareTag(std::string_view tag) const { return m_tag == tag; }
@@ -55,6 +55,9 @@ public:
             LinkAccess::applyDefaults(ref);
             ref.m_linkTable = LinkTable::of<T>();
         }
+        Component& base = ref;
+        base.m_class = &detail::componentClassKey<T>;
+        base.m_callbacks = callbacksOf<T>();
         attach(std::move(component));
         return ref;
     }
@@ -63,7 +66,7 @@ public:
     T* getComponent() const
     {
         for (const auto& c : m_components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroying())
+            if (auto* typed = componentAs<T>(c.get()); typed && !c->isDestroying())
                 return typed;
         }
         return nullptr;
@@ -73,7 +76,7 @@ public:
     {
         std::vector<T*> result;
         for (const auto& c : m_components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroying())
+            if (auto* typed = componentAs<T>(c.get()); typed && !c->isDestroying())
                 result.push_back(typed);
         }
         return result;
@@ -122,7 +125,7 @@ private:
         if (!includeInactive && !m_activeInHierarchy)
             return;
         for (const auto& c : m_components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroying())
+            if (auto* typed = componentAs<T>(c.get()); typed && !c->isDestroying())
                 out.push_back(typed);
         }
         for (Transform* child : m_transform.children())
@@ -135,6 +138,7 @@ private:
     std::string m_tag { "Untagged" };
     std::vector<std::unique_ptr<Component>> m_components;
     std::size_t m_storageIndex { 0 };
+    std::size_t m_nameSlot { 0 }; // its place in the World's list of objects of its name
     int m_layer { Layers::Default };
     bool m_activeSelf { true };
     bool m_activeInHierarchy { false };

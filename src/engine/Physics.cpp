@@ -70,16 +70,28 @@ namespace {
         return collider.isDestroying() || collider.gameObject().isDestroying();
     }
 
+    constexpr std::uint8_t callbackOf(Contact kind)
+    {
+        switch (kind) {
+        case Contact::Enter: return Callbacks::TriggerEnter;
+        case Contact::Stay: return Callbacks::TriggerStay;
+        case Contact::Exit: return Callbacks::TriggerExit;
+        }
+        return Callbacks::All;
+    }
+
     void deliver(Contact kind, Collider& self, Collider& other)
     {
         GameObject& object = self.gameObject();
         const auto& components = object.components();
+        const std::uint8_t callback = callbackOf(kind);
         // Index loop: a callback may add components to its own object.
         for (std::size_t i = 0; i < components.size(); ++i) {
             if (!object.activeInHierarchy())
                 return;
             Component& c = *components[i];
-            if (c.isDestroying())
+            // Most components of a tap target or a volume (its collider, renderer) have no trigger handler.
+            if (!c.overrides(callback) || c.isDestroying())
                 continue;
             switch (kind) {
             case Contact::Enter: c.onTriggerEnter(other); break;

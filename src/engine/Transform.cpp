@@ -54,9 +54,15 @@ glm::vec3 Transform::position() const
 
 glm::quat Transform::rotation() const
 {
+    if (m_rotationKept)
+        return m_rotation;
     glm::quat result = m_localRotation;
     for (Transform* p = m_parent; p; p = p->m_parent)
         result = p->m_localRotation * result;
+    // As for the inverse: a clean node is marked dirty by the next change at or above it, which drops this.
+    localToWorld();
+    m_rotation = result;
+    m_rotationKept = true;
     return result;
 }
 
@@ -138,6 +144,7 @@ void Transform::markDirty()
         return;
     m_dirty = true;
     m_inverseKept = false;
+    m_rotationKept = false;
     ++m_version;
     for (Transform* c : m_children)
         c->markDirty();

@@ -37,6 +37,8 @@ public:
     void setLocalScale(const glm::vec3& scale);
 
     glm::vec3 position() const;
+    // Kept, like the inverse, until the next change at or above this node; the same bits as composing the
+    // chain of local rotations from this node up, which is how it is made.
     glm::quat rotation() const;
     glm::vec3 eulerAngles() const;
     glm::vec3 lossyScale() const;
@@ -95,7 +97,9 @@ private:
     mutable glm::mat4 m_localToWorld { 1 };
     mutable bool m_dirty { false };
     mutable glm::mat4 m_worldToLocal { 1 };
+    mutable glm::quat m_rotation { 1, 0, 0, 0 };
     mutable bool m_inverseKept { false }; // m_worldToLocal is the inverse of the clean matrix
+    mutable bool m_rotationKept { false }; // m_rotation is rotation() of the clean node
     std::uint64_t m_version { 0 };
 };
 

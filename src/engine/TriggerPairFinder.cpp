@@ -46,9 +46,22 @@ void TriggerPairFinder::split(const std::vector<PhysicsBody>& bodies)
 {
     m_triggers.clear();
     m_plain.clear();
+    Aabb reach { glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest()) };
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i].skipped)
-            (bodies[i].trigger ? m_triggers : m_plain).push_back(static_cast<std::uint32_t>(i));
+        if (!bodies[i].skipped && bodies[i].trigger) {
+            m_triggers.push_back(static_cast<std::uint32_t>(i));
+            reach.min = glm::min(reach.min, bodies[i].bounds.min);
+            reach.max = glm::max(reach.max, bodies[i].bounds.max);
+        }
+    }
+    if (m_triggers.empty())
+        return;
+    // A plain box that reaches no trigger's bounds can pair with none, and left in it would stretch the grid:
+    // the tap boxes of springs in the holder row sit a thousand units away, and with them every cell of the
+    // board was six units wide.
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i].skipped && !bodies[i].trigger && boundsOverlap(bodies[i].bounds, reach))
+            m_plain.push_back(static_cast<std::uint32_t>(i));
     }
 }
 

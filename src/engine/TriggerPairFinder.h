@@ -2,11 +2,11 @@
 // in which at least one side is a trigger.
 //
 // Built for a level's shape: a few dozen triggers among a thousand or more small plain boxes spread over a
-// board. The plain boxes are binned each call into a uniform grid over the two axes their corners spread
-// most along, by the cell of their lower corner; a trigger visits only the cells whose boxes can reach it.
-// Plain-plain pairs are never looked at. A scene of a few huge plain boxes among small ones still works but
-// visits more cells, as every trigger's search widens by the largest plain box. After the first calls with a
-// given scene size it allocates nothing.
+// board. The plain boxes within the bounds of all triggers together (no other can pair) are binned each call
+// into a uniform grid over the two axes their corners spread most along, by the cell of their lower corner; a
+// trigger visits only the cells whose boxes can reach it. Plain-plain pairs are never looked at. A scene of a
+// few huge plain boxes among small ones still works but visits more cells, as every trigger's search widens
+// by the largest plain box. After the first calls with a given scene size it allocates nothing.
 #pragma once
 
 #include "OrientedBoxMath.h"

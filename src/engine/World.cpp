@@ -96,7 +96,7 @@ void World::runPhysicsSteps()
     while (m_time.nextFixedStep()) {
         ++m_fixedSteps;
         m_time.setInFixedStep(true);
-        dispatch([](Component& c) { c.fixedUpdate(); });
+        dispatch(Callbacks::FixedUpdate, [](Component& c) { c.fixedUpdate(); });
         m_physics->step();
         m_routines.resumeFixed(m_time.fixedTime(), m_time.frameCount(), m_fixedSteps);
         m_time.setInFixedStep(false);
@@ -148,12 +148,12 @@ void World::runInput()
 
 void World::runUpdates()
 {
-    dispatch([](Component& c) { c.update(); });
+    dispatch(Callbacks::Update, [](Component& c) { c.update(); });
 }
 
 void World::runLateUpdates()
 {
-    dispatch([](Component& c) { c.lateUpdate(); });
+    dispatch(Callbacks::LateUpdate, [](Component& c) { c.lateUpdate(); });
 }
 
 void World::runDestruction()
@@ -287,6 +287,7 @@ GameObject& World::createObject(std::string name, Transform* parent)
     GameObject& ref = *object;
     ref.m_storageIndex = m_objects.size();
     m_objects.push_back(std::move(object));
+    indexName(ref);
     if (parent) {
         ref.m_transform.m_parent = parent;
         parent->m_children.push_back(&ref.m_transform);
@@ -448,7 +449,35 @@ void World::reparent(GameObject& object, Transform* parent)
     } else {
         m_roots.push_back(&object);
     }
+    // Before any callback the activation below makes: what it reads of the pose is under the new parent.
+    t.markDirty();
     refreshHierarchyActive(object);
+}
+
+void World::renameObject(GameObject& object, std::string name)
+{
+    unindexName(object);
+    object.m_name = std::move(name);
+    indexName(object);
+}
+
+void World::indexName(GameObject& object)
+{
+    auto& list = m_named.try_emplace(object.m_name).first->second;
+    object.m_nameSlot = list.size();
+    list.push_back(&object);
+}
+
+void World::unindexName(GameObject& object)
+{
+    auto named = m_named.find(object.m_name);
+    auto& list = named->second;
+    list[object.m_nameSlot] = list.back();
+    list[object.m_nameSlot]->m_nameSlot = object.m_nameSlot;
+    list.pop_back();
+    // Names made up as a game goes ("Coin(Clone)7") would otherwise pile up empty lists for a long run.
+    if (list.empty())
+        m_named.erase(named);
 }
 
 std::size_t World::rootIndex(const GameObject& object) const
@@ -531,6 +560,7 @@ void World::destroyNow(GameObject& object)
 
 void World::eraseObject(GameObject& object)
 {
+    unindexName(object);
     std::size_t index = object.m_storageIndex;
     if (index != m_objects.size() - 1) {
         std::swap(m_objects[index], m_objects.back());
@@ -584,7 +614,97 @@ void World::visitAll(const std::function<void(GameObject&)>& visit) const
         walk(*root);
 }
 
+namespace {
+
+// Above this many findable objects of one name, ordering them costs more than the walk.
+constexpr std::size_t kMostOrderedCandidates = 16;
+
+std::size_t depthOf(const Transform* t)
+{
+    std::size_t depth = 0;
+    for (; t->parent(); t = t->parent())
+        ++depth;
+    return depth;
+}
+
+}
+
+// What the walk of visitActive reaches: every object from its root down active and none being destroyed.
+bool World::findable(const GameObject& object) const
+{
+    for (const Transform* t = &object.m_transform; t; t = t->m_parent) {
+        const GameObject& o = t->gameObject();
+        if (!o.m_activeInHierarchy || o.m_destroying)
+            return false;
+    }
+    return true;
+}
+
+// Whether a depth-first walk from the roots meets a before b (a != b).
+bool World::comesBefore(const GameObject& a, const GameObject& b) const
+{
+    const Transform* x = &a.m_transform;
+    const Transform* y = &b.m_transform;
+    std::size_t dx = depthOf(x);
+    std::size_t dy = depthOf(y);
+    for (; dx > dy; --dx) {
+        x = x->m_parent;
+        if (x == y)
+            return false; // b holds a, and a walk meets the holder first
+    }
+    for (; dy > dx; --dy) {
+        y = y->m_parent;
+        if (y == x)
+            return true;
+    }
+    while (x->m_parent != y->m_parent) {
+        x = x->m_parent;
+        y = y->m_parent;
+    }
+    if (const Transform* parent = x->m_parent) {
+        for (const Transform* child : parent->m_children) {
+            if (child == x || child == y)
+                return child == x;
+        }
+        return false;
+    }
+    for (const GameObject* root : m_roots) {
+        if (root == &x->gameObject() || root == &y->gameObject())
+            return root == &x->gameObject();
+    }
+    return false;
+}
+
 GameObject* World::find(std::string_view nameOrPath) const
+{
+    const auto slash = nameOrPath.find('/');
+    const auto named = m_named.find(nameOrPath.substr(0, slash));
+    if (named == m_named.end())
+        return nullptr;
+    GameObject* ordered[kMostOrderedCandidates];
+    std::size_t count = 0;
+    for (GameObject* candidate : named->second) {
+        if (!findable(*candidate))
+            continue;
+        if (count == kMostOrderedCandidates)
+            return findByWalking(nameOrPath);
+        // Insertion into scene order: the lists are a handful long.
+        std::size_t at = count++;
+        for (; at > 0 && comesBefore(*candidate, *ordered[at - 1]); --at)
+            ordered[at] = ordered[at - 1];
+        ordered[at] = candidate;
+    }
+    if (slash == std::string_view::npos)
+        return count > 0 ? ordered[0] : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        Transform* t = ordered[i]->transform().find(nameOrPath.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy())
+            return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* World::findByWalking(std::string_view nameOrPath) const
 {
     auto slash = nameOrPath.find('/');
     auto first = nameOrPath.substr(0, slash);

@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -108,7 +109,9 @@ public:
     std::size_t objectCount() const { return m_objects.size(); }
     const std::vector<GameObject*>& roots() const { return m_roots; }
 
-    // Finds walk active objects in scene order and skip those being destroyed.
+    // Finds walk active objects in scene order and skip those being destroyed. find() answers from an index
+    // of objects by name, as the walk would: the first in scene order of the active objects of that name
+    // (and, for a path, the first whose path below it leads to an active object).
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -168,6 +171,12 @@ private:
     void destroyNow(GameObject& object);
     void eraseObject(GameObject& object);
     void reparent(GameObject& object, Transform* parent);
+    void renameObject(GameObject& object, std::string name);
+    void indexName(GameObject& object);
+    void unindexName(GameObject& object);
+    GameObject* findByWalking(std::string_view nameOrPath) const;
+    bool findable(const GameObject& object) const;
+    bool comesBefore(const GameObject& a, const GameObject& b) const;
     std::size_t rootIndex(const GameObject& object) const;
     void setRootIndex(GameObject& object, std::size_t index);
     RoutineHandle startRoutine(Component& owner, Routine routine);
@@ -185,12 +194,13 @@ private:
     void runRequestedLoad();
     void performLoad(const std::string& name);
     void compactUpdateList();
+    // Calls `call` on every started component in the update list whose class overrides `callback`.
     template<class Fn>
-    void dispatch(Fn&& call)
+    void dispatch(std::uint8_t callback, Fn&& call)
     {
         for (std::size_t i = 0; i < m_updateList.size(); ++i) {
             Component* c = m_updateList[i];
-            if (c && c->m_started)
+            if (c && c->m_started && c->overrides(callback))
                 call(*c);
         }
     }
@@ -215,6 +225,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view> {}(name); }
+    };
+    // Every object by its name, in no order (GameObject::m_nameSlot is each one's place in its list).
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> m_named;
     std::vector<Component*> m_updateList;
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_starting;

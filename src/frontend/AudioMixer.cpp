@@ -23,7 +23,7 @@ void AudioMixer::sync(const engine::World& world)
         v.seen = false;
     world.visitActive([this](engine::GameObject& object) {
         for (const auto& owned : object.components()) {
-            if (auto* source = dynamic_cast<engine::AudioSource*>(owned.get()); source && source->isPlaying() && source->clip())
+            if (auto* source = engine::componentAs<engine::AudioSource>(owned.get()); source && source->isPlaying() && source->clip())
                 take(*source);
         }
         return true;

@@ -50,7 +50,7 @@ bool acceptsTaps(const engine::World& world)
             engine::Component* c = owned.get();
             if (!c->enabled() || c->isDestroying())
                 continue;
-            if (auto* button = dynamic_cast<engine::UiButton*>(c); button && button->interactable)
+            if (auto* button = engine::componentAs<engine::UiButton>(c); button && button->interactable)
                 found = true;
             if (auto* collider = dynamic_cast<engine::Collider*>(c); collider && !collider->isTrigger()
                 && object.layer() != engine::Layers::IgnoreRaycast)

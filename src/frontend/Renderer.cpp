@@ -49,7 +49,7 @@ const engine::Camera* mainCamera(const engine::World& world)
         if (!object.compareTag("MainCamera"))
             return true;
         for (const auto& owned : object.components()) {
-            auto* camera = dynamic_cast<const engine::Camera*>(owned.get());
+            auto* camera = engine::componentAs<const engine::Camera>(owned.get());
             if (camera && !camera->isDestroying() && camera->enabled()) {
                 found = camera;
                 return false;

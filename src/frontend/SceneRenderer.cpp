@@ -156,7 +156,7 @@ void SceneRenderer::collect(engine::GameObject& object)
 {
     for (const auto& owned : object.components()) {
         engine::Component* component = owned.get();
-        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component)) {
+        if (auto* renderer = engine::componentAs<engine::MeshRenderer>(component)) {
             if (!renderer->isDrawn())
                 continue;
             const engine::Material& material = *renderer->material();
@@ -170,7 +170,7 @@ void SceneRenderer::collect(engine::GameObject& object)
                 m_shadows.addReceiver(model);
             if (material.castsShadow)
                 m_shadows.addCaster(glm::vec3(model[3]), footprintRadius(mesh, model));
-        } else if (auto* effect = dynamic_cast<engine::ParticleEffect*>(component)) {
+        } else if (auto* effect = engine::componentAs<engine::ParticleEffect>(component)) {
             if (!effect->isActiveAndEnabled())
                 continue;
             glm::mat4 size = glm::scale(glm::mat4(1), glm::vec3(effect->size));

@@ -297,17 +297,17 @@ void UiRenderer::walk(engine::GameObject& object, const engine::UiLayout& parent
         engine::Component* c = owned.get();
         if (c->isDestroying())
             continue;
-        if (auto* rect = dynamic_cast<engine::UiRect*>(c); rect && !root)
+        if (auto* rect = engine::componentAs<engine::UiRect>(c); rect && !root)
             layout = engine::layoutWithin(parent, *rect);
-        else if (auto* i = dynamic_cast<engine::UiImage*>(c))
+        else if (auto* i = engine::componentAs<engine::UiImage>(c))
             image = i->enabled() ? i : image;
-        else if (auto* t = dynamic_cast<engine::UiText*>(c))
+        else if (auto* t = engine::componentAs<engine::UiText>(c))
             text = t->enabled() ? t : text;
-        else if (auto* s = dynamic_cast<engine::UiSlider*>(c))
+        else if (auto* s = engine::componentAs<engine::UiSlider>(c))
             slider = s->enabled() ? s : slider;
-        else if (auto* b = dynamic_cast<engine::UiButton*>(c))
+        else if (auto* b = engine::componentAs<engine::UiButton>(c))
             button = b;
-        else if (!root && dynamic_cast<engine::Canvas*>(c))
+        else if (!root && engine::componentAs<engine::Canvas>(c))
             return; // a nested canvas draws in its own turn
     }
     bool pressed = button && button->pressed();

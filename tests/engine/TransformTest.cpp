@@ -72,6 +72,74 @@ TEST(Transform, SettingTheValueItHoldsChangesNothingBelowIt)
     expectNear(child.transform().position(), glm::vec3(4, 5, 6.5f));
 }
 
+// The world rotation is kept between changes; whatever changes at or above a node, it reads as the chain of
+// local rotations composed from the node up, to the bit.
+TEST(Transform, KeptWorldRotationFollowsEveryChangeAboveIt)
+{
+    World world;
+    auto& top = world.createObject("Top");
+    auto& middle = world.createObject("Middle", top);
+    auto& leaf = world.createObject("Leaf", middle);
+    auto& other = world.createObject("Other");
+    other.transform().setLocalEulerAngles({ 5, 50, 0 });
+    auto composed = [](const Transform& t) {
+        glm::quat result = t.localRotation();
+        for (const Transform* p = t.parent(); p; p = p->parent())
+            result = p->localRotation() * result;
+        return result;
+    };
+    auto expectComposed = [&](const char* after) {
+        for (auto* o : { &top, &middle, &leaf }) {
+            const glm::quat kept = o->transform().rotation();
+            const glm::quat walked = composed(o->transform());
+            EXPECT_TRUE(kept == walked) << o->name() << " after " << after;
+        }
+    };
+    top.transform().setLocalEulerAngles({ 10, 20, 30 });
+    middle.transform().setLocalEulerAngles({ 0, 45, 0 });
+    leaf.transform().setLocalEulerAngles({ 3, 0, 7 });
+    expectComposed("the first poses");
+    top.transform().setLocalEulerAngles({ 11, 20, 30 });
+    expectComposed("a change at the top");
+    (void)top.transform().localToWorld();
+    middle.transform().setRotation(engine::eulerDegrees(0, 90, 0));
+    expectComposed("a world rotation set in the middle");
+    EXPECT_NEAR(glm::dot(middle.transform().rotation(), engine::eulerDegrees(0, 90, 0)), 1.0f, 1e-5f);
+    middle.transform().setParent(&other.transform(), false);
+    expectComposed("moving under another parent");
+    top.transform().setLocalEulerAngles({ 0, 0, 0 });
+    expectComposed("a change at the old top");
+}
+
+// A callback that runs while an object changes parent (its awakening under an active parent) reads its pose
+// under the new parent.
+TEST(Transform, ACallbackOfAReparentReadsThePoseUnderTheNewParent)
+{
+    struct ReadsPose final : Component {
+        void onEnable() override
+        {
+            position = transform().position();
+            rotation = transform().rotation();
+        }
+        glm::vec3 position { 0 };
+        glm::quat rotation { 1, 0, 0, 0 };
+    };
+    World world;
+    auto& hidden = world.createObject("Hidden");
+    hidden.setActive(false);
+    auto& shown = world.createObject("Shown");
+    shown.transform().setLocalPosition({ 0, 0, 5 });
+    shown.transform().setLocalEulerAngles({ 0, 90, 0 });
+    auto& child = world.createObject("Child", hidden);
+    child.transform().setLocalPosition({ 0, 0, 1 });
+    auto& reader = child.addComponent<ReadsPose>();
+    (void)child.transform().rotation();
+    (void)child.transform().position();
+    child.transform().setParent(&shown.transform(), false);
+    expectNear(reader.position, { 1, 0, 5 });
+    EXPECT_NEAR(glm::dot(reader.rotation, engine::eulerDegrees(0, 90, 0)), 1.0f, 1e-5f);
+}
+
 TEST(Transform, ReparentKeepsWorldPoseOrLocalValuesAsAsked)
 {
     World world;

@@ -22,11 +22,11 @@ bool isRaycastTarget(const GameObject& object)
         Component* component = c.get();
         if (component->isDestroying() || !component->enabled())
             continue;
-        if (auto* image = dynamic_cast<UiImage*>(component); image && image->raycastTarget)
+        if (auto* image = componentAs<UiImage>(component); image && image->raycastTarget)
             return true;
-        if (auto* text = dynamic_cast<UiText*>(component); text && text->raycastTarget)
+        if (auto* text = componentAs<UiText>(component); text && text->raycastTarget)
             return true;
-        if (dynamic_cast<UiButton*>(component) || dynamic_cast<UiSlider*>(component) || dynamic_cast<UiTextInput*>(component))
+        if (componentAs<UiButton>(component) || componentAs<UiSlider>(component) || componentAs<UiTextInput>(component))
             return true;
     }
     return false;
