@@ -4,7 +4,8 @@
 // 60 triggers: a tall overlap volume along each spring (which sees its own parts all the time), 7 slot
 // volumes over the holder row and 23 spawn-point volumes at springs' rest ends. Each benchmark runs 1,000
 // physics steps; the timed part is the pass alone (world boxes, broadphase, exact tests, pair tracking and
-// callbacks for ours; pose upload, broadphase, narrowphase and pair collection for Bullet). Heap
+// callbacks for ours; pose upload, broadphase, narrowphase and pair collection for Bullet), on the CPU clock
+// of the thread, which a machine loaded by other work does not stretch as it stretches the wall clock. Heap
 // allocations inside the timed part are counted by the replaced global operator new.
 #include "support/AllocationCounter.h"
 
@@ -16,10 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <vector>
@@ -145,10 +147,19 @@ private:
 
 struct Figures {
     double microsPerStep { 0 };
+    // The middle step: steps slowed by another process's use of the core's caches fall to one side of it.
+    double medianMicros { 0 };
     double pairs { 0 };
     double allocationsPerStep { 0 };
 };
-using Clock = std::chrono::steady_clock;
+
+// Seconds of CPU this thread has used: preemption by other processes does not count.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 Figures g_ours;
 Figures g_bullet;
@@ -166,19 +177,25 @@ Figures measureSteps(benchmark::State& state, LevelScene& scene, Pass&& passOnce
     std::size_t allocations = 0;
     double seconds = 0;
     std::size_t pairs = 0;
+    std::vector<double> stepSeconds;
+    stepSeconds.reserve(kSteps);
     for (auto _ : state) {
         scene.place(step++);
         std::uint64_t before = bench::allocationCount();
-        auto start = Clock::now();
+        const double start = threadSeconds();
         passOnce();
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double elapsed = threadSeconds() - start;
         allocations += static_cast<std::size_t>(bench::allocationCount() - before);
         state.SetIterationTime(elapsed);
         seconds += elapsed;
+        stepSeconds.push_back(elapsed);
         pairs += pairCount();
     }
     auto steps = static_cast<double>(state.iterations());
-    Figures figures { seconds * 1e6 / steps, static_cast<double>(pairs) / steps, static_cast<double>(allocations) / steps };
+    std::nth_element(stepSeconds.begin(), stepSeconds.begin() + static_cast<std::ptrdiff_t>(stepSeconds.size() / 2), stepSeconds.end());
+    Figures figures { seconds * 1e6 / steps, stepSeconds[stepSeconds.size() / 2] * 1e6, static_cast<double>(pairs) / steps,
+        static_cast<double>(allocations) / steps };
+    state.counters["median_us"] = figures.medianMicros;
     state.counters["pairs"] = figures.pairs;
     state.counters["allocs_per_step"] = figures.allocationsPerStep;
     return figures;
@@ -281,13 +298,14 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("trigger pass: %.1f us/step, %.0f pairs, %.2f allocations/step\n", g_ours.microsPerStep, g_ours.pairs,
-        g_ours.allocationsPerStep);
+    std::printf("trigger pass: %.1f us/step (median %.1f), %.0f pairs, %.2f allocations/step\n", g_ours.microsPerStep,
+        g_ours.medianMicros, g_ours.pairs, g_ours.allocationsPerStep);
     if (g_bullet.microsPerStep > 0) {
-        std::printf("bullet btCollisionWorld: %.1f us/step, %.0f pairs, %.2f allocations/step\n", g_bullet.microsPerStep,
-            g_bullet.pairs, g_bullet.allocationsPerStep);
-        if (g_ours.microsPerStep > 0)
-            std::printf("ratio bullet/ours: %.2f\n", g_bullet.microsPerStep / g_ours.microsPerStep);
+        std::printf("bullet btCollisionWorld: %.1f us/step (median %.1f), %.0f pairs, %.2f allocations/step\n",
+            g_bullet.microsPerStep, g_bullet.medianMicros, g_bullet.pairs, g_bullet.allocationsPerStep);
+        if (g_ours.microsPerStep > 0 && g_ours.medianMicros > 0)
+            std::printf("ratio bullet/ours: %.2f (of the median steps: %.2f)\n", g_bullet.microsPerStep / g_ours.microsPerStep,
+                g_bullet.medianMicros / g_ours.medianMicros);
     }
     return 0;
 }

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -73,49 +78,131 @@ Aabb boundsOf(const OrientedBox& box)
 
 namespace {
 
+#if defined(__SSE2__)
+
+    // One box's numbers four lanes at a time: the columns of the matrix are already four floats each. Every
+    // lane does the scalar path's operations in its order (no fused multiply-add on the baseline target), so
+    // the boxes are the same to the bit.
+    // OrientedBox and Aabb are vectors of three floats laid end to end. Each is written with a four-lane store
+    // that spills one lane into the next vector, which the next store then covers, and the last with three
+    // lanes exactly. Straight into the box: read back through a buffer, stores that overlap the loads' spans
+    // stall the processor (no store forwarding).
+    static_assert(sizeof(OrientedBox) == 15 * sizeof(float) && std::is_standard_layout_v<OrientedBox>);
+    static_assert(sizeof(Aabb) == 6 * sizeof(float) && std::is_standard_layout_v<Aabb>);
+
+    void storeSpilling(float* at, __m128 lanes) { _mm_storeu_ps(at, lanes); }
+
+    void storeThree(float* at, __m128 lanes)
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(at), lanes);
+        _mm_store_ss(at + 2, _mm_movehl_ps(lanes, lanes));
+    }
+
+    __m128 lane(__m128 v, int index)
+    {
+        switch (index) {
+        case 0: return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+        case 1: return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+        default: return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+        }
+    }
+
+    // False for a degenerate or sheared matrix, which takes the general path.
+    bool placeSquareBox(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size, OrientedBox& box, Aabb& bounds)
+    {
+        const __m128 absolute = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 c0 = _mm_loadu_ps(&localToWorld[0][0]);
+        const __m128 c1 = _mm_loadu_ps(&localToWorld[1][0]);
+        const __m128 c2 = _mm_loadu_ps(&localToWorld[2][0]);
+        const __m128 c3 = _mm_loadu_ps(&localToWorld[3][0]);
+        // Rows: lane i of row k is column i's k-th number.
+        __m128 r0 = c0, r1 = c1, r2 = c2, r3 = c3;
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        const __m128 lengths = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(r0, r0), _mm_mul_ps(r1, r1)), _mm_mul_ps(r2, r2)));
+        if ((_mm_movemask_ps(_mm_cmpgt_ps(lengths, _mm_set1_ps(1e-12f))) & 7) != 7)
+            return false;
+        const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), lengths);
+        // The unit columns, and the same numbers as rows for their dot products: lanes (u0.u1, u1.u2, u2.u0).
+        const __m128 u0 = _mm_mul_ps(c0, lane(inverse, 0));
+        const __m128 u1 = _mm_mul_ps(c1, lane(inverse, 1));
+        const __m128 u2 = _mm_mul_ps(c2, lane(inverse, 2));
+        const __m128 t0 = _mm_mul_ps(r0, inverse);
+        const __m128 t1 = _mm_mul_ps(r1, inverse);
+        const __m128 t2 = _mm_mul_ps(r2, inverse);
+        auto next = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); };
+        const __m128 dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(t0, next(t0)), _mm_mul_ps(t1, next(t1))), _mm_mul_ps(t2, next(t2)));
+        if ((_mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(dots, absolute), _mm_set1_ps(1e-5f))) & 7) != 7)
+            return false;
+        const __m128 sizes = _mm_and_ps(_mm_set_ps(0, size.z, size.y, size.x), absolute);
+        const __m128 half = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), sizes), lengths);
+        const __m128 placed = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(center.x)), _mm_mul_ps(c1, _mm_set1_ps(center.y))),
+            _mm_add_ps(_mm_mul_ps(c2, _mm_set1_ps(center.z)), c3));
+        const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_and_ps(u0, absolute), lane(half, 0)), _mm_mul_ps(_mm_and_ps(u1, absolute), lane(half, 1))),
+            _mm_mul_ps(_mm_and_ps(u2, absolute), lane(half, 2)));
+        float* boxOut = reinterpret_cast<float*>(&box);
+        storeSpilling(boxOut, placed);
+        storeSpilling(boxOut + 3, u0);
+        storeSpilling(boxOut + 6, u1);
+        storeSpilling(boxOut + 9, u2);
+        storeThree(boxOut + 12, half);
+        float* boundsOut = reinterpret_cast<float*>(&bounds);
+        storeSpilling(boundsOut, _mm_sub_ps(placed, reach));
+        storeThree(boundsOut + 3, _mm_add_ps(placed, reach));
+        return true;
+    }
+
+#else
+
     float lengthOf(const float* v) { return std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]); }
     float dotOf(const float* a, const float* b) { return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2]; }
 
+    // Written out by hand in the order glm evaluates orientedBoxFromMatrix and boundsOf; false for a degenerate
+    // or sheared matrix, which takes the general path.
+    bool placeSquareBox(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size, OrientedBox& box, Aabb& bounds)
+    {
+        const float* column[4] = { &localToWorld[0][0], &localToWorld[1][0], &localToWorld[2][0], &localToWorld[3][0] };
+        const float lengths[3] = { lengthOf(column[0]), lengthOf(column[1]), lengthOf(column[2]) };
+        if (!(lengths[0] > 1e-12f && lengths[1] > 1e-12f && lengths[2] > 1e-12f))
+            return false;
+        float unit[3][3];
+        for (int i = 0; i < 3; ++i) {
+            const float inverse = 1.0f / lengths[i];
+            for (int k = 0; k < 3; ++k)
+                unit[i][k] = column[i][k] * inverse;
+        }
+        constexpr float square = 1e-5f;
+        if (!(std::abs(dotOf(unit[0], unit[1])) < square && std::abs(dotOf(unit[0], unit[2])) < square
+                && std::abs(dotOf(unit[1], unit[2])) < square))
+            return false;
+        float half[3];
+        for (int i = 0; i < 3; ++i)
+            half[i] = 0.5f * std::abs(size[i]) * lengths[i];
+        for (int k = 0; k < 3; ++k) {
+            float placed = (column[0][k] * center.x + column[1][k] * center.y) + (column[2][k] * center.z + column[3][k]);
+            float reach = (std::abs(unit[0][k]) * half[0] + std::abs(unit[1][k]) * half[1]) + std::abs(unit[2][k]) * half[2];
+            box.center[k] = placed;
+            bounds.min[k] = placed - reach;
+            bounds.max[k] = placed + reach;
+        }
+        for (int i = 0; i < 3; ++i) {
+            box.axes[i] = glm::vec3(unit[i][0], unit[i][1], unit[i][2]);
+            box.halfExtents[i] = half[i];
+        }
+        return true;
+    }
+
+#endif
+
 }
 
-// Written out by hand in the order glm evaluates orientedBoxFromMatrix and boundsOf, so both paths give the same
-// boxes; the temporaries glm builds there cost more than the arithmetic on a thousand boxes a step.
+// The same boxes as orientedBoxFromMatrix and boundsOf, to the bit; the temporaries glm builds there cost more
+// than the arithmetic on a thousand boxes a step.
 void placeBox(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& size, OrientedBox& box, Aabb& bounds)
 {
-    const float* column[4] = { &localToWorld[0][0], &localToWorld[1][0], &localToWorld[2][0], &localToWorld[3][0] };
-    const float lengths[3] = { lengthOf(column[0]), lengthOf(column[1]), lengthOf(column[2]) };
-    if (!(lengths[0] > 1e-12f && lengths[1] > 1e-12f && lengths[2] > 1e-12f)) {
-        box = orientedBoxFromMatrix(localToWorld, center, size);
-        bounds = boundsOf(box);
+    if (placeSquareBox(localToWorld, center, size, box, bounds))
         return;
-    }
-    float unit[3][3];
-    for (int i = 0; i < 3; ++i) {
-        const float inverse = 1.0f / lengths[i];
-        for (int k = 0; k < 3; ++k)
-            unit[i][k] = column[i][k] * inverse;
-    }
-    constexpr float square = 1e-5f;
-    if (!(std::abs(dotOf(unit[0], unit[1])) < square && std::abs(dotOf(unit[0], unit[2])) < square
-            && std::abs(dotOf(unit[1], unit[2])) < square)) {
-        box = orientedBoxFromMatrix(localToWorld, center, size);
-        bounds = boundsOf(box);
-        return;
-    }
-    float half[3];
-    for (int i = 0; i < 3; ++i)
-        half[i] = 0.5f * std::abs(size[i]) * lengths[i];
-    for (int k = 0; k < 3; ++k) {
-        float placed = (column[0][k] * center.x + column[1][k] * center.y) + (column[2][k] * center.z + column[3][k]);
-        float reach = (std::abs(unit[0][k]) * half[0] + std::abs(unit[1][k]) * half[1]) + std::abs(unit[2][k]) * half[2];
-        box.center[k] = placed;
-        bounds.min[k] = placed - reach;
-        bounds.max[k] = placed + reach;
-    }
-    for (int i = 0; i < 3; ++i) {
-        box.axes[i] = glm::vec3(unit[i][0], unit[i][1], unit[i][2]);
-        box.halfExtents[i] = half[i];
-    }
+    box = orientedBoxFromMatrix(localToWorld, center, size);
+    bounds = boundsOf(box);
 }
 
 Aabb boundsOfSphere(const glm::vec3& center, float radius)

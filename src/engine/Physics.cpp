@@ -70,38 +70,42 @@ namespace {
         return collider.isDestroying() || collider.gameObject().isDestroying();
     }
 
-    constexpr std::uint8_t callbackOf(Contact kind)
+    template<Contact kind>
+    void call(Component& c, Collider& other)
     {
-        switch (kind) {
-        case Contact::Enter: return Callbacks::TriggerEnter;
-        case Contact::Stay: return Callbacks::TriggerStay;
-        case Contact::Exit: return Callbacks::TriggerExit;
-        }
-        return Callbacks::All;
+        if constexpr (kind == Contact::Enter)
+            c.onTriggerEnter(other);
+        else if constexpr (kind == Contact::Stay)
+            c.onTriggerStay(other);
+        else
+            c.onTriggerExit(other);
     }
 
-    void deliver(Contact kind, Collider& self, Collider& other)
+    template<Contact kind>
+    void deliver(Collider& self, Collider& other)
     {
+        constexpr std::uint8_t callback = kind == Contact::Enter ? Callbacks::TriggerEnter
+            : kind == Contact::Stay                              ? Callbacks::TriggerStay
+                                                                 : Callbacks::TriggerExit;
         GameObject& object = self.gameObject();
         const auto& components = object.components();
-        const std::uint8_t callback = callbackOf(kind);
         // Index loop: a callback may add components to its own object.
         for (std::size_t i = 0; i < components.size(); ++i) {
-            if (!object.activeInHierarchy())
-                return;
             Component& c = *components[i];
             // Most components of a tap target or a volume (its collider, renderer) have no trigger handler.
             if (!c.overrides(callback) || c.isDestroying())
                 continue;
-            switch (kind) {
-            case Contact::Enter: c.onTriggerEnter(other); break;
-            case Contact::Stay: c.onTriggerStay(other); break;
-            case Contact::Exit: c.onTriggerExit(other); break;
-            }
+            // An earlier callback may have deactivated the object; nothing more reaches it then.
+            if (!object.activeInHierarchy())
+                return;
+            call<kind>(c, other);
         }
     }
 
 }
+
+// Ids handed out beyond twice the live colliders before they are numbered again.
+constexpr std::size_t kIdSlack = 4096;
 
 struct Physics::State {
     std::vector<Entry> entries;
@@ -116,15 +120,54 @@ struct Physics::State {
     std::vector<TrackedPair> current;
     std::vector<TrackedPair> previous;
     std::vector<TrackedPair> sortScratch;
-    std::vector<std::uint32_t> digitCounts;
+    std::vector<std::uint32_t> bucketStarts;
     // One list per kind, indexed by Contact, so dispatch walks each kind's events once.
     std::vector<ContactEvent> events[3];
     std::vector<PendingChange> pending;
     bool inPass { false };
+    std::size_t removalsInPass { 0 };
+    std::size_t destructionsBefore { 0 };
+
+    // Ids only order the colliders. Once most ids so far belong to colliders gone (a long run makes and drops
+    // thousands a level), the live ones are numbered 1, 2, ... again in the same order, so every order stays
+    // and the sort's buckets stay about as many as the colliders. Only between steps, with no removal pending.
+    void renumberIds()
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> byId; // id, slot
+        byId.reserve(entries.size());
+        for (std::uint32_t slot = 0; slot < entries.size(); ++slot)
+            byId.emplace_back(entries[slot].id, slot);
+        std::sort(byId.begin(), byId.end());
+        nextId = 1;
+        for (const auto& [id, slot] : byId)
+            entries[slot].id = nextId++;
+        for (TrackedPair& pair : previous)
+            pair.key = pairKey(entries[pair.first->m_physicsSlot].id, entries[pair.second->m_physicsSlot].id);
+    }
 
     bool gone(const Collider& c) const
     {
         return c.m_physicsSlot == Collider::NotRegistered || entries[c.m_physicsSlot].removedInPass || beingDestroyed(c);
+    }
+
+    // Whether a callback of this pass may have disabled, deactivated or destroyed a collider: until one does,
+    // no side of any event is gone (the pass was built from the colliders as they stood).
+    bool changedInPass(const World& world) const
+    {
+        return removalsInPass != 0 || world.destructionsPending() != destructionsBefore;
+    }
+
+    template<Contact kind>
+    void deliverAll(const World& world) const
+    {
+        for (const ContactEvent& event : events[static_cast<int>(kind)]) {
+            // Checked per event: an earlier callback of this pass may have disabled, deactivated or
+            // destroyed one side, which ends the pair without further callbacks.
+            if (changedInPass(world) && (gone(*event.first) || gone(*event.second)))
+                continue;
+            deliver<kind>(*event.first, *event.second);
+            deliver<kind>(*event.second, *event.first);
+        }
     }
 };
 
@@ -159,6 +202,7 @@ void Physics::removeCollider(Collider& collider)
         // Callbacks still to come this pass skip it; the entry itself goes once the pass is over.
         if (collider.m_physicsSlot != Collider::NotRegistered)
             s.entries[collider.m_physicsSlot].removedInPass = true;
+        ++s.removalsInPass;
         s.pending.push_back({ &collider, false });
         return;
     }
@@ -204,37 +248,37 @@ namespace {
         removed.clear();
     }
 
-    // Least-significant-digit radix sort on the pair keys, using only the bits that ids so far can have:
-    // a few linear passes instead of a comparison sort of a few thousand pairs every step.
-    // Below this many pairs a comparison sort beats zeroing and summing the radix counters (2,048 of them,
-    // four passes) that a full level's few thousand pairs pay back.
-    constexpr std::size_t radixSortFrom = 256;
+    // Bucketed by the lower id (a counting pass over the ids so far, which renumbering keeps about as many as
+    // the colliders), then each bucket, a collider's few pairs, in order of the higher id: two linear passes
+    // instead of a comparison sort of a few thousand pairs every step. Below this many pairs a comparison sort
+    // is cheaper than zeroing the buckets.
+    constexpr std::size_t bucketSortFrom = 64;
 
-    void sortByKey(std::vector<TrackedPair>& pairs, std::vector<TrackedPair>& scratch, std::vector<std::uint32_t>& counts, std::uint32_t idLimit)
+    void sortByKey(std::vector<TrackedPair>& pairs, std::vector<TrackedPair>& scratch, std::vector<std::uint32_t>& starts, std::uint32_t idLimit)
     {
-        if (pairs.size() < radixSortFrom) {
-            std::sort(pairs.begin(), pairs.end(), [](const TrackedPair& a, const TrackedPair& b) { return a.key < b.key; });
+        auto byKey = [](const TrackedPair& a, const TrackedPair& b) { return a.key < b.key; };
+        if (pairs.size() < bucketSortFrom) {
+            std::sort(pairs.begin(), pairs.end(), byKey);
             return;
         }
-        constexpr unsigned digitBits = 11;
-        constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
-        unsigned idBits = 1;
-        while (idBits < 32 && (std::uint64_t { 1 } << idBits) < idLimit)
-            ++idBits;
-        auto packed = [idBits](std::uint64_t key) { return (key >> 32 << idBits) | (key & 0xffffffffu); };
+        starts.assign(std::size_t { idLimit } + 1, 0);
+        for (const TrackedPair& p : pairs)
+            ++starts[lowId(p.key) + 1];
+        for (std::size_t id = 1; id < starts.size(); ++id)
+            starts[id] += starts[id - 1];
         scratch.resize(pairs.size());
-        counts.resize(std::size_t { 1 } << digitBits);
-        for (unsigned shift = 0; shift < 2 * idBits; shift += digitBits) {
-            std::fill(counts.begin(), counts.end(), 0u);
-            for (const TrackedPair& p : pairs)
-                ++counts[packed(p.key) >> shift & digitMask];
-            std::uint32_t total = 0;
-            for (std::uint32_t& c : counts)
-                total += std::exchange(c, total);
-            for (const TrackedPair& p : pairs)
-                scratch[counts[packed(p.key) >> shift & digitMask]++] = p;
-            pairs.swap(scratch);
+        for (const TrackedPair& p : pairs)
+            scratch[starts[lowId(p.key)]++] = p;
+        // starts[id] is now the end of bucket id; each bucket is sorted in place.
+        std::uint32_t from = 0;
+        for (std::size_t i = 1; i <= scratch.size(); ++i) {
+            if (i < scratch.size() && lowId(scratch[i].key) == lowId(scratch[from].key))
+                continue;
+            if (i - from > 1)
+                std::sort(scratch.begin() + from, scratch.begin() + static_cast<std::ptrdiff_t>(i), byKey);
+            from = static_cast<std::uint32_t>(i);
         }
+        pairs.swap(scratch);
     }
 
     void place(PhysicsBody& body, Placement& placement, const Collider& collider)
@@ -252,17 +296,17 @@ namespace {
             const auto& box = static_cast<const BoxCollider&>(collider);
             placement.localCenter = box.center();
             placement.localSize = box.size();
-            placeBox(box.transform().localToWorld(), box.center(), box.size(), body.box, body.bounds);
+            placeBox(box.gameObject().transform().localToWorld(), box.center(), box.size(), body.box, body.bounds);
         }
         body.owner = &collider.gameObject();
         body.sphere = collider.shape() == Collider::Shape::Sphere;
-        placement.transformVersion = collider.transform().version();
+        placement.transformVersion = collider.gameObject().transform().version();
         placement.valid = true;
     }
 
     bool stillPlaced(const Placement& placement, const Collider& collider)
     {
-        if (!placement.valid || placement.transformVersion != collider.transform().version()
+        if (!placement.valid || placement.transformVersion != collider.gameObject().transform().version()
             || placement.localCenter != collider.center())
             return false;
         if (collider.shape() == Collider::Shape::Sphere)
@@ -290,6 +334,8 @@ void Physics::step()
     // Nothing registered: no pair can exist (the removed ones went just above), so there is nothing to do.
     if (s.entries.empty() && s.previous.empty())
         return;
+    if (s.nextId > 2 * s.entries.size() + kIdSlack)
+        s.renumberIds();
 
     for (std::size_t i = 0; i < s.entries.size(); ++i)
         refreshBody(s.bodies[i], s.entries[i]);
@@ -303,7 +349,7 @@ void Physics::step()
             std::swap(first, second);
         s.current.push_back({ pairKey(first->id, second->id), first->collider, second->collider });
     }
-    sortByKey(s.current, s.sortScratch, s.digitCounts, s.nextId);
+    sortByKey(s.current, s.sortScratch, s.bucketStarts, s.nextId);
 
     collectEvents();
     dispatchEvents();
@@ -342,18 +388,13 @@ void Physics::dispatchEvents()
 {
     State& s = *m_state;
     s.inPass = true;
+    s.removalsInPass = 0;
+    s.destructionsBefore = m_world.destructionsPending();
     // Exits first, then enters, then stays: a handler that tracks what is inside ends the step with the
     // present contents even when one object leaves as another arrives.
-    for (Contact kind : { Contact::Exit, Contact::Enter, Contact::Stay }) {
-        for (const ContactEvent& event : s.events[static_cast<int>(kind)]) {
-            // Checked per event: an earlier callback of this pass may have disabled, deactivated or
-            // destroyed one side, which ends the pair without further callbacks.
-            if (s.gone(*event.first) || s.gone(*event.second))
-                continue;
-            deliver(kind, *event.first, *event.second);
-            deliver(kind, *event.second, *event.first);
-        }
-    }
+    s.deliverAll<Contact::Exit>(m_world);
+    s.deliverAll<Contact::Enter>(m_world);
+    s.deliverAll<Contact::Stay>(m_world);
     s.inPass = false;
 }
 

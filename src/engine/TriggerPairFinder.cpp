@@ -18,6 +18,17 @@ namespace {
 
 }
 
+namespace {
+
+    // Non-short-circuit: one branch instead of six on a test that mostly fails.
+    bool meets(const Aabb& a, const Aabb& b)
+    {
+        return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) & (a.min.z <= b.max.z)
+            & (b.min.z <= a.max.z);
+    }
+
+}
+
 bool bodiesOverlap(const PhysicsBody& a, const PhysicsBody& b)
 {
     if (a.sphere && b.sphere)
@@ -36,7 +47,7 @@ void TriggerPairFinder::find(const std::vector<PhysicsBody>& bodies, std::vector
     split(bodies);
     if (m_triggers.empty())
         return;
-    chooseGrid(bodies);
+    chooseGrid();
     fillGrid(bodies);
     triggersAgainstPlain(bodies, pairs);
     triggersAgainstTriggers(bodies, pairs);
@@ -58,25 +69,29 @@ void TriggerPairFinder::split(const std::vector<PhysicsBody>& bodies)
         return;
     // A plain box that reaches no trigger's bounds can pair with none, and left in it would stretch the grid:
     // the tap boxes of springs in the holder row sit a thousand units away, and with them every cell of the
-    // board was six units wide.
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i].skipped && !bodies[i].trigger && boundsOverlap(bodies[i].bounds, reach))
-            m_plain.push_back(static_cast<std::uint32_t>(i));
-    }
-}
-
-void TriggerPairFinder::chooseGrid(const std::vector<PhysicsBody>& bodies)
-{
+    // board was six units wide. The grid's spread is gathered on the way.
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
-    glm::vec3 reach(0);
-    for (std::uint32_t i : m_plain) {
-        const Aabb& bounds = bodies[i].bounds;
-        low = glm::min(low, bounds.min);
-        high = glm::max(high, bounds.min);
-        reach = glm::max(reach, bounds.max - bounds.min);
+    glm::vec3 extent(0);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const PhysicsBody& body = bodies[i];
+        if (body.skipped || body.trigger || !meets(body.bounds, reach))
+            continue;
+        m_plain.push_back(static_cast<std::uint32_t>(i));
+        low = glm::min(low, body.bounds.min);
+        high = glm::max(high, body.bounds.min);
+        extent = glm::max(extent, body.bounds.max - body.bounds.min);
     }
-    glm::vec3 spread = glm::max(high - low, glm::vec3(0));
+    m_plainLow = low;
+    m_plainHigh = high;
+    m_plainExtent = extent;
+}
+
+void TriggerPairFinder::chooseGrid()
+{
+    const glm::vec3 low = m_plainLow;
+    const glm::vec3 reach = m_plainExtent;
+    glm::vec3 spread = glm::max(m_plainHigh - low, glm::vec3(0));
     // The grid lies across the two widest spreads; the third axis is left to the bounds test.
     int thinnest = spread.x <= spread.y && spread.x <= spread.z ? 0 : (spread.y <= spread.z ? 1 : 2);
     m_gridAxis[0] = thinnest == 0 ? 1 : 0;
@@ -162,11 +177,7 @@ void TriggerPairFinder::triggersAgainstPlain(const std::vector<PhysicsBody>& bod
             const std::uint32_t from = m_cellStart[rowStart + across.first];
             const std::uint32_t to = m_cellStart[rowStart + across.last + 1];
             for (std::uint32_t i = from; i < to; ++i) {
-                const Aabb& other = m_cellBounds[i];
-                // Non-short-circuit: one branch instead of six on a test that mostly fails.
-                bool meets = (bounds.min.x <= other.max.x) & (other.min.x <= bounds.max.x) & (bounds.min.y <= other.max.y)
-                    & (other.min.y <= bounds.max.y) & (bounds.min.z <= other.max.z) & (other.min.z <= bounds.max.z);
-                if (meets)
+                if (meets(bounds, m_cellBounds[i]))
                     testPair(bodies, t, m_cellBodies[i], pairs);
             }
         }

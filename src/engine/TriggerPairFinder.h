@@ -54,7 +54,7 @@ private:
     };
 
     void split(const std::vector<PhysicsBody>& bodies);
-    void chooseGrid(const std::vector<PhysicsBody>& bodies);
+    void chooseGrid();
     void fillGrid(const std::vector<PhysicsBody>& bodies);
     std::uint32_t cellOf(float coordinate, int axisSlot) const;
     CellRange cellsReaching(const Aabb& bounds, int axisSlot) const;
@@ -76,6 +76,10 @@ private:
     float m_cellsPerUnit[2] { 1, 1 };
     std::uint32_t m_cellCount[2] { 1, 1 };
     float m_plainReach[2] { 0, 0 }; // the largest plain extent along each grid axis
+    // Of the plain boxes taking part: the least and greatest lower corner, and the largest extent.
+    glm::vec3 m_plainLow { 0 };
+    glm::vec3 m_plainHigh { 0 };
+    glm::vec3 m_plainExtent { 0 };
     std::size_t m_exactTests { 0 };
 };
 

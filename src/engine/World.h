@@ -106,6 +106,9 @@ public:
     void destroy(GameObject& object, float delay);
     void destroy(Component& component);
     void keepAcrossLoads(GameObject& object);
+    // Objects and components marked for destruction and not yet destroyed (at the frame's end); it only grows
+    // until then, so a change of it tells that something was marked.
+    std::size_t destructionsPending() const { return m_destroyQueue.size(); }
     std::size_t objectCount() const { return m_objects.size(); }
     const std::vector<GameObject*>& roots() const { return m_roots; }
 

@@ -216,6 +216,30 @@ TEST_F(TriggerScene, DestroyedByAnEarlierStepOfTheSameFrameEndsSilently)
     EXPECT_EQ(world.physics().pairCount(), 0u);
 }
 
+// Thousands of colliders come and go over a long run (a level's springs, every level); the order of the
+// callbacks stays the order of registration, and pairs that last through it go on as stays.
+TEST_F(TriggerScene, OrderHoldsAfterThousandsOfCollidersCameAndWent)
+{
+    box("Early", { 0, 0, 0 }, false);
+    box("Volume", { 0, 0, 0 }, true, glm::vec3(3));
+    for (int round = 0; round < 30; ++round) {
+        std::vector<GameObject*> passing;
+        for (int i = 0; i < 200; ++i)
+            passing.push_back(&box("Passing", { 10, 0, 0 }, false));
+        stepOne();
+        // Gone at the end of the next frame.
+        for (GameObject* object : passing)
+            world.destroy(*object);
+    }
+    box("Late", { 0.5f, 0, 0 }, false);
+    journal.clear();
+    stepOne();
+    stepOne();
+    Journal expected { "31 Volume enter Late", "31 Late enter Volume", "31 Early stay Volume", "31 Volume stay Early",
+        "32 Early stay Volume", "32 Volume stay Early", "32 Volume stay Late", "32 Late stay Volume" };
+    EXPECT_EQ(journal, expected);
+}
+
 TEST_F(TriggerScene, DisabledComponentsHearCallbacksInactiveObjectsDoNot)
 {
     GameObject& volume = box("Volume", { 0, 0, 0 }, true);

@@ -1,6 +1,7 @@
 // The trigger pass keeps each collider's world box from step to step and rebuilds it only when the collider or
 // a transform at or above it changed; these check that every kind of change still reaches the pass, and that
-// the pass's one-go box placement matches the general one exactly.
+// the pass's one-go box placement (four lanes at a time where the machine has them) matches the general one
+// exactly.
 #include "engine/Collider.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/MathUtil.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,22 @@ glm::mat4 posed(const glm::vec3& position, const glm::vec3& euler, const glm::ve
     return glm::translate(glm::mat4(1), position) * glm::mat4_cast(eulerDegrees(euler)) * glm::scale(glm::mat4(1), scale);
 }
 
+void expectSamePlacement(const glm::mat4& matrix, const glm::vec3& centre, const glm::vec3& size, const std::string& name)
+{
+    OrientedBox expectedBox = orientedBoxFromMatrix(matrix, centre, size);
+    Aabb expectedBounds = boundsOf(expectedBox);
+    OrientedBox box;
+    Aabb bounds;
+    placeBox(matrix, centre, size, box, bounds);
+    // Exact equality: the pass and the queries must agree on every box to the last bit.
+    EXPECT_EQ(box.center, expectedBox.center) << name;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(box.axes[i], expectedBox.axes[i]) << name << " axis " << i;
+    EXPECT_EQ(box.halfExtents, expectedBox.halfExtents) << name;
+    EXPECT_EQ(bounds.min, expectedBounds.min) << name;
+    EXPECT_EQ(bounds.max, expectedBounds.max) << name;
+}
+
 TEST(PlaceBox, GivesTheSameBoxAndBoundsAsTheGeneralPath)
 {
     glm::mat4 sheared = posed({ 1, 2, 3 }, { 0, 30, 0 }, { 1, 1, 1 }) * glm::scale(glm::mat4(1), { 3, 1, 1 })
@@ -117,19 +136,29 @@ TEST(PlaceBox, GivesTheSameBoxAndBoundsAsTheGeneralPath)
     };
     const glm::vec3 centre(0.5f, -0.25f, 2);
     const glm::vec3 size(0.085f, -0.08f, 1.5f);
-    for (const PoseCase& pose : poses) {
-        OrientedBox expectedBox = orientedBoxFromMatrix(pose.matrix, centre, size);
-        Aabb expectedBounds = boundsOf(expectedBox);
-        OrientedBox box;
-        Aabb bounds;
-        placeBox(pose.matrix, centre, size, box, bounds);
-        // Exact equality: the pass and the queries must agree on every box to the last bit.
-        EXPECT_EQ(box.center, expectedBox.center) << pose.name;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(box.axes[i], expectedBox.axes[i]) << pose.name << " axis " << i;
-        EXPECT_EQ(box.halfExtents, expectedBox.halfExtents) << pose.name;
-        EXPECT_EQ(bounds.min, expectedBounds.min) << pose.name;
-        EXPECT_EQ(bounds.max, expectedBounds.max) << pose.name;
+    for (const PoseCase& pose : poses)
+        expectSamePlacement(pose.matrix, centre, size, pose.name);
+}
+
+// Poses as a level makes them (parts turned on every axis under turned parents), and scales from a
+// hundredth to a hundred, mirrored or not: the placement made four lanes at a time on this machine still
+// gives the general path's boxes to the bit.
+TEST(PlaceBox, GivesTheSameBoxesOverManyRandomPoses)
+{
+    std::mt19937 random(2029);
+    std::uniform_real_distribution<float> angle(-180, 180);
+    std::uniform_real_distribution<float> offset(-50, 50);
+    std::uniform_real_distribution<float> exponent(-2, 2);
+    auto scale = [&] { return std::pow(10.0f, exponent(random)) * (random() % 5 == 0 ? -1.0f : 1.0f); };
+    for (int i = 0; i < 4000; ++i) {
+        glm::mat4 parent = posed({ offset(random), offset(random), offset(random) }, { angle(random), angle(random), angle(random) },
+            glm::vec3(std::abs(scale())));
+        glm::mat4 pose = parent * posed({ offset(random), 0, offset(random) }, { angle(random), angle(random), angle(random) }, { scale(), scale(), scale() });
+        const glm::vec3 centre(offset(random) * 0.01f, offset(random) * 0.01f, offset(random) * 0.01f);
+        const glm::vec3 size(scale(), scale(), scale());
+        expectSamePlacement(pose, centre, size, "random pose " + std::to_string(i));
+        if (::testing::Test::HasFailure())
+            return;
     }
 }
 
