@@ -1,6 +1,7 @@
 #include "PlayerStore.h"
 
 #include "engine/DataPaths.h"
+#include "engine/DatabaseFile.h"
 
 #include <string>
 #include <system_error>
@@ -9,29 +10,15 @@ namespace app {
 
 namespace {
 
-std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix)
-{
-    return file.string() + suffix;
-}
-
-// Moves the file and its write-ahead log aside; the log holds writes the main file may not have yet.
+// Moves the file and its write-ahead log aside; the log holds writes the main file may not have yet. The
+// newest few earlier saves stay.
 engine::Result<std::filesystem::path> moveAside(const std::filesystem::path& file)
 {
-    std::filesystem::path target;
-    for (int n = 1;; ++n) {
-        target = file.parent_path() / ("prefs-before-fresh-" + std::to_string(n) + ".sqlite");
-        if (!std::filesystem::exists(target) && !std::filesystem::exists(withSuffix(target, "-wal")))
-            break;
-    }
-    for (const char* suffix : { "", "-wal", "-shm" }) {
-        const std::filesystem::path from = withSuffix(file, suffix);
-        std::error_code error;
-        if (!std::filesystem::exists(from, error))
-            continue;
-        std::filesystem::rename(from, withSuffix(target, suffix), error);
-        if (error)
-            return engine::Error { "--fresh could not move " + from.string() + " aside: " + error.message() };
-    }
+    const engine::SetAsideSeries series { file.parent_path(), "prefs-before-fresh-", ".sqlite" };
+    const std::filesystem::path target = engine::nextSetAsideName(series);
+    if (const std::error_code error = engine::moveDatabase(file, target))
+        return engine::Error { "--fresh could not move " + file.string() + " aside: " + error.message() };
+    engine::keepNewestSetAside(series);
     return target;
 }
 

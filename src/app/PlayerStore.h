@@ -2,8 +2,9 @@
 // $XDG_DATA_HOME/coilix (see engine/DataPaths.h).
 //
 // `--fresh` starts a new player without losing the old one: the file in use (with SQLite's -wal and -shm
-// companions) is moved aside to prefs-before-fresh-N.sqlite, N the first free number, and the store starts
-// empty, so the game writes its first-run values as on a new install.
+// companions) is moved aside to prefs-before-fresh-N.sqlite, N one past the highest there, and the store
+// starts empty, so the game writes its first-run values as on a new install. The newest three such files stay
+// (engine/DatabaseFile.h); older ones go.
 #pragma once
 
 #include "engine/KeyValueStore.h"

@@ -1,6 +1,9 @@
 #include "DatabaseFile.h"
 
-#include <string>
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <string_view>
 
 namespace engine {
 
@@ -8,17 +11,58 @@ namespace {
 
 constexpr const char* Companions[] = { "-wal", "-shm" };
 
+// The number of a series' name, or 0 for a name outside the series; a companion counts as its database.
+int numberIn(const SetAsideSeries& series, std::string_view name)
+{
+    if (!name.starts_with(series.before))
+        return 0;
+    name.remove_prefix(series.before.size());
+    int n = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), n);
+    if (error != std::errc {} || n < 1 || end == name.data() || *name.data() == '0')
+        return 0;
+    const std::string_view rest(end, static_cast<std::size_t>(name.data() + name.size() - end));
+    if (rest == series.after)
+        return n;
+    for (const char* suffix : Companions)
+        if (rest == series.after + suffix)
+            return n;
+    return 0;
+}
+
+std::set<int> numbersInUse(const SetAsideSeries& series)
+{
+    std::set<int> numbers;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(series.directory, error), end; !error && it != end; it.increment(error))
+        if (const int n = numberIn(series, it->path().filename().string()); n > 0)
+            numbers.insert(n);
+    return numbers;
+}
+
+}
+
+std::filesystem::path SetAsideSeries::name(int n) const
+{
+    return directory / (before + std::to_string(n) + after);
+}
+
+SetAsideSeries brokenSeries(const std::filesystem::path& file)
+{
+    const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return { directory, file.filename().string() + ".broken-", "" };
+}
+
+std::filesystem::path nextSetAsideName(const SetAsideSeries& series)
+{
+    const std::set<int> numbers = numbersInUse(series);
+    return series.name(numbers.empty() ? 1 : *numbers.rbegin() + 1);
 }
 
 std::filesystem::path brokenFileName(const std::filesystem::path& file)
 {
-    std::error_code error;
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = file;
-        candidate += ".broken-" + std::to_string(n);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
-            return candidate;
-    }
+    const std::filesystem::path name = nextSetAsideName(brokenSeries(file));
+    return file.has_parent_path() ? name : name.filename();
 }
 
 std::error_code moveDatabase(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -40,6 +84,22 @@ std::error_code moveDatabase(const std::filesystem::path& from, const std::files
         }
     }
     return {};
+}
+
+void keepNewestSetAside(const SetAsideSeries& series, int keep)
+{
+    const std::set<int> numbers = numbersInUse(series);
+    int toRemove = static_cast<int>(numbers.size()) - keep;
+    for (auto it = numbers.begin(); toRemove > 0; ++it, --toRemove) {
+        const std::filesystem::path name = series.name(*it);
+        std::error_code ignored;
+        std::filesystem::remove(name, ignored);
+        for (const char* suffix : Companions) {
+            std::filesystem::path companion = name;
+            companion += suffix;
+            std::filesystem::remove(companion, ignored);
+        }
+    }
 }
 
 }

@@ -244,6 +244,8 @@ bool KeyValueStore::openFile(bool mayMoveAside)
     KeyValueStoreFile::OpenResult result = KeyValueStoreFile::open(*m_path, m_options);
     for (const std::string& key : result.skippedKeys)
         Log::warning("Preferences file {0}: skipped key \"{1}\", whose value is of no known type", m_path->string(), key);
+    if (!result.notice.empty())
+        Log::warning("Preferences file {0}: {1}", m_path->string(), result.notice);
     switch (result.failure) {
     case StoreFileFailure::None:
         takeEntries(result.entries);
@@ -325,6 +327,7 @@ void KeyValueStore::setAside(const KeyValueStoreFile::OpenResult& result)
         return;
     }
     m_movedAsideTo = aside;
+    keepNewestSetAside(brokenSeries(*m_path));
     Log::warning("Preferences file {0} is corrupt ({1}); moved it to {2} and starting with default values", file,
         result.reason, aside.string());
     // A file made just now that fails again points at the disk, not at old data: no second move.
@@ -353,6 +356,7 @@ void KeyValueStore::carryIntoNewFile(const KeyValueStoreFile::OpenResult& result
         return;
     }
     m_movedAsideTo = aside;
+    keepNewestSetAside(brokenSeries(*m_path));
     Log::warning("Preferences file {0} cannot be written ({1}); carried its {2} values into a new file and moved the old one to {3}",
         file, result.reason, read.entries.size(), aside.string());
     if (!openFile(false))

@@ -1,4 +1,5 @@
 #include "KeyValueStoreFile.h"
+#include "DatabaseFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sqlite3.h>
 #include <system_error>
 #include <unistd.h>
@@ -25,6 +27,12 @@ constexpr const char* SelectAll = "SELECT key, type, value FROM prefs";
 constexpr const char* Upsert = "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                                "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* Delete = "DELETE FROM prefs WHERE key = ?1";
+// The save's own id, made once with the file, and a count every write-out raises: so every commit puts the
+// page that holds the id into the write-ahead log, and a log from another save shows that save's id.
+constexpr const char* CreateStamp = "CREATE TABLE IF NOT EXISTS save (id TEXT NOT NULL, writes INTEGER NOT NULL)";
+constexpr const char* GiveId = "INSERT INTO save (id, writes) SELECT ?1, 0 WHERE NOT EXISTS (SELECT 1 FROM save)";
+constexpr const char* SelectId = "SELECT id FROM save LIMIT 1";
+constexpr const char* Stamp = "UPDATE save SET writes = writes + 1";
 
 // A write from the game may wait this long for another process (the prefs command, say) to finish its own.
 constexpr int BusyTimeoutMs = 100;
@@ -178,6 +186,75 @@ bool loadRows(sqlite3* db, OpenResult& result)
     return select.code() == SQLITE_DONE;
 }
 
+std::string fileUri(const std::filesystem::path& path, bool immutable);
+
+std::string newSaveId()
+{
+    std::random_device random;
+    return fmt::format("{:08x}{:08x}", random(), random());
+}
+
+// Looks first, so that opening a file that has its id writes nothing.
+bool giveId(sqlite3* db)
+{
+    if (Statement select(db, SelectId); select.code() == SQLITE_OK && select.step() == SQLITE_ROW)
+        return true;
+    if (sqlite3_exec(db, CreateStamp, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    Statement give(db, GiveId);
+    const std::string id = newSaveId();
+    sqlite3_bind_text(give.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    return give.code() == SQLITE_OK && give.step() == SQLITE_DONE;
+}
+
+// The save's id as a reader sees it: with the write-ahead log, or from the main file alone (immutable, which
+// reads no log). None for a file without one (made before ids, or whose first commit is still in its log).
+std::optional<std::string> saveIdOf(const std::filesystem::path& path, bool withLog)
+{
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(fileUri(path, !withLog).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::unique_ptr<sqlite3, void (*)(sqlite3*)> db(raw, [](sqlite3* d) { sqlite3_close(d); });
+    if (code != SQLITE_OK)
+        return std::nullopt;
+    Statement select(raw, SelectId);
+    if (select.code() != SQLITE_OK || select.step() != SQLITE_ROW)
+        return std::nullopt;
+    return std::string(columnText(select.get(), 0));
+}
+
+// A write-ahead log left by a kill holds the last commits, which the next open replays into the file. One
+// from another save (a file restored from a copy beside the log of the save it replaced, say) would replay
+// that save's values instead, without a word. Its commits carry that save's id, which the main file alone
+// does not: such a log is moved aside (never deleted) before the file is opened, and the file is read as its
+// own last checkpoint left it. Only readers look, so nothing is folded in while looking.
+std::optional<std::string> setAsideForeignLog(const std::filesystem::path& path)
+{
+    std::filesystem::path log = path;
+    log += "-wal";
+    std::error_code error;
+    if (std::filesystem::file_size(log, error) == 0 || error)
+        return std::nullopt;
+    const std::optional<std::string> own = saveIdOf(path, false);
+    if (!own)
+        return std::nullopt;
+    const std::optional<std::string> replayed = saveIdOf(path, true);
+    if (!replayed || *replayed == *own)
+        return std::nullopt;
+    const SetAsideSeries series { log.parent_path(), log.filename().string() + ".foreign-", "" };
+    const std::filesystem::path aside = nextSetAsideName(series);
+    std::filesystem::rename(log, aside, error);
+    if (error)
+        return fmt::format("its write-ahead log holds another save ({} where the file is {}) and could not be moved aside ({})",
+            *replayed, *own, error.message());
+    std::filesystem::path index = path;
+    index += "-shm";
+    std::filesystem::remove(index, error); // the log's index, made again from the log there is now
+    keepNewestSetAside(series);
+    return fmt::format("its write-ahead log held another save ({} where the file is {}); moved it to {} and read the file "
+                       "as its own last write-out left it",
+        *replayed, *own, aside.string());
+}
+
 // "file:" and the path with every byte a URI could read otherwise escaped, for sqlite3_open_v2's URI form.
 std::string fileUri(const std::filesystem::path& path, bool immutable)
 {
@@ -212,6 +289,7 @@ private:
     sqlite3* m_db { nullptr };
     sqlite3_stmt* m_upsert { nullptr };
     sqlite3_stmt* m_delete { nullptr };
+    sqlite3_stmt* m_stamp { nullptr };
 };
 
 }
@@ -256,9 +334,11 @@ OpenResult KeyValueStoreFile::open(const std::filesystem::path& path, const Stor
     const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, error));
     if (!existed && path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), error);
+    std::string notice;
     if (existed) {
         if (auto failure = checkHeader(path))
             return std::move(*failure);
+        notice = setAsideForeignLog(path).value_or("");
     }
 
     sqlite3* raw = nullptr;
@@ -275,13 +355,14 @@ OpenResult KeyValueStoreFile::open(const std::filesystem::path& path, const Stor
     if (auto failure = checkWritable(raw, path))
         return std::move(*failure);
     applySettings(raw, options);
-    if (sqlite3_exec(raw, CreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(raw, CreateTable, nullptr, nullptr, nullptr) != SQLITE_OK || !giveId(raw))
         return failed(classify(sqlite3_extended_errcode(raw), false), errorText(raw));
 
     OpenResult result;
     if (!loadRows(raw, result) || !file->prepare(result.reason))
         return failed(classify(sqlite3_extended_errcode(raw), existed), errorText(raw));
     result.file = std::move(file);
+    result.notice = std::move(notice);
     return result;
 }
 
@@ -294,6 +375,7 @@ SqliteFile::~SqliteFile()
 {
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
+    sqlite3_finalize(m_stamp);
     // Closing the last connection folds the write-ahead log back into the main file and removes it.
     sqlite3_close(m_db);
 }
@@ -301,7 +383,8 @@ SqliteFile::~SqliteFile()
 bool SqliteFile::prepare(std::string& error)
 {
     if (sqlite3_prepare_v3(m_db, Upsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v3(m_db, Delete, -1, SQLITE_PREPARE_PERSISTENT, &m_delete, nullptr) != SQLITE_OK) {
+        || sqlite3_prepare_v3(m_db, Delete, -1, SQLITE_PREPARE_PERSISTENT, &m_delete, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v3(m_db, Stamp, -1, SQLITE_PREPARE_PERSISTENT, &m_stamp, nullptr) != SQLITE_OK) {
         error = errorText(m_db);
         return false;
     }
@@ -346,6 +429,13 @@ Result<void> SqliteFile::writeRows(const std::vector<StoreChange>& changes)
         }
         sqlite3_reset(statement);
     }
+    sqlite3_reset(m_stamp);
+    if (sqlite3_step(m_stamp) != SQLITE_DONE) {
+        std::string error = lastError();
+        sqlite3_reset(m_stamp);
+        return Error { std::move(error) };
+    }
+    sqlite3_reset(m_stamp);
     return {};
 }
 

@@ -50,6 +50,9 @@ public:
         std::vector<std::string> skippedKeys;
         StoreFileFailure failure { StoreFileFailure::None };
         std::string reason;
+        // Opened, after mending something the store should warn about (a write-ahead log from another save
+        // set aside); empty otherwise.
+        std::string notice;
     };
 
     // Opens the file, creating it (and its table) when missing, and reads every row.

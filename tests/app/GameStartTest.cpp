@@ -91,6 +91,11 @@ TEST_F(GameStart, FreshStartsAsANewPlayerAndKeepsTheOldSavesAside)
     EXPECT_EQ(engine::KeyValueStore(saves / "prefs-before-fresh-1.sqlite").getInt("MyLevel"), 31);
     EXPECT_EQ(settle(setup(std::nullopt, true)), content::kMainGamePlayScene);
     EXPECT_TRUE(std::filesystem::exists(saves / "prefs-before-fresh-2.sqlite"));
+    // Starting afresh again and again keeps the newest three earlier saves, numbered on.
+    for (int again = 0; again < 3; ++again)
+        EXPECT_EQ(settle(setup(std::nullopt, true)), content::kMainGamePlayScene);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(std::filesystem::exists(saves / ("prefs-before-fresh-" + std::to_string(n) + ".sqlite")), n >= 3) << n;
 }
 
 // The device's report of the network is the mediation stand-in's, as scripted; each level event says whether

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -386,7 +388,7 @@ TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideOnceAndEarlierBrokenFilesAreKep
     writeWhole(m_dir / "prefs.sqlite.broken-1", "an older broken file");
     writeWhole(prefsFile(), std::string_view(stranger, sizeof stranger - 1));
     {
-        KeyValueStore store(prefsFile(), { .maxPageCount = 2 });
+        KeyValueStore store(prefsFile(), { .maxPageCount = 3 }); // room for the tables and no more
         ASSERT_TRUE(store.movedAsideTo());
         EXPECT_EQ(*store.movedAsideTo(), m_dir / "prefs.sqlite.broken-2");
         store.setText("AnalyticsData", std::string(100'000, 'x'));
@@ -434,6 +436,67 @@ TEST_F(KeyValueStoreTest, FileSQLiteWillNotWriteIsCarriedIntoANewFileAndKeptAsid
     EXPECT_EQ(reopened.getFloat("Money"), 350.0f);
     EXPECT_EQ(reopened.getText("Mode"), "pro");
     EXPECT_EQ(reopened.getInt("PlayingFirstTime"), 1);
+}
+
+// A disk that damages every file cannot fill the directory: the newest three set aside stay, numbered on.
+TEST_F(KeyValueStoreTest, OnlyTheNewestThreeBrokenFilesAreKept)
+{
+    for (int n = 1; n <= 5; ++n)
+        writeWhole(m_dir / ("prefs.sqlite.broken-" + std::to_string(n)), "broken " + std::to_string(n));
+    writeWhole(m_dir / "prefs.sqlite.broken-2-wal", "the log of broken 2");
+    writeWhole(m_dir / "prefs.sqlite.broken-notes", "not one of the series");
+    writeWhole(prefsFile(), "not a database");
+    {
+        const KeyValueStore store(prefsFile());
+        ASSERT_TRUE(store.movedAsideTo());
+        EXPECT_EQ(*store.movedAsideTo(), m_dir / "prefs.sqlite.broken-6");
+    }
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(std::filesystem::exists(m_dir / ("prefs.sqlite.broken-" + std::to_string(n))), n >= 4) << n;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "prefs.sqlite.broken-2-wal"));
+    EXPECT_EQ(readWhole(m_dir / "prefs.sqlite.broken-notes"), "not one of the series");
+    EXPECT_EQ(readWhole(m_dir / "prefs.sqlite.broken-6"), "not a database");
+}
+
+// A write-ahead log left by a kill is replayed at the next open: the save's own is, one from another save
+// (here a copy of another player's, put beside this file) is moved aside with a warning and the file is read
+// as its own last write-out left it.
+TEST_F(KeyValueStoreTest, AWriteAheadLogFromAnotherSaveIsSetAsideNotReplayed)
+{
+    // Writes the values and dies without closing, as a kill leaves a save: its last commit only in its log.
+    const auto killedAfterWriting = [](const std::filesystem::path& file, int level) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto* store = new KeyValueStore(file);
+            store->setInt("MyLevel", level);
+            _exit(store->writeOut() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    {
+        KeyValueStore own(prefsFile());
+        own.setInt("MyLevel", 12);
+        ASSERT_TRUE(own.writeOut());
+    }
+    const std::filesystem::path other = m_dir / "other" / "prefs.sqlite";
+    ASSERT_TRUE(killedAfterWriting(prefsFile(), 13)) << "this save's own last write-out, in its log";
+    ASSERT_TRUE(killedAfterWriting(other, 40));
+    {
+        CapturingLog log;
+        EXPECT_EQ(KeyValueStore(prefsFile()).getInt("MyLevel"), 13) << "its own log is replayed";
+        EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+    }
+    ASSERT_TRUE(killedAfterWriting(prefsFile(), 14));
+    std::filesystem::copy_file(m_dir / "other" / "prefs.sqlite-wal", m_dir / "prefs.sqlite-wal", std::filesystem::copy_options::overwrite_existing);
+    const std::string foreign = readWhole(m_dir / "prefs.sqlite-wal");
+    CapturingLog log;
+    const KeyValueStore store(prefsFile());
+    EXPECT_EQ(store.getInt("MyLevel"), 13) << "the other save's level 40 is not taken; this file's last checkpoint holds 13";
+    ASSERT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_NE(log.lines().front().text.find("its write-ahead log held another save"), std::string::npos) << log.lines().front().text;
+    EXPECT_EQ(readWhole(m_dir / "prefs.sqlite-wal.foreign-1"), foreign) << "kept aside whole";
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileThatCannotBeMovedIsNeverWrittenOver)

@@ -147,6 +147,7 @@ CollectorQueue::Opened CollectorQueue::openOnDisk(const std::filesystem::path& f
     const std::filesystem::path aside = engine::brokenFileName(file);
     if (engine::moveDatabase(file, aside))
         return cannotUse(damage);
+    engine::keepNewestSetAside(engine::brokenSeries(file));
     attempt = openFile(file.string());
     if (!attempt.db)
         return cannotUse(attempt.message);
