@@ -37,6 +37,14 @@ engine::Result<std::pair<int, int>> parsePair(std::string_view text, char separa
     return std::pair { *first, *second };
 }
 
+// Both sides, always: a lone "100" is no size (it was once taken as 100x100).
+engine::Result<std::pair<int, int>> parseSize(std::string_view text)
+{
+    if (text.find('x') == std::string_view::npos)
+        return engine::Error { "no height" };
+    return parsePair(text, 'x');
+}
+
 bool isLevel(int level)
 {
     return level >= 1 && level <= kMaxLevel;
@@ -183,7 +191,7 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
     case Fullscreen: o.fullscreen = true; break;
     case Windowed: o.windowed = true; break;
     case Resolution: {
-        auto size = parsePair(arg, 'x');
+        auto size = parseSize(arg);
         if (!size || size->first < 64 || size->second < 64 || size->first > 16384 || size->second > 16384)
             return bad("--resolution needs a size WxH from 64x64 to 16384x16384, like 540x960");
         o.resolution = *size;

@@ -58,14 +58,11 @@ private:
     std::size_t m_size { 0 };
 };
 
-// One start of the game with a script, as main() runs it.
-Played playScript(const std::filesystem::path& saves, const std::string& text, std::shared_ptr<const engine::Clock> clock = testClock(),
+// One headless start of the game, as main() runs it.
+Played startHeadless(const std::filesystem::path& saves, app::HeadlessOptions options, std::shared_ptr<const engine::Clock> clock = testClock(),
     bool developer = false)
 {
     Capture capture;
-    auto parsed = app::parsePlayScript(text);
-    if (!parsed)
-        return { app::kScriptFailed, parsed.error() };
     auto opened = app::openPlayerStore({ saves, false });
     if (!opened)
         return { 1, opened.error() };
@@ -75,11 +72,21 @@ Played playScript(const std::filesystem::path& saves, const std::string& text, s
     setup.baseClock = std::move(clock);
     setup.developer = developer;
     app::Game game(std::move(setup));
-    app::HeadlessOptions options;
-    options.script = std::move(*parsed);
     options.gameData = COILIX_DATA_DIR;
     const int status = app::runHeadless(game, options, capture.file(), capture.file());
     return { status, capture.text() };
+}
+
+// One start of the game with a script.
+Played playScript(const std::filesystem::path& saves, const std::string& text, std::shared_ptr<const engine::Clock> clock = testClock(),
+    bool developer = false)
+{
+    auto parsed = app::parsePlayScript(text);
+    if (!parsed)
+        return { app::kScriptFailed, parsed.error() };
+    app::HeadlessOptions options;
+    options.script = std::move(*parsed);
+    return startHeadless(saves, std::move(options), std::move(clock), developer);
 }
 
 // What --prefs would print for the key, without the key and type: "absent" when it is not stored.
@@ -317,6 +324,36 @@ TEST(PlayScriptScreenshot, IsAPictureOfTheCanvasSize)
     auto word = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
     EXPECT_EQ(word(16), 1080);
     EXPECT_EQ(word(20), 1920);
+}
+
+// A picture asked for and not written is a failed run that names the file, never exit 0 with nothing written
+// (stb's own file writer reported success on /dev/full).
+TEST(PlayScriptScreenshot, APictureThatCannotBeWrittenFailsTheRun)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        int status;
+    };
+    const Case cases[] = {
+        { "the script's screenshot", "until-scene MainGamePlay\nscreenshot /dev/full\n", app::kScriptFailed },
+        { "--screenshot after --frames", "", 1 },
+    };
+    for (const Case& c : cases) {
+        testsupport::ScratchDirectory saves;
+        app::HeadlessOptions options;
+        if (c.script.empty()) {
+            options.frames = 3;
+            options.screenshot = "/dev/full";
+        } else {
+            auto parsed = app::parsePlayScript(c.script);
+            ASSERT_TRUE(parsed) << parsed.error();
+            options.script = std::move(*parsed);
+        }
+        const Played played = startHeadless(saves.path(), std::move(options));
+        EXPECT_EQ(played.status, c.status) << c.name << "\n" << played.printed;
+        EXPECT_NE(played.printed.find("/dev/full"), std::string::npos) << c.name << "\n" << played.printed;
+    }
 }
 
 }

@@ -19,7 +19,8 @@ public:
     const AnalyticsParameters& parameters() const { return *m_parameters; }
     AnalyticsParameters& parameters() { return *m_parameters; }
 
-    // The log form: name ("key": "value", "key2": "value2"), or name () without parameters.
+    // The log form: name ("key": "value", "key2": "value2"), or name () without parameters. The value of a
+    // parameter named for a token (a push token) shows as "abcd... (152 characters, masked)".
     std::string toText() const;
 
 private:

@@ -28,16 +28,19 @@ public:
         onInitialized();
     }
 
-    // Each event as "name (params)", the form the log prints.
+    // Each event as "name ("key": "value", ...)", the form the log prints, but with every value whole, as the
+    // backend gets it (the log masks tokens).
     std::vector<std::string> received;
 
 protected:
     void sendEvent(const std::string& customEvent, const framework::AnalyticsParameters& customEventParams) override
     {
-        framework::AnalyticsEvent copy(customEvent);
+        std::string text = customEvent + " (";
         for (const auto& [name, value] : customEventParams)
-            (void)copy.parameters().add(name, value);
-        received.push_back(copy.toText());
+            text += "\"" + name + "\": \"" + framework::toText(value) + "\", ";
+        if (!customEventParams.empty())
+            text.resize(text.size() - 2);
+        received.push_back(text + ")");
     }
 
 private:

@@ -97,9 +97,14 @@ TEST_F(UAEventsTest, TheInstallEventIsSentOnTheFirstSessionOnlyWithTheStoredIds)
         ASSERT_TRUE(ids.writeOut().ok());
     }
     {
+        engine::CapturingLog log;
         AppRun first(saves, clock);
         EXPECT_TRUE(first.controller->isFirstSession());
         EXPECT_EQ(first.inhouse->received, std::vector<std::string> { R"(bi_install ("appsflyer_device_id": "1111111111111-2222222222222222222", "firebase_device_token": "token-1", "firebase_app_instance_id": ""))" });
+        // The backend has the push token whole; the log line says only that there was one.
+        EXPECT_TRUE(log.contains(R"line([event_inhouse] bi_install ("appsflyer_device_id": "1111111111111-2222222222222222222", "firebase_device_token": "... (7 characters, masked)", "firebase_app_instance_id": ""))line"));
+        for (const engine::LogLine& line : log.lines())
+            EXPECT_EQ(line.text.find("token-1"), std::string::npos) << line.text;
         EXPECT_TRUE(first.firebase->received.empty()) << "Default leaves Firebase out";
     }
     clock->advance(engine::TimeSpan::fromHours(5));
