@@ -1,8 +1,10 @@
 // Fuzz target: a saves file as the store finds it on disk.
 //
-// The bytes become prefs.sqlite in a fresh directory; the store must open it (or set it aside, or keep its
-// values in memory), read every typed value, take a change and write out, without a crash or undefined
-// behaviour. A file it reads must read back with the change after the write-out.
+// The bytes become prefs.sqlite in a fresh directory, and what follows a line "COILIX-WAL" (if one does) its
+// write-ahead log prefs.sqlite-wal, as a kill leaves it, or a log from another save; the store must open it (or
+// set it or the log aside, or keep its values in memory), read every typed value, take a change and write
+// out, without a crash or undefined behaviour. A file it reads must read back with the change after the
+// write-out.
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +38,11 @@ std::filesystem::path scratch()
     return dir;
 }
 
+void writeWhole(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -44,7 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         std::filesystem::remove_all(entry.path());
     const std::filesystem::path file = dir / "prefs.sqlite";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    constexpr std::string_view LogMark = "\nCOILIX-WAL\n";
+    const std::size_t mark = bytes.find(LogMark);
+    writeWhole(file, bytes.substr(0, mark));
+    if (mark != std::string_view::npos)
+        writeWhole(dir / "prefs.sqlite-wal", bytes.substr(mark + LogMark.size()));
 
     bool wrote = false;
     {
