@@ -16,6 +16,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
+#include "engine/ui/UiTransition.h"
 
 #include <memory>
 #include <string>
@@ -147,7 +148,8 @@ private:
     engine::GameObject* openMenuPopUp() const
     {
         for (const char* close : content::kMenuPopUpCloseControls) {
-            if (engine::GameObject* control = m_world.find(close))
+            // A pop-up already shrinking away was closed: there is nothing to tap on it.
+            if (engine::GameObject* control = m_world.find(close); control && !engine::closing(*control))
                 return control;
         }
         return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
+#include "engine/ui/UiTransition.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -227,7 +228,7 @@ private:
             m_runner.stepSeconds(0.5);
             if (!m_world.find("MoneyPanel"))
                 return {};
-            if (auto closed = tap("MoneyPanel/CloseButton"); !closed)
+            if (auto closed = tap("MoneyPanel/Card/Actions/CloseButton"); !closed)
                 return closed;
             m_runner.stepSeconds(0.5);
         }
@@ -245,7 +246,8 @@ private:
         engine::GameObject* covered = nullptr;
         auto reachable = [&](const char* close) -> engine::GameObject* {
             engine::GameObject* control = m_world.find(close);
-            if (!control)
+            // A pop-up already shrinking away was closed: there is nothing to tap on it.
+            if (!control || engine::closing(*control))
                 return nullptr;
             if (m_runner.screenPointOf(*control))
                 return control;

@@ -1,4 +1,5 @@
 #include "AdsContent.h"
+#include "PanelLayout.h"
 #include "UiBuild.h"
 
 #include "game/ads/AdsSystem.h"
@@ -32,11 +33,10 @@ void bindReward(engine::UiButton& button, AdsSystem& ads, const char* id)
 
 void buildNoInternetPanel(engine::World& world, engine::GameObject& canvas, AdsSystem& ads, Stoptimer* hold)
 {
-    auto& panel = addPanel(world, "NoInternet", canvas, { 0.08f, 0.08f, 0.16f, 0.9f });
-    addText(world, "Title", panel, "No video", 96, { 0, 400 });
-    engine::set(ads, &AdsSystem::NoInternetReason, sizedText(world, "NoInternetReason", panel, AdsSystem::reasonText("-1"), 56, { 0, 120 }, { 900, 300 }));
-    engine::UiButton& close = addButton(world, "CloseNoInternet", panel, "OK", { 0, -300 }, kButtonGreen, { 420, 130 }, 52);
-    engine::Ref<engine::GameObject> target(panel);
+    Panel panel = buildPanel(world, "NoInternet", canvas, "No video");
+    engine::set(ads, &AdsSystem::NoInternetReason, bodyText(world, *panel.body, "NoInternetReason", AdsSystem::reasonText("-1"), 48, 3));
+    engine::UiButton& close = primaryAction(world, *panel.actions, "CloseNoInternet", "OK");
+    engine::Ref<engine::GameObject> target(*panel.backdrop);
     engine::Ref<Stoptimer> timer = hold ? engine::Ref<Stoptimer>(*hold) : engine::Ref<Stoptimer> {};
     close.addListener([target, timer] {
         if (target)
@@ -44,8 +44,7 @@ void buildNoInternetPanel(engine::World& world, engine::GameObject& canvas, AdsS
         if (timer)
             timer->Release();
     });
-    panel.setActive(false);
-    engine::set(ads, &AdsSystem::NoInternet, panel);
+    engine::set(ads, &AdsSystem::NoInternet, *panel.backdrop);
 }
 
 AdsSystem& buildMenuAds(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, TicketSystem& tickets)
@@ -54,17 +53,21 @@ AdsSystem& buildMenuAds(engine::World& world, engine::GameObject& canvas, HeartS
     engine::set(ads, &AdsSystem::heartSystem, hearts);
     engine::set(ads, &AdsSystem::ticketSystem, tickets);
     if (engine::GameObject* none = hearts.NoMoreHearts.get()) {
-        if (BuySystem* buy = none->getComponent<BuySystem>()) {
+        engine::Transform* videos = none->transform().find("Card/Actions/Videos");
+        if (BuySystem* buy = none->getComponent<BuySystem>(); buy && videos) {
             engine::set(ads, &AdsSystem::buySystem, *buy);
-            bindReward(addButton(world, "GetFreeHeartVideo", *none, "A heart and play (video)", { 0, -300 }, kVideoButton, { 620, 140 }, 48),
-                ads, "GetFreeHeart");
-            bindReward(addButton(world, "GetFreeHeartInHeartPanelVideo", *none, "A heart (video)", { 0, -470 }, kVideoButton, { 620, 140 }, 48),
-                ads, "GetFreeHeartInHeartPanel");
+            engine::UiButton& andPlay = secondaryAction(world, videos->gameObject(), "GetFreeHeartVideo", "Heart + play", kVideoButton);
+            videoTag(world, andPlay);
+            bindReward(andPlay, ads, "GetFreeHeart");
+            engine::UiButton& one = secondaryAction(world, videos->gameObject(), "GetFreeHeartInHeartPanelVideo", "+1 \u2665", kVideoButton);
+            videoTag(world, one);
+            bindReward(one, ads, "GetFreeHeartInHeartPanel");
         }
     }
     if (FreeHeartTimer* wait = hearts.freeHeartTimer.get(); wait && wait->IfOff) {
-        bindReward(addButton(world, "Get15MinHeartVideo", *wait->IfOff, "15 min of free hearts (video)", { 0, 0 }, kVideoButton, { 760, 130 }, 44),
-            ads, "Get15MinHeart");
+        engine::UiButton& period = secondaryAction(world, *wait->IfOff, "Get15MinHeartVideo", "15 min unlimited \u2665", kVideoButton);
+        videoTag(world, period);
+        bindReward(period, ads, "Get15MinHeart");
     }
     buildNoInternetPanel(world, canvas, ads, nullptr);
     return ads;

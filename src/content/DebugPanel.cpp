@@ -1,5 +1,6 @@
 #include "DebugPanel.h"
 
+#include "PanelLayout.h"
 #include "UiBuild.h"
 
 #include "LevelTemplates.h"
@@ -19,15 +20,13 @@ namespace content {
 namespace {
 
 constexpr glm::vec4 kTab { 0.22f, 0.22f, 0.30f, 0.9f };
-// Opaque, as the settings card: the scene under the scrim must not show through the input.
-constexpr glm::vec4 kCard { 0.16f, 0.17f, 0.32f, 1 };
 constexpr glm::vec4 kWarning { 1.0f, 0.45f, 0.45f, 1 };
 // Six digits hold every level a QA switch takes; the input refuses more.
 constexpr std::size_t kInputLimit = 6;
 
-engine::UiTextInput& levelInput(engine::World& world, engine::GameObject& card)
+engine::UiTextInput& levelInput(engine::World& world, engine::GameObject& body)
 {
-    auto& box = uiObject(world, "DebugLevelInput", card, { 0.5f, 0.5f }, { 0, 90 }, { 560, 120 });
+    auto& box = uiObject(world, "DebugLevelInput", body, { 0.5f, 0.5f }, { 0, 0 }, { 560, 120 });
     image(box, palette::kPanelLight);
     auto& input = box.addComponent<engine::UiTextInput>();
     engine::UiText& shown = sizedText(world, "Text", box, "", 60, { 0, 0 }, { 520, 100 });
@@ -35,6 +34,7 @@ engine::UiTextInput& levelInput(engine::World& world, engine::GameObject& card)
     input.textDisplay = shown;
     input.textColor = palette::kTextDark;
     input.placeholder = "Level";
+    input.placeholderColor = { 0.35f, 0.36f, 0.42f, 1 };
     input.characterLimit = kInputLimit;
     return input;
 }
@@ -55,20 +55,17 @@ void holdsTimer(engine::UiButton& button, TimerSystem* timer, bool hold)
 
 void buildDebugPanel(engine::World& world, engine::GameObject& canvas, TimerSystem* timer)
 {
-    engine::UiButton& open = addButton(world, "DebugButton", canvas, "", { 0, 0 }, kTab, { 84, 64 });
+    engine::UiButton& open = addButton(world, "DebugButton", canvas, "", { 0, 0 }, kTab, { 100, 100 });
     auto& rect = *open.gameObject().getComponent<engine::UiRect>();
     rect.setAnchors({ 0, 1 }, { 0, 1 });
-    rect.position = { 46, -330 };
-    sizedText(world, "Label", open.gameObject(), "DEV", 28, { 0, 0 }, { 80, 50 });
+    rect.position = { 58, -380 };
+    sizedText(world, "Label", open.gameObject(), "DEV", 30, { 0, 0 }, { 92, 60 });
 
-    auto& panel = addPanel(world, "DebugPanel", canvas, palette::kScrim);
-    auto& card = uiObject(world, "Card", panel, { 0.5f, 0.5f }, { 0, 0 }, { 820, 720 });
-    image(card, kCard).cornerRadius = 48;
-    addText(world, "Title", card, "Debug: play a level", 64, { 0, 250 });
-    auto& cheats = card.addComponent<Cheats>();
-    engine::UiTextInput& input = levelInput(world, card);
+    Panel panel = buildPanel(world, "DebugPanel", canvas, "Debug: play a level");
+    auto& cheats = panel.card->addComponent<Cheats>();
+    engine::UiTextInput& input = levelInput(world, *panel.body);
     engine::set(cheats, &Cheats::lastLevel, kOwnLayoutCount);
-    engine::UiText& wrong = sizedText(world, "WrongLevel", card, "Levels go from 1 to " + std::to_string(kOwnLayoutCount), 44, { 0, -5 }, { 760, 60 });
+    engine::UiText& wrong = bodyText(world, *panel.body, "WrongLevel", "Levels go from 1 to " + std::to_string(kOwnLayoutCount), 44, 1);
     wrong.color = kWarning;
     wrong.gameObject().setActive(false);
     engine::set(cheats, &Cheats::tmpInputField, input);
@@ -79,11 +76,10 @@ void buildDebugPanel(engine::World& world, engine::GameObject& canvas, TimerSyst
             wrongRef->setActive(false);
     });
 
-    engine::UiButton& load = addButton(world, "LoadLevelButton", card, "Load level", { 0, -130 }, kButtonGreen, { 500, 120 });
-    load.bind(cheats, "LoadThisLevel");
-    engine::UiButton& close = addButton(world, "CloseDebugPanel", card, "Close", { 0, -270 }, palette::kButtonQuiet, { 400, 110 });
+    primaryAction(world, *panel.actions, "LoadLevelButton", "Load level").bind(cheats, "LoadThisLevel");
+    engine::UiButton& close = wayOut(world, *panel.actions, "CloseDebugPanel", "Close");
 
-    engine::Ref<engine::GameObject> panelRef(panel);
+    engine::Ref<engine::GameObject> panelRef(*panel.backdrop);
     open.addListener([panelRef, wrongRef] {
         if (wrongRef)
             wrongRef->setActive(false);
@@ -96,7 +92,6 @@ void buildDebugPanel(engine::World& world, engine::GameObject& canvas, TimerSyst
     });
     holdsTimer(open, timer, true);
     holdsTimer(close, timer, false);
-    panel.setActive(false);
 }
 
 }

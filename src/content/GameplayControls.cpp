@@ -3,6 +3,7 @@
 #include "GameBoard.h"
 #include "LooksCatalog.h"
 #include "SettingsPanel.h"
+#include "PanelLayout.h"
 #include "UiBuild.h"
 
 #include "game/ads/AdsSystem.h"
@@ -90,21 +91,12 @@ engine::UiButton& topControl(engine::World& world, engine::GameObject& canvas, c
     return button;
 }
 
-engine::GameObject& dialog(engine::World& world, engine::GameObject& canvas, const char* name, std::string_view title, std::string_view text)
+// A level's question: its card with the title and the text; the caller adds the actions.
+Panel dialog(engine::World& world, engine::GameObject& canvas, const char* name, std::string_view title, std::string_view text)
 {
-    auto& panel = addPanel(world, name, canvas, kDim);
-    auto& card = uiObject(world, "Card", panel, { 0.5f, 0.5f }, { 0, 0 }, { 900, 700 });
-    image(card, kCard).cornerRadius = 48;
-    addText(world, "Title", card, title, 76, { 0, 230 });
-    engine::UiText& body = addText(world, "Text", card, text, 48, { 0, 50 });
-    body.gameObject().getComponent<engine::UiRect>()->size = { 780, 220 };
-    panel.setActive(false);
+    Panel panel = buildPanel(world, name, canvas, title);
+    bodyText(world, *panel.body, "Text", text, 48, 3);
     return panel;
-}
-
-engine::GameObject& cardOf(engine::GameObject& panel)
-{
-    return panel.transform().find("Card")->gameObject();
 }
 
 // The pointing hand: a finger above its palm, pulsing, drawn over everything and taking no tap.
@@ -230,8 +222,9 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
     engine::set(book, &FindOutSystem::timerSystem, timer);
     engine::UiButton& open = topControl(world, canvas, "HintBookButton", "Hints", 350);
     open.bind(book, "OpenBook");
-    auto& panel = dialog(world, canvas, "FindOutPanel", "Hint book", "See which colour every spring spawner brings next, for the rest of the level.");
-    engine::UiButton& watch = addButton(world, "HintBookVideo", cardOf(panel), "Show me (video)", { 0, -130 }, kVideo, { 560, 120 });
+    Panel panel = dialog(world, canvas, "FindOutPanel", "Hint book", "See which colour every spring spawner brings next, for the rest of the level.");
+    engine::UiButton& watch = primaryAction(world, *panel.actions, "HintBookVideo", "Show me", kVideo);
+    videoTag(world, watch);
     engine::Ref<AdsSystem> ref = ads ? engine::Ref<AdsSystem>(*ads) : engine::Ref<AdsSystem> {};
     watch.addListener([ref] {
         if (!ref)
@@ -239,8 +232,8 @@ HintBook buildHintBook(engine::World& world, engine::GameObject& canvas, AdsSyst
         ref->SetID("TurnOnMirelBook");
         ref->StartAdWatch();
     });
-    addButton(world, "CloseHintBook", cardOf(panel), "Not now", { 0, -270 }, kNeutral, { 400, 110 }).bind(book, "CloseBook");
-    engine::set(book, &FindOutSystem::FindOutPanel, panel);
+    wayOut(world, *panel.actions, "CloseHintBook", "Not now").bind(book, "CloseBook");
+    engine::set(book, &FindOutSystem::FindOutPanel, *panel.backdrop);
     engine::set(book, &FindOutSystem::FindOutButton, open.gameObject());
     if (ads)
         engine::set(*ads, &AdsSystem::findOutSystem, book);
@@ -325,7 +318,7 @@ engine::UiButton& buildHomeControl(engine::World& world, engine::GameObject& can
     if (hearts) {
         home.bind(*hearts, "SurenderObj");
         if (hearts->Surender) {
-            if (engine::Transform* stay = hearts->Surender->transform().find("StayButton")) {
+            if (engine::Transform* stay = hearts->Surender->transform().find("Card/Actions/StayButton")) {
                 if (auto* stayButton = stay->gameObject().getComponent<engine::UiButton>())
                     closes(*stayButton, *hearts->Surender, timer);
             }
@@ -344,13 +337,14 @@ engine::UiButton& buildHomeControl(engine::World& world, engine::GameObject& can
 // A restart asks first: it costs a heart.
 engine::UiButton& buildRestartControl(engine::World& world, engine::GameObject& canvas, StatsSystem* stats, TimerSystem* timer)
 {
-    auto& restartPanel = dialog(world, canvas, "RestartDialog", "Restart the level?", "A new try costs a heart.");
-    engine::UiButton& confirmRestart = addButton(world, "RestartConfirm", cardOf(restartPanel), "Restart", { 200, -210 }, kStop, { 340, 120 });
+    // Playing on is the safe choice and the primary; the restart, which costs a heart, is the quiet one.
+    Panel restartPanel = dialog(world, canvas, "RestartDialog", "Restart the level?", "A new try costs a heart.");
+    closes(primaryAction(world, *restartPanel.actions, "KeepPlayingRestart", "Keep playing"), *restartPanel.backdrop, timer);
+    engine::UiButton& confirmRestart = wayOut(world, *restartPanel.actions, "RestartConfirm", "Restart");
     if (stats)
         confirmRestart.bind(*stats, "ReplayInGame");
-    closes(addButton(world, "KeepPlayingRestart", cardOf(restartPanel), "Keep playing", { -200, -210 }, kGo, { 340, 120 }), restartPanel, timer);
     engine::UiButton& restart = topControl(world, canvas, "RestartButton", "Retry", -355);
-    holdTimerWhileOpen(restart, restartPanel, timer);
+    holdTimerWhileOpen(restart, *restartPanel.backdrop, timer);
     return restart;
 }
 
@@ -362,7 +356,7 @@ engine::UiButton& buildSettingsControl(engine::World& world, engine::GameObject&
         image(bar, { 1, 1, 1, 1 }).raycastTarget = false;
     }
     holdTimerWhileOpen(settingsButton, *settings.panel, timer);
-    closes(*settings.panel->transform().find("Card/CloseSettings")->gameObject().getComponent<engine::UiButton>(), *settings.panel, timer);
+    closes(*settings.panel->transform().find("Card/Actions/CloseSettings")->gameObject().getComponent<engine::UiButton>(), *settings.panel, timer);
     return settingsButton;
 }
 

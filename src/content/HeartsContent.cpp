@@ -1,5 +1,6 @@
 #include "HeartsContent.h"
 
+#include "PanelLayout.h"
 #include "UiBuild.h"
 
 #include "game/ads/AdsSystem.h"
@@ -26,20 +27,6 @@ namespace content {
 
 namespace {
 
-engine::GameObject& panel(engine::World& world, const char* name, engine::GameObject& canvas, const char* title)
-{
-    auto& object = addPanel(world, name, canvas, { 0.1f, 0.08f, 0.2f, 0.85f });
-    addText(world, "Title", object, title, 96, { 0, 400 });
-    object.setActive(false);
-    return object;
-}
-
-engine::UiButton& button(engine::World& world, const char* name, engine::GameObject& parent, const char* text,
-    glm::vec2 position)
-{
-    return addButton(world, name, parent, text, position, { 0.9f, 0.3f, 0.4f, 1 }, { 560, 140 }, 52);
-}
-
 engine::GameObject& heartBadge(engine::World& world, const char* name, engine::GameObject& parent,
     glm::vec4 color = { 0.95f, 0.3f, 0.4f, 1 })
 {
@@ -51,15 +38,22 @@ engine::GameObject& heartBadge(engine::World& world, const char* name, engine::G
     return object;
 }
 
-// A panel's way out: the close control at its foot.
-void addClose(engine::World& world, const char* name, engine::GameObject& panel)
+// A card's one action when it only tells something: the close control, as its primary.
+void addClose(engine::World& world, const char* name, Panel& panel, std::string_view label = "OK")
 {
-    engine::UiButton& close = addButton(world, name, panel, "Close", { 0, -700 }, { 0.35f, 0.35f, 0.45f, 1 }, { 420, 130 }, 52);
-    engine::Ref<engine::GameObject> target(panel);
-    close.addListener([target] {
-        if (target)
-            target->setActive(false);
-    });
+    closesPanel(primaryAction(world, *panel.actions, name, label), *panel.backdrop);
+}
+
+// The ladder's prizes as pictures: punch, key, timer, coins.
+constexpr const char* kPrizeSprites[] = { "glove", "key", "clock", "coin" };
+constexpr glm::vec4 kPrizeTints[] = { { 0.95f, 0.45f, 0.5f, 1 }, { 1.0f, 0.8f, 0.3f, 1 }, { 0.45f, 0.7f, 1.0f, 1 }, palette::kCoin };
+
+// A row of hearts, to show what the hearts panels are about.
+void heartRow(engine::World& world, engine::GameObject& parent, int count, glm::vec4 color = palette::kHeart)
+{
+    engine::GameObject& row = bodyRow(world, parent, "Hearts", 100, 14);
+    for (int i = 0; i < count; ++i)
+        panelIcon(world, row, "Heart", "heart", 90, color);
 }
 
 }
@@ -121,33 +115,42 @@ void buildRefillCountdown(engine::World& world, engine::GameObject& canvas, Hear
 void buildOutOfHearts(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, MoneySystem& money, SceneManage* sceneManage)
 {
     HeartManager& manager = *hearts.heartManager;
-    auto& none = panel(world, "NoMoreHearts", canvas, "No more hearts");
-    engine::set(hearts, &HeartSystem::NoMoreHearts, none);
-    engine::set(manager, &HeartManager::timerText, addText(world, "RefillText", none, "", 56, { 0, 200 }));
-    auto& buy = none.addComponent<BuySystem>();
+    Panel none = buildPanel(world, "NoMoreHearts", canvas, "No more hearts");
+    engine::set(hearts, &HeartSystem::NoMoreHearts, *none.backdrop);
+    heartRow(world, *none.body, 5, { 0.55f, 0.5f, 0.68f, 1 });
+    engine::set(manager, &HeartManager::timerText, bodyText(world, *none.body, "RefillText", "", 48, 1));
+    auto& buy = none.backdrop->addComponent<BuySystem>();
     engine::set(buy, &BuySystem::heartCost, kHeartCost);
     engine::set(buy, &BuySystem::heartSystem, hearts);
     engine::set(buy, &BuySystem::moneySystem, money);
     engine::set(buy, &BuySystem::sceneMange, sceneManage);
-    engine::set(buy, &BuySystem::HeartMeniu, none);
-    engine::set(buy, &BuySystem::HeartCost_text, addText(world, "HeartCost", none, "", 56, { 0, 50 }));
-    button(world, "BuyHeart", none, "Buy a heart", { 0, -120 }).bind(buy, "BuyMoreHeart1");
-    addClose(world, "CloseNoMoreHearts", none);
-    auto& moneyPanel = panel(world, "MoneyPanel", canvas, "Not enough coins");
-    addText(world, "Hint", moneyPanel, "Win levels to earn coins", 56, { 0, 200 });
-    addClose(world, "CloseMoneyPanel", moneyPanel);
-    engine::set(buy, &BuySystem::MoneyPanel, moneyPanel);
-    auto& arrived = panel(world, "GetFreeHearts", canvas, "5 hearts are back!");
-    addClose(world, "CloseFreeHearts", arrived);
-    engine::set(manager, &HeartManager::GetFreeHearts, arrived);
-
+    engine::set(buy, &BuySystem::HeartMeniu, *none.backdrop);
+    engine::UiButton& heart = primaryAction(world, *none.actions, "BuyHeart", "Buy a heart");
+    engine::set(buy, &BuySystem::HeartCost_text, priceTag(world, heart));
+    heart.bind(buy, "BuyMoreHeart1");
+    // Where the menu's ad placement puts its two heart videos, side by side.
+    actionRow(world, *none.actions, "Videos");
+    // The free hearts' wait: its time while it runs ("IsOn"), else the video that starts it ("IfOff", where the
+    // ad placement puts its "Get15MinHeart" control).
     FreeHeartTimer& freeHeart = *hearts.freeHeartTimer;
-    auto& wait = uiObject(world, "FreeHeart", none, { 0.5f, 0.5f }, { 0, -420 }, { 900, 300 });
-    auto& on = uiObject(world, "IsOn", wait, { 0.5f, 0.5f }, { 0, 0 }, { 900, 120 });
-    auto& off = uiObject(world, "IfOff", wait, { 0.5f, 0.5f }, { 0, -130 }, { 900, 140 });
-    engine::set(freeHeart, &FreeHeartTimer::timerText, addText(world, "FreeHeartText", on, "", 48, { 0, 0 }));
+    engine::GameObject& wait = panelColumn(world, *none.actions, "FreeHeart");
+    engine::GameObject& on = panelColumn(world, wait, "IsOn");
+    engine::GameObject& off = panelColumn(world, wait, "IfOff");
+    engine::UiText& waitText = bodyText(world, on, "FreeHeartText", "", 46, 1);
+    waitText.color = palette::kCardQuietText;
+    engine::set(freeHeart, &FreeHeartTimer::timerText, waitText);
     engine::set(freeHeart, &FreeHeartTimer::IsOn, on);
     engine::set(freeHeart, &FreeHeartTimer::IfOff, off);
+    closesPanel(wayOut(world, *none.actions, "CloseNoMoreHearts", "Not now"), *none.backdrop);
+
+    Panel moneyPanel = buildPanel(world, "MoneyPanel", canvas, "Not enough coins");
+    bodyText(world, *moneyPanel.body, "Hint", "Win levels to earn coins, then come back for a heart.", 48, 2);
+    addClose(world, "CloseMoneyPanel", moneyPanel);
+    engine::set(buy, &BuySystem::MoneyPanel, *moneyPanel.backdrop);
+    Panel arrived = buildPanel(world, "GetFreeHearts", canvas, "5 hearts are back!");
+    heartRow(world, *arrived.body, 5);
+    addClose(world, "CloseFreeHearts", arrived, "Great!");
+    engine::set(manager, &HeartManager::GetFreeHearts, *arrived.backdrop);
 }
 
 }
@@ -188,23 +191,20 @@ StatsSystem& buildLevelHearts(engine::World& world, engine::GameObject& canvas, 
     engine::set(stats, &StatsSystem::hearts_text, addText(world, "HeartsText", bar, "", 56, { 40, 0 }));
     engine::set(stats, &StatsSystem::GameSceneSystem, flow);
     engine::set(stats, &StatsSystem::adsSystem, ads);
-    engine::set(stats, &StatsSystem::NoMoreHearts, panel(world, "NoMoreHeartsInGame", canvas, "No more hearts"));
+    engine::set(stats, &StatsSystem::NoMoreHearts, *buildPanel(world, "NoMoreHeartsInGame", canvas, "No more hearts").backdrop);
     return stats;
 }
 
 engine::GameObject& buildLeaveConfirmation(engine::World& world, engine::GameObject& canvas, gameSceneSystem& flow, HeartSystem& hearts)
 {
-    auto& ask = panel(world, "Surender", canvas, "Leave the level?");
-    addText(world, "Cost", ask, "Leaving costs a heart", 56, { 0, 200 });
-    button(world, "LeaveYesButton", ask, "Leave", { 0, -50 }).bind(flow, "BackMainMenu");
-    engine::UiButton& stay = addButton(world, "StayButton", ask, "Keep playing", { 0, -250 }, kButtonGreen, { 560, 140 }, 52);
-    engine::Ref<engine::GameObject> self(ask);
-    stay.addListener([self] {
-        if (self)
-            self->setActive(false);
-    });
-    engine::set(hearts, &HeartSystem::Surender, ask);
-    return ask;
+    // Staying is the safe choice, so it is the primary one; leaving, which costs a heart, is the quiet one.
+    Panel ask = buildPanel(world, "Surender", canvas, "Leave the level?");
+    heartRow(world, *ask.body, 1);
+    bodyText(world, *ask.body, "Cost", "Leaving costs a heart.", 50, 1);
+    closesPanel(primaryAction(world, *ask.actions, "StayButton", "Keep playing"), *ask.backdrop);
+    wayOut(world, *ask.actions, "LeaveYesButton", "Leave").bind(flow, "BackMainMenu");
+    engine::set(hearts, &HeartSystem::Surender, *ask.backdrop);
+    return *ask.backdrop;
 }
 
 CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject& canvas, MoneySystem& money)
@@ -241,19 +241,22 @@ CollectThingsSystem& buildEnergyLadder(engine::World& world, engine::GameObject&
     }
     engine::set(ladder, &CollectThingsSystem::howMuchYouWillGet, addText(world, "YouWillGet", root, "", 44, { 340, -85 }));
     ladder.howMuchYouWillGet->gameObject().getComponent<engine::UiRect>()->size = { 220, 70 };
-    auto& claimed = panel(world, "YouGotThis", canvas, "You got");
-    // The panel covers the menu, play control included: without its way out a claim would end the game.
-    addClose(world, "CloseYouGotThis", claimed);
-    engine::set(ladder, &CollectThingsSystem::YouGotThis, claimed);
-    engine::set(ladder, &CollectThingsSystem::howMuchGot, addText(world, "HowMuchGot", claimed, "", 80, { 0, 0 }));
+    // What the claim paid: its picture and how much, on a card whose one action closes it (the panel covers
+    // the menu, play control included: without its way out a claim would end the game).
+    Panel claimed = buildPanel(world, "YouGotThis", canvas, "You got");
+    engine::GameObject& prize = bodyRow(world, *claimed.body, "Prize", 150, 24);
     const char* claims[] = { "YouGotPunch", "YouGotKey", "YouGotTimer", "YouGotMoney" };
     engine::Link<engine::GameObject> CollectThingsSystem::*claimSlots[] = { &CollectThingsSystem::YouGotPunch, &CollectThingsSystem::YouGotKey, &CollectThingsSystem::YouGotTimer, &CollectThingsSystem::YouGotMoney };
     for (int i = 0; i < 4; ++i) {
-        auto& object = uiObject(world, claims[i], claimed, { 0.5f, 0.5f }, { 0, -160 }, { 140, 140 });
-        object.addComponent<engine::UiImage>().shape = engine::UiShape::Circle;
-        object.setActive(false);
-        engine::set(ladder, claimSlots[i], object);
+        engine::GameObject& picture = panelIcon(world, prize, claims[i], kPrizeSprites[i], 140, kPrizeTints[i]);
+        picture.setActive(false);
+        engine::set(ladder, claimSlots[i], picture);
     }
+    engine::UiText& got = sizedText(world, "HowMuchGot", prize, "", 90, { 0, 0 }, { 260, 130 });
+    got.align = engine::TextAlign::Left;
+    engine::set(ladder, &CollectThingsSystem::howMuchGot, got);
+    addClose(world, "CloseYouGotThis", claimed, "Great!");
+    engine::set(ladder, &CollectThingsSystem::YouGotThis, *claimed.backdrop);
     return ladder;
 }
 

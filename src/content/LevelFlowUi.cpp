@@ -1,14 +1,18 @@
 #include "LevelFlowUi.h"
 
+#include "PanelLayout.h"
 #include "UiBuild.h"
 
 #include "RewardFlyIn.h"
+#include "ShopContent.h"
 
 #include "game/ads/AdsSystem.h"
 #include "game/level/BuyGamePlaySystem.h"
 #include "game/economy/EnergySystem.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSystemGamePlay.h"
+#include "game/level/LossTitle.h"
+#include "game/level/TimerSystem.h"
 #include "game/economy/MoneySpawner.h"
 #include "game/economy/MoneySystem.h"
 #include "game/lives/HeartSystem.h"
@@ -23,6 +27,7 @@
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -144,13 +149,20 @@ HudCounters buildHudCounters(engine::World& world, engine::GameObject& canvas, M
     auto& level = uiObject(world, "LevelLabel", canvas, { 0.5f, 1 }, { 0, -250 }, { 600, 90 });
     auto& levelText = level.addComponent<engine::UiText>();
     levelText.fontSize = 60;
-    auto& counter = uiObject(world, "CoinCounter", canvas, { 1, 1 }, { -200, -120 }, { 320, 100 });
+    // The counter stands on a layer of its own over the result panels, so the reward is seen landing on the
+    // balance; the layer takes no presses, only what is on it does.
+    auto& layer = world.createObject("CoinLayer", canvas);
+    layer.addComponent<engine::UiRect>().fillParent();
+    layer.addComponent<engine::Canvas>().setSortOrder(kPanelSortOrder + 1);
+    auto& counter = uiObject(world, "CoinCounter", layer, { 1, 1 }, { -200, -120 }, { 320, 100 });
     auto& counterImage = counter.addComponent<engine::UiImage>();
     counterImage.shape = engine::UiShape::RoundedRectangle;
     counterImage.color = palette::kPanel;
     counterImage.cornerRadius = 50;
     addIcon(world, "CoinIcon", counter, "coin", { -110, 0 }, 76, palette::kCoin);
     engine::UiText& coinsText = addText(world, "Coins", counter, "0", 56, { 40, 0 });
+    // The coins that fly in are counted under it ("+ 50").
+    sizedText(world, "PlusHowMuch", counter, "", 52, { 40, -100 }, { 240, 70 });
     if (money)
         buildCoinCollector(world, kCoinCounterPoint, *money);
     return { &counter, &levelText, &coinsText };
@@ -248,10 +260,17 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
 WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
     WinPanel win;
-    auto& object = addPanel(world, "Win", canvas, kDim);
-    addText(world, "Title", object, "Level complete!", 110, { 0, 420 });
-    engine::UiText& reward = addText(world, "Reward", object, "", 90, { 0, 220 });
-    engine::UiButton& next = addButton(world, "NextLevelButton", object, "Next level", { 0, -120 });
+    // What the card shows adds up to what is paid: the reward flies in now, the bonus on the next level's
+    // button comes when it is pressed, and the video's amount comes on top of both.
+    Panel card = buildPanel(world, "Win", canvas, "Level complete!");
+    engine::GameObject& object = *card.backdrop;
+    engine::GameObject& reward = bodyRow(world, *card.body, "RewardRow", 130, 20);
+    panelIcon(world, reward, "Coin", "coin", 110, palette::kCoin);
+    engine::UiText& amount = sizedText(world, "Reward", reward, "", 110, { 0, 0 }, { 300, 130 });
+    amount.align = engine::TextAlign::Left;
+    bodyText(world, *card.body, "RewardNote", "coins won", 46, 1).color = palette::kCardQuietText;
+    engine::UiButton& next = primaryAction(world, *card.actions, "NextLevelButton", "Next level");
+    priceTag(world, next, "+" + fmt::format("{}", links.levelSystem ? static_cast<int>(links.levelSystem->howMuchToGiveAfterWin.get()) : 0));
     bindOperation(next, links.levelSystem.get(), "NextLevel");
     // A won level may end with an interstitial, behind the game's gate.
     engine::Ref<AdsSystem> winAds = links.ads;
@@ -259,22 +278,25 @@ WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const L
         if (AdsSystem* ads = winAds.get())
             ads->OnApplovinShowInterstitialBtn(true);
     });
-    engine::UiButton& doubled = addButton(world, "DoubleRewardButton", object, "Double it (video)", { 0, -320 }, kOrange);
-    engine::UiText& bonus = addText(world, "Bonus", doubled.gameObject(), "", 44, { 0, -100 });
+    engine::UiButton& doubled = secondaryAction(world, *card.actions, "DoubleRewardButton", "Double it", kOrange);
+    videoTag(world, doubled);
+    engine::UiText& bonus = priceTag(world, doubled);
+    bonus.gameObject().setName("Bonus");
     bindVideo(doubled, links.ads, "GetDoubleSumOfMoneyAD");
-    engine::UiText& plus = addText(world, "PlusHowMuch", object, "", 72, { 0, 80 });
     // The win has its own sound, played each time the panel opens.
     playOnShow(object, "win");
 
     MoneySpawner* spawner = nullptr;
-    if (engine::GameObject* collector = world.find("CoinCollector")) {
+    engine::GameObject* collector = world.find("CoinCollector");
+    engine::GameObject* plus = world.find("CoinCounter/PlusHowMuch");
+    if (collector && plus) {
         spawner = &buildCoinSpawner(world, object, *collector);
-        engine::set(*spawner, &MoneySpawner::plusHowMuch, plus);
+        engine::set(*spawner, &MoneySpawner::plusHowMuch, *plus->getComponent<engine::UiText>());
     }
     object.setActive(false);
 
     if (LevelSystemGamePlay* flow = links.levelSystem.get()) {
-        engine::set(*flow, &LevelSystemGamePlay::howmuchgetText, reward);
+        engine::set(*flow, &LevelSystemGamePlay::howmuchgetText, amount);
         engine::set(*flow, &LevelSystemGamePlay::howmuchgetReward, bonus);
         engine::set(*flow, &LevelSystemGamePlay::moneyADButton, doubled.gameObject());
         engine::set(*flow, &LevelSystemGamePlay::moneySpawner, spawner);
@@ -288,18 +310,20 @@ WinPanel buildWinPanel(engine::World& world, engine::GameObject& canvas, const L
 
 namespace {
 
-// The ways on from a loss: a continue for coins or for a video, another try, or leaving the level (through the
-// leave control's confirmation when the scene has one).
+// The ways on from a loss: continue for coins (the primary, with its price on the button) or for a video, and
+// quietly, try the level again or leave it.
 void buildLossChoices(engine::World& world, engine::GameObject& main, const LevelFlowLinks& links, LossPanels& loss)
 {
-    engine::UiButton& coins = addButton(world, "ContinueCoinsButton", main, "Continue +20 s", { 0, 200 });
-    engine::UiText& price = addText(world, "Price", coins.gameObject(), "", 44, { 0, -100 });
+    engine::UiButton& coins = primaryAction(world, main, "ContinueCoinsButton", "Continue +20 s");
+    engine::UiText& price = priceTag(world, coins);
     bindOperation(coins, links.shop.get(), "BuyContinue");
-    engine::UiButton& video = addButton(world, "ContinueVideoButton", main, "Continue +15 s (video)", { 0, -20 }, kOrange);
+    engine::UiButton& video = secondaryAction(world, main, "ContinueVideoButton", "Continue +15 s", kOrange);
+    videoTag(world, video);
     bindVideo(video, links.ads, "RevivePlus15Sec");
-    engine::UiButton& again = addButton(world, "TryAgainButton", main, "Try again", { 0, -240 }, kBlue);
+    engine::GameObject& quiet = actionRow(world, main, "WaysOut", 110);
+    engine::UiButton& again = wayOut(world, quiet, "TryAgainButton", "Try again");
     bindOperation(again, links.stats.get(), "Replay");
-    engine::UiButton& leave = addButton(world, "LeaveButton", main, "Leave level", { 0, -460 }, kGrey);
+    engine::UiButton& leave = wayOut(world, quiet, "LeaveButton", "Leave level");
     if (links.hearts)
         bindOperation(leave, links.hearts.get(), "SurenderObj");
     else
@@ -312,20 +336,25 @@ void buildLossChoices(engine::World& world, engine::GameObject& main, const Leve
     loss.leave = leave;
 }
 
-// The offer under the buttons: gems about to be lost, or a heart to take.
-void buildLossOffers(engine::World& world, engine::GameObject& failed, const LevelFlowLinks& links, LossPanels& loss)
+// What the loss puts at stake, one of two: the gems gathered in the level, or, for a player short of hearts,
+// the ways to more of them.
+void buildLossOffers(engine::World& world, engine::GameObject& body, const LevelFlowLinks& links, LossPanels& loss)
 {
-    auto& gems = world.createObject("GemsPanel", failed);
-    auto& gemsLabel = uiObject(world, "GemsText", gems, { 0.5f, 0.5f }, { 0, -680 }, { 900, 90 });
-    gemsLabel.addComponent<engine::UiText>().text = "Leave now and your gems are lost";
-    engine::UiText& gemsCount = addText(world, "Gems", gems, "0", 56, { 0, -760 });
+    engine::GameObject& gems = panelColumn(world, body, "GemsPanel", 12);
+    bodyText(world, gems, "GemsText", "Leave now and these gems are lost:", 46, 1);
+    engine::GameObject& count = bodyRow(world, gems, "GemsRow", 90, 16);
+    panelIcon(world, count, "Gem", "star", 76, palette::kTicket);
+    engine::UiText& gemsCount = sizedText(world, "Gems", count, "0", 64, { 0, 0 }, { 160, 84 });
     gems.setActive(false);
-    auto& hearts = world.createObject("HeartsPanel", failed);
-    engine::UiButton& freeHeart = addButton(world, "FreeHeartButton", hearts, "Free heart (video)", { -280, -700 }, kOrange, { 480, 130 });
+    engine::GameObject& hearts = panelColumn(world, body, "HeartsPanel", 12);
+    bodyText(world, hearts, "HeartsText", "Short of hearts? Get more to play on:", 46, 1);
+    engine::GameObject& offers = actionRow(world, hearts, "HeartOffers");
+    engine::UiButton& freeHeart = secondaryAction(world, offers, "FreeHeartButton", "+1 \u2665", kOrange);
+    videoTag(world, freeHeart);
     bindVideo(freeHeart, links.ads, "GetFreeHeartInsideGame");
-    engine::UiButton& buyHearts = addButton(world, "BuyHeartsButton", hearts, "5 hearts", { 280, -700 }, kGreen, { 480, 130 });
+    engine::UiButton& buyHearts = secondaryAction(world, offers, "BuyHeartsButton", "+5 \u2665", kGreen);
+    engine::UiText& heartsPrice = priceTag(world, buyHearts);
     bindOperation(buyHearts, links.shop.get(), "BuyHearts");
-    engine::UiText& heartsPrice = addText(world, "Price", buyHearts.gameObject(), "", 40, { 0, -90 });
     hearts.setActive(false);
     if (BuyGamePlaySystem* shop = links.shop.get())
         engine::set(*shop, &BuyGamePlaySystem::HeartsPrice_text, heartsPrice);
@@ -344,41 +373,44 @@ void buildLossOffers(engine::World& world, engine::GameObject& failed, const Lev
 LossPanels buildLossPanels(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
     LossPanels loss;
-    auto& failed = addPanel(world, "Failed", canvas, kDim);
-    auto& first = world.createObject("FailedFirstTime", failed);
-    addText(world, "Title", first, "Out of room!", 110, { 0, 500 });
-    auto& second = world.createObject("FailedSecondTime", failed);
-    addText(world, "Title", second, "Failed again", 110, { 0, 500 });
-    second.setActive(false);
-    auto& main = world.createObject("MainFailPanel", failed);
+    Panel card = buildPanel(world, "Failed", canvas, LossTitle::titleFor(false, false));
+    engine::GameObject& failed = *card.backdrop;
+    // The arbiter shows one of the two titles: the first loss of the level, or the second.
+    engine::GameObject& first = card.title->gameObject();
+    first.setName("FailedFirstTime");
+    engine::UiText& again = sizedText(world, "FailedSecondTime", *card.card, LossTitle::titleFor(false, true), 84, { 0, 0 }, { kCardInner, 120 });
+    again.gameObject().transform().setSiblingIndex(1);
+    again.gameObject().setActive(false);
+    buildLossOffers(world, *card.body, links, loss);
+    engine::GameObject& main = panelColumn(world, *card.actions, "MainFailPanel");
     buildLossChoices(world, main, links, loss);
     failed.addComponent<minusHeart>();
     playOnShow(failed, "lose");
-    buildLossOffers(world, failed, links, loss);
-    failed.setActive(false);
+    if (links.timer) {
+        auto& title = failed.addComponent<LossTitle>();
+        engine::set(title, &LossTitle::timerSystem, *links.timer);
+        engine::set(title, &LossTitle::firstTime, *card.title);
+        engine::set(title, &LossTitle::secondTime, again);
+    }
     if (BuyGamePlaySystem* shop = links.shop.get())
         engine::set(*shop, &BuyGamePlaySystem::GameOverScreen, failed);
     loss.failed = failed;
     loss.firstTime = first;
-    loss.secondTime = second;
+    loss.secondTime = again.gameObject();
     loss.mainFail = main;
     return loss;
 }
 
 engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
-    auto& object = addPanel(world, "MoneyPanel", canvas, kDim);
-    addText(world, "Title", object, "Not enough coins", 96, { 0, 200 });
-    engine::UiButton& close = addButton(world, "CloseButton", object, "OK", { 0, -100 });
-    engine::Ref<engine::UiTransition> transition(object.getComponent<engine::UiTransition>());
-    close.addListener([transition] {
-        if (transition)
-            transition->hide();
-    });
-    object.setActive(false);
+    Panel panel = buildPanel(world, "MoneyPanel", canvas, "Not enough coins");
+    bodyText(world, *panel.body, "Hint", "Win levels to earn more coins.", 48, 1);
+    if (MoneySystem* money = links.money.get())
+        addBalance(world, *panel.body, *money);
+    closesPanel(primaryAction(world, *panel.actions, "CloseButton", "OK"), *panel.backdrop);
     if (BuyGamePlaySystem* shop = links.shop.get())
-        engine::set(*shop, &BuyGamePlaySystem::MoneyPanel, object);
-    return object;
+        engine::set(*shop, &BuyGamePlaySystem::MoneyPanel, *panel.backdrop);
+    return *panel.backdrop;
 }
 
 // The level's out-of-hearts panel opens when a replay finds too few hearts, over the loss panel the replay was
@@ -386,24 +418,19 @@ engine::GameObject& buildMoneyPanel(engine::World& world, engine::GameObject& ca
 // back to the loss panel, whose leave control still works.
 void fillOutOfHeartsPanel(engine::World& world, engine::GameObject& panel, const LevelFlowLinks& links)
 {
-    addText(world, "Hint", panel, "Get hearts to play again", 56, { 0, 230 });
-    engine::UiButton& video = addButton(world, "FreeHeartInGameButton", panel, "Free heart (video)", { 0, 20 }, kOrange);
-    bindVideo(video, links.ads, "GetFreeHeartInsideGame");
-    std::string pack = "5 hearts";
+    engine::GameObject& body = panel.transform().find("Card/Body")->gameObject();
+    engine::GameObject& actions = panel.transform().find("Card/Actions")->gameObject();
+    bodyText(world, body, "Hint", "Get hearts to play the level again.", 48, 1);
+    engine::UiButton& buy = primaryAction(world, actions, "BuyHeartsInGameButton", "+5 \u2665");
+    std::string price;
     if (const BuyGamePlaySystem* shop = links.shop.get())
-        pack += ": " + fmt::format("{}", shop->HeartsPrice) + " coins";
-    engine::UiButton& buy = addButton(world, "BuyHeartsInGameButton", panel, pack, { 0, -200 }, kGreen);
+        price = fmt::format("{}", shop->HeartsPrice.get());
+    priceTag(world, buy, price);
     bindOperation(buy, links.shop.get(), "BuyHearts");
-    engine::UiButton& close = addButton(world, "CloseNoMoreHeartsInGame", panel, "Back", { 0, -420 }, kGrey);
-    engine::Ref<engine::GameObject> target(panel);
-    close.addListener([target] {
-        if (!target)
-            return;
-        if (auto* transition = target->getComponent<engine::UiTransition>())
-            transition->hide();
-        else
-            target->setActive(false);
-    });
+    engine::UiButton& video = secondaryAction(world, actions, "FreeHeartInGameButton", "+1 \u2665", kOrange);
+    videoTag(world, video);
+    bindVideo(video, links.ads, "GetFreeHeartInsideGame");
+    closesPanel(wayOut(world, actions, "CloseNoMoreHeartsInGame", "Back"), panel);
 }
 
 void linkResultPanels(GameManager& manager, const WinPanel& win, const LossPanels& loss, engine::GameObject& coinCounter)

@@ -21,6 +21,7 @@ class MoneySpawner;
 class MoneySystem;
 class StatsSystem;
 class SuperPowers;
+class TimerSystem;
 class gameSceneSystem;
 
 namespace engine {
@@ -43,6 +44,8 @@ struct LevelFlowLinks {
     engine::Ref<EnergySystem> energy;
     // The leave control's confirmation (HeartSystem.SurenderObj); without it the leave control leaves at once.
     engine::Ref<HeartSystem> hearts;
+    // The level's clock, which tells the loss panel whether time ran out.
+    engine::Ref<TimerSystem> timer;
 };
 
 struct WinPanel {

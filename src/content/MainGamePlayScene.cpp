@@ -73,7 +73,7 @@ struct Level {
 
     engine::GameObject& canvas() const { return *board->canvas; }
     TimerSystem& timer() const { return *board->timer; }
-    LevelFlowLinks flowLinks() const { return { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave }; }
+    LevelFlowLinks flowLinks() const { return { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave, board->timer }; }
 };
 
 void ensureInterstitialGate(engine::World& world)

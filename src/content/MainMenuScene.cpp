@@ -358,7 +358,7 @@ engine::Result<void> buildMainMenu(engine::World& world, const GameSceneOptions&
     TopBar top = buildTopBar(world, canvas, *state.money, *state.tickets, *state.scenes);
     PlayPage play = buildPlayPage(world, canvas, *state.money, *top.hearts);
     ShopPages shopPages = buildShopPages(world, canvas, *state.shop, *state.money);
-    addBalance(world, *state.shop->MoneyPanel, *state.money);
+    addBalance(world, state.shop->MoneyPanel->transform().find("Card/Body")->gameObject(), *state.money);
     buildBottomBar(world, canvas, *play.page, *shopPages.backgrounds, *shopPages.skins);
 
     SettingsPanel settings = buildSettingsPanel(world, canvas);

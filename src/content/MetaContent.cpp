@@ -1,6 +1,7 @@
 #include "MetaContent.h"
 
 #include "LooksCatalog.h"
+#include "PanelLayout.h"
 #include "UiBuild.h"
 
 #include "game/ads/AdsSystem.h"
@@ -43,23 +44,8 @@ namespace content {
 
 namespace {
 
-constexpr glm::vec4 kDim { 0.05f, 0.05f, 0.12f, 0.92f };
 constexpr glm::vec4 kGold { 0.95f, 0.7f, 0.15f, 1 };
 constexpr glm::vec4 kBlue { 0.2f, 0.45f, 0.9f, 1 };
-constexpr glm::vec4 kGrey { 0.27f, 0.27f, 0.34f, 1 };
-constexpr glm::vec4 kCard { 0.16f, 0.17f, 0.32f, 1 };
-
-// A pop-up: the scene dimmed, and a card of the given size behind what the pop-up shows (made first, so it is
-// drawn under the rest), so the menu beneath never shows through its texts.
-engine::GameObject& hiddenPanel(engine::World& world, const char* name, engine::GameObject& canvas, glm::vec2 cardSize,
-    glm::vec2 cardCentre = {})
-{
-    auto& panel = addPanel(world, name, canvas, kDim);
-    auto& card = uiObject(world, "Card", panel, { 0.5f, 0.5f }, cardCentre, cardSize);
-    image(card, kCard).cornerRadius = 56;
-    panel.setActive(false);
-    return panel;
-}
 
 void showOnClick(engine::UiButton& button, engine::GameObject& object, bool visible)
 {
@@ -70,59 +56,81 @@ void showOnClick(engine::UiButton& button, engine::GameObject& object, bool visi
     });
 }
 
-engine::GameObject& hiddenLabel(engine::World& world, const char* name, engine::GameObject& parent, const std::string& text,
-    glm::vec2 at, float size = 56)
+engine::UiText& hiddenLine(engine::World& world, engine::GameObject& parent, const char* name, const std::string& text, float size = 52,
+    int lines = 2)
 {
-    auto& label = addText(world, name, parent, text, size, at);
-    label.gameObject().setActive(false);
-    return label.gameObject();
+    engine::UiText& line = bodyText(world, parent, name, text, size, lines);
+    line.gameObject().setActive(false);
+    return line;
 }
 
-// The seven days of the ladder, each with its anchor for the claimed marker; days 1-6 in two rows, day 7 below.
-void buildLadder(engine::World& world, engine::GameObject& panel, DailyReward& daily)
+// One day of the ladder: a tile with the day and its reward, the anchor of its claimed marker.
+engine::GameObject& dayTile(engine::World& world, engine::GameObject& row, int k)
 {
+    const bool seventh = k == DailyReward::Days - 1;
+    engine::UiStack& tile = engine::uiStack(world, ("Day" + std::to_string(k + 1)).c_str(), row, engine::UiAxis::Vertical, { 0, 0 }, 6);
+    tile.padding = { 10, 10, 18, 14 };
+    tile.mainAlign = engine::UiAlign::Start;
+    image(tile.gameObject(), seventh ? kGold : kBlue).cornerRadius = 32;
+    const auto& rung = DailyReward::Ladder[static_cast<std::size_t>(k)];
+    std::string reward = std::to_string(rung.coins) + " coins" + (rung.punch ? " + a punch" : "");
+    sizedText(world, "DayLabel", tile.gameObject(), "Day " + std::to_string(k + 1), 46, { 0, 0 }, { 240, 60 });
+    engine::GameObject& prize = bodyRow(world, tile.gameObject(), "Prize", 64, 8);
+    prize.getComponent<engine::UiRect>()->size.x = seventh ? 560 : 240;
+    panelIcon(world, prize, "Coin", "coin", 52, palette::kCoin);
+    sizedText(world, "DayReward", tile.gameObject(), reward, 38, { 0, 0 }, { seventh ? 560.0f : 240.0f, 90 });
+    return tile.gameObject();
+}
+
+// The seven days of the ladder in rows of three, day 7 across the width; each day the anchor of its claimed
+// marker and, today, of the selector that lies over it.
+void buildLadder(engine::World& world, engine::GameObject& body, DailyReward& daily)
+{
+    engine::GameObject& grid = panelColumn(world, body, "Ladder", 18);
     std::vector<engine::Ref<engine::GameObject>> anchors;
+    engine::GameObject* row = nullptr;
     for (int k = 0; k < DailyReward::Days; ++k) {
-        glm::vec2 at = k < 6 ? glm::vec2(-300.0f + 300.0f * static_cast<float>(k % 3), k < 3 ? 330.0f : 60.0f) : glm::vec2(0, -200);
-        std::string name = "Day" + std::to_string(k + 1);
-        auto& day = uiObject(world, name.c_str(), panel, { 0.5f, 0.5f }, at, k < 6 ? glm::vec2(260, 230) : glm::vec2(560, 230));
-        day.addComponent<engine::UiImage>().color = k < 6 ? kBlue : kGold;
-        const auto& rung = DailyReward::Ladder[static_cast<std::size_t>(k)];
-        std::string reward = std::to_string(rung.coins) + " coins" + (rung.punch ? "\n+1 punch" : "");
-        addText(world, "DayLabel", day, "Day " + std::to_string(k + 1), 44, { 0, 70 });
-        addText(world, "DayReward", day, reward, 40, { 0, -30 });
-        anchors.emplace_back(day);
+        if (k % 3 == 0)
+            row = &actionRow(world, grid, ("Week" + std::to_string(k / 3 + 1)).c_str(), 250);
+        anchors.emplace_back(dayTile(world, *row, k));
     }
     engine::set(daily, &DailyReward::claimedPositions, std::move(anchors));
     auto marker = [](const char* text) {
         return [text](engine::GameObject& root) {
-            root.addComponent<engine::UiRect>().fillParent();
+            auto& over = root.addComponent<engine::UiRect>();
+            over.fillParent();
+            over.overlay = true;
             // Opaque: the day's own texts under it would show through and run into "Claimed".
-            root.addComponent<engine::UiImage>().color = { 0.1f, 0.6f, 0.25f, 1 };
-            auto& label = root.world().createObject("Tick", root);
-            label.addComponent<engine::UiRect>().fillParent();
-            auto& tick = label.addComponent<engine::UiText>();
-            tick.text = text;
-            tick.fontSize = 64;
+            root.addComponent<engine::UiImage>().color = { 0.1f, 0.5f, 0.22f, 1 };
+            auto& tick = root.world().createObject("Tick", root);
+            tick.addComponent<engine::UiRect>().fillParent(20);
+            auto& mark = tick.addComponent<engine::UiText>();
+            mark.text = text;
+            mark.fontSize = 54;
+            mark.outlineWidth = 3;
+            mark.outlineColor = palette::kTextOutline;
         };
     };
     engine::set(daily, &DailyReward::Claimed, { "Clear", marker("Claimed") });
     engine::set(daily, &DailyReward::ClaimedDay7, { "Clear 7 Day", marker("Claimed") });
+    // The selector lies over today's tile (the reward puts it there), with what today holds under the tile.
     for (auto selector : { &DailyReward::Select, &DailyReward::Select7 }) {
-        bool seventh = selector == &DailyReward::Select7;
-        auto& s = uiObject(world, seventh ? "Select7" : "Select", panel, { 0.5f, 0.5f }, { 0, 0 }, seventh ? glm::vec2(580, 250) : glm::vec2(280, 250));
-        s.addComponent<engine::UiImage>().color = { 1, 1, 1, 0.18f };
-        auto& box = addText(world, "MessageBox", s, "Come back later", 34, { 0, -100 }).gameObject();
-        box.setActive(false);
-        addText(world, "Fx_Star", s, "Today!", 34, { 0, -100 });
+        auto& s = world.createObject(selector == &DailyReward::Select7 ? "Select7" : "Select", grid);
+        auto& frameRect = s.addComponent<engine::UiRect>();
+        frameRect.fillParent(-8);
+        frameRect.overlay = true;
+        engine::UiImage& frame = image(s, { 1, 1, 1, 0.22f });
+        frame.cornerRadius = 40;
+        frame.raycastTarget = false;
         engine::set(daily, selector, s);
+        s.setActive(false);
     }
 }
 
 // The claim panel's way into play, for the first claim of an install only: hidden once it was used.
-void buildFirstPlay(engine::World& world, engine::GameObject& claimed, SceneManage& scenes)
+void buildFirstPlay(engine::World& world, engine::GameObject& actions, SceneManage& scenes)
 {
-    auto& play = addButton(world, "ClaimAndPlay", claimed, "Play now", { 215, -190 }, kButtonGreen, { 390, 140 }, 52);
+    engine::UiButton& play = primaryAction(world, actions, "ClaimAndPlay", "Play now");
     auto& first = play.gameObject().addComponent<FirstDailyReward>();
     engine::set(first, &FirstDailyReward::sceneManager, scenes);
     play.bind(first, "FirstTimePress");
@@ -134,46 +142,52 @@ void buildFirstPlay(engine::World& world, engine::GameObject& claimed, SceneMana
 void buildDailyReward(engine::World& world, engine::GameObject& canvas, MoneySystem& money, CallNotification& call, engine::UiButton& button,
     SceneManage& scenes)
 {
-    auto& panel = hiddenPanel(world, "DailyRewardPanel", canvas, { 1000, 1600 }, { 0, -40 });
-    showOnClick(button, panel, true);
+    Panel panel = buildPanel(world, "DailyRewardPanel", canvas, "Daily reward");
+    panel.title->gameObject().setName("DailyRewardTitle");
+    showOnClick(button, *panel.backdrop, true);
 
     // The reward runs while its panel is closed (the pop-up, the reminder): it stands outside the panel.
     auto& root = world.createObject("DailyReward");
     auto& daily = root.addComponent<DailyReward>();
     engine::set(daily, &DailyReward::moneySystem, money);
     engine::set(daily, &DailyReward::callNotification, call);
-    addText(world, "DailyRewardTitle", panel, "Daily reward", 90, { 0, 620 });
-    buildLadder(world, panel, daily);
-    engine::set(daily, &DailyReward::timerText, addText(world, "DailyTimer", panel, "", 64, { 0, -400 }));
-    // The glow of a claimable reward stands behind the button (made first), never over its label.
-    auto& shining = uiObject(world, "Shining", panel, { 0.5f, 0.5f }, { 0, -540 }, { 600, 190 });
+    buildLadder(world, *panel.body, daily);
+    engine::set(daily, &DailyReward::timerText, bodyText(world, *panel.body, "DailyTimer", "", 60, 1));
+    // The glow of a claimable reward stands behind the button, never over its label.
+    auto& area = uiObject(world, "ClaimArea", *panel.actions, {}, {}, { kCardInner, 180 });
+    auto& shining = world.createObject("Shining", area);
+    shining.addComponent<engine::UiRect>().fillParent();
     engine::UiImage& glow = image(shining, { 1.0f, 0.85f, 0.25f, 0.85f });
-    glow.cornerRadius = 60;
+    glow.cornerRadius = 70;
     glow.raycastTarget = false;
     engine::set(daily, &DailyReward::Shining, shining);
-    auto& claim = addButton(world, "ClaimButton", panel, "Claim", { 0, -540 }, kButtonGreen, { 560, 150 });
+    auto& claim = rowButton(world, area, "ClaimButton", "Claim", { kCardInner - 40, 150 }, kButtonGreen, 60);
+    claim.gameObject().getComponent<engine::UiRect>()->setAnchors({ 0.5f, 0.5f }, { 0.5f, 0.5f });
     claim.bind(daily, "ClaimButton");
     engine::set(daily, &DailyReward::claim_Button, claim);
-    showOnClick(addButton(world, "CloseDailyReward", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
+    showOnClick(wayOut(world, *panel.actions, "CloseDailyReward", "Close"), *panel.backdrop, false);
 
-    auto& claimed = hiddenPanel(world, "ClaimPanel", canvas, { 920, 700 }, { 0, 60 });
-    addText(world, "ClaimedTitle", claimed, "Reward claimed!", 80, { 0, 300 });
+    Panel claimed = buildPanel(world, "ClaimPanel", canvas, "Reward claimed!");
+    claimed.title->gameObject().setName("ClaimedTitle");
     for (int k = 0; k < DailyReward::Days; ++k) {
         const auto& rung = DailyReward::Ladder[static_cast<std::size_t>(k)];
         std::string text = "+" + std::to_string(rung.coins) + " coins" + (rung.punch ? " and a punch booster" : "");
-        engine::add(daily, &DailyReward::claimDaysinPanel, hiddenLabel(world, ("ClaimDay" + std::to_string(k + 1)).c_str(), claimed, text, { 0, 100 }, 64));
+        engine::add(daily, &DailyReward::claimDaysinPanel, hiddenLine(world, *claimed.body, ("ClaimDay" + std::to_string(k + 1)).c_str(), text, 60).gameObject());
     }
-    showOnClick(addButton(world, "CloseClaimPanel", claimed, "OK", { -215, -190 }, kButtonGreen, { 390, 140 }, 52), claimed, false);
-    buildFirstPlay(world, claimed, scenes);
-    engine::set(daily, &DailyReward::ClaimPanel, claimed);
+    buildFirstPlay(world, *claimed.actions, scenes);
+    showOnClick(secondaryAction(world, *claimed.actions, "CloseClaimPanel", "OK"), *claimed.backdrop, false);
+    engine::set(daily, &DailyReward::ClaimPanel, *claimed.backdrop);
 
-    auto& popUp = hiddenPanel(world, "DailyRewardPopUp", canvas, { 920, 620 }, { 0, -30 });
-    addText(world, "PopUpText", popUp, "Your daily reward is ready!", 64, { 0, 150 });
-    auto& open = addButton(world, "OpenDailyReward", popUp, "Open", { 0, -60 });
-    showOnClick(open, panel, true);
-    showOnClick(open, popUp, false);
-    showOnClick(addButton(world, "ClosePopUp", popUp, "Later", { 0, -240 }, kGrey), popUp, false);
-    engine::set(daily, &DailyReward::PopUpObj, popUp);
+    Panel popUp = buildPanel(world, "DailyRewardPopUp", canvas, "Your daily reward is ready!");
+    popUp.title->gameObject().setName("PopUpText");
+    engine::GameObject& coins = bodyRow(world, *popUp.body, "Coins", 110, 12);
+    for (int i = 0; i < 3; ++i)
+        panelIcon(world, coins, "Coin", "coin", 100, palette::kCoin);
+    auto& open = primaryAction(world, *popUp.actions, "OpenDailyReward", "Open");
+    showOnClick(open, *panel.backdrop, true);
+    showOnClick(open, *popUp.backdrop, false);
+    showOnClick(wayOut(world, *popUp.actions, "ClosePopUp", "Later"), *popUp.backdrop, false);
+    engine::set(daily, &DailyReward::PopUpObj, *popUp.backdrop);
 }
 
 void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& hearts, CallNotification& call)
@@ -181,52 +195,82 @@ void buildGift(engine::World& world, engine::GameObject& canvas, HeartSystem& he
     auto& gift = world.createObject("GiftSystem").addComponent<GiftSystem>();
     engine::set(gift, &GiftSystem::heartSystem, hearts);
     engine::set(gift, &GiftSystem::callNotification, call);
-    auto& panel = hiddenPanel(world, "GiftPanel", canvas, { 960, 560 });
-    addText(world, "GiftText", panel, "A gift: 10 minutes of unlimited hearts!", 60, { 0, 120 });
-    showOnClick(addButton(world, "CloseGift", panel, "Thanks!", { 0, -120 }), panel, false);
-    engine::set(gift, &GiftSystem::GetFreeHearts, panel);
+    Panel panel = buildPanel(world, "GiftPanel", canvas, "A gift for you!");
+    engine::GameObject& row = bodyRow(world, *panel.body, "Hearts", 110, 12);
+    for (int i = 0; i < 3; ++i)
+        panelIcon(world, row, "Heart", "heart", 96, { 1.0f, 0.78f, 0.2f, 1 });
+    bodyText(world, *panel.body, "GiftText", "10 minutes of unlimited hearts!", 56, 2);
+    showOnClick(primaryAction(world, *panel.actions, "CloseGift", "Thanks!"), *panel.backdrop, false);
+    engine::set(gift, &GiftSystem::GetFreeHearts, *panel.backdrop);
 }
 
-// One racer's bar with its name and its place, on the board's live page.
-void raceBar(engine::World& world, engine::GameObject& parent, EventRacingSystem& board, const char* name, const char* who, float y,
+// One racer's line: the name, the bar and the progress, each in a column of its own width, so the names of
+// all three line up.
+void raceBar(engine::World& world, engine::GameObject& parent, EventRacingSystem& board, const char* name, const char* who,
     engine::Link<engine::UiSlider> EventRacingSystem::*bar, engine::Link<engine::UiText> EventRacingSystem::*place)
 {
-    addText(world, "RacerName", parent, who, 48, { -330, y + 60 });
-    auto& barObject = uiObject(world, name, parent, { 0.5f, 0.5f }, { 0, y }, { 860, 60 });
+    engine::UiStack& row = engine::uiStack(world, (std::string(name) + "Row").c_str(), parent, engine::UiAxis::Horizontal, { kCardInner, 90 }, 20);
+    row.mainAlign = engine::UiAlign::Stretch;
+    engine::UiText& label = sizedText(world, "RacerName", row.gameObject(), who, 48, { 0, 0 }, { 210, 80 });
+    label.align = engine::TextAlign::Left;
+    auto& barObject = uiObject(world, name, row.gameObject(), {}, {}, { 0, 56 });
+    image(barObject, { 0.08f, 0.08f, 0.2f, 1 }).cornerRadius = 28;
     auto& slider = barObject.addComponent<engine::UiSlider>();
     slider.interactable = false;
     engine::set(board, bar, slider);
-    engine::set(board, place, addText(world, "Place", parent, "", 48, { 360, y + 60 }));
+    engine::UiText& progress = sizedText(world, "Place", row.gameObject(), "", 48, { 0, 0 }, { 140, 80 });
+    progress.align = engine::TextAlign::Right;
+    engine::set(board, place, progress);
 }
 
-// The race's outcome: who won, the prize the player takes, and the three prizes by race.
-void buildRaceOutcome(engine::World& world, engine::GameObject& panel, EventRacingSystem& board, EventRacingWins& wins)
+// What each race pays its winner, by race number.
+constexpr const char* kRacePrizes[] = { "200 coins, a punch and a key", "500 coins, 2 punches and 2 timers", "1000 coins, 2 punches and 2 timers" };
+
+// The race's outcome: who won and the prize the player takes, or that the time ran out.
+void buildRaceOutcome(engine::World& world, engine::GameObject& body, EventRacingSystem& board, EventRacingWins& wins)
 {
-    auto& winner = uiObject(world, "TheWinnerIs", panel, { 0.5f, 0.5f }, { 0, -330 }, { 1000, 300 });
+    engine::GameObject& winner = panelColumn(world, body, "TheWinnerIs", 16);
     winner.setActive(false);
     engine::set(board, &EventRacingSystem::TheWinnerIs, winner);
-    engine::set(board, &EventRacingSystem::YouWIN, hiddenLabel(world, "YouWIN", winner, "You won the race!", { 0, 80 }, 64));
-    engine::set(board, &EventRacingSystem::Number2Win, hiddenLabel(world, "Number2Win", winner, "Racer 2 won the race", { 0, 80 }, 64));
-    engine::set(board, &EventRacingSystem::Number3Win, hiddenLabel(world, "Number3Win", winner, "Racer 3 won the race", { 0, 80 }, 64));
-    auto& take = addButton(world, "TakePrize", *board.YouWIN, "Take the prize", { 0, -110 }, kGold, { 560, 130 }, 50);
+    engine::GameObject& won = panelColumn(world, winner, "YouWIN", 16);
+    bodyText(world, won, "Text", "You won the race!", 64, 1);
+    engine::UiButton& take = primaryAction(world, won, "TakePrize", "Take the prize", kGold);
     take.bind(wins, "TakeIt");
     engine::set(wins, &EventRacingWins::prizeControl, take.gameObject());
+    won.setActive(false);
+    engine::set(board, &EventRacingSystem::YouWIN, won);
+    engine::set(board, &EventRacingSystem::Number2Win, hiddenLine(world, winner, "Number2Win", "Racer 2 won the race: no prize this time.", 52).gameObject());
+    engine::set(board, &EventRacingSystem::Number3Win, hiddenLine(world, winner, "Number3Win", "Racer 3 won the race: no prize this time.", 52).gameObject());
+    engine::set(board, &EventRacingSystem::TimeIsUp, hiddenLine(world, winner, "TimeIsUp", "Time is up and nobody finished: no prize this time.", 52).gameObject());
 
-    const char* prizes[] = { "Prize: 200 coins, a punch and a key booster", "Prize: 500 coins, 2 punch and 2 timer boosters",
-        "Prize: 1000 coins, 2 punch and 2 timer boosters" };
+    // The prize of the race that was won, under the control that takes it; a race lost or run out of time
+    // shows none.
     engine::Link<engine::GameObject> EventRacingWins::*pictures[] = { &EventRacingWins::RacePrise1, &EventRacingWins::RacePrise2,
         &EventRacingWins::RacePrise3 };
     for (std::size_t i = 0; i < 3; ++i) {
-        auto& picture = hiddenLabel(world, ("RacePrise" + std::to_string(i + 1)).c_str(), panel, prizes[i], { 0, -560 }, 40);
-        engine::set(wins, pictures[i], picture);
-        engine::add(wins, &EventRacingWins::DisplayReward, picture);
+        engine::UiText& prize = hiddenLine(world, won, ("RacePrise" + std::to_string(i + 1)).c_str(), kRacePrizes[i], 46, 2);
+        prize.color = palette::kCardQuietText;
+        prize.outlineWidth = 0;
+        engine::set(wins, pictures[i], prize.gameObject());
+    }
+}
+
+// What the running race pays its winner, on its live page.
+void buildLivePrizes(engine::World& world, engine::GameObject& live, EventRacingWins& wins)
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        engine::UiText& prize = hiddenLine(world, live, ("LivePrize" + std::to_string(i + 1)).c_str(), "Prize: " + std::string(kRacePrizes[i]), 44, 2);
+        prize.color = palette::kCardQuietText;
+        prize.outlineWidth = 0;
+        engine::add(wins, &EventRacingWins::DisplayReward, prize.gameObject());
     }
 }
 
 std::function<void(int)> buildRace(engine::World& world, engine::GameObject& canvas, MoneySystem& money, engine::UiButton& button)
 {
-    auto& panel = hiddenPanel(world, "RaceBoard", canvas, { 1020, 1640 }, { 0, -10 });
-    showOnClick(button, panel, true);
+    Panel panel = buildPanel(world, "RaceBoard", canvas, "Race to 15 levels");
+    panel.title->gameObject().setName("RaceTitle");
+    showOnClick(button, *panel.backdrop, true);
 
     // The race runs while the board is closed: it stands outside the board.
     auto& object = world.createObject("EventRacing");
@@ -239,31 +283,36 @@ std::function<void(int)> buildRace(engine::World& world, engine::GameObject& can
     engine::set(pause, &UntilNextEventRacing::eventRacing, race);
     engine::set(wins, &EventRacingWins::moneySystem, money);
 
-    addText(world, "RaceTitle", panel, "Race to 15 levels", 80, { 0, 700 });
-    auto& live = uiObject(world, "EventIsLive", panel, { 0.5f, 0.5f }, { 0, 150 }, { 1000, 800 });
+    engine::set(pause, &UntilNextEventRacing::EventRacingStarted, hiddenLine(world, *panel.body, "EventRacingStarted", "A new race has started!", 52).gameObject());
+    engine::GameObject& live = panelColumn(world, *panel.body, "EventIsLive", 20);
     live.setActive(false);
     engine::set(race, &EventRacing::racePanel, live);
-    engine::set(race, &EventRacing::timerText1, addText(world, "RaceTime", live, "", 64, { 0, 330 }));
-    raceBar(world, live, board, "You", "You", 150, &EventRacingSystem::you, &EventRacingSystem::yourPlace_Text);
-    raceBar(world, live, board, "Enemy1", "Racer 2", -50, &EventRacingSystem::Enemy1, &EventRacingSystem::Enemy1Place_Text);
-    raceBar(world, live, board, "Enemy2", "Racer 3", -250, &EventRacingSystem::Enemy2, &EventRacingSystem::Enemy2Place_Text);
+    engine::GameObject& clock = bodyRow(world, live, "Clock", 90, 14);
+    panelIcon(world, clock, "Icon", "clock", 70, palette::kPanelLight);
+    engine::UiText& time = sizedText(world, "RaceTime", clock, "", 60, { 0, 0 }, { 300, 80 });
+    time.align = engine::TextAlign::Left;
+    engine::set(race, &EventRacing::timerText1, time);
+    raceBar(world, live, board, "You", "You", &EventRacingSystem::you, &EventRacingSystem::yourPlace_Text);
+    raceBar(world, live, board, "Enemy1", "Racer 2", &EventRacingSystem::Enemy1, &EventRacingSystem::Enemy1Place_Text);
+    raceBar(world, live, board, "Enemy2", "Racer 3", &EventRacingSystem::Enemy2, &EventRacingSystem::Enemy2Place_Text);
+    buildLivePrizes(world, live, wins);
     engine::set(board, &EventRacingSystem::EventIsLive, live);
 
-    auto& waiting = uiObject(world, "WaitingForEvent", panel, { 0.5f, 0.5f }, { 0, 250 }, { 1000, 300 });
+    buildRaceOutcome(world, *panel.body, board, wins);
+    engine::GameObject& waiting = panelColumn(world, *panel.body, "WaitingForEvent", 8);
     waiting.setActive(false);
-    addText(world, "NextRaceIn", waiting, "Next race in", 56, { 0, 60 });
-    engine::set(pause, &UntilNextEventRacing::timerText1, addText(world, "PauseTime", waiting, "", 64, { 0, -40 }));
+    engine::UiText& next = bodyText(world, waiting, "NextRaceIn", "Next race in", 48, 1);
+    next.color = palette::kCardQuietText;
+    next.outlineWidth = 0;
+    engine::set(pause, &UntilNextEventRacing::timerText1, bodyText(world, waiting, "PauseTime", "", 64, 1));
     engine::set(board, &EventRacingSystem::WaitingForEvent, waiting);
 
-    buildRaceOutcome(world, panel, board, wins);
-    auto& started = hiddenLabel(world, "EventRacingStarted", panel, "A new race has started!", { 0, 560 }, 56);
-    engine::set(pause, &UntilNextEventRacing::EventRacingStarted, started);
-
-    auto& info = hiddenPanel(world, "RaceInfoPanel", canvas, { 960, 420 });
-    addText(world, "RaceInfoText", info, "Complete 15 levels before the other racers to win the prize.", 56, { 0, 0 });
-    engine::set(wins, &EventRacingWins::InfoPanel, info);
-    addButton(world, "RaceInfo", panel, "?", { 420, 700 }, kGrey, { 110, 110 }, 60).bind(wins, "EnableInfo");
-    showOnClick(addButton(world, "CloseRaceBoard", panel, "Close", { 0, -720 }, kGrey, { 400, 110 }, 48), panel, false);
+    Panel info = buildPanel(world, "RaceInfoPanel", canvas, "How to win");
+    bodyText(world, *info.body, "RaceInfoText", "Complete 15 levels before the other racers to win the prize.", 52, 3);
+    engine::set(wins, &EventRacingWins::InfoPanel, *info.backdrop);
+    engine::GameObject& ways = actionRow(world, *panel.actions, "BoardWays", 110);
+    wayOut(world, ways, "RaceInfo", "How to win").bind(wins, "EnableInfo");
+    showOnClick(wayOut(world, ways, "CloseRaceBoard", "Close"), *panel.backdrop, false);
 
     engine::Ref<EventRacing> raceRef = race;
     engine::Ref<EventRacingSystem> boardRef = board;
@@ -319,24 +368,43 @@ MetaMenu buildMetaMenu(engine::World& world, engine::GameObject& canvas, MenuPar
 
 namespace {
 
-// What the in-level offer can grant, each with its hidden label on the offer's panel, by the item's key.
-std::map<std::string, engine::Ref<engine::GameObject>> offerDisplays(engine::World& world, engine::GameObject& panel)
+// One thing the offer may grant: its picture and its name, shown as one when the offer is for it.
+engine::GameObject& offerItem(engine::World& world, engine::GameObject& body, const std::string& key, const char* sprite, glm::vec4 tint,
+    const std::string& text)
+{
+    engine::GameObject& item = panelColumn(world, body, key.c_str(), 16);
+    engine::GameObject& picture = bodyRow(world, item, "Picture", 170, 0);
+    if (*sprite)
+        panelIcon(world, picture, "Icon", sprite, 160, tint);
+    else {
+        // A swatch of the look itself, for skins and backgrounds.
+        auto& swatch = uiObject(world, "Swatch", picture, {}, {}, { 240, 160 });
+        image(swatch, tint).cornerRadius = 36;
+        swatch.getComponent<engine::UiImage>()->raycastTarget = false;
+    }
+    bodyText(world, item, "Name", text, 60, 2);
+    item.setActive(false);
+    return item;
+}
+
+// What the in-level offer can grant, each with its hidden display on the offer's card, by the item's key.
+std::map<std::string, engine::Ref<engine::GameObject>> offerDisplays(engine::World& world, engine::GameObject& body)
 {
     std::map<std::string, engine::Ref<engine::GameObject>> displays;
     for (int i = 2; i <= 9; ++i) {
         std::string key = keys::Bought.of(i);
-        std::string text = "Spring skin: " + std::string(springSkins()[static_cast<std::size_t>(i - 1)].name);
-        displays[key] = hiddenLabel(world, key.c_str(), panel, text, { 0, 200 }, 72);
+        const SpringSkin& skin = springSkins()[static_cast<std::size_t>(i - 1)];
+        displays[key] = offerItem(world, body, key, "", skin.showcase, "Spring skin: " + std::string(skin.name));
     }
     for (int i = 2; i <= 18; ++i) {
         std::string key = keys::BoughtBack.of(i);
-        std::string text = "Background: " + std::string(backgrounds()[static_cast<std::size_t>(i - 1)].name);
-        displays[key] = hiddenLabel(world, key.c_str(), panel, text, { 0, 200 }, 72);
+        const Background& back = backgrounds()[static_cast<std::size_t>(i - 1)];
+        displays[key] = offerItem(world, body, key, "", back.base, "Background: " + std::string(back.name));
     }
-    displays["GetSuperPower1"] = hiddenLabel(world, "GetSuperPower1", panel, "A punch booster", { 0, 200 }, 72);
-    displays["GetSuperPower2"] = hiddenLabel(world, "GetSuperPower2", panel, "A key booster", { 0, 200 }, 72);
-    displays["GetSuperPower3"] = hiddenLabel(world, "GetSuperPower3", panel, "A timer booster", { 0, 200 }, 72);
-    displays["GetFreeHearts"] = hiddenLabel(world, "GetFreeHearts", panel, "5 minutes of unlimited hearts", { 0, 200 }, 64);
+    displays["GetSuperPower1"] = offerItem(world, body, "GetSuperPower1", "glove", { 0.95f, 0.45f, 0.5f, 1 }, "A punch booster");
+    displays["GetSuperPower2"] = offerItem(world, body, "GetSuperPower2", "key", { 1.0f, 0.8f, 0.3f, 1 }, "A key booster");
+    displays["GetSuperPower3"] = offerItem(world, body, "GetSuperPower3", "clock", { 0.45f, 0.7f, 1.0f, 1 }, "A timer booster");
+    displays["GetFreeHearts"] = offerItem(world, body, "GetFreeHearts", "heart", { 1.0f, 0.78f, 0.2f, 1 }, "5 minutes of unlimited hearts");
     return displays;
 }
 
@@ -359,21 +427,23 @@ GenerateSpecialOffer& buildLevelMeta(engine::World& world, engine::GameObject& c
     engine::set(refill, &HeartManager::heartSystem, hearts);
     engine::set(call, &CallNotification::heartManager, refill);
 
-    auto& panel = hiddenPanel(world, "OfferInGame1", canvas, { 960, 1000 }, { 0, 80 });
-    auto& offer = panel.addComponent<GenerateSpecialOffer>();
+    Panel panel = buildPanel(world, "OfferInGame1", canvas, "A free gift for you!");
+    panel.title->gameObject().setName("OfferTitle");
+    auto& offer = panel.backdrop->addComponent<GenerateSpecialOffer>();
     engine::set(offer, &GenerateSpecialOffer::timerSystem, timer);
     engine::set(offer, &GenerateSpecialOffer::superPower, powers);
     engine::set(offer, &GenerateSpecialOffer::hartSystem, hearts);
-    addText(world, "OfferTitle", panel, "A free gift for you!", 84, { 0, 450 });
-    engine::set(offer, &GenerateSpecialOffer::displays, offerDisplays(world, panel));
+    engine::set(offer, &GenerateSpecialOffer::displays, offerDisplays(world, *panel.body));
     engine::Ref<AdsSystem> adsRef = ads;
-    addButton(world, "WatchForOffer", panel, "Watch a video", { 0, -100 }).addListener([adsRef] {
+    engine::UiButton& watch = primaryAction(world, *panel.actions, "WatchForOffer", "Take it");
+    videoTag(world, watch);
+    watch.addListener([adsRef] {
         if (!adsRef)
             return;
         adsRef->SetID("GetThatOffer");
         adsRef->StartAdWatch();
     });
-    addButton(world, "DeclineOffer", panel, "No thanks", { 0, -290 }, kGrey).bind(offer, "Decline");
+    wayOut(world, *panel.actions, "DeclineOffer", "No thanks").bind(offer, "Decline");
     engine::set(ads, &AdsSystem::specialOffer, offer);
     OfferSchedule::apply(world, offer);
     buildNotificationBanner(world, canvas);

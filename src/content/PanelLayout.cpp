@@ -88,9 +88,9 @@ engine::UiButton& rowButton(engine::World& world, engine::GameObject& parent, co
     return button;
 }
 
-engine::UiButton& primaryAction(engine::World& world, Panel& panel, const char* name, std::string_view label, glm::vec4 color)
+engine::UiButton& primaryAction(engine::World& world, engine::GameObject& column, const char* name, std::string_view label, glm::vec4 color)
 {
-    return rowButton(world, *panel.actions, name, label, { kCardInner, kPrimaryHeight }, color, 60);
+    return rowButton(world, column, name, label, { kCardInner, kPrimaryHeight }, color, 60);
 }
 
 engine::UiButton& secondaryAction(engine::World& world, engine::GameObject& parent, const char* name, std::string_view label, glm::vec4 color)
@@ -99,24 +99,30 @@ engine::UiButton& secondaryAction(engine::World& world, engine::GameObject& pare
     return rowButton(world, parent, name, label, { inRow(parent) ? 0.0f : kCardInner, kSecondaryHeight }, color, 50);
 }
 
-engine::GameObject& actionRow(engine::World& world, Panel& panel, const char* name)
+engine::GameObject& actionRow(engine::World& world, engine::GameObject& column, const char* name, float height)
 {
-    engine::UiStack& row = engine::uiStack(world, name, *panel.actions, engine::UiAxis::Horizontal, { kCardInner, kSecondaryHeight }, 24);
+    engine::UiStack& row = engine::uiStack(world, name, column, engine::UiAxis::Horizontal, { kCardInner, height }, 24);
     row.mainAlign = engine::UiAlign::Stretch;
     row.crossAlign = engine::UiAlign::Stretch;
     return row.gameObject();
 }
 
-engine::UiButton& wayOut(engine::World& world, Panel& panel, const char* name, std::string_view label)
+engine::UiButton& wayOut(engine::World& world, engine::GameObject& parent, const char* name, std::string_view label)
 {
     // A faint face, so the quiet control still reads as one to tap without competing with the actions.
-    engine::UiButton& button = rowButton(world, *panel.actions, name, label, { kCardInner * 0.62f, kWayOutHeight }, { 1, 1, 1, 0.07f }, 48);
+    glm::vec2 size { inRow(parent) ? 0.0f : kCardInner * 0.62f, kWayOutHeight };
+    engine::UiButton& button = rowButton(world, parent, name, label, size, { 1, 1, 1, 0.07f }, 48);
     if (engine::Transform* text = button.gameObject().transform().find("Label")) {
         auto* labelText = text->gameObject().getComponent<engine::UiText>();
         labelText->color = palette::kCardQuietText;
         labelText->outlineWidth = 0;
     }
     return button;
+}
+
+engine::GameObject& panelColumn(engine::World& world, engine::GameObject& parent, const char* name, float spacing)
+{
+    return column(world, name, parent, kCardInner, spacing).gameObject();
 }
 
 engine::UiText& priceTag(engine::World& world, engine::UiButton& button, std::string_view amount)

@@ -52,15 +52,19 @@ engine::GameObject& bodyRow(engine::World& world, engine::GameObject& parent, co
 engine::GameObject& panelIcon(engine::World& world, engine::GameObject& parent, const char* name, const char* sprite, float size,
     glm::vec4 color);
 
-// The panel's one primary action: the full width of the card, in the go colour unless told.
-engine::UiButton& primaryAction(engine::World& world, Panel& panel, const char* name, std::string_view label,
+// The panel's one primary action (in its Actions column, or a column within it): the full width of the card,
+// in the go colour unless told.
+engine::UiButton& primaryAction(engine::World& world, engine::GameObject& column, const char* name, std::string_view label,
     glm::vec4 color = palette::kButtonGo);
 // A secondary action: a full-width button, or, in a row made by actionRow, one of its equal shares.
 engine::UiButton& secondaryAction(engine::World& world, engine::GameObject& parent, const char* name, std::string_view label,
     glm::vec4 color = palette::kButtonQuiet);
-engine::GameObject& actionRow(engine::World& world, Panel& panel, const char* name);
-// The quiet way out at the foot of the card: text on the card, no face of its own.
-engine::UiButton& wayOut(engine::World& world, Panel& panel, const char* name, std::string_view label);
+// A row of actions that share the card's width evenly.
+engine::GameObject& actionRow(engine::World& world, engine::GameObject& column, const char* name, float height = 130);
+// A quiet way out: text on the card with only a faint face, at the foot of the column or as a share of a row.
+engine::UiButton& wayOut(engine::World& world, engine::GameObject& parent, const char* name, std::string_view label);
+// A column of its own inside the card (a part the scene shows and hides as one), fitting its content.
+engine::GameObject& panelColumn(engine::World& world, engine::GameObject& parent, const char* name, float spacing = 24);
 // A button of `size` whose label stands in a row, so tags can stand beside it (priceTag, videoTag).
 engine::UiButton& rowButton(engine::World& world, engine::GameObject& parent, const char* name, std::string_view label, glm::vec2 size,
     glm::vec4 color, float fontSize);

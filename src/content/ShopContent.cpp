@@ -2,6 +2,7 @@
 
 #include "LooksCatalog.h"
 #include "SettingsPanel.h"
+#include "PanelLayout.h"
 #include "UiBuild.h"
 
 #include "game/economy/MoneySystem.h"
@@ -342,13 +343,15 @@ ShopPages buildShopPages(engine::World& world, engine::GameObject& canvas, ShopS
     return { &skinsPage, &shopPage };
 }
 
-void addBalance(engine::World& world, engine::GameObject& moneyPanel, const MoneySystem& money)
+void addBalance(engine::World& world, engine::GameObject& body, const MoneySystem& money)
 {
-    engine::GameObject& card = moneyPanel.transform().find("Card")->gameObject();
-    auto& balance = uiObject(world, "Balance", card, { 0.5f, 0.5f }, { 0, -120 }, { 600, 90 });
-    addText(world, "Label", balance, "You have", 50, { -110, 0 });
-    addIcon(world, "Coin", balance, "coin", { 60, 0 }, 64, palette::kCoin);
-    engine::UiText& owned = sizedText(world, "CoinsOwned", balance, "", 50, { 160, 0 }, { 180, 80 });
+    engine::GameObject& balance = bodyRow(world, body, "Balance", 90, 16);
+    engine::UiText& label = sizedText(world, "Label", balance, "You have", 48, { 0, 0 }, { 250, 80 });
+    label.color = palette::kCardQuietText;
+    label.outlineWidth = 0;
+    panelIcon(world, balance, "Coin", "coin", 64, palette::kCoin);
+    engine::UiText& owned = sizedText(world, "CoinsOwned", balance, "", 50, { 0, 0 }, { 200, 80 });
+    owned.align = engine::TextAlign::Left;
     owned.text = money.money_Text ? money.money_Text->text : "";
     auto& mirror = owned.gameObject().addComponent<same_text>();
     engine::set(mirror, &same_text::text, money.money_Text);

@@ -24,9 +24,9 @@ struct ShopPages {
 
 // Builds both pages (hidden) under `canvas` and their 3D previews, and wires `shop` to them.
 ShopPages buildShopPages(engine::World& world, engine::GameObject& canvas, ShopSysten& shop, MoneySystem& money);
-// The player's coins on the not-enough-coins card ("Balance/CoinsOwned"): the panel dims the top bar, and a
+// The player's coins in a not-enough-coins card's body ("Balance/CoinsOwned"): the panel dims the top bar, and a
 // player told the coins are short wants to see how many there are. The number repeats the top bar's counter
 // (`money.money_Text`, a required link) instead of keeping a count of its own.
-void addBalance(engine::World& world, engine::GameObject& moneyPanel, const MoneySystem& money);
+void addBalance(engine::World& world, engine::GameObject& body, const MoneySystem& money);
 
 }

@@ -68,8 +68,8 @@ float segment(vec2 p, vec2 a, vec2 b) {
     return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
 }
 float triangleRight(vec2 p) {
-    // An equilateral triangle pointing along +x.
-    p = vec2(p.y, -p.x);
+    // An equilateral triangle pointing along +x (the base shape points along +y).
+    p = vec2(p.y, p.x);
     const float k = sqrt(3.0);
     p.x = abs(p.x) - 0.8;
     p.y = p.y + 0.8 / k;

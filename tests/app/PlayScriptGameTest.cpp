@@ -192,7 +192,7 @@ std::vector<ScriptCase> cases()
                 { { "Hearts=int:0" },
                     "until-scene MainMenu\nframes 30\ntap PlayButton\nframes 120\nexpect-scene MainMenu\nexpect Hearts 0\n"
                     "expect MyLevel 1\ncontrols\n" } },
-            "controls in \"MainMenu\": BuyHeart, CloseNoMoreHearts, Get15MinHeartVideo, GetFreeHeartVideo, GetFreeHeartInHeartPanelVideo\n",
+            "controls in \"MainMenu\": BuyHeart, GetFreeHeartVideo, GetFreeHeartInHeartPanelVideo, Get15MinHeartVideo, CloseNoMoreHearts\n",
             { { "MyLevel", "1" } } },
         // Past level 5 with the gate and the interstitial cooldown open (a minute after start), a won level
         // ends with an interstitial placard; the next level's loss is continued through a rewarded placard.

@@ -231,7 +231,7 @@ TEST_F(HeartsFlow, OutOfHeartsOverTheLossPanelTakesTheTapsUntilClosed)
             [this] {
                 EXPECT_EQ(hearts(), 0);
                 ASSERT_TRUE(shown("MoneyPanel"));
-                tap("MoneyPanel/CloseButton");
+                tap("MoneyPanel/Card/Actions/CloseButton");
                 runner.stepSeconds(0.5);
                 EXPECT_FALSE(shown("MoneyPanel"));
                 EXPECT_TRUE(shown("NoMoreHeartsInGame"));

@@ -7,6 +7,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTransition.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,21 @@ TEST_F(UiInputTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton)
         EXPECT_FALSE(play.pressed());
     }
     EXPECT_EQ(other.clickCount(), 0u);
+}
+
+TEST_F(UiInputTest, APanelShrinkingAwayLetsATapReachWhatItUncovers)
+{
+    UiButton& under = button("Under", { 540, 960 });
+    auto& panel = element("Panel", canvasObject, { 540, 960 }, { 1080, 1920 });
+    panel.addComponent<UiImage>();
+    auto& transition = panel.addComponent<UiTransition>();
+    runner.stepSeconds(0.5);
+    EXPECT_EQ(ui->pick({ 540, 960 }), &panel) << "shown, the panel takes the press";
+    transition.hide();
+    runner.step();
+    ASSERT_EQ(transition.state(), UiTransition::State::Hiding);
+    runner.tapAt({ 540, 960 });
+    EXPECT_EQ(under.clickCount(), 1u) << "the tap right after the close reaches the button under it";
 }
 
 TEST_F(UiInputTest, UiHitSwallowsTheWorldTapAndAMissReachesTheWorld)

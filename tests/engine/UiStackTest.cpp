@@ -106,6 +106,24 @@ TEST_F(UiStackTest, FittingCardGrowsWithItsContentAndNestedRowsSplitEvenly)
     expectRect(rectOf(card.gameObject()), { { 240, 845 }, { 840, 1075 } }, "without the title the card shrinks to the row");
 }
 
+TEST_F(UiStackTest, AFittingStackWithNothingShownTakesNoSlot)
+{
+    UiStack& card = stack(UiAxis::Vertical, 40);
+    card.fitContent = true;
+    GameObject& title = child(card, "Title", { 500, 100 });
+    UiStack& body = uiStack(world, "Body", card.gameObject(), UiAxis::Vertical, { 500, 0 }, 10);
+    body.fitContent = true;
+    GameObject& offer = child(body, "Offer", { 500, 80 });
+    GameObject& button = child(card, "Button", { 500, 100 });
+    // 100 + 40 + 80 + 40 + 100 = 360 high, centred: y 780..1140.
+    expectRect(rectOf(card.gameObject()), { { 240, 780 }, { 840, 1140 } }, "with the offer");
+    offer.setActive(false);
+    // 100 + 40 + 100: the empty body leaves no gap of its own.
+    expectRect(rectOf(card.gameObject()), { { 240, 840 }, { 840, 1080 } }, "without it");
+    expectRect(rectOf(button), { { 290, 840 }, { 790, 940 } }, "the button right under the title's gap");
+    (void)title;
+}
+
 TEST_F(UiStackTest, AStretchedRowGivesTheFreeRoomToWhatAsksForNone)
 {
     // A button's row: a label that takes what is left beside a price badge of 200.

@@ -201,8 +201,8 @@ TEST_F(MenuScreens, SettingsPanelShowsItsSwitches)
     openMenu(12);
     tap("SettingsButton");
     render("settings");
-    for (const char* row : { "SoundSwitchLabel", "MusicSwitchLabel", "SymbolsSwitchLabel" })
-        EXPECT_GT(contrast(rectOf((std::string("SettingsPanel/Card/") + row).c_str())), 0.5f) << row;
+    for (const char* row : { "SoundSwitch", "MusicSwitch", "SymbolsSwitch" })
+        EXPECT_GT(contrast(rectOf((std::string("SettingsPanel/Card/Body/") + row + "/Label").c_str())), 0.5f) << row;
     auto* settings = world->findObjectOfType<SettingsSystem>();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->mutedMusic->activeInHierarchy()) << "music starts off";
@@ -247,20 +247,20 @@ TEST_F(MenuScreens, DailyRewardAndRaceBoardReadOverTheirPanels)
     tap("DailyRewardButton");
     runner->stepSeconds(1.1);
     render("daily_reward");
-    EXPECT_GT(contrast(rectOf("DailyRewardPanel/DailyTimer")), 0.4f) << "the time to the next claim reads";
-    EXPECT_GT(contrast(rectOf("DailyRewardPanel/ClaimButton/Label")), 0.4f);
+    EXPECT_GT(contrast(rectOf("DailyRewardPanel/Card/Body/DailyTimer")), 0.4f) << "the time to the next claim reads";
+    EXPECT_GT(contrast(rectOf("ClaimButton/Label")), 0.4f);
     for (int day = 1; day <= 7; ++day) {
-        std::string node = "DailyRewardPanel/Day" + std::to_string(day) + "/DayReward";
+        std::string node = "Day" + std::to_string(day) + "/DayReward";
         EXPECT_GT(contrast(rectOf(node.c_str())), 0.4f) << node;
     }
     // Claimed, the button takes no press until tomorrow, and shows it: its green is mostly gone.
     auto saturation = [](Colour c) { return std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b }); };
-    float ready = saturation(mean(rectOf("DailyRewardPanel/ClaimButton")));
+    float ready = saturation(mean(rectOf("ClaimButton")));
     tap("ClaimButton");
     tap("CloseClaimPanel");
     runner->stepSeconds(1.1);
     render("daily_reward_claimed");
-    float locked = saturation(mean(rectOf("DailyRewardPanel/ClaimButton")));
+    float locked = saturation(mean(rectOf("ClaimButton")));
     EXPECT_LT(locked, ready * 0.5f) << "ready " << ready << ", locked " << locked;
     tap("CloseDailyReward");
 
@@ -269,8 +269,8 @@ TEST_F(MenuScreens, DailyRewardAndRaceBoardReadOverTheirPanels)
     tap("RaceButton");
     runner->stepSeconds(1.2);
     render("race_board");
-    EXPECT_GT(contrast(rectOf("RaceBoard/EventIsLive/RaceTime")), 0.4f);
-    EXPECT_GT(contrast(rectOf("RaceBoard/CloseRaceBoard/Label")), 0.4f);
+    EXPECT_GT(contrast(rectOf("EventIsLive/Clock/RaceTime")), 0.4f);
+    EXPECT_GT(contrast(rectOf("CloseRaceBoard/Label")), 0.4f);
 }
 
 }

@@ -7,6 +7,7 @@
 #include "UiSlider.h"
 #include "UiText.h"
 #include "UiTextInput.h"
+#include "UiTransition.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -36,6 +37,10 @@ bool isRaycastTarget(const GameObject& object)
 void pickIn(GameObject& object, glm::vec2 point, GameObject*& topmost)
 {
     if (!object.activeInHierarchy() || object.isDestroying())
+        return;
+    // A panel on its way out takes no more presses: what it uncovers does.
+    if (const auto* transition = object.getComponent<UiTransition>(); transition && transition->isActiveAndEnabled()
+        && transition->state() == UiTransition::State::Hiding)
         return;
     if (object.getComponent<UiRect>() && isRaycastTarget(object) && uiLayoutOf(object).rect.contains(point))
         topmost = &object;

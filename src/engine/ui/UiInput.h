@@ -7,7 +7,8 @@
 // button, slider or text input at or above the hit. A click is a press and a release both over the same
 // interactable button; a slider follows the pointer from press to release; a press on a text input gives it
 // the keyboard focus, and any other press takes the focus away, so typed text goes to one input at most.
-// Rotated UI is not picked.
+// A panel shrinking away (UiTransition hiding) takes no presses, so a tap right after a close reaches what it
+// uncovers. Rotated UI is not picked.
 #pragma once
 
 #include "engine/Handle.h"

@@ -5,7 +5,9 @@
 // The object's local position (x, y) adds to `position` and its local scale (x, y) scales the rectangle and
 // its children about the pivot, so animations of position and scale move UI too; rotation is not applied.
 // An object with a Canvas is the whole screen; objects between without a UiRect pass their parent's through.
-// A child of a UiStack is placed by the stack instead (UiStack.h): there only `size` is read.
+// A child of a UiStack is placed by the stack instead (UiStack.h): there only `size` is read, unless it is an
+// `overlay`, which lies over its parent by its own anchors (a highlight or a badge over a tile) and takes no
+// slot.
 #pragma once
 
 #include "engine/Component.h"
@@ -33,6 +35,7 @@ public:
     glm::vec2 pivot { 0.5f };
     glm::vec2 position { 0 };
     glm::vec2 size { 100 };
+    bool overlay { false };
 
     void setAnchors(glm::vec2 min, glm::vec2 max)
     {

@@ -13,9 +13,25 @@ int mainIndex(UiAxis axis)
     return axis == UiAxis::Vertical ? 1 : 0;
 }
 
+bool takesSlot(const GameObject& child);
+
+// A stack that fits its content and has nothing shown in it: nothing to make room for.
+bool emptyFittingStack(const GameObject& object)
+{
+    const UiStack* stack = object.getComponent<UiStack>();
+    if (!stack || !stack->enabled() || !stack->fitContent)
+        return false;
+    for (const Transform* child : object.transform().children()) {
+        if (takesSlot(child->gameObject()))
+            return false;
+    }
+    return true;
+}
+
 bool takesSlot(const GameObject& child)
 {
-    return child.activeSelf() && !child.isDestroying() && child.getComponent<UiRect>() != nullptr;
+    const UiRect* rect = child.getComponent<UiRect>();
+    return child.activeSelf() && !child.isDestroying() && rect && !rect->overlay && !emptyFittingStack(child);
 }
 
 template<class Visit>
@@ -54,7 +70,7 @@ glm::vec2 preferredSizeOf(const GameObject& object)
 const UiStack* stackLayingOut(const GameObject& object)
 {
     const Transform* parent = object.transform().parent();
-    if (!parent)
+    if (const UiRect* rect = object.getComponent<UiRect>(); !parent || (rect && rect->overlay))
         return nullptr;
     const UiStack* stack = parent->gameObject().getComponent<UiStack>();
     return stack && stack->enabled() && !stack->isDestroying() ? stack : nullptr;

@@ -66,4 +66,14 @@ void UiTransition::apply()
     transform().setLocalScale({ scale, scale, 1 });
 }
 
+bool closing(const GameObject& object)
+{
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const auto* transition = t->gameObject().getComponent<UiTransition>();
+        if (transition && transition->isActiveAndEnabled() && transition->state() == UiTransition::State::Hiding)
+            return true;
+    }
+    return false;
+}
+
 }

@@ -17,6 +17,11 @@
 
 namespace engine {
 
+class GameObject;
+
+// Whether the object is in a panel that is shrinking away (its own or an ancestor's transition hiding).
+bool closing(const GameObject& object);
+
 class UiTransition final : public Component {
 public:
     enum class State { Hidden, Showing, Shown, Hiding };

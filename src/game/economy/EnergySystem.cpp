@@ -1,6 +1,8 @@
 #include "game/economy/EnergySystem.h"
 
 #include "game/economy/EnergyLadder.h"
+#include "game/lives/HeartManager.h"
+#include "game/lives/HeartTimer.h"
 #include "game/springs/SamePosition.h"
 #include "game/state/StoredKeys.h"
 
@@ -100,8 +102,12 @@ void EnergySystem::Failed()
     bool hasGems = FoundEnergy > 0;
     if (GemsPanel)
         GemsPanel->setActive(hasGems);
+    // Hearts are offered to a player who is short of them: not with every heart there, nor while an
+    // infinite-hearts period runs (where none is spent).
+    const engine::KeyValueStore& store = world().store();
+    bool heartsFull = store.hasKey(HeartTimer::Key) || store.getInt("Hearts") >= HeartManager::HeartsMax;
     if (HeartsPanel)
-        HeartsPanel->setActive(!hasGems);
+        HeartsPanel->setActive(!hasGems && !heartsFull);
 }
 
 void EnergySystem::RecheckGems()

@@ -1,5 +1,6 @@
 // EnergySystem: the gem event during a level (scene object "GemsSystem"): energy from taps, the loss panel's
-// offer variant, and whether a win has reached the current stage of the ladder.
+// offer variant (the gems at stake, else hearts for a player short of them: none with every heart there or
+// in an infinite-hearts period), and whether a win has reached the current stage of the ladder.
 //
 // Only while the event is live ("Event2isLive" = 1 when the scene starts) does energy count. Energy gained in
 // a level is kept only by Win(); a lost level loses it. Each gain shows a popup ("+ n") over the tapped part,

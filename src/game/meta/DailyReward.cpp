@@ -99,14 +99,15 @@ void DailyReward::layMarkers()
 
 namespace {
 
-// Screen pieces are placed by their rectangle, world pieces by their transform.
+// A screen piece is laid over its anchor: put under it, over its whole rectangle (a tile in a row is placed
+// by its row, so only the tile itself knows where it is); a world piece is moved to the anchor's place.
 void moveOnto(engine::GameObject& object, engine::GameObject& anchor)
 {
     auto* rect = object.getComponent<engine::UiRect>();
-    auto* anchorRect = anchor.getComponent<engine::UiRect>();
-    if (rect && anchorRect) {
-        rect->setAnchors(anchorRect->anchorMin, anchorRect->anchorMax);
-        rect->position = anchorRect->position;
+    if (rect && anchor.getComponent<engine::UiRect>()) {
+        if (object.transform().parent() != &anchor.transform())
+            object.transform().setParent(&anchor.transform(), false);
+        rect->overlay = true;
         return;
     }
     object.transform().setPosition(anchor.transform().position());

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -109,6 +110,9 @@ void EventRacingSystem::update()
                 if (Enemy2)
                     Enemy2->setValue(static_cast<float>(Player3Place));
                 checkFinish();
+                // The clock ran out and the last placement brought nobody to the finish: time is up.
+                if (band == 0 && store.getInt(EventRacing::FinishedKey) == 0)
+                    timeUp();
             }
         }
     }
@@ -135,6 +139,7 @@ void EventRacingSystem::checkFinish()
         store.setInt(keys::RaceWonByPlayer, store.getInt(keys::WhichRaceisNow) + (running ? 1 : 0));
         show(TheWinnerIs, true);
         show(YouWIN, true);
+        show(TimeIsUp, false);
         decide();
         show(Number3Win, false);
         show(Number2Win, false);
@@ -144,6 +149,7 @@ void EventRacingSystem::checkFinish()
         show(TheWinnerIs, true);
         show(Number2Win, true);
         show(Number3Win, false);
+        show(TimeIsUp, false);
         show(YouWIN, false);
         decide();
     }
@@ -152,9 +158,22 @@ void EventRacingSystem::checkFinish()
         show(TheWinnerIs, true);
         show(Number3Win, true);
         show(YouWIN, false);
+        show(TimeIsUp, false);
         show(Number2Win, false);
         decide();
     }
+}
+
+void EventRacingSystem::timeUp()
+{
+    world().store().deleteKey(WonKey);
+    show(TheWinnerIs, true);
+    show(TimeIsUp, true);
+    show(YouWIN, false);
+    show(Number2Win, false);
+    show(Number3Win, false);
+    decide();
+    engine::Log::info("EventRacingSystem: the race ran out of time with nobody at the finish");
 }
 
 void EventRacingSystem::decide()
@@ -166,12 +185,18 @@ void EventRacingSystem::decide()
     world().store().setInt(keys::EvenRacingFinished, 1);
 }
 
+std::string EventRacingSystem::progressText(int place, int startedAt)
+{
+    int won = std::clamp(place - startedAt, 0, Length);
+    return std::to_string(won) + "/" + std::to_string(Length);
+}
+
 void EventRacingSystem::writePlaces()
 {
     if (yourPlace_Text)
-        yourPlace_Text->text = std::to_string(Player1Place);
+        yourPlace_Text->text = progressText(Player1Place, whenEventStarted);
     if (Enemy1Place_Text)
-        Enemy1Place_Text->text = std::to_string(Player2Place);
+        Enemy1Place_Text->text = progressText(Player2Place, whenEventStarted);
     if (Enemy2Place_Text)
-        Enemy2Place_Text->text = std::to_string(Player3Place);
+        Enemy2Place_Text->text = progressText(Player3Place, whenEventStarted);
 }

@@ -9,6 +9,11 @@
 // running board (the next race opened) it reads the start level and the player's level again and places the
 // opponents afresh, so the last race's places cannot decide the new one.
 //
+// A race whose clock runs out with nobody at the finish, even after the last placement, is decided too, as
+// time up: `TimeIsUp` is shown with no prize and the pause starts, as after a race someone won, rather than
+// the board going on with a race that is over. The place texts show each racer's progress in the race
+// ("7/15": levels won since it began, at most the length), not the level numbers the bars run over.
+//
 // A race the player won is kept ("RaceWonByPlayer" = the race + 1) until the next race opens, so a later menu
 // shows the win, and its prize, while the race waits for its pause: the board runs with its panel closed, and
 // a win it decided while the player never opened it would otherwise be lost with the scene.
@@ -23,6 +28,8 @@
 #include "engine/Routine.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+
+#include <string>
 
 class EventRacing;
 class UntilNextEventRacing;
@@ -49,6 +56,7 @@ public:
     engine::Link<engine::GameObject> YouWIN;
     engine::Link<engine::GameObject> Number2Win;
     engine::Link<engine::GameObject> Number3Win;
+    engine::Link<engine::GameObject> TimeIsUp;
     engine::Link<EventRacing> eventRacing;
     engine::Link<UntilNextEventRacing> untilNextEventRacing;
 
@@ -70,10 +78,13 @@ public:
             engine::optional("YouWIN", &T::YouWIN),
             engine::optional("Number2Win", &T::Number2Win),
             engine::optional("Number3Win", &T::Number3Win),
+            engine::optional("TimeIsUp", &T::TimeIsUp),
             engine::optional("eventRacing", &T::eventRacing),
             engine::optional("untilNextEventRacing", &T::untilNextEventRacing));
     }
 
+    // A racer's progress in the race as the board writes it: "7/15".
+    static std::string progressText(int place, int startedAt);
     // The time band of a race with `race` races before it and `remainingSeconds` left: 0 (over) … 8, or -1.
     static int GetCurrentRange(float remainingSeconds, int race);
     struct Draw {
@@ -94,6 +105,7 @@ private:
     engine::Routine beginWorking();
     void place(int band);
     void checkFinish();
+    void timeUp();
     void decide();
     void writePlaces();
 

@@ -11,6 +11,8 @@
 #include "game/economy/EnergySystem.h"
 #include "game/economy/MoneySystem.h"
 #include "game/level/GameManager.h"
+#include "game/lives/HeartTimer.h"
+#include "engine/DateText.h"
 
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
@@ -279,27 +281,43 @@ TEST(EnergyLadder, AfterAWinThePlayerGoesToTheMenuOnceTheStageIsReached)
     }
 }
 
-TEST(EnergyLadder, TheLossPanelOffersGemsOnlyWhenThereAreSome)
+// The loss panel's offer: the gems at stake when there are some, else hearts, but only to a player short of
+// them (not with every heart there, nor in an infinite-hearts period).
+TEST(EnergyLadder, TheLossPanelOffersGemsWhenThereAreSomeElseHeartsToWhoLacksThem)
 {
     struct Case {
         const char* name;
         int energy;
+        int hearts;
+        bool infinite;
         bool gemsOffer;
+        bool heartsOffer;
     };
-    const Case cases[] = { { "no energy", 0, false }, { "some energy", 4, true } };
+    const Case cases[] = {
+        { "no energy, hearts short", 0, 3, false, false, true },
+        { "no energy, every heart there", 0, 5, false, false, false },
+        { "no energy, unlimited hearts", 0, 2, true, false, false },
+        { "some energy", 4, 3, false, true, false },
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShippedGame game;
         storePlayer(game, kLevel, true, c.energy, 0);
+        game.prepare([&](engine::KeyValueStore& store) {
+            store.setInt("Hearts", c.hearts);
+            if (c.infinite)
+                store.setText(HeartTimer::Key, engine::toDateText(game.clock().utcNow() + engine::TimeSpan::fromMinutes(30)));
+        });
         ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
         // A touch beside the board starts the clock; no spring is tapped and the time runs out.
         game.runner().tapAt({ 40, 960 });
         ASSERT_TRUE(game.runner().stepUntil([&] { return game.find("Failed") != nullptr; }, 60 * 120));
         EXPECT_EQ(componentOf<GameManager>(game, "GameManager").slotsUsed, 0) << "the touch beside the board tapped a spring";
-        engine::Transform& failed = game.find("Failed")->transform();
-        EXPECT_EQ(failed.find("GemsPanel")->gameObject().activeSelf(), c.gemsOffer);
-        EXPECT_EQ(failed.find("HeartsPanel")->gameObject().activeSelf(), !c.gemsOffer);
-        EXPECT_EQ(failed.find("GemsPanel")->find("Gems")->gameObject().getComponent<engine::UiText>()->text, std::to_string(c.energy));
+        engine::GameObject* gems = game.find("Failed/Card/Body/GemsPanel");
+        EXPECT_EQ(gems != nullptr, c.gemsOffer);
+        EXPECT_EQ(game.find("Failed/Card/Body/HeartsPanel") != nullptr, c.heartsOffer);
+        if (gems)
+            EXPECT_EQ(gems->transform().find("GemsRow/Gems")->gameObject().getComponent<engine::UiText>()->text, std::to_string(c.energy));
         EXPECT_EQ(game.store().getInt("Energy"), c.energy);
     }
 }

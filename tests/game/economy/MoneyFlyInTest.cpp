@@ -6,6 +6,7 @@
 #include "support/Succeeded.h"
 
 #include "content/GameScenes.h"
+#include "content/MainGamePlayScene.h"
 #include "content/RewardFlyIn.h"
 
 #include "game/economy/DestroyCoinsCollided.h"
@@ -67,16 +68,18 @@ protected:
 
 TEST_F(WonLevel, TheWinPanelCreditsExactlyTheRewardCoinByCoin)
 {
-    const std::string rewardText = text("Win/Reward");
+    const std::string rewardText = text("Win/Card/Body/RewardRow/Reward");
     ASSERT_FALSE(rewardText.empty());
     const int reward = std::stoi(rewardText);
     ASSERT_GT(reward, 0);
+    // What the card shows adds up to what is paid: the reward now, the bonus on the next level's button.
+    EXPECT_EQ(text("NextLevelButton/Price/Amount"), "+" + std::to_string(static_cast<int>(content::kBonusAfterWin)));
     EXPECT_FLOAT_EQ(money().Money, coinsAtStart) << "nothing is paid before the coins arrive";
     game.stepSeconds(0.1);
     EXPECT_TRUE(flyingItems(game.world()).empty()) << "the burst waits 0.15 s after the panel opens";
     game.stepSeconds(0.1);
     EXPECT_EQ(flyingItems(game.world()).size(), static_cast<std::size_t>(reward));
-    EXPECT_EQ(text("Win/PlusHowMuch"), "+ " + std::to_string(reward));
+    EXPECT_EQ(text("CoinCounter/PlusHowMuch"), "+ " + std::to_string(reward));
 
     // Coins arrive over the collect phase, not all at once.
     game.stepSeconds(0.75);
@@ -89,11 +92,11 @@ TEST_F(WonLevel, TheWinPanelCreditsExactlyTheRewardCoinByCoin)
 
     // The doubled reward (its video paid with the player's ticket) bursts again from the same spawner and is
     // credited on top.
-    const std::string bonus = text("DoubleRewardButton/Bonus");
+    const std::string bonus = text("DoubleRewardButton/Price/Bonus");
     ASSERT_EQ(bonus.rfind('+', 0), 0u) << bonus;
     const int doubled = std::stoi(bonus.substr(1));
     ASSERT_NO_FATAL_FAILURE(game.tap("DoubleRewardButton"));
-    EXPECT_EQ(text("Win/PlusHowMuch"), "+ " + std::to_string(doubled));
+    EXPECT_EQ(text("CoinCounter/PlusHowMuch"), "+ " + std::to_string(doubled));
     game.stepSeconds(1.5);
     EXPECT_FLOAT_EQ(money().Money, coinsAtStart + static_cast<float>(reward + doubled));
 }

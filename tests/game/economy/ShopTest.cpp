@@ -113,7 +113,7 @@ TEST(Shop, BuyingChargesAndStoresAtOnceAndWearsTheItemOrShowsThatCoinsAreShort)
         EXPECT_TRUE(game.shown(numbered(page.cell, c.index + 2) + "/Lock")) << "only what was bought is unlocked";
         if (!affordable) {
             // The card repeats the balance the dimmed top bar shows.
-            EXPECT_EQ(text(game, "NotEnoughCoins/Card/Balance/CoinsOwned"), std::to_string(price + c.coinsOver));
+            EXPECT_EQ(text(game, "NotEnoughCoins/Card/Body/Balance/CoinsOwned"), std::to_string(price + c.coinsOver));
             game.tap("NotEnoughCoinsOK");
             EXPECT_FALSE(game.shown("NotEnoughCoins"));
         }

@@ -243,7 +243,7 @@ TEST(MenuComponents, DebugLevelInput)
         EXPECT_EQ(game.world().activeScene(), content::kMainGamePlayScene);
         // A reload takes the panel away with the rest of the scene.
         EXPECT_EQ(game.shown("DebugPanel"), !c.reloaded);
-        EXPECT_EQ(game.shown("DebugPanel/Card/WrongLevel"), c.wrongShown);
+        EXPECT_EQ(game.shown("DebugPanel/Card/Body/WrongLevel"), c.wrongShown);
         if (*c.warning)
             EXPECT_TRUE(game.log.contains(engine::LogLevel::Warning, c.warning));
         else
@@ -259,9 +259,9 @@ TEST(MenuComponents, DebugPanelInTheMenuReloadsItsMapAndIsNoPlayersPanel)
     game.tap("DebugButton");
     typeInto(game, "DebugLevelInput", "350");
     game.tap("LoadLevelButton");
-    ASSERT_TRUE(game.shown("DebugPanel/Card/WrongLevel"));
+    ASSERT_TRUE(game.shown("DebugPanel/Card/Body/WrongLevel"));
     typeInto(game, "DebugLevelInput", "30");
-    EXPECT_FALSE(game.shown("DebugPanel/Card/WrongLevel")) << "the next edit takes the message away";
+    EXPECT_FALSE(game.shown("DebugPanel/Card/Body/WrongLevel")) << "the next edit takes the message away";
     game.tap("LoadLevelButton");
     game.step();
     EXPECT_EQ(game.world().activeScene(), content::kMainMenuScene);

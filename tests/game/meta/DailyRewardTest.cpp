@@ -317,7 +317,7 @@ TEST_F(DailyRewardTest, TheFirstClaimOffersPlayOncePerInstall)
     EXPECT_TRUE(game.shown("ClaimPanel"));
     EXPECT_FALSE(game.shown("ClaimAndPlay")) << "offered again after it was used";
     // A press that reaches the hidden control's handler all the same starts nothing.
-    engine::Transform* hidden = game.find("ClaimPanel")->transform().find("ClaimAndPlay");
+    engine::Transform* hidden = game.find("ClaimPanel")->transform().find("Card/Actions/ClaimAndPlay");
     ASSERT_NE(hidden, nullptr);
     const std::size_t loads = game.world().scenes().loadedCount();
     hidden->gameObject().getComponent<FirstDailyReward>()->FirstTimePress();

@@ -158,7 +158,8 @@ TEST_F(Race, TheFirstRaceLastsTwentyMinutesAndOpponentsJumpOncePerBand)
     EXPECT_EQ(place("Enemy1"), second) << "a later frame in the same band moved an opponent";
     EXPECT_EQ(place("Enemy2"), third);
     EXPECT_EQ(bar("You")->maxValue, 22);
-    EXPECT_EQ(text("Place"), "7") << "the player's place";
+    // The place reads as progress in the race (levels won since it began), not as the level number.
+    EXPECT_EQ(text("Place"), "0/15") << "the player's progress";
 }
 
 TEST_F(Race, APlayerAtTheFinishWinsThePrizeThenThePauseRunsThenALongerRaceOpens)
@@ -216,37 +217,61 @@ TEST_F(Race, AWinDecidedWhileTheBoardWasClosedWaitsForThePlayerInALaterMenu)
     game.stepSeconds(1.3);
     EXPECT_TRUE(game.shown("EventIsLive"));
     EXPECT_FALSE(game.shown("YouWIN")) << "the next race opened under the last one's win";
-    EXPECT_TRUE(game.shown("RacePrise2")) << "the prize of the race now running";
+    EXPECT_TRUE(game.shown("LivePrize2")) << "the prize of the race now running";
     EXPECT_FALSE(game.shown("RacePrise1"));
     restartAndOpenBoard();
     EXPECT_FALSE(game.shown("YouWIN"));
-    EXPECT_TRUE(game.shown("RacePrise2")) << "the prize of the race now running";
+    EXPECT_TRUE(game.shown("LivePrize2")) << "the prize of the race now running";
 }
 
-TEST_F(Race, ARaceWhoseClockRunsOutEndsOnceAndTheLastDrawMayFinishAnOpponent)
+// When the clock runs out the last draw may bring an opponent to the finish (lost) or nobody (time up): either
+// way the race is decided, its end shown with no prize, and the pause begins, as after a race someone won.
+TEST(RaceEnd, ARaceWhoseClockRunsOutEndsOnceWonByAnOpponentOrWithTimeUp)
 {
-    introduce();
-    game.jump(TimeSpan::fromMinutes(20));
-    game.step();
-    EXPECT_EQ(stored("WhichRaceisNow"), 1);
-    EXPECT_TRUE(game.log.contains("EventRacing: race 0 ended"));
-    // A finished opponent takes the bars off the board, so the places are read from the board itself.
-    const auto& board = *game.placed<EventRacingSystem>("EventRacing");
-    EXPECT_GE(board.Player2Place, 7 + 13);
-    EXPECT_LE(board.Player2Place, 7 + 16);
-    EXPECT_GE(board.Player3Place, 7 + 12);
-    EXPECT_LE(board.Player3Place, 7 + 15);
-    const bool second = board.Player2Place >= 22;
-    const bool third = board.Player3Place >= 22;
-    EXPECT_EQ(stored("EvenRacingFinished"), second || third ? 1 : 0);
-    EXPECT_EQ(game.shown("TheWinnerIs"), second || third);
-    EXPECT_EQ(game.shown("Number3Win"), third) << "the last check decides what is shown";
-    EXPECT_EQ(game.shown("Number2Win"), second && !third);
-    EXPECT_EQ(game.shown("WaitingForEvent"), second || third);
-    game.log.clear();
-    comeBackAt(8, TimeSpan::fromMinutes(1));
-    EXPECT_EQ(stored("WhichRaceisNow"), 1) << "a finish seen after the clock ended the race counted it again";
-    EXPECT_EQ(game.log.count("EventRacing: race 0 ended"), 0u) << "counted again at the next start";
+    bool sawLoss = false;
+    bool sawTimeUp = false;
+    for (std::uint64_t seed = 1; seed <= 12 && !(sawLoss && sawTimeUp); ++seed) {
+        SCOPED_TRACE(seed);
+        testsupport::ShippedGame game(0.1f);
+        game.setSeed(seed);
+        game.prepareAtLevel(7);
+        game.open(content::kMainMenuScene);
+        game.closeMenuPopUps();
+        game.tap("RaceButton");
+        game.stepSeconds(1.2);
+        game.jump(TimeSpan::fromMinutes(20));
+        game.step();
+        EXPECT_EQ(game.store().getInt("WhichRaceisNow"), 1);
+        EXPECT_TRUE(game.log.contains("EventRacing: race 0 ended"));
+        // A finished opponent takes the bars off the board, so the places are read from the board itself.
+        const auto& board = *game.placed<EventRacingSystem>("EventRacing");
+        EXPECT_GE(board.Player2Place, 7 + 13);
+        EXPECT_LE(board.Player2Place, 7 + 16);
+        EXPECT_GE(board.Player3Place, 7 + 12);
+        EXPECT_LE(board.Player3Place, 7 + 15);
+        const bool second = board.Player2Place >= 22;
+        const bool third = board.Player3Place >= 22;
+        sawLoss = sawLoss || second || third;
+        sawTimeUp = sawTimeUp || !(second || third);
+        EXPECT_EQ(game.store().getInt("EvenRacingFinished"), 1) << "decided either way";
+        EXPECT_TRUE(game.shown("TheWinnerIs"));
+        EXPECT_EQ(game.shown("Number3Win"), third) << "the last check decides what is shown";
+        EXPECT_EQ(game.shown("Number2Win"), second && !third);
+        EXPECT_EQ(game.shown("TimeIsUp"), !second && !third);
+        EXPECT_FALSE(game.shown("YouWIN")) << "no prize for a race the player did not win";
+        EXPECT_TRUE(game.shown("WaitingForEvent")) << "the pause counts down to the next race";
+        EXPECT_TRUE(game.store().hasKey("TimeLeftUntilNewEvent"));
+        game.log.clear();
+        game.close();
+        game.clock().advance(TimeSpan::fromMinutes(1));
+        game.open(content::kMainMenuScene);
+        game.closeMenuPopUps();
+        game.stepSeconds(1.2);
+        EXPECT_EQ(game.store().getInt("WhichRaceisNow"), 1) << "the end was counted again at the next start";
+        EXPECT_EQ(game.log.count("EventRacing: race 0 ended"), 0u);
+    }
+    EXPECT_TRUE(sawLoss) << "no seed brought an opponent to the finish";
+    EXPECT_TRUE(sawTimeUp) << "no seed left the finish empty";
 }
 
 TEST_F(Race, ARaceAndAPauseRunOnWhileTheGameIsClosed)

@@ -63,13 +63,13 @@ std::string offered(testsupport::ShippedGame& game)
 {
     std::string item;
     for (int i = 2; i <= 9; ++i)
-        if (game.shown("OfferInGame1/Bought" + std::to_string(i)))
+        if (game.shown("OfferInGame1/Card/Body/Bought" + std::to_string(i)))
             item += "Bought" + std::to_string(i);
     for (int i = 2; i <= content::kBackgroundCount; ++i)
-        if (game.shown("OfferInGame1/BoughtBack" + std::to_string(i)))
+        if (game.shown("OfferInGame1/Card/Body/BoughtBack" + std::to_string(i)))
             item += "BoughtBack" + std::to_string(i);
     for (const char* power : kPowers)
-        if (game.shown(std::string("OfferInGame1/") + power))
+        if (game.shown(std::string("OfferInGame1/Card/Body/") + power))
             item += power;
     return item;
 }
