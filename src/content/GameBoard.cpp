@@ -266,7 +266,7 @@ Board buildBoard(engine::World& world)
     buildCamera(world);
 
     auto& canvasObject = world.createObject("Canvas");
-    canvasObject.addComponent<engine::Canvas>();
+    canvasObject.addComponent<engine::Canvas>().setTopInset(kBannerInset);
     board.canvas = canvasObject;
     // Under every control of the canvas, as the board's own marks.
     auto& counts = world.createObject("SpringCounts", canvasObject);

@@ -124,14 +124,19 @@ engine::GameObject& pointingHand(engine::World& world, engine::GameObject& paren
 }
 
 // A tutorial card: the board dimmed (taps still pass), and a message at the top of the field.
-engine::GameObject& tutorialOverlay(engine::World& world, engine::GameObject& canvas, const char* name, std::string_view text, float y = 480)
+// The card stands under the top controls and above the board's far row, clear of the spawners' counts.
+engine::GameObject& tutorialOverlay(engine::World& world, engine::GameObject& canvas, const char* name, std::string_view text)
 {
     auto& overlay = world.createObject(name, canvas);
-    overlay.addComponent<engine::UiRect>().fillParent();
+    auto& dim = overlay.addComponent<engine::UiRect>();
+    dim.fillParent();
+    // Over the banner's band too, which the canvas keeps clear: the whole screen dims.
+    dim.position.y = kBannerInset / 2;
+    dim.size.y = kBannerInset;
     image(overlay, kTutorialDim, engine::UiShape::Rectangle).raycastTarget = false;
-    auto& card = uiObject(world, "Card", overlay, { 0.5f, 0.5f }, { 0, y }, { 920, 190 });
+    auto& card = uiObject(world, "Card", overlay, { 0.5f, 0.5f }, { 0, 536 - kBannerInset / 2 }, { 920, 180 });
     image(card, { 1, 1, 1, 0.95f }).raycastTarget = false;
-    engine::UiText& message = sizedText(world, "Text", card, text, 48, { 0, 0 }, { 860, 170 });
+    engine::UiText& message = sizedText(world, "Text", card, text, 48, { 0, 0 }, { 860, 160 });
     message.color = { 0.1f, 0.1f, 0.22f, 1 };
     overlay.setActive(false);
     return overlay;
@@ -182,7 +187,7 @@ void buildBoosterTutorials(engine::World& world, engine::GameObject& canvas, min
     const Step insides[] = { &minitutorial::MiniTutorial1Inside, &minitutorial::MiniTutorial2Inside, &minitutorial::MiniTutorial3Inside };
     for (int i = 0; i < 3; ++i) {
         const Booster& b = boosters[i];
-        engine::set(tutorial, overlays[i], tutorialOverlay(world, canvas, (std::string("MiniTutorial") + b.name).c_str(), b.text, 250));
+        engine::set(tutorial, overlays[i], tutorialOverlay(world, canvas, (std::string("MiniTutorial") + b.name).c_str(), b.text));
         // Round the booster's button at the foot of the screen, with the hand on it.
         auto& inside = world.createObject(std::string("MiniTutorial") + b.name + "Inside", canvas);
         auto& rect = inside.addComponent<engine::UiRect>();

@@ -99,13 +99,13 @@ HeartSystem& buildHeartCounter(engine::World& world, engine::GameObject& canvas)
 // Under the top bar: the free refill's countdown once it runs.
 void buildRefillCountdown(engine::World& world, engine::GameObject& canvas, HeartManager& manager)
 {
-    auto& refill = uiObject(world, "HeartsRefill", canvas, { 0.5f, 1 }, { -200, -200 }, { 620, 60 });
+    auto& refill = uiObject(world, "HeartsRefill", canvas, { 0.5f, 1 }, { -200, -196 }, { 620, 54 });
     auto& refillImage = refill.addComponent<engine::UiImage>();
     refillImage.shape = engine::UiShape::RoundedRectangle;
     refillImage.cornerRadius = 30;
     refillImage.color = kTopBarBox;
     engine::UiText& refillText = addText(world, "RefillCountdown", refill, "Out of hearts? 5 come back free", 32);
-    refillText.gameObject().getComponent<engine::UiRect>()->size = { 600, 56 };
+    refillText.gameObject().getComponent<engine::UiRect>()->size = { 600, 52 };
     engine::set(manager, &HeartManager::timerText2, refillText);
 }
 

@@ -20,6 +20,7 @@
 #include "game/lives/minusHeart.h"
 #include "game/level/SuperPowers.h"
 #include "game/level/gameSceneSystem.h"
+#include "game/springs/SamePosition.h"
 
 #include "engine/AudioSource.h"
 #include "engine/AudioSynth.h"
@@ -29,6 +30,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFade.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
@@ -50,8 +52,6 @@ constexpr glm::vec4 kDim = palette::kScrim;
 // below it, all above the board's far rim.
 // The unlock notices stack in the left half of the band between the level label and the board's far rim: the
 // centre of the band holds the "HARD LEVEL" badge and its right half the hint book's note.
-constexpr glm::vec2 kNoticeFirst { -285, 588 };
-constexpr float kNoticeStep = 46;
 constexpr float kUnlockNoticeSize = 40;
 constexpr float kNoticeSize = 50;
 
@@ -115,7 +115,11 @@ BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const cha
     engine::UiButton& use = addButton(world, "Use", have, "", { 0, 20 }, kBlue, { 240, 170 });
     addIcon(world, "Icon", use.gameObject(), icon, { 0, 4 }, 120, palette::kPanelLight);
     bindOperation(use, superPowers, useOperation);
-    cell.count = addText(world, "Count", have, "0", 48, { 80, -80 });
+    // How many are left, on a chip of its own at the button's corner, so it reads whole on any tile.
+    auto& chip = uiObject(world, "CountChip", have, { 0.5f, 0.5f }, { 78, -62 }, { 88, 68 });
+    image(chip, { 0.08f, 0.09f, 0.2f, 1 }).cornerRadius = 34;
+    chip.getComponent<engine::UiImage>()->raycastTarget = false;
+    cell.count = sizedText(world, "Count", chip, "0", 46, { 0, 0 }, { 80, 60 });
     auto& none = uiObject(world, (std::string(name) + "None").c_str(), root, { 0.5f, 0.5f }, { 0, 0 }, { 260, 220 });
     engine::UiButton& buy = addButton(world, "Buy", none, "", { 0, 20 }, kOrange, { 240, 170 });
     addIcon(world, "Icon", buy.gameObject(), icon, { -30, 4 }, 110, palette::kPanelLight);
@@ -124,6 +128,8 @@ BoosterCell boosterCell(engine::World& world, engine::GameObject& bar, const cha
     cell.price = addText(world, "Price", none, "", 44, { 0, -80 });
     none.setActive(false);
     auto& lock = uiObject(world, (std::string(name) + "Lock").c_str(), root, { 0.5f, 0.5f }, { 0, 0 }, { 260, 220 });
+    // Over the booster's own parts, which it hides whole until the booster opens.
+    lock.getComponent<engine::UiRect>()->overlay = true;
     auto& lockImage = lock.addComponent<engine::UiImage>();
     lockImage.shape = engine::UiShape::RoundedRectangle;
     lockImage.color = kGrey;
@@ -149,11 +155,16 @@ HudCounters buildHudCounters(engine::World& world, engine::GameObject& canvas, M
     auto& level = uiObject(world, "LevelLabel", canvas, { 0.5f, 1 }, { 0, -250 }, { 600, 90 });
     auto& levelText = level.addComponent<engine::UiText>();
     levelText.fontSize = 60;
+    // Outlined: it stands on the backdrop, which a background from the shop may make light.
+    levelText.outlineWidth = 3;
+    levelText.outlineColor = palette::kTextOutline;
     // The counter stands on a layer of its own over the result panels, so the reward is seen landing on the
     // balance; the layer takes no presses, only what is on it does.
     auto& layer = world.createObject("CoinLayer", canvas);
     layer.addComponent<engine::UiRect>().fillParent();
-    layer.addComponent<engine::Canvas>().setSortOrder(kPanelSortOrder + 1);
+    auto& layerCanvas = layer.addComponent<engine::Canvas>();
+    layerCanvas.setSortOrder(kPanelSortOrder + 1);
+    layerCanvas.setTopInset(kBannerInset);
     auto& counter = uiObject(world, "CoinCounter", layer, { 1, 1 }, { -200, -120 }, { 320, 100 });
     auto& counterImage = counter.addComponent<engine::UiImage>();
     counterImage.shape = engine::UiShape::RoundedRectangle;
@@ -166,6 +177,24 @@ HudCounters buildHudCounters(engine::World& world, engine::GameObject& canvas, M
     if (money)
         buildCoinCollector(world, kCoinCounterPoint, *money);
     return { &counter, &levelText, &coinsText };
+}
+
+// The extra slot for a video: a round "+1" with the video's mark, standing on the row's seventh place that it
+// opens (pinned over it as the level starts), so the row reads as six places and one more to win.
+engine::GameObject& extraSlotControl(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
+{
+    engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "", { 380, -400 }, kOrange, { 128, 128 });
+    plusOne.gameObject().getComponent<engine::UiImage>()->cornerRadius = 64;
+    sizedText(world, "Label", plusOne.gameObject(), "+1", 52, { 0, 14 }, { 110, 64 });
+    auto& mark = uiObject(world, "Video", plusOne.gameObject(), { 0.5f, 0.5f }, { 0, -34 }, { 40, 40 });
+    image(mark, { 1, 1, 1, 1 }, engine::UiShape::Sprite).sprite = "play";
+    mark.getComponent<engine::UiImage>()->raycastTarget = false;
+    if (links.seventhPlace) {
+        plusOne.gameObject().getComponent<engine::UiRect>()->position = { 0, 0 };
+        engine::set(plusOne.gameObject().addComponent<SamePosition>(), &SamePosition::target, *links.seventhPlace);
+    }
+    bindVideo(plusOne, links.ads, "PlusOne");
+    return plusOne.gameObject();
 }
 
 struct BoosterBar {
@@ -190,9 +219,7 @@ BoosterBar buildBoosterBar(engine::World& world, engine::GameObject& canvas, con
     boosters.punch = boosterCell(world, bar, "Punch", "glove", -300, powers, "StartToPunch", shop, "BuyPunchPack");
     boosters.key = boosterCell(world, bar, "Key", "key", 0, powers, "OpenPlusOnePlace", shop, "BuyKeyPack");
     boosters.watch = boosterCell(world, bar, "Timer", "clock", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
-    engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "+1 slot (video)", { 280, -560 }, kOrange, { 480, 120 });
-    bindVideo(plusOne, links.ads, "PlusOne");
-    boosters.plusOne = &plusOne.gameObject();
+    boosters.plusOne = &extraSlotControl(world, canvas, links);
 
     auto& glove = uiObject(world, "PunchPng", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 160, 160 });
     auto& gloveImage = glove.addComponent<engine::UiImage>();
@@ -208,9 +235,17 @@ BoosterBar buildBoosterBar(engine::World& world, engine::GameObject& canvas, con
     return boosters;
 }
 
-// The booster bar's parts for SuperPowers, and the unlock notices, which stand in the band between the level
-// label and the board's far rim, where no spring stands.
-void linkBoosters(engine::World& world, engine::GameObject& canvas, SuperPowers& powers, const BoosterBar& b, engine::GameObject& counter)
+// A booster's unlock notice: over its own tile, above the "NEW" mark, for its moment; then it fades.
+engine::GameObject& unlockNotice(engine::World& world, engine::GameObject& bar, const char* name, const char* text, float x)
+{
+    engine::UiText& notice = sizedText(world, name, bar, text, kUnlockNoticeSize, { x, 200 }, { 290, 56 });
+    notice.gameObject().addComponent<engine::UiFade>();
+    notice.gameObject().setActive(false);
+    return notice.gameObject();
+}
+
+// The booster bar's parts for SuperPowers, with the unlock notices over their tiles.
+void linkBoosters(engine::World& world, SuperPowers& powers, const BoosterBar& b, engine::GameObject& counter)
 {
     engine::set(powers, &SuperPowers::textsOfPowerPunchCount, { b.punch.count });
     engine::set(powers, &SuperPowers::textsOfKeysCount, { b.key.count });
@@ -228,10 +263,9 @@ void linkBoosters(engine::World& world, engine::GameObject& canvas, SuperPowers&
     engine::set(powers, &SuperPowers::SkillsBar, *b.bar);
     engine::set(powers, &SuperPowers::PlusOnAD_Button, *b.plusOne);
     engine::set(powers, &SuperPowers::MoneyStats, counter);
-    const glm::vec2 step { 0, kNoticeStep };
-    engine::set(powers, &SuperPowers::MiniAnnounce1, hiddenText(world, "MiniAnnounce1", canvas, "Punch unlocked!", kNoticeFirst, kUnlockNoticeSize));
-    engine::set(powers, &SuperPowers::MiniAnnounce2, hiddenText(world, "MiniAnnounce2", canvas, "Key unlocked!", kNoticeFirst - step, kUnlockNoticeSize));
-    engine::set(powers, &SuperPowers::MiniAnnounce3, hiddenText(world, "MiniAnnounce3", canvas, "Timer unlocked!", kNoticeFirst - 2.0f * step, kUnlockNoticeSize));
+    engine::set(powers, &SuperPowers::MiniAnnounce1, unlockNotice(world, *b.bar, "MiniAnnounce1", "Punch unlocked!", -300));
+    engine::set(powers, &SuperPowers::MiniAnnounce2, unlockNotice(world, *b.bar, "MiniAnnounce2", "Key unlocked!", 0));
+    engine::set(powers, &SuperPowers::MiniAnnounce3, unlockNotice(world, *b.bar, "MiniAnnounce3", "Timer unlocked!", 300));
     engine::set(powers, &SuperPowers::UnlockedPunch, hiddenText(world, "UnlockedPunch", *b.bar, "NEW", { -300, 130 }));
     engine::set(powers, &SuperPowers::UnlockedKey, hiddenText(world, "UnlockedKey", *b.bar, "NEW", { 0, 130 }));
     engine::set(powers, &SuperPowers::UnlockedTimer, hiddenText(world, "UnlockedTimer", *b.bar, "NEW", { 300, 130 }));
@@ -244,7 +278,7 @@ void buildGameplayHud(engine::World& world, engine::GameObject& canvas, const Le
     const HudCounters counters = buildHudCounters(world, canvas, links.money.get());
     const BoosterBar boosters = buildBoosterBar(world, canvas, links);
     if (SuperPowers* powers = links.superPowers.get())
-        linkBoosters(world, canvas, *powers, boosters, *counters.counter);
+        linkBoosters(world, *powers, boosters, *counters.counter);
     if (BuyGamePlaySystem* shop = links.shop.get()) {
         engine::set(*shop, &BuyGamePlaySystem::PunchPrice_text, boosters.punch.price);
         engine::set(*shop, &BuyGamePlaySystem::KeyPackPrice_text, boosters.key.price);

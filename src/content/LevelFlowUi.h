@@ -46,6 +46,8 @@ struct LevelFlowLinks {
     engine::Ref<HeartSystem> hearts;
     // The level's clock, which tells the loss panel whether time ran out.
     engine::Ref<TimerSystem> timer;
+    // The row's seventh place ("Pos7"), where the extra slot's video control stands until it is used.
+    engine::Ref<engine::GameObject> seventhPlace;
 };
 
 struct WinPanel {

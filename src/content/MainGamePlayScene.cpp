@@ -73,7 +73,10 @@ struct Level {
 
     engine::GameObject& canvas() const { return *board->canvas; }
     TimerSystem& timer() const { return *board->timer; }
-    LevelFlowLinks flowLinks() const { return { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave, board->timer }; }
+    LevelFlowLinks flowLinks() const
+    {
+        return { flow, sceneSystem, superPowers, shop, ads, money, stats, {}, leave, board->timer, board->markers[6] };
+    }
 };
 
 void ensureInterstitialGate(engine::World& world)
@@ -187,19 +190,6 @@ void buildLevelResults(engine::World& world, Level& level)
     engine::set(*level.shop, &BuyGamePlaySystem::ArenaBack, arenaBack);
 }
 
-// The level's name beside the extra-slot button, clear of the level label under the timer.
-void buildLevelBanner(engine::World& world, engine::GameObject& canvas)
-{
-    auto& label = world.createObject("LevelBanner", canvas);
-    auto& rect = label.addComponent<engine::UiRect>();
-    rect.position = { -270, -560 };
-    rect.size = { 480, 100 };
-    auto& banner = label.addComponent<engine::UiText>();
-    banner.fontSize = 48;
-    banner.color = { 1, 1, 1, 0.7f };
-    engine::set(label.addComponent<DisplayTextTXT>(), &DisplayTextTXT::text, banner);
-}
-
 // The mode the level is played in, from level 30 on: a pill in the mode's colour under the level label, where
 // the "HARD LEVEL" badge leaves room; one per mode, hidden until ModeSystemInside shows the stored one.
 void buildModeIndicator(engine::World& world, engine::GameObject& canvas)
@@ -231,7 +221,6 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     wireShop(world, level);
     wireAds(level);
     buildLevelResults(world, level);
-    buildLevelBanner(world, level.canvas());
     buildModeIndicator(world, level.canvas());
     // Last, so that it lies over everything else of the level.
     buildLeaveConfirmation(world, level.canvas(), *level.sceneSystem, *level.leave);

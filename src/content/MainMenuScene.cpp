@@ -353,7 +353,7 @@ engine::Result<void> buildMainMenu(engine::World& world, const GameSceneOptions&
     buildCamera(world);
     buildBackdrop(world, *state.shop);
     auto& canvas = world.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::Canvas>().setTopInset(kBannerInset);
 
     TopBar top = buildTopBar(world, canvas, *state.money, *state.tickets, *state.scenes);
     PlayPage play = buildPlayPage(world, canvas, *state.money, *top.hearts);

@@ -101,7 +101,9 @@ void buildLadder(engine::World& world, engine::GameObject& body, DailyReward& da
             over.fillParent();
             over.overlay = true;
             // Opaque: the day's own texts under it would show through and run into "Claimed".
-            root.addComponent<engine::UiImage>().color = { 0.1f, 0.5f, 0.22f, 1 };
+            auto& face = root.addComponent<engine::UiImage>();
+            face.color = { 0.1f, 0.5f, 0.22f, 1 };
+            face.cornerRadius = 32;
             auto& tick = root.world().createObject("Tick", root);
             tick.addComponent<engine::UiRect>().fillParent(20);
             auto& mark = tick.addComponent<engine::UiText>();
@@ -333,7 +335,9 @@ void buildNotificationBanner(engine::World& world, engine::GameObject& canvas)
     // a tap, instead of lying dimmed under it. The layer itself takes no presses; only the banner does.
     auto& layer = world.createObject("NotificationLayer", canvas);
     layer.addComponent<engine::UiRect>().fillParent();
-    layer.addComponent<engine::Canvas>().setSortOrder(kPanelSortOrder + 1);
+    auto& layerCanvas = layer.addComponent<engine::Canvas>();
+    layerCanvas.setSortOrder(kPanelSortOrder + 1);
+    layerCanvas.setTopInset(kBannerInset);
     auto& bannerObject = uiObject(world, "NotificationBanner", layer, { 0.5f, 1 }, { 0, -150 }, { 1000, 240 });
     bannerObject.addComponent<engine::UiImage>().color = { 0.12f, 0.12f, 0.2f, 0.95f };
     auto& banner = world.createObject("NotificationBanners").addComponent<NotificationBanner>();

@@ -30,7 +30,7 @@ namespace {
 
 constexpr glm::vec4 kCell { 0.14f, 0.15f, 0.3f, 0.95f };
 constexpr glm::vec4 kMarker { 1.0f, 0.8f, 0.2f, 1 };
-constexpr glm::vec4 kBadge { 0.05f, 0.05f, 0.12f, 0.9f };
+constexpr glm::vec4 kBadge { 0.05f, 0.05f, 0.12f, 1 };
 constexpr glm::vec4 kBuy { 0.95f, 0.55f, 0.15f, 1 };
 constexpr glm::vec4 kInUse { 0.25f, 0.72f, 0.35f, 1 };
 constexpr glm::vec4 kDarkText { 0.07f, 0.07f, 0.14f, 1 };
@@ -227,7 +227,7 @@ engine::GameObject& page(engine::World& world, engine::GameObject& canvas, const
 {
     auto& object = world.createObject(name, canvas);
     object.addComponent<engine::UiRect>().fillParent();
-    addText(world, "Title", object, title, 76, { 0, 670 });
+    addText(world, "Title", object, title, 76, { 0, 655 });
     object.setActive(false);
     return object;
 }
@@ -303,7 +303,9 @@ void buildBackgroundsPage(engine::World& world, engine::GameObject& shopPage, en
         backgroundSwatch(world, cell, i);
         // The name sits on a band of its own, so it reads on light and dark swatches alike.
         auto& band = uiObject(world, "NameBand", cell, { 0.5f, 0.5f }, { -60, -30 }, { 170, 44 });
-        image(band, luminance(b.base) > 0.55f ? glm::vec4(1, 1, 1, 0.75f) : glm::vec4(0, 0, 0, 0.45f)).raycastTarget = false;
+        // Opaque, so the swatch's marks do not show through under the name.
+        glm::vec3 shade = luminance(b.base) > 0.55f ? glm::mix(glm::vec3(b.base), glm::vec3(1), 0.75f) : glm::mix(glm::vec3(b.base), glm::vec3(0), 0.45f);
+        image(band, glm::vec4(shade, 1)).raycastTarget = false;
         engine::UiText& text = label(world, "Name", band, b.name, 32, { 0, 0 }, { 170, 44 });
         if (luminance(b.base) > 0.55f)
             text.color = kDarkText;

@@ -27,6 +27,9 @@ inline constexpr glm::vec4 kButtonGreen = palette::kButtonGo;
 inline constexpr glm::vec4 kTopBarBox { 0.08f, 0.09f, 0.2f, 0.88f };
 // Full-screen panels draw (and take presses) above the scene's own canvas.
 inline constexpr int kPanelSortOrder = 10;
+// The band a scene's canvases keep clear along the top for the ad banner (100 high, a phone banner's 50 points
+// and a finger's tap), beyond the 48 their top bars already stand below the edge.
+inline constexpr float kBannerInset = 52;
 
 using engine::uiObject;
 // Texts are white with the theme's dark outline, readable on the board as on a button; a text on a light box

@@ -116,6 +116,7 @@ private:
 
     void checkControls();
     void checkPlacement();
+    bool hidden(std::size_t i) const;
     void checkText(std::size_t i, const std::vector<std::uint8_t>& textless);
     float backgroundContrast(const Element& e, const std::vector<std::uint8_t>& textless) const;
 
@@ -279,9 +280,31 @@ float Auditor::backgroundContrast(const Element& e, const std::vector<std::uint8
     return (lighter + 0.05f) / (darker + 0.05f);
 }
 
+// Whether an opaque overlay laid over the text's own tile hides all of its lines (a "Claimed" mark over a
+// day): such a text is put out of sight on purpose. Anything else lying over a text is a fault (covered).
+bool Auditor::hidden(std::size_t i) const
+{
+    const Element& e = m_elements[i];
+    for (std::size_t j = i + 1; j < m_elements.size(); ++j) {
+        const Element& over = m_elements[j];
+        const auto* rect = over.object->getComponent<engine::UiRect>();
+        if (!audited(j) || !over.image || over.image->color.a < 0.99f || !rect || !rect->overlay || over.parent < 0
+            || !isAncestor(over.parent, static_cast<int>(i)))
+            continue;
+        bool all = true;
+        for (const LineBox& line : e.lines)
+            all = all && inside(rectOf(line), over.layout.rect, 0);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 void Auditor::checkText(std::size_t i, const std::vector<std::uint8_t>& textless)
 {
     const Element& e = m_elements[i];
+    if (hidden(i))
+        return;
     ++m_report.texts;
     if (!e.fits)
         fault("spill", e, fmt::format("\"{}\" does not fit its box of {:.0f} x {:.0f} even at {:.0f} px", e.text->text,

@@ -15,7 +15,8 @@
 //   spill       | a text does not fit its box even at its smallest size
 //   straddles   | a text's lines lie partly on a visible image and partly off it (a price half on a tile),
 //               | or on another text
-//   covered     | a visible image or text drawn after a text lies over its lines
+//   covered     | a visible image or text drawn after a text lies over its lines (but a text that an opaque
+//               | overlay laid over its own tile hides whole, a "Claimed" mark, is out of sight on purpose)
 //   contrast    | a text is below 4.5:1 against what lies behind it: the darkest (or, for dark text, the
 //               | lightest) few percent of the frame drawn without texts under its lines; an outline at least
 //               | 2 reference pixels wide is what lies behind its text

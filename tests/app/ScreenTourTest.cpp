@@ -44,7 +44,7 @@ namespace {
 const std::vector<std::string> kRequiredStates {
     "tutorial-first-tap", "tutorial-second-tap", "tutorial-level-2", "tutorial-punch", "tutorial-key", "tutorial-timer",
     "win", "loss-full-row", "loss-second", "loss-time-out", "leave-confirm", "restart-confirm", "level-out-of-hearts",
-    "level-not-enough-coins", "level-settings", "level-exit-dialog", "level-hud", "hint-book",
+    "level-not-enough-coins", "level-settings", "level-exit-dialog", "level-tip", "level-hud", "hint-book",
     "menu", "menu-settings", "menu-exit-dialog", "shop-backgrounds", "shop-background-for-sale", "shop-skins", "shop-not-enough-coins",
     "out-of-hearts", "not-enough-coins-for-a-heart", "free-hearts-wait", "hearts-back",
     "daily-pop-up", "daily-ready", "daily-claimed", "daily-after-claim", "gift",
@@ -232,7 +232,7 @@ std::vector<Tour> tours()
             { play("until-scene MainGamePlay\nwait 1\naudit tutorial-first-tap\ntap-at 540 1200\nwait 0.5\naudit tutorial-second-tap\n"
                    "autoplay\nwait 1.5\naudit win\ntap NextLevelButton\nuntil-scene MainGamePlay\nwait 1\naudit tutorial-level-2\n") } },
         { "a level's HUD and its dialogs", player(12),
-            { play(kToLevel + "audit level-hud\ntap SettingsButton\naudit level-settings\ntap CloseSettings\nback\naudit level-exit-dialog\n"
+            { play(kToLevel + "audit level-tip\ntap-at 540 330\nwait 0.5\naudit level-hud\ntap SettingsButton\naudit level-settings\ntap CloseSettings\nback\naudit level-exit-dialog\n"
                               "tap ExitStayButton\ntap RestartButton\naudit restart-confirm\ntap KeepPlayingRestart\ntap HintBookButton\n"
                               "audit hint-book\ntap CloseHintBook\n") } },
         { "losing by a full row, twice", player(12),

@@ -107,3 +107,24 @@ TEST(UiNestingTest, ChildrenFollowParentRectAndScale)
     panel.transform().setLocalPosition({ 100, -200, 0 });
     expectRect(panelRect.screenRect(), { { 170, 280 }, { 470, 480 } });
 }
+
+// A band kept clear along the top (an ad banner above the canvas) moves what hangs from the top edge down by
+// it, in reference pixels at any window size, and leaves what stands on the bottom edge where it was.
+TEST(CanvasInsetTest, TopBandMovesTopPinnedContentOnly)
+{
+    World world({ .screenSize = { 540, 960 } });
+    auto& canvasObject = world.createObject("Canvas");
+    canvasObject.addComponent<Canvas>().setTopInset(100);
+    auto& top = world.createObject("Top", canvasObject).addComponent<UiRect>();
+    top.setAnchors({ 0.5f, 1 }, { 0.5f, 1 });
+    top.pivot = { 0.5f, 1 };
+    top.size = { 200, 100 };
+    auto& bottom = world.createObject("Bottom", canvasObject).addComponent<UiRect>();
+    bottom.setAnchors({ 0.5f, 0 }, { 0.5f, 0 });
+    bottom.pivot = { 0.5f, 0 };
+    bottom.size = { 200, 100 };
+    expectRect(top.screenRect(), { { 220, 860 }, { 320, 910 } });
+    expectRect(bottom.screenRect(), { { 220, 0 }, { 320, 50 } });
+    world.setScreenSize({ 1080, 1920 });
+    expectRect(top.screenRect(), { { 440, 1720 }, { 640, 1820 } });
+}

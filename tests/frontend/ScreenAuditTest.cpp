@@ -172,6 +172,36 @@ TEST_F(ScreenAuditTest, OnlyWhatLiesOverTheTopDimmingLayerIsJudged)
     EXPECT_EQ(frontend::auditScreen(world, *renderer, { 1080, 1920 }).controls, 1);
 }
 
+TEST_F(ScreenAuditTest, ATextAnOpaqueMarkHidesWholeIsNotJudged)
+{
+    // A claimed day: its texts under the mark laid over the tile are out of sight on purpose. Half a mark over
+    // them is a fault, and so is a mark that lets them show through (a plain image over a text, whole or not,
+    // is one too: see "a text a later button lies over").
+    GameObject& tile = box("Tile", canvas, { 0, 0 }, { 300, 300 }, { 0.2f, 0.4f, 0.9f, 1 });
+    text("Day", tile, { 0, 60 }, { 260, 70 }, "Day 1");
+    GameObject& mark = box("Mark", tile, { 0, 0 }, { 300, 300 }, kGreen);
+    mark.getComponent<UiRect>()->overlay = true;
+    auto faults = audit();
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+
+    struct Case {
+        const char* name;
+        glm::vec2 at, size;
+        float alpha;
+    };
+    for (const Case& c : { Case { "half over", { 0, 0 }, { 300, 140 }, 1.0f }, Case { "see-through", { 0, 0 }, { 300, 300 }, 0.6f } }) {
+        SCOPED_TRACE(c.name);
+        mark.getComponent<UiRect>()->position = c.at;
+        mark.getComponent<UiRect>()->size = c.size;
+        mark.getComponent<UiImage>()->color.a = c.alpha;
+        faults = audit();
+        bool covered = false;
+        for (const auto& fault : faults)
+            covered = covered || (fault.kind == "covered" && fault.object == "Canvas/Tile/Day");
+        EXPECT_TRUE(covered) << listed(faults);
+    }
+}
+
 TEST(ContrastRatio, FollowsTheStandardsFormula)
 {
     EXPECT_NEAR(frontend::contrastRatio({ 1, 1, 1 }, { 0, 0, 0 }), 21.0f, 0.01f);

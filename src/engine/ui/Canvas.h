@@ -16,12 +16,17 @@ public:
     void setReferenceResolution(glm::vec2 size) { m_reference = size; }
     int sortOrder() const { return m_sortOrder; }
     void setSortOrder(int order) { m_sortOrder = order; }
+    // Reference pixels along the top edge kept clear for what stands above the canvas (an ad banner): the
+    // canvas's children lay out in the screen less that band.
+    float topInset() const { return m_topInset; }
+    void setTopInset(float pixels) { m_topInset = pixels; }
     // Screen pixels per reference pixel for the given screen size.
     float scaleFactor(glm::vec2 screenSize) const;
 
 private:
     glm::vec2 m_reference { 1080, 1920 };
     int m_sortOrder { 0 };
+    float m_topInset { 0 };
 };
 
 }

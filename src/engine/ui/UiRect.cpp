@@ -47,7 +47,11 @@ namespace {
 UiLayout screenLayout(const GameObject& object, const Canvas* canvas)
 {
     glm::vec2 screen = object.world().screenSize();
-    return { ScreenRect { { 0, 0 }, screen }, canvas ? canvas->scaleFactor(screen) : 1.0f };
+    if (!canvas)
+        return { ScreenRect { { 0, 0 }, screen }, 1.0f };
+    float scale = canvas->scaleFactor(screen);
+    // Origin bottom-left: the band is taken off the top.
+    return { ScreenRect { { 0, 0 }, { screen.x, screen.y - canvas->topInset() * scale } }, scale };
 }
 
 UiLayout parentLayout(const GameObject& object)

@@ -48,7 +48,7 @@ std::shared_ptr<framework::ApplovinAdConfig> MediationInstaller::adapterConfig(c
     config->m_keys.m_rewardedlAdUnitId = both(setting("COILIX_MAX_REWARDED_AD_UNIT", script.rewardedAdUnit));
     config->m_keys.m_interstitialAdUnitId = both(setting("COILIX_MAX_INTERSTITIAL_AD_UNIT", script.interstitialAdUnit));
     config->m_keys.m_bannerAdUnitId = both(setting("COILIX_MAX_BANNER_AD_UNIT", script.bannerAdUnit));
-    // The top edge: both scenes keep their top bars below its 48 pixels, while the menu's bottom bar and the
+    // The top edge: both scenes keep their top bars below it, while the menu's bottom bar and the
     // level's boosters sit on the bottom edge.
     config->m_bannerPosition = framework::BannerPosition::Top;
     config->m_cooldownConfigs = {

@@ -264,7 +264,7 @@ void MediationSdk::showBanner(const std::string& adUnitId)
         rect.size = { 0, kBannerHeight };
         strip.addComponent<engine::UiImage>().color = { 0.95f, 0.8f, 0.2f, 1 };
         // A stand-in has no network to name: it says what it is.
-        engine::UiText& label = engine::uiText(world, "Label", strip, "Test ad - banner", 30, { 0, 0 }, { 960, kBannerHeight });
+        engine::UiText& label = engine::uiText(world, "Label", strip, "Test ad - banner", 40, { 0, 0 }, { 960, kBannerHeight });
         label.color = { 0.11f, 0.12f, 0.15f, 1 };
         strip.addComponent<engine::UiButton>().addListener([this, adUnitId] {
             report({ MaxAdFormat::Banner, MaxAdReport::Clicked, adUnitId, std::nullopt, {}, {} });

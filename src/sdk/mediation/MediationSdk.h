@@ -52,7 +52,7 @@ class MediationSdk final : public framework::IMaxSdk, public framework::INetwork
 public:
     static constexpr const char* kRootName = "AdPlacards";
     static constexpr int kSortOrder = 100;
-    static constexpr float kBannerHeight = 48;
+    static constexpr float kBannerHeight = 100;
     static constexpr const char* kPlacards[] = { "InterstitialPlacard", "RewardedPlacard" };
     static constexpr const char* kCloseControls[] = { "InterstitialPlacardClose", "RewardedPlacardClose" };
 

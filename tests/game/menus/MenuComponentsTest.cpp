@@ -6,10 +6,12 @@
 
 #include "content/GameScenes.h"
 #include "game/level/Cheats.h"
+#include "game/level/DisplayTextTXT.h"
 #include "game/menus/LevelSystem.h"
 
 #include "engine/HeadlessRunner.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Links.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/TextEditing.h"
@@ -176,17 +178,35 @@ TEST(MenuComponents, SceneLoadByNameRefusesAnEmptyName)
     EXPECT_EQ(game.world().activeScene(), content::kLoadingScene);
 }
 
-TEST(MenuComponents, LevelBannerIsEmptyForTheFirstFourLevels)
+// DisplayTextTXT writes its label once it wakes: "Level N", nothing in the tutorial stretch of levels 1 to 4.
+TEST(MenuComponents, DisplayTextLeavesTheFirstFourLevelsUnlabelled)
 {
     const std::pair<int, const char*> cases[] = { { 1, "" }, { 4, "" }, { 5, "Level 5" }, { 120, "Level 120" } };
     for (auto [level, expected] : cases) {
         SCOPED_TRACE(level);
-        testsupport::ShippedGame game;
-        start(game, level, content::kMainGamePlayScene);
-        engine::GameObject* banner = game.find("LevelBanner");
-        ASSERT_NE(banner, nullptr);
-        EXPECT_EQ(banner->getComponent<engine::UiText>()->text, expected);
+        engine::World world;
+        world.store().setInt("MyLevel", level);
+        auto& object = world.createObject("Label");
+        auto& text = object.addComponent<engine::UiText>();
+        text.text = "unwritten";
+        engine::set(object.addComponent<DisplayTextTXT>(), &DisplayTextTXT::text, text);
+        world.step(0.016f);
+        EXPECT_EQ(text.text, expected);
     }
+}
+
+// The level's one label is under the timer; no second one on the board's rim.
+TEST(MenuComponents, ALevelIsNamedOnce)
+{
+    testsupport::ShippedGame game;
+    start(game, 12, content::kMainGamePlayScene);
+    int named = 0;
+    game.world().visitActive([&](engine::GameObject& object) {
+        if (const auto* text = object.getComponent<engine::UiText>(); text && text->text == "Level 12")
+            ++named;
+        return true;
+    });
+    EXPECT_EQ(named, 1);
 }
 
 // Types into the text input as a player would: a tap through the pick gives it the focus, then the keys
