@@ -26,7 +26,7 @@ namespace content {
 // Where the coins of the gameplay scene gather: the world point the gameplay camera shows behind the middle
 // of the coin counter at the top right (a point lower on the screen had the coins vanish in the open, under
 // the counter); and the burst's centre over the board.
-inline constexpr glm::vec3 kCoinCounterPoint { 4.4f, 7.64f, 8.46f };
+inline constexpr glm::vec3 kCoinCounterPoint { 4.4f, 7.3f, 8.46f };
 inline constexpr glm::vec3 kCoinBurstCentre { 0.0f, 2.0f, 0.0f };
 
 // A coin of the win reward. Its name is not one of the counted templates, so a burst has numberOfCoins coins.

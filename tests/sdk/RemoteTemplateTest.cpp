@@ -140,7 +140,7 @@ TEST(RemoteTemplateTest, TheShippedTemplateReadsAndGivesEveryDeclaredKeyItsDefau
         { "interstitial_reload_timeout", "5" },
         { "interstitial_reload_max_attempts", "100" },
         { "enable_banner_on_start", "false" },
-        { "banner_position", "Bottom" },
+        { "banner_position", "Top" },
     };
     for (const auto& [key, value] : defaults)
         EXPECT_EQ(valueOf(values, key), value) << key;

@@ -105,7 +105,7 @@ void EnergySystem::Failed()
     // Hearts are offered to a player who is short of them: not with every heart there, nor while an
     // infinite-hearts period runs (where none is spent).
     const engine::KeyValueStore& store = world().store();
-    bool heartsFull = store.hasKey(HeartTimer::Key) || store.getInt("Hearts") >= HeartManager::HeartsMax;
+    bool heartsFull = store.hasKey(keys::HeartInfinityTimer) || store.getInt(keys::Hearts) >= HeartManager::HeartsMax;
     if (HeartsPanel)
         HeartsPanel->setActive(!hasGems && !heartsFull);
 }

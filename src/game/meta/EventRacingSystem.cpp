@@ -111,7 +111,7 @@ void EventRacingSystem::update()
                     Enemy2->setValue(static_cast<float>(Player3Place));
                 checkFinish();
                 // The clock ran out and the last placement brought nobody to the finish: time is up.
-                if (band == 0 && store.getInt(EventRacing::FinishedKey) == 0)
+                if (band == 0 && store.getInt(keys::EvenRacingFinished) == 0)
                     timeUp();
             }
         }
@@ -166,7 +166,7 @@ void EventRacingSystem::checkFinish()
 
 void EventRacingSystem::timeUp()
 {
-    world().store().deleteKey(WonKey);
+    world().store().deleteKey(keys::RaceWonByPlayer);
     show(TheWinnerIs, true);
     show(TimeIsUp, true);
     show(YouWIN, false);

@@ -12,6 +12,7 @@
 #include "game/economy/MoneySystem.h"
 #include "game/level/GameManager.h"
 #include "game/lives/HeartTimer.h"
+#include "game/state/StoredKeys.h"
 #include "engine/DateText.h"
 
 #include "engine/ui/UiSlider.h"
@@ -306,7 +307,7 @@ TEST(EnergyLadder, TheLossPanelOffersGemsWhenThereAreSomeElseHeartsToWhoLacksThe
         game.prepare([&](engine::KeyValueStore& store) {
             store.setInt("Hearts", c.hearts);
             if (c.infinite)
-                store.setText(HeartTimer::Key, engine::toDateText(game.clock().utcNow() + engine::TimeSpan::fromMinutes(30)));
+                store.setText(keys::HeartInfinityTimer, engine::toDateText(game.clock().utcNow() + engine::TimeSpan::fromMinutes(30)));
         });
         ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
         // A touch beside the board starts the clock; no spring is tapped and the time runs out.
@@ -316,8 +317,9 @@ TEST(EnergyLadder, TheLossPanelOffersGemsWhenThereAreSomeElseHeartsToWhoLacksThe
         engine::GameObject* gems = game.find("Failed/Card/Body/GemsPanel");
         EXPECT_EQ(gems != nullptr, c.gemsOffer);
         EXPECT_EQ(game.find("Failed/Card/Body/HeartsPanel") != nullptr, c.heartsOffer);
-        if (gems)
+        if (gems) {
             EXPECT_EQ(gems->transform().find("GemsRow/Gems")->gameObject().getComponent<engine::UiText>()->text, std::to_string(c.energy));
+        }
         EXPECT_EQ(game.store().getInt("Energy"), c.energy);
     }
 }

@@ -185,13 +185,17 @@ TEST(MenuComponents, DisplayTextLeavesTheFirstFourLevelsUnlabelled)
     for (auto [level, expected] : cases) {
         SCOPED_TRACE(level);
         engine::World world;
+        engine::HeadlessRunner runner(world);
         world.store().setInt("MyLevel", level);
-        auto& object = world.createObject("Label");
-        auto& text = object.addComponent<engine::UiText>();
-        text.text = "unwritten";
-        engine::set(object.addComponent<DisplayTextTXT>(), &DisplayTextTXT::text, text);
-        world.step(0.016f);
-        EXPECT_EQ(text.text, expected);
+        engine::UiText* text = nullptr;
+        world.build([&] {
+            auto& object = world.createObject("Label");
+            text = &object.addComponent<engine::UiText>();
+            text->text = "unwritten";
+            engine::set(object.addComponent<DisplayTextTXT>(), &DisplayTextTXT::text, *text);
+        });
+        runner.step();
+        EXPECT_EQ(text->text, expected);
     }
 }
 
