@@ -49,7 +49,7 @@ RowState readRow(engine::World& world)
 // The highest tap target of a spring that can take a tap now, or nullptr.
 engine::GameObject* tapTargetOf(SpringController& spring)
 {
-    if (spring.mainPosition1 || !spring.springmesh || spring.springmesh->shaking)
+    if (spring.mainPosition1() || !spring.springmesh || spring.springmesh->shaking)
         return nullptr;
     engine::Transform* column = spring.transform().find("CheckingHeight");
     CheckHeight* cover = column ? column->gameObject().getComponent<CheckHeight>() : nullptr;

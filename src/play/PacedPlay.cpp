@@ -89,7 +89,7 @@ SpawnerView viewSpawner(engine::World& world, int number)
     engine::GameObject* root = spawner->spring.get();
     SpringController* controller = root && root->activeInHierarchy() && !root->isDestroying() ? root->getComponent<SpringController>() : nullptr;
     // The spring it showed last has left for the row: the next one is on its way, or there is none.
-    if (!controller || controller->myPos || controller->mainPosition1) {
+    if (!controller || controller->myPos() || controller->mainPosition1()) {
         view.state = nothingShown;
         return view;
     }
@@ -120,7 +120,7 @@ engine::Result<TapMade> tapSpawner(engine::HeadlessRunner& runner, int number)
     tap.colour = view.colour;
     if (auto tapped = runner.tapObject(*root); !tapped)
         return engine::Error { fmt::format("the {} spring of spawner {}: {}", view.colour, number, tapped.error()) };
-    const bool left = !controller || controller->myPos || controller->mainPosition1;
+    const bool left = !controller || controller->myPos() || controller->mainPosition1();
     tap.waits = controller && controller->waitsForPlace();
     if (!left && !tap.waits)
         return engine::Error { fmt::format("the tap on the {} spring of spawner {} did not land: {}", view.colour, number, refusal(world, root.get())) };
@@ -215,7 +215,7 @@ bool rowSettled(engine::World& world)
             return false;
     }
     for (SpringController* spring : world.findObjectsOfType<SpringController>()) {
-        if (spring->waitsForPlace() || spring->MergingHapining)
+        if (spring->waitsForPlace() || spring->MergingHapining())
             return false;
     }
     return true;

@@ -293,7 +293,7 @@ void SpringAccounting::placeSpring(Tracked& spring)
 {
     SpringController& controller = *spring.controller;
     spring.seenThisFrame = true;
-    engine::GameObject* destination = controller.myPos.get();
+    engine::GameObject* destination = controller.myPos();
     const bool wasOnBoard = spring.place == SpringPlace::Board;
     const bool wasWaiting = spring.waiting;
     const bool wasToPunch = spring.toPunch;
@@ -332,7 +332,7 @@ void SpringAccounting::placeSpring(Tracked& spring)
     }
     spring.slot = *destination;
     spring.place = slot->placed ? SpringPlace::Row : SpringPlace::Travelling;
-    spring.merging = slot->merginNow || controller.MergingHapining;
+    spring.merging = slot->merginNow || controller.MergingHapining();
     if (wasOnBoard)
         note(fmt::format("{} tapped: flies to {}", describe(spring), destination->name()));
     if (spring.place != SpringPlace::Row || spring.merging || !controller.trasformB) {

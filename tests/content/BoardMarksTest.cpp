@@ -65,7 +65,7 @@ TEST_F(BoardMarks, ShowsAtTheStartAndTheFirstPressBothClosesItAndTaps)
     ASSERT_TRUE(testing_support::succeeded(runner.tapObject(*spring)));
     runner.step();
     EXPECT_EQ(world.find("LevelTipCard"), nullptr);
-    EXPECT_TRUE(spring->getComponent<SpringController>()->mainPosition1) << "the press went on to the spring";
+    EXPECT_TRUE(spring->getComponent<SpringController>()->mainPosition1()) << "the press went on to the spring";
 }
 
 TEST_F(BoardMarks, ALevelWithoutATipHasNoCard)

@@ -3,6 +3,7 @@
 // through the pick, and one fault made in the middle of play, at the frame the
 // first merge starts. Each break must stop the run with its own breach; the same play without it has none.
 #include "support/ShippedGame.h"
+#include "support/SpringControllerTestAccess.h"
 
 #include "content/GameScenes.h"
 #include "game/level/GameManager.h"
@@ -62,7 +63,7 @@ const BreakCase kBreaks[] = {
         [](engine::World&, GameManager& manager) { manager.Merged -= 1; },
         "the game counts -1 springs cleared, but 0 were merged or knocked off" },
     { "a merge that forgets a slot",
-        [](engine::World& world, GameManager&) { springIn(*mergingSlots(world).front())->myPos.reset(); },
+        [](engine::World& world, GameManager&) { SpringControllerTestAccess::forgetAimedPlace(*springIn(*mergingSlots(world).front())); },
         "\"MainPosition1\" is held by the Purple spring of spawner 1, which is bound elsewhere" },
     { "a spring that never comes out of its spawner",
         [](engine::World& world, GameManager&) {

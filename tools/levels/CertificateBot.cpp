@@ -72,7 +72,7 @@ std::string whyNotTappable(SpawnSpring& spawner)
     if (!root || !root->activeInHierarchy() || spawner.HowMuchSprings < 0)
         return "shows no spring";
     SpringController* controller = root->getComponent<SpringController>();
-    if (!controller || controller->mainPosition1)
+    if (!controller || controller->mainPosition1())
         return "shows no spring (the last one already left)";
     if (spawner.spawned)
         return "is still drawing its spring in";
@@ -172,7 +172,7 @@ BotStep CertificateBot::act()
     m_framesSinceTap = 0;
     ++m_next;
     SpringController* tapped = root ? root->getComponent<SpringController>() : nullptr;
-    if (!tapped || !tapped->mainPosition1)
+    if (!tapped || !tapped->mainPosition1())
         return stuck(fmt::format("tap {}: the game refused the tap on spawner {} (no slot claimed)", m_next, index + 1));
     return BotStep::Tapped;
 }

@@ -29,7 +29,7 @@ SpringController* shownSpring(const SpawnSpring& spawner)
     if (!root || root->isDestroying() || !root->activeInHierarchy())
         return nullptr;
     SpringController* controller = root->getComponent<SpringController>();
-    return controller && !controller->mainPosition1 ? controller : nullptr;
+    return controller && !controller->mainPosition1() ? controller : nullptr;
 }
 
 }

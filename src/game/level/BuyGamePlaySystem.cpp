@@ -219,10 +219,8 @@ void BuyGamePlaySystem::clearRow()
         slot->whoUsingIt.reset();
         slot->usedByColor.clear();
     }
-    for (SpringController* spring : world().findObjectsOfType<SpringController>()) {
-        spring->realTarget.reset();
-        spring->myPos.reset();
-    }
+    for (SpringController* spring : world().findObjectsOfType<SpringController>())
+        spring->leaveRow();
     setShown(ArenaBack, true);
 }
 

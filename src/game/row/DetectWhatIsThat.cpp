@@ -171,11 +171,11 @@ bool DetectWhatIsThat::TryTranslateAndDisableCollider()
         if (!detector || detector->Active || !hasLanded(end))
             return false;
         SpringController* controller = controllerOf(end);
-        if (!controller || controller->Imove || inAMerge(*controller))
+        if (!controller || controller->Imove() || inAMerge(*controller))
             return false;
     }
     SpringController* own = springController.get();
-    return own && !own->Imove && !inAMerge(*own);
+    return own && !own->Imove() && !inAMerge(*own);
 }
 
 // Four or more of a colour stand in the row when taps come faster than trios merge, and two detectors can
@@ -183,18 +183,18 @@ bool DetectWhatIsThat::TryTranslateAndDisableCollider()
 // without its trio, and both ending in one frame would count the shared springs twice.
 bool DetectWhatIsThat::inAMerge(const SpringController& controller)
 {
-    if (controller.MergingHapining)
+    if (controller.MergingHapining())
         return true;
-    const Slot* slot = controller.myPos ? controller.myPos->getComponent<Slot>() : nullptr;
+    const Slot* slot = controller.myPos() ? controller.myPos()->getComponent<Slot>() : nullptr;
     return slot && slot->merginNow;
 }
 
 void DetectWhatIsThat::SetMergingState()
 {
     auto mark = [](SpringController* controller) {
-        if (!controller || !controller->myPos)
+        if (!controller || !controller->myPos())
             return;
-        if (Slot* slot = controller->myPos->getComponent<Slot>())
+        if (Slot* slot = controller->myPos()->getComponent<Slot>())
             slot->merginNow = true;
     };
     mark(springController.get());
@@ -207,12 +207,12 @@ void DetectWhatIsThat::SetMergingState()
 void DetectWhatIsThat::setHopping(bool hopping)
 {
     if (SpringController* own = springController.get())
-        own->MergingHapining = hopping;
+        hopping ? own->startHop() : own->endHop();
     for (const auto& end : friends) {
         if (!end)
             continue;
         if (SpringController* controller = controllerOf(*end))
-            controller->MergingHapining = hopping;
+            hopping ? controller->startHop() : controller->endHop();
     }
 }
 
@@ -269,7 +269,7 @@ void DetectWhatIsThat::TranslateSecond()
 
 void DetectWhatIsThat::freeSlotOf(SpringController& controller)
 {
-    ResetSlot(controller.myPos.get());
+    ResetSlot(controller.myPos());
 }
 
 void DetectWhatIsThat::ResetSlot(engine::GameObject* slotObject)
@@ -303,11 +303,11 @@ void DetectWhatIsThat::TakeIt()
     for (engine::GameObject* root : friendRoots) {
         if (SpringController* controller = root->getComponent<SpringController>()) {
             freeSlotOf(*controller);
-            controller->MergingHapining = false;
+            controller->endHop();
         }
     }
     if (own) {
-        own->MergingHapining = false;
+        own->endHop();
         world().destroy(own->gameObject());
     }
     for (engine::GameObject* root : friendRoots)

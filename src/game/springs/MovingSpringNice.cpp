@@ -95,8 +95,8 @@ void MovingSpringNice::droppedOverRow()
             spring->Check();
         checkWhichPos = true;
     }
-    if (spring && spring->mainPosition1) {
-        glm::vec3 slot = spring->mainPosition1->transform().position();
+    if (spring && spring->mainPosition1()) {
+        glm::vec3 slot = spring->mainPosition1()->transform().position();
         glm::vec3 position = transform().position();
         position += (slot - position) * std::clamp(2 * *speed, 0.0f, 1.0f);
         if (glm::length(slot - position) < 0.2f)
@@ -111,8 +111,7 @@ void MovingSpringNice::droppedOverRow()
         if (auto* row = arena->getComponent<SlotControl>())
             row->RepositionSlots();
     if (spring) {
-        spring->reverse = true;
-        spring->ClickedWithoutCheck();
+        spring->ClickedWithReturnTravel();
     }
     setEnabled(false);
 }

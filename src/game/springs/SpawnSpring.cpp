@@ -171,7 +171,7 @@ bool SpawnSpring::spotIsFree() const
     // The shown spring still lies on the spot until it has been sent to the row.
     if (engine::GameObject* shown = spring.get()) {
         SpringController* controller = shown->getComponent<SpringController>();
-        if (!shown->isDestroying() && controller && !controller->mainPosition1)
+        if (!shown->isDestroying() && controller && !controller->mainPosition1())
             return false;
     }
     engine::Transform* point = transform().find("SpawnPoint");

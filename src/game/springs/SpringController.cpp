@@ -50,7 +50,7 @@ void SpringController::start()
 {
     engine::World& w = world();
     if (engine::GameObject* sound = w.find("BouncySoundFX"))
-        audioSource = sound->getComponent<engine::AudioSource>();
+        m_audioSource = sound->getComponent<engine::AudioSource>();
     if (engine::GameObject* manager = w.find("GameManager")) {
         own(gameManager) = manager->getComponent<GameManager>();
         // Every spring that comes into play is one more the level must clear.
@@ -63,26 +63,92 @@ void SpringController::start()
         own(springColor) = b->gameObject().getComponent<SpringColor>();
 }
 
+// ---- The state: every change of the stage and of the fold steps ---------------------------------------
+
+void SpringController::on(Event event)
+{
+    const bool placed = alreadytaken();
+    switch (event) {
+    case Event::Sent:
+        if (m_stage == Stage::OnField || m_stage == Stage::WaitingForPlace)
+            m_stage = Stage::Flying;
+        return;
+    case Event::RowFull:
+        if (m_stage == Stage::OnField || m_stage == Stage::Flying)
+            m_stage = Stage::WaitingForPlace;
+        return;
+    case Event::PlaceGiven:
+    case Event::LevelLost:
+        if (m_stage == Stage::WaitingForPlace)
+            m_stage = Stage::OnField;
+        return;
+    case Event::Placed:
+        if (m_stage == Stage::OnField || m_stage == Stage::Flying)
+            m_stage = Stage::InRow;
+        else if (m_stage == Stage::Returning)
+            m_stage = Stage::Following;
+        else if (m_stage == Stage::HoppingUnplaced)
+            m_stage = Stage::Hopping;
+        return;
+    case Event::FollowStarted:
+        if (m_stage == Stage::OnField || m_stage == Stage::Flying)
+            m_stage = Stage::Returning;
+        else if (m_stage == Stage::InRow)
+            m_stage = Stage::Following;
+        return;
+    case Event::FollowEnded:
+        if (m_stage == Stage::Returning)
+            m_stage = Stage::Flying;
+        else if (m_stage == Stage::Following)
+            m_stage = Stage::InRow;
+        return;
+    case Event::HopStarted:
+        if (!MergingHapining())
+            m_stage = placed ? Stage::Hopping : Stage::HoppingUnplaced;
+        return;
+    case Event::HopEnded:
+        if (m_stage == Stage::Hopping)
+            m_stage = Stage::InRow;
+        else if (m_stage == Stage::HoppingUnplaced)
+            m_stage = Stage::Flying;
+        return;
+    case Event::RiseFrame:
+        m_rise = true;
+        return;
+    case Event::ArcFrame:
+        m_arc = true;
+        return;
+    case Event::Arrived:
+        m_rise = false;
+        m_arc = false;
+        m_settle = true;
+        return;
+    case Event::Settled:
+        m_settle = false;
+        return;
+    }
+}
+
 // ---- Tap and slot claim ---------------------------------------------------------------------------------
 
 void SpringController::Clicked()
 {
-    if (PunchPower) {
+    if (m_punchPower) {
         engine::Log::info("Object was clicked!");
-        m_waitingForPlace = false;
+        on(Event::Sent);
         removeColliders();
         punchTo(0.1f);
         return;
     }
-    if (m_waitingForPlace || waitForPlace())
+    if (waitsForPlace() || waitForPlace())
         return;
     Check();
     repositionSlots();
-    if (!mainPosition1)
+    if (!m_mainPosition1)
         return;
     removeColliders();
     enableEndCollider();
-    myPos = mainPosition1;
+    m_myPos = m_mainPosition1;
     repositionSlots();
     gogogo();
 }
@@ -93,16 +159,16 @@ bool SpringController::waitForPlace()
     if (!row || SlotManager::firstFreeSlot(world()) || !row->takesAnotherSpring())
         return false;
     engine::Log::info("The spring waits for a place in the row.");
-    m_waitingForPlace = true;
+    on(Event::RowFull);
     row->waitForPlace(*this);
     return true;
 }
 
 void SpringController::setOffForPlace()
 {
-    if (!m_waitingForPlace)
+    if (!waitsForPlace())
         return;
-    m_waitingForPlace = false;
+    on(Event::PlaceGiven);
     Clicked();
 }
 
@@ -121,14 +187,26 @@ void SpringController::ClickedWithoutCheck()
 {
     engine::Log::info("Object was clicked!");
     removeColliders();
-    if (PunchPower) {
+    if (m_punchPower) {
         punchTo(0.001f);
         return;
     }
-    if (mainPosition1)
-        myPos = mainPosition1;
+    if (m_mainPosition1)
+        m_myPos = m_mainPosition1;
     repositionSlots();
     gogogo();
+}
+
+void SpringController::ClickedWithReturnTravel()
+{
+    m_reverse = true;
+    ClickedWithoutCheck();
+}
+
+void SpringController::leaveRow()
+{
+    m_realTarget.reset();
+    m_myPos.reset();
 }
 
 void SpringController::Check()
@@ -141,7 +219,7 @@ void SpringController::Check()
         slot->usedByColor = springColor ? springColor->colorName : std::string();
         slot->whoUsingIt = &root();
         slot->used = true;
-        mainPosition1 = candidate;
+        m_mainPosition1 = candidate;
         return;
     }
     engine::Log::warning("No available slots found.");
@@ -149,47 +227,48 @@ void SpringController::Check()
 
 void SpringController::gogogo()
 {
-    if (!myPos) {
+    if (!m_myPos) {
         Clicked();
         return;
     }
+    on(Event::Sent);
     if (SpringMesh* mesh = springmesh.get()) {
-        if (!alreadytaken) {
+        if (!alreadytaken()) {
             mesh->setNearAngle(360);
-        } else if (!Imove) {
+        } else if (!m_imove) {
             mesh->setNearAngle(360);
             mesh->setFarAngle(360);
         }
     }
-    if (audioSource) {
-        audioSource->setPitch(world().random().range(0.95f, 1.05f));
-        audioSource->play();
+    if (m_audioSource) {
+        m_audioSource->setPitch(world().random().range(0.95f, 1.05f));
+        m_audioSource->play();
     }
     // The slot may have moved while the row regrouped: aim at where it stands now.
-    engine::GameObject* current = world().find(myPos->name());
-    glm::vec3 target = positionOf(current ? *current : *myPos);
-    if (!reverse) {
+    engine::GameObject* current = world().find(m_myPos->name());
+    glm::vec3 target = positionOf(current ? *current : *m_myPos);
+    if (!m_reverse) {
         startRoutine(MoveToPosition(trasformB, target));
         startRoutine(MoveToPositionWithDelay(trasformB, target, 0.01f));
     } else {
         startRoutine(MoveToPositionReverse(trasformB, target));
-        reverse = false;
+        m_reverse = false;
     }
 }
 
 void SpringController::punchTo(float delay)
 {
     engine::GameObject* destination = world().find("PunchPosition");
-    PunchPower = false;
+    m_punchPower = false;
     if (!destination) {
         engine::Log::warning("PunchPosition not found: the punched spring stays where it is.");
         return;
     }
-    mainPosition1 = destination;
-    myPos = destination;
+    m_mainPosition1 = destination;
+    m_myPos = destination;
     // A spring already resting in a slot would otherwise fly back to that slot (the main travel aims at
     // its resting place); and the punch slot only takes springs whose end collider is on.
-    realTarget.reset();
+    m_realTarget.reset();
     enableEndCollider();
     glm::vec3 target = positionOf(*destination);
     startRoutine(MoveToPosition(trasformB, target));
@@ -212,22 +291,22 @@ void SpringController::repositionSlots()
 
 engine::Routine SpringController::MoveToPosition(engine::Ref<engine::GameObject> object, glm::vec3 target)
 {
-    float height = alreadytaken ? 0.0f : kRiseHeight;
+    float height = alreadytaken() ? 0.0f : kRiseHeight;
     co_await travel(object, target, { 0.1f, 0.05f, height }, TravelKind::Main);
 }
 
 engine::Routine SpringController::MoveToPositionSecondTime(engine::Ref<engine::GameObject> object, glm::vec3 target)
 {
-    if (Imove)
+    if (m_imove)
         co_return;
-    float rise = alreadytaken ? 0.1f : 0.25f;
-    float height = alreadytaken ? 0.0f : kRiseHeight;
+    float rise = alreadytaken() ? 0.1f : 0.25f;
+    float height = alreadytaken() ? 0.0f : kRiseHeight;
     co_await travel(object, target, { rise, -0.2f, height }, TravelKind::Pull);
 }
 
 engine::Routine SpringController::MoveToPositionLittle(engine::Ref<engine::GameObject> object, glm::vec3 target)
 {
-    isMoving = true;
+    on(Event::FollowStarted);
     engine::Log::debug("LOOOOOOOOOOG");
     engine::Log::debug("Calling 3");
     co_await travel(object, target, { 0.1f, 0.0f, 0.0f }, TravelKind::Follow);
@@ -235,7 +314,7 @@ engine::Routine SpringController::MoveToPositionLittle(engine::Ref<engine::GameO
 
 engine::Routine SpringController::MoveToPositionReverse(engine::Ref<engine::GameObject> object, glm::vec3 target)
 {
-    isMoving = true;
+    on(Event::FollowStarted);
     co_await travel(object, target, { 0.0f, 0.1f, 0.0f }, TravelKind::Follow);
 }
 
@@ -250,8 +329,8 @@ engine::Routine SpringController::travel(engine::Ref<engine::GameObject> object,
     if (!object)
         co_return;
     bool main = kind == TravelKind::Main;
-    if (main && realTarget)
-        target = positionOf(*realTarget);
+    if (main && m_realTarget)
+        target = positionOf(*m_realTarget);
     const glm::vec3 start = positionOf(*object);
     const glm::vec3 lift = start + glm::vec3(0, shape.height, 0);
     const glm::vec3 control = (lift + target) * 0.5f + glm::vec3(0, shape.height, 0);
@@ -259,7 +338,7 @@ engine::Routine SpringController::travel(engine::Ref<engine::GameObject> object,
     float elapsed = 0;
     while (elapsed < shape.riseTime) {
         object->transform().setPosition(start + (lift - start) * std::clamp(elapsed / shape.riseTime, 0.0f, 1.0f));
-        movespring = true;
+        on(Event::RiseFrame);
         elapsed += time().deltaTime();
         co_await engine::WaitFrame {};
         if (!object)
@@ -267,11 +346,11 @@ engine::Routine SpringController::travel(engine::Ref<engine::GameObject> object,
     }
     // The row regroups while springs fly: a spring aims at where its place stands now, or it would land
     // on a spot that another slot takes.
-    if (main && (realTarget || myPos))
-        target = positionOf(realTarget ? *realTarget : *myPos);
+    if (main && (m_realTarget || m_myPos))
+        target = positionOf(m_realTarget ? *m_realTarget : *m_myPos);
     elapsed = 0;
     while (elapsed < shape.arcTime) {
-        movespring2 = true;
+        on(Event::ArcFrame);
         object->transform().setPosition(bezier(lift, control, target, std::clamp(elapsed / shape.arcTime, 0.0f, 1.0f)));
         elapsed += time().deltaTime();
         co_await engine::WaitFrame {};
@@ -285,9 +364,7 @@ engine::Routine SpringController::travel(engine::Ref<engine::GameObject> object,
 
 void SpringController::arrive()
 {
-    movespring = false;
-    movespring2 = false;
-    movespring3 = true;
+    on(Event::Arrived);
     if (SpringMesh* mesh = springmesh.get()) {
         mesh->rotationEulerAngles = glm::vec3(0);
         mesh->GetBackSprings = true;
@@ -304,19 +381,19 @@ void SpringController::endTravel(TravelKind kind, const glm::vec3& target)
 {
     switch (kind) {
     case TravelKind::Main:
-        realTarget = myPos;
+        m_realTarget = m_myPos;
         // Where it landed: a slot that moved on during the arc is then followed at once.
-        previousPosition = target;
+        m_previousPosition = target;
         break;
     case TravelKind::Pull:
-        if (myPos)
-            realTarget = myPos;
+        if (m_myPos)
+            m_realTarget = m_myPos;
         break;
     case TravelKind::Follow:
-        realTarget = myPos;
-        previousPosition = target;
+        m_realTarget = m_myPos;
+        m_previousPosition = target;
         repositionSlots();
-        isMoving = false;
+        on(Event::FollowEnded);
         break;
     }
 }
@@ -326,9 +403,9 @@ void SpringController::endTravel(TravelKind kind, const glm::vec3& target)
 void SpringController::TakeItToMe(engine::GameObject& destination)
 {
     activateParts();
-    mainPosition1 = &destination;
+    m_mainPosition1 = &destination;
     startRoutine(MoveToPositionSecondTime(trasformB, positionOf(destination)));
-    takeItOut = true;
+    m_takeItOut = true;
 }
 
 void SpringController::TakeItToMe(engine::Transform& destination)
@@ -339,12 +416,12 @@ void SpringController::TakeItToMe(engine::Transform& destination)
 void SpringController::TakeItToMe2(engine::GameObject& destination)
 {
     activateParts();
-    mainPosition1 = &destination;
+    m_mainPosition1 = &destination;
     glm::vec3 target = positionOf(destination);
     startRoutine(MoveToPositionLittle(trasformB, target));
     engine::Log::debug("Calling 2");
     startRoutine(MoveToPositionWithDelay(trasformB, target, 0.2f));
-    takeItOut = true;
+    m_takeItOut = true;
 }
 
 void SpringController::TakeItToMe2(engine::Transform& destination)
@@ -354,7 +431,7 @@ void SpringController::TakeItToMe2(engine::Transform& destination)
 
 void SpringController::StickToThis(engine::GameObject& point)
 {
-    if (takeItOut)
+    if (m_takeItOut)
         transform().setPosition(positionOf(point));
 }
 
@@ -379,8 +456,8 @@ void SpringController::activateParts()
 void SpringController::update()
 {
     // A lost level takes back the taps still waiting: after a continue the row starts empty.
-    if (m_waitingForPlace && gameManager && gameManager->failedOnce)
-        m_waitingForPlace = false;
+    if (waitsForPlace() && gameManager && gameManager->failedOnce)
+        on(Event::LevelLost);
     foldSteps();
     followSlot();
 }
@@ -395,33 +472,34 @@ void SpringController::foldSteps()
     // The steps of this frame turn the fold as the mesh has it after the landing above.
     float nearAngle = mesh->angleOfSpring;
     float farAngle = mesh->angleOfSpringForOtherSide;
-    if (movespring) {
-        if (!alreadytaken && !reverse) {
+    const bool placed = alreadytaken();
+    if (m_rise) {
+        if (!placed && !m_reverse) {
             if (farAngle < 340)
                 farAngle += 40;
-        } else if (!alreadytaken && reverse) {
+        } else if (!placed && m_reverse) {
             if (nearAngle < 0)
                 nearAngle -= 35;
-        } else if (alreadytaken && !reverse) {
+        } else if (placed && !m_reverse) {
             if (nearAngle < 340)
                 nearAngle += 60;
         }
     }
-    if (movespring2) {
-        if (!alreadytaken && farAngle > 0)
+    if (m_arc) {
+        if (!placed && farAngle > 0)
             farAngle -= 40;
         else if (nearAngle > 0)
             nearAngle -= 50;
     }
-    if (movespring3) {
-        float step = alreadytaken ? 125.0f : 25.0f;
+    if (m_settle) {
+        float step = placed ? 125.0f : 25.0f;
         if (farAngle > 0) {
             farAngle -= step;
         } else if (nearAngle > 0) {
             nearAngle -= step;
         } else {
             mesh->SET = true;
-            movespring3 = false;
+            on(Event::Settled);
         }
     }
     mesh->setNearAngle(nearAngle);
@@ -431,21 +509,21 @@ void SpringController::foldSteps()
 void SpringController::placeOnSlot()
 {
     SpringMesh& mesh = *springmesh;
-    alreadytaken = true;
+    on(Event::Placed);
     mesh.setNearAngle(360);
     mesh.setFarAngle(360);
     mesh.SET = false;
-    if (realTarget) {
-        if (Slot* slot = realTarget->getComponent<Slot>())
+    if (m_realTarget) {
+        if (Slot* slot = m_realTarget->getComponent<Slot>())
             slot->placed = true;
     }
 }
 
 void SpringController::followSlot()
 {
-    if (!alreadytaken || !realTarget || MergingHapining || !myPos)
+    if (!alreadytaken() || !m_realTarget || MergingHapining() || !m_myPos)
         return;
-    Imove = std::abs(positionOf(*myPos).x - previousPosition.x) > kFollowDistance;
-    if (Imove && !isMoving)
-        TakeItToMe2(*realTarget);
+    m_imove = std::abs(positionOf(*m_myPos).x - m_previousPosition.x) > kFollowDistance;
+    if (m_imove && !isMoving())
+        TakeItToMe2(*m_realTarget);
 }

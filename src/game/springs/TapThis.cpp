@@ -209,7 +209,7 @@ void TapThis::punch()
             continue;
         engine::Log::info("My color: " + color);
         if (SpringController* controller = target->springController.get()) {
-            controller->PunchPower = true;
+            controller->armPunch();
             if (glove) {
                 if (auto* cursor = glove->getComponent<onmouseclick>())
                     cursor->Touched();

@@ -79,7 +79,7 @@ protected:
     void land(SpringController& spring)
     {
         ASSERT_TRUE(SpringTestBoard::tap(runner, spring));
-        ASSERT_TRUE(runner.stepUntil([&] { return spring.alreadytaken && !spring.movespring3; }, 180));
+        ASSERT_TRUE(runner.stepUntil([&] { return spring.alreadytaken() && !spring.movespring3(); }, 180));
         runner.step();
     }
 
@@ -170,7 +170,7 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
     EXPECT_EQ(gameManager->Merged, before + 1);
     for (TapThis* target : world.findObjectsOfType<TapThis>())
         EXPECT_FALSE(target->SuperGloveTap);
-    EXPECT_FALSE(blue->alreadytaken);
+    EXPECT_FALSE(blue->alreadytaken());
 }
 
 TEST_F(Boosters, KeyRevealsTheSeventhSlotAndEmptiesItsLabelsUntilTheLevelEnds)

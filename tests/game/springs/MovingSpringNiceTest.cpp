@@ -107,7 +107,7 @@ TEST_F(HeldSpring, DroppedOverTheRowItClaimsOneSlotFoldsAndTravelsIn)
     engine::set(*spring->springmesh, &SpringMesh::angleOfSpringForOtherSide, 100);
     held->reachedSlots = true;
     runner.step();
-    EXPECT_EQ(spring->mainPosition1.get(), &board->slotObject(1));
+    EXPECT_EQ(spring->mainPosition1(), &board->slotObject(1));
     EXPECT_TRUE(board->slot(1).used);
     EXPECT_FLOAT_EQ(far(), 80);
     runner.step(5);
@@ -126,8 +126,8 @@ TEST_F(HeldSpring, DroppedOverAFullRowClaimsNothing)
     held->reachedSlots = true;
     runner.step(3);
     EXPECT_GE(log.count("No available slots found."), 1u);
-    EXPECT_EQ(spring->mainPosition1.get(), nullptr);
-    EXPECT_FALSE(spring->isMoving);
+    EXPECT_EQ(spring->mainPosition1(), nullptr);
+    EXPECT_FALSE(spring->isMoving());
 }
 
 }

@@ -1,5 +1,6 @@
 // Tapping springs: the tap gates and the refusal, the slot claim, the travel into the slot with its fold
 // steps, following a slot that moves, the pulls merging uses, and the punch.
+#include "support/SpringControllerTestAccess.h"
 #include "support/SpringTestBoard.h"
 
 #include "content/SpringTemplate.h"
@@ -32,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,7 +78,7 @@ protected:
         return board->addSpring(color, { x, 0, 1 }, { x, 0, -1 });
     }
 
-    bool landed(SpringController& spring) const { return spring.alreadytaken && !spring.movespring3; }
+    bool landed(SpringController& spring) const { return spring.alreadytaken() && !spring.movespring3(); }
 
     void land(SpringController& spring)
     {
@@ -105,8 +107,8 @@ TEST_F(Tapping, ClaimsTheFirstFreeSlotInNumberOrder)
     EXPECT_TRUE(third.used);
     EXPECT_EQ(third.usedByColor, "Red");
     EXPECT_EQ(third.whoUsingIt.get(), &spring->gameObject());
-    EXPECT_EQ(spring->mainPosition1.get(), &board->slotObject(3));
-    EXPECT_EQ(spring->myPos.get(), &board->slotObject(3));
+    EXPECT_EQ(spring->mainPosition1(), &board->slotObject(3));
+    EXPECT_EQ(spring->myPos(), &board->slotObject(3));
     EXPECT_FALSE(board->slot(5).used);
 }
 
@@ -134,8 +136,8 @@ TEST_F(Tapping, FreshSpringRisesArcsSettlesAndIsPlacedInItsSlot)
     EXPECT_NEAR(glm::length(b - slotPoint), 0.0f, kEps);
     EXPECT_NEAR(glm::length(spring->springmesh->pointA->transform().position() - b), 0.0f, kEps) << "A stands on B";
     EXPECT_TRUE(board->slot(1).placed);
-    EXPECT_TRUE(spring->alreadytaken);
-    EXPECT_EQ(spring->realTarget.get(), &board->slotObject(1));
+    EXPECT_TRUE(spring->alreadytaken());
+    EXPECT_EQ(spring->realTarget(), &board->slotObject(1));
     EXPECT_FLOAT_EQ(body(*spring).angleOfSpring, 360.0f);
     EXPECT_FLOAT_EQ(body(*spring).angleOfSpringForOtherSide, 360.0f);
     EXPECT_TRUE(spring->Detector->activeSelf()) << "merge detection starts at the first arrival";
@@ -234,14 +236,14 @@ TEST_P(TapGate, IgnoresTheTapWithoutFeedback)
     EXPECT_EQ(board->cantSound->playCount(), 0u) << c.name;
     EXPECT_FALSE(log.contains("AAAAAAAA2"));
     EXPECT_FALSE(log.contains("No available slots found."));
-    EXPECT_FALSE(spring->mainPosition1);
+    EXPECT_FALSE(spring->mainPosition1());
     EXPECT_FALSE(spring->waitsForPlace());
     EXPECT_EQ(tapTarget(*spring).getComponent<engine::BoxCollider>()->center(), glm::vec3(0));
     if (c.rowClaimed) {
         // A place that frees takes the next tap.
         board->slot(4).ResetSlot();
         ASSERT_TRUE(SpringTestBoard::tap(runner, *spring));
-        EXPECT_EQ(spring->mainPosition1.get(), &board->slotObject(4));
+        EXPECT_EQ(spring->mainPosition1(), &board->slotObject(4));
     }
 }
 
@@ -277,7 +279,7 @@ TEST_F(Tapping, ATapWhileATrioMergesWaitsForTheFirstPlaceThatFrees)
     log.clear();
     ASSERT_TRUE(SpringTestBoard::tap(runner, *first));
     EXPECT_TRUE(first->waitsForPlace());
-    EXPECT_FALSE(first->mainPosition1);
+    EXPECT_FALSE(first->mainPosition1());
     EXPECT_EQ(tapTarget(*first).getComponent<engine::BoxCollider>()->center(), glm::vec3(0)) << "it keeps its spot until it sets off";
     EXPECT_FALSE(log.contains("No available slots found."));
     // A second tap on a waiting spring changes nothing.
@@ -290,16 +292,16 @@ TEST_F(Tapping, ATapWhileATrioMergesWaitsForTheFirstPlaceThatFrees)
     // Three places are coming and three springs wait: the row is full for a tap.
     ASSERT_TRUE(SpringTestBoard::tap(runner, *fourth));
     EXPECT_FALSE(fourth->waitsForPlace());
-    EXPECT_FALSE(fourth->mainPosition1);
+    EXPECT_FALSE(fourth->mainPosition1());
 
     // The merge ends: its slots free, and the springs set off in the order they were tapped.
     for (int k = 1; k <= 3; ++k)
         board->slot(k).ResetSlot();
     runner.step();
     EXPECT_FALSE(first->waitsForPlace());
-    EXPECT_EQ(first->myPos.get(), &board->slotObject(1));
-    EXPECT_EQ(second->myPos.get(), &board->slotObject(2));
-    EXPECT_EQ(more.front()->myPos.get(), &board->slotObject(3));
+    EXPECT_EQ(first->myPos(), &board->slotObject(1));
+    EXPECT_EQ(second->myPos(), &board->slotObject(2));
+    EXPECT_EQ(more.front()->myPos(), &board->slotObject(3));
     runner.stepSeconds(1.5);
     EXPECT_TRUE(landed(*first));
     EXPECT_TRUE(board->slot(1).placed);
@@ -349,15 +351,51 @@ TEST_F(Tapping, PlacedSpringFollowsItsSlotWhenTheRowRegroups)
     // Red, Red, Blue: the blue spring's slot moves one marker on, and the spring goes after it.
     EXPECT_NEAR(board->slotObject(2).transform().position().x, SpringTestBoard::markerPoint(3).x, kEps);
     runner.step();
-    EXPECT_TRUE(blue->isMoving);
+    EXPECT_TRUE(blue->isMoving());
     EXPECT_TRUE(log.contains("Calling 2"));
     EXPECT_TRUE(log.contains("LOOOOOOOOOOG"));
     ASSERT_TRUE(runner.stepUntil([&] { return landed(*red2); }, 120));
     runner.stepSeconds(0.5);
     EXPECT_NEAR(glm::length(end(*blue).transform().position() - SpringTestBoard::markerPoint(3)), 0.0f, kEps);
     EXPECT_NEAR(glm::length(end(*red2).transform().position() - SpringTestBoard::markerPoint(2)), 0.0f, kEps);
-    EXPECT_FALSE(blue->isMoving);
-    EXPECT_FALSE(blue->Imove);
+    EXPECT_FALSE(blue->isMoving());
+    EXPECT_FALSE(blue->Imove());
+}
+
+// The stage as a spring lives it, frame by frame: sent, placed, following its slot when the row regroups,
+// back in the row; the flags the behaviour reads agree with it at every frame.
+TEST_F(Tapping, StagesOfASpringFollowItsJourney)
+{
+    using Stage = SpringController::Stage;
+    SpringController* red = nullptr;
+    SpringController* blue = nullptr;
+    SpringController* red2 = nullptr;
+    build([&] {
+        red = &fieldSpring(ColorOption::Red, -2.5f);
+        blue = &fieldSpring(ColorOption::Blue, 0);
+        red2 = &fieldSpring(ColorOption::Red, 2.5f);
+    });
+    std::vector<Stage> journey { blue->stage() };
+    std::string disagreement;
+    auto record = [&] {
+        const Stage stage = blue->stage();
+        if (stage != journey.back())
+            journey.push_back(stage);
+        const bool placed = stage == Stage::InRow || stage == Stage::Following;
+        if (blue->alreadytaken() != placed || blue->isMoving() != (stage == Stage::Following) || blue->MergingHapining())
+            disagreement = "a flag disagrees with the stage " + std::to_string(static_cast<int>(stage));
+    };
+    land(*red);
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *blue));
+    ASSERT_TRUE(runner.stepUntil([&] { record(); return landed(*blue); }, 120));
+    ASSERT_TRUE(SpringTestBoard::tap(runner, *red2));
+    for (int frame = 0; frame < 60; ++frame) {
+        runner.step();
+        record();
+    }
+    EXPECT_EQ(journey, (std::vector<Stage> { Stage::OnField, Stage::Flying, Stage::InRow, Stage::Following, Stage::InRow }));
+    EXPECT_EQ(disagreement, "");
+    EXPECT_FALSE(blue->waitsForPlace());
 }
 
 TEST_F(Tapping, ASmallSlotMoveIsNotFollowed)
@@ -369,7 +407,7 @@ TEST_F(Tapping, ASmallSlotMoveIsNotFollowed)
     log.clear();
     board->slotObject(1).transform().translate({ 0.5f, 0, 0 });
     runner.step(3);
-    EXPECT_FALSE(spring->Imove);
+    EXPECT_FALSE(spring->Imove());
     EXPECT_FALSE(log.contains("Calling 2"));
     board->slotObject(1).transform().translate({ 1.0f, 0, 0 });
     runner.step();
@@ -382,10 +420,10 @@ TEST_F(Tapping, MergingHoldsASpringWhereItIs)
     build([&] { spring = &fieldSpring(ColorOption::Red, 0); });
     land(*spring);
     board->slotControl->setEnabled(false);
-    spring->MergingHapining = true;
+    spring->startHop();
     board->slotObject(1).transform().translate({ 2.0f, 0, 0 });
     runner.step(3);
-    EXPECT_FALSE(spring->isMoving);
+    EXPECT_FALSE(spring->isMoving());
     EXPECT_NEAR(glm::length(end(*spring).transform().position() - SpringTestBoard::markerPoint(1)), 0.0f, kEps);
 }
 
@@ -398,18 +436,18 @@ TEST_F(Tapping, PullOntoANeighbourHopsThereAndIsRefusedWhileSliding)
     auto& destination = world.createObject("Neighbour");
     destination.transform().setPosition(SpringTestBoard::markerPoint(2));
 
-    spring->Imove = true;
-    spring->MergingHapining = true;
+    SpringControllerTestAccess::seeSlotMovedAway(*spring, true);
+    spring->startHop();
     glm::vec3 before = end(*spring).transform().position();
     spring->startRoutine(spring->MoveToPositionSecondTime(spring->trasformB, destination.transform().position()));
     runner.step(30);
     EXPECT_EQ(end(*spring).transform().position(), before) << "a sliding spring is not pulled";
-    EXPECT_FALSE(spring->movespring);
+    EXPECT_FALSE(spring->movespring());
 
-    spring->Imove = false;
+    SpringControllerTestAccess::seeSlotMovedAway(*spring, false);
     spring->TakeItToMe(destination);
-    EXPECT_TRUE(spring->takeItOut);
-    EXPECT_EQ(spring->mainPosition1.get(), &destination);
+    EXPECT_TRUE(spring->takeItOut());
+    EXPECT_EQ(spring->mainPosition1(), &destination);
     runner.stepSeconds(0.2);
     EXPECT_NEAR(glm::length(end(*spring).transform().position() - destination.transform().position()), 0.0f, kEps)
         << "a placed spring holds still 0.1 s, then jumps";
