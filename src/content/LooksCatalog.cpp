@@ -73,10 +73,14 @@ const std::array<Background, kBackgroundCount>& backgrounds()
 
 void setShopPrices(ShopSysten& shop)
 {
-    for (int i = 1; i < kSpringSkinCount; ++i)
-        *shop.costSkin(i + 1) = springSkins()[static_cast<std::size_t>(i)].price;
-    for (int i = 1; i < kBackgroundCount; ++i)
-        *shop.costBack(i + 1) = backgrounds()[static_cast<std::size_t>(i)].price;
+    ShopSysten::SkinPrices skins {};
+    for (std::size_t i = 0; i < skins.size(); ++i)
+        skins[i] = springSkins()[i + 1].price;
+    ShopSysten::BackPrices backs {};
+    for (std::size_t i = 0; i < backs.size(); ++i)
+        backs[i] = backgrounds()[i + 1].price;
+    engine::set(shop, &ShopSysten::Cost, skins);
+    engine::set(shop, &ShopSysten::backsCost, backs);
 }
 
 void addSkinPieces(engine::GameObject& skinObject, int index)

@@ -52,7 +52,7 @@ inline constexpr int kBackgroundCount = 18;
 const std::array<SpringSkin, kSpringSkinCount>& springSkins();
 const std::array<Background, kBackgroundCount>& backgrounds();
 
-// Writes the prices above into the shop's Cost2..Cost9 and backsCost2..backsCost18.
+// Gives the shop the prices above: its `Cost` (items 2..9) and `backsCost` (items 2..18).
 void setShopPrices(ShopSysten& shop);
 
 // The pieces of skin `index` under `skinObject` (a part's skin slot): the ring, and for the metal skin its rim.

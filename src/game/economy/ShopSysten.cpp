@@ -51,76 +51,85 @@ ShopSysten::ShopSysten()
     expose("BuyItBacks", &ShopSysten::BuyItBacks);
 }
 
-int* ShopSysten::boughtSkin(int i)
+namespace {
+
+// The entry of item number `item` in an array of the items first..; nullptr outside it.
+template<class T, std::size_t N>
+T* itemIn(std::array<T, N>& items, int first, int item)
 {
-    int* flags[] = { &Bought2, &Bought3, &Bought4, &Bought5, &Bought6, &Bought7, &Bought8, &Bought9 };
-    if (i < FirstSkinForSale || i > LastSkinForSale)
+    if (item < first || item >= first + static_cast<int>(N))
         return nullptr;
-    return flags[i - FirstSkinForSale];
+    return &items[static_cast<std::size_t>(item - first)];
 }
 
-int* ShopSysten::boughtBack(int i)
+template<class T, std::size_t N>
+T itemOr0(const std::array<T, N>& items, int first, int item)
 {
-    int* flags[] = { &BoughtBack2, &BoughtBack3, &BoughtBack4, &BoughtBack5, &BoughtBack6, &BoughtBack7,
-        &BoughtBack8, &BoughtBack9, &BoughtBack10, &BoughtBack11, &BoughtBack12, &BoughtBack13, &BoughtBack14,
-        &BoughtBack15, &BoughtBack16, &BoughtBack17, &BoughtBack18 };
-    if (i < FirstBackForSale || i > LastBackForSale)
-        return nullptr;
-    return flags[i - FirstBackForSale];
+    if (item < first || item >= first + static_cast<int>(N))
+        return 0;
+    return items[static_cast<std::size_t>(item - first)];
 }
 
-int* ShopSysten::costSkin(int i)
-{
-    int* prices[] = { &Cost2, &Cost3, &Cost4, &Cost5, &Cost6, &Cost7, &Cost8, &Cost9 };
-    if (i < FirstSkinForSale || i > LastSkinForSale)
-        return nullptr;
-    return prices[i - FirstSkinForSale];
 }
 
-int* ShopSysten::costBack(int i)
+int ShopSysten::boughtSkin(int item) const
 {
-    int* prices[] = { &backsCost2, &backsCost3, &backsCost4, &backsCost5, &backsCost6, &backsCost7, &backsCost8,
-        &backsCost9, &backsCost10, &backsCost11, &backsCost12, &backsCost13, &backsCost14, &backsCost15,
-        &backsCost16, &backsCost17, &backsCost18 };
-    if (i < FirstBackForSale || i > LastBackForSale)
-        return nullptr;
-    return prices[i - FirstBackForSale];
+    return itemOr0(m_bought, FirstSkinForSale, item);
 }
 
-int ShopSysten::GetCost(int index)
+int ShopSysten::boughtBack(int item) const
 {
-    int* price = costSkin(index + 1);
-    return price ? *price : 0;
+    return itemOr0(m_boughtBack, FirstBackForSale, item);
 }
 
-bool ShopSysten::IsBought(int index)
+void ShopSysten::restoreBoughtSkin(int item, int owned)
 {
-    int* owned = boughtSkin(index + 1);
-    return owned && *owned == 1;
+    if (int* flag = itemIn(m_bought, FirstSkinForSale, item))
+        *flag = owned;
 }
 
-int ShopSysten::GetBackCost(int index)
+void ShopSysten::restoreBoughtBack(int item, int owned)
 {
-    int* price = costBack(index + 1);
-    return price ? *price : 0;
+    if (int* flag = itemIn(m_boughtBack, FirstBackForSale, item))
+        *flag = owned;
 }
 
-bool ShopSysten::IsBackBought(int index)
+void ShopSysten::restoreInUse(int skin, int background)
 {
-    int* owned = boughtBack(index + 1);
-    return owned && *owned == 1;
+    m_selectedToSave = m_selectedWho = skin;
+    m_selectedToSaveBacks = m_selectedWhobacks = background;
+}
+
+int ShopSysten::GetCost(int index) const
+{
+    return itemOr0(*Cost, FirstSkinForSale, index + 1);
+}
+
+bool ShopSysten::IsBought(int index) const
+{
+    return boughtSkin(index + 1) == 1;
+}
+
+int ShopSysten::GetBackCost(int index) const
+{
+    return itemOr0(*backsCost, FirstBackForSale, index + 1);
+}
+
+bool ShopSysten::IsBackBought(int index) const
+{
+    return boughtBack(index + 1) == 1;
 }
 
 void ShopSysten::SelectWho(int who)
 {
-    SelectedWho = who;
+    m_selectedWho = who;
     if (CoilixAnimation)
         CoilixAnimation->play("OpenCoilix");
 }
 
 void ShopSysten::SelectWhoInbacks(int who)
 {
-    SelectedWhobacks = who;
+    m_selectedWhobacks = who;
     if (CoilixAnimation)
         CoilixAnimation->play("OpenNewMap");
 }
@@ -133,19 +142,19 @@ void ShopSysten::update()
 
 void ShopSysten::UpdateSelection()
 {
-    moveOnto(Selected, buttonsPos, SelectedWho);
-    moveOnto(Selectedbacks, buttonsPosbacks, SelectedWhobacks);
-    if (SelectedWho >= 0 && SelectedWho < SkinCount) {
+    moveOnto(Selected, buttonsPos, m_selectedWho);
+    moveOnto(Selectedbacks, buttonsPosbacks, m_selectedWhobacks);
+    if (m_selectedWho >= 0 && m_selectedWho < SkinCount) {
         for (std::size_t i = 0; i < Springs.size(); ++i)
-            setShown(Springs[i], static_cast<int>(i) == SelectedWho);
-        writePrice(cost_Inside, GetCost(SelectedWho));
-        bool owned = SelectedWho == 0 || IsBought(SelectedWho);
+            setShown(Springs[i], static_cast<int>(i) == m_selectedWho);
+        writePrice(cost_Inside, GetCost(m_selectedWho));
+        bool owned = m_selectedWho == 0 || IsBought(m_selectedWho);
         if (owned)
-            SelectedToSave = SelectedWho;
+            m_selectedToSave = m_selectedWho;
         setShown(SelectedNow, owned);
         setShown(Buy, !owned);
     }
-    int w = SelectedWhobacks;
+    int w = m_selectedWhobacks;
     if (w < 0 || static_cast<std::size_t>(w) >= materials->size()) {
         engine::Log::warning("SelectedWhobacks is out of range.");
         return;
@@ -158,7 +167,7 @@ void ShopSysten::UpdateSelection()
         writePrice(cost_Insidebacks, GetBackCost(w));
     bool owned = w == 0 || IsBackBought(w);
     if (owned && w >= 1)
-        SelectedToSaveBacks = w;
+        m_selectedToSaveBacks = w;
     setShown(SelectedNowbacks, owned);
     setShown(Buybacks, !owned);
 }
@@ -180,30 +189,30 @@ void ShopSysten::UpdateLocks()
 
 void ShopSysten::BuyIt()
 {
-    if (SelectedWho < 1 || SelectedWho > 8) {
+    if (m_selectedWho < 1 || m_selectedWho > 8) {
         engine::Log::warning("SelectedWho is out of range.");
         return;
     }
-    buy(SelectedWho, boughtSkin(SelectedWho + 1), costSkin(SelectedWho + 1));
+    buy(m_selectedWho, *itemIn(m_bought, FirstSkinForSale, m_selectedWho + 1), GetCost(m_selectedWho));
 }
 
 void ShopSysten::BuyItBacks()
 {
-    if (SelectedWhobacks < 1 || SelectedWhobacks > 17) {
+    if (m_selectedWhobacks < 1 || m_selectedWhobacks > 17) {
         engine::Log::warning("SelectedWhobacks is out of range.");
         return;
     }
-    buy(SelectedWhobacks, boughtBack(SelectedWhobacks + 1), costBack(SelectedWhobacks + 1));
+    buy(m_selectedWhobacks, *itemIn(m_boughtBack, FirstBackForSale, m_selectedWhobacks + 1), GetBackCost(m_selectedWhobacks));
 }
 
-bool ShopSysten::buy(int index, int* owned, int* price)
+bool ShopSysten::buy(int index, int& owned, int price)
 {
     bool bought = false;
     if (!moneySystem) {
         engine::Log::warning("ShopSysten has no MoneySystem; item {0} is not sold.", index);
-    } else if (moneySystem->Money >= static_cast<float>(*price)) {
-        moneySystem->Money -= static_cast<float>(*price);
-        *owned = 1;
+    } else if (moneySystem->Money >= static_cast<float>(price)) {
+        moneySystem->Money -= static_cast<float>(price);
+        owned = 1;
         bought = true;
     } else {
         setShown(MoneyPanel, true);

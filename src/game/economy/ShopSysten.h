@@ -1,8 +1,9 @@
 // ShopSysten: the main menu's shop of spring skins (indexes 0..8) and backgrounds (0..17): prices, ownership,
 // the item on view and the item in use, the previews and the buy controls.
 //
-// Index 0 is free and always owned; index i >= 1 is item i + 1 in the names of fields and keys (index 3 is
-// `Bought4`, `Cost4`). Picking an item (`SelectWho`, `SelectWhoInbacks`) only sets what is on view; the refresh
+// Index 0 is free and always owned; index i >= 1 is item i + 1 in the names of keys and prices (index 3 is
+// item 4: "Bought4", `Cost` of item 4). Ownership and prices are arrays by item number, kept under the
+// numbered keys of the key table ("Bought2" … "Bought9", "BoughtBack2" … "BoughtBack18"). Picking an item (`SelectWho`, `SelectWhoInbacks`) only sets what is on view; the refresh
 // each frame then moves the markers, shows the preview and the price, and makes an owned item on view the
 // one in use, so the choice in use changes only when an owned item is viewed. Buying charges `moneySystem`,
 // or shows `MoneyPanel` when coins are short; either way the menu saver ("PlayerPrefsSaver") saves at once.
@@ -24,6 +25,8 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ui/UiText.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 class MoneySystem;
@@ -39,20 +42,14 @@ public:
     static constexpr int FirstBackForSale = 2;
     static constexpr int LastBackForSale = 18;
 
-    int SelectedWho { 0 };
-    int SelectedToSave { 0 };
-    int SelectedWhobacks { 0 };
-    int SelectedToSaveBacks { 0 };
-    int Bought2 { 0 }, Bought3 { 0 }, Bought4 { 0 }, Bought5 { 0 }, Bought6 { 0 }, Bought7 { 0 }, Bought8 { 0 }, Bought9 { 0 };
-    int BoughtBack2 { 0 }, BoughtBack3 { 0 }, BoughtBack4 { 0 }, BoughtBack5 { 0 }, BoughtBack6 { 0 }, BoughtBack7 { 0 },
-        BoughtBack8 { 0 }, BoughtBack9 { 0 }, BoughtBack10 { 0 }, BoughtBack11 { 0 }, BoughtBack12 { 0 },
-        BoughtBack13 { 0 }, BoughtBack14 { 0 }, BoughtBack15 { 0 }, BoughtBack16 { 0 }, BoughtBack17 { 0 },
-        BoughtBack18 { 0 };
-    int Cost2 { 0 }, Cost3 { 0 }, Cost4 { 0 }, Cost5 { 0 }, Cost6 { 0 }, Cost7 { 0 }, Cost8 { 0 }, Cost9 { 0 };
-    int backsCost2 { 0 }, backsCost3 { 0 }, backsCost4 { 0 }, backsCost5 { 0 }, backsCost6 { 0 }, backsCost7 { 0 },
-        backsCost8 { 0 }, backsCost9 { 0 }, backsCost10 { 0 }, backsCost11 { 0 }, backsCost12 { 0 }, backsCost13 { 0 },
-        backsCost14 { 0 }, backsCost15 { 0 }, backsCost16 { 0 }, backsCost17 { 0 }, backsCost18 { 0 };
+    static constexpr std::size_t SkinsForSale = LastSkinForSale - FirstSkinForSale + 1;
+    static constexpr std::size_t BacksForSale = LastBackForSale - FirstBackForSale + 1;
+    // Prices of items FirstSkinForSale.. and FirstBackForSale.., in order.
+    using SkinPrices = std::array<int, SkinsForSale>;
+    using BackPrices = std::array<int, BacksForSale>;
 
+    engine::Setting<SkinPrices> Cost;
+    engine::Setting<BackPrices> backsCost;
     engine::LinkList<engine::GameObject> Springs;
     engine::Setting<std::vector<engine::MaterialRef>> materials;
     engine::Link<engine::MeshRenderer> mesh;
@@ -77,7 +74,9 @@ public:
     static auto links()
     {
         using T = ShopSysten;
-        return engine::links(engine::required("moneySystem", &T::moneySystem),
+        return engine::links(engine::setting("Cost", &T::Cost, SkinPrices {}),
+            engine::setting("backsCost", &T::backsCost, BackPrices {}),
+            engine::required("moneySystem", &T::moneySystem),
             engine::required("MoneyPanel", &T::MoneyPanel),
             engine::required("mesh", &T::mesh),
             engine::required("Buy", &T::Buy),
@@ -102,27 +101,40 @@ public:
     void SelectWhoInbacks(int who);
     void BuyIt();
     void BuyItBacks();
+    // The skin and background on view and in use (indexes); the saver restores them as one: on view is in use.
+    int SelectedWho() const { return m_selectedWho; }
+    int SelectedToSave() const { return m_selectedToSave; }
+    int SelectedWhobacks() const { return m_selectedWhobacks; }
+    int SelectedToSaveBacks() const { return m_selectedToSaveBacks; }
+    void restoreInUse(int skin, int background);
     // The background in use as the menu saver stores it: the free one whenever it is on view.
-    int backgroundInUse() const { return SelectedWhobacks == 0 ? 0 : SelectedToSaveBacks; }
+    int backgroundInUse() const { return m_selectedWhobacks == 0 ? 0 : m_selectedToSaveBacks; }
     // Price of spring skin index 1..8; 0 otherwise.
-    int GetCost(int index);
+    int GetCost(int index) const;
     // Whether spring skin index 1..8 is owned; false otherwise, index 0 included.
-    bool IsBought(int index);
-    int GetBackCost(int index);
-    bool IsBackBought(int index);
+    bool IsBought(int index) const;
+    int GetBackCost(int index) const;
+    bool IsBackBought(int index) const;
     void UpdateSelection();
     void UpdateLocks();
 
-    // The fields by item number ("Bought{i}", "BoughtBack{i}", "Cost{i}", "backsCost{i}"); nullptr outside the
-    // sale range.
-    int* boughtSkin(int i);
-    int* boughtBack(int i);
-    int* costSkin(int i);
-    int* costBack(int i);
+    // Ownership by item number ("Bought{i}", "BoughtBack{i}"): 1 owned, 0 not; 0 outside the sale range. The
+    // saver restores what the store holds; a set outside the sale range is ignored.
+    int boughtSkin(int item) const;
+    int boughtBack(int item) const;
+    void restoreBoughtSkin(int item, int owned);
+    void restoreBoughtBack(int item, int owned);
 
     void update() override;
 
 private:
-    bool buy(int index, int* owned, int* price);
+    bool buy(int index, int& owned, int price);
     void saveMenu();
+
+    int m_selectedWho { 0 };
+    int m_selectedToSave { 0 };
+    int m_selectedWhobacks { 0 };
+    int m_selectedToSaveBacks { 0 };
+    std::array<int, SkinsForSale> m_bought {};
+    std::array<int, BacksForSale> m_boughtBack {};
 };

@@ -21,7 +21,7 @@ void PlayerPrefsSaver::Save()
     if (present(static_cast<bool>(ticketSystem), "TicketSystem"))
         store.setInt(keys::Tickets, ticketSystem->Tickets);
     // The free background on view always means the free background in use.
-    if (shopSysten && shopSysten->SelectedWhobacks == 0)
+    if (shopSysten && shopSysten->SelectedWhobacks() == 0)
         store.setInt(keys::BackGroundSkin, 0);
 }
 
@@ -30,15 +30,15 @@ void PlayerPrefsSaver::saveShop(ShopSysten& shop)
     engine::KeyValueStore& store = world().store();
     // Ownership is only ever added: an unowned item writes nothing, so a flag once stored stays.
     for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i) {
-        if (*shop.boughtSkin(i) == 1)
+        if (shop.boughtSkin(i) == 1)
             store.setInt(keys::Bought.of(i), 1);
     }
     for (int i = ShopSysten::FirstBackForSale; i <= ShopSysten::LastBackForSale; ++i) {
-        if (*shop.boughtBack(i) == 1)
+        if (shop.boughtBack(i) == 1)
             store.setInt(keys::BoughtBack.of(i), 1);
     }
-    store.setInt(keys::CoilixSkin, shop.SelectedToSave);
-    store.setInt(keys::BackGroundSkin, shop.SelectedToSaveBacks);
+    store.setInt(keys::CoilixSkin, shop.SelectedToSave());
+    store.setInt(keys::BackGroundSkin, shop.SelectedToSaveBacks());
 }
 
 void PlayerPrefsSaver::Load()
@@ -56,9 +56,8 @@ void PlayerPrefsSaver::loadShop(ShopSysten& shop)
 {
     engine::KeyValueStore& store = world().store();
     for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i)
-        *shop.boughtSkin(i) = store.getInt(keys::Bought.of(i));
+        shop.restoreBoughtSkin(i, store.getInt(keys::Bought.of(i)));
     for (int i = ShopSysten::FirstBackForSale; i <= ShopSysten::LastBackForSale; ++i)
-        *shop.boughtBack(i) = store.getInt(keys::BoughtBack.of(i));
-    shop.SelectedToSave = shop.SelectedWho = store.getInt(keys::CoilixSkin);
-    shop.SelectedToSaveBacks = shop.SelectedWhobacks = store.getInt(keys::BackGroundSkin);
+        shop.restoreBoughtBack(i, store.getInt(keys::BoughtBack.of(i)));
+    shop.restoreInUse(store.getInt(keys::CoilixSkin), store.getInt(keys::BackGroundSkin));
 }

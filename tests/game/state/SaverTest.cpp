@@ -54,7 +54,7 @@ TEST(Savers, TheFirstStartWritesTheGameplayValuesAndTheMenuLoadsThem)
     ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
     EXPECT_FLOAT_EQ(money(game).Money, 321);
     EXPECT_EQ(tickets(game).Tickets, FirstRunValues::Tickets);
-    EXPECT_EQ(shop(game).SelectedToSave, 0);
+    EXPECT_EQ(shop(game).SelectedToSave(), 0);
     EXPECT_EQ(game.store().getInt("CoilixSkin"), 0);
     EXPECT_EQ(game.store().getInt("BackGroundSkin"), 0);
 }
@@ -200,15 +200,13 @@ TEST(Savers, ShopOwnershipOnlyGrowsAndTheFreeBackgroundOnViewIsStored)
     });
     ASSERT_NO_FATAL_FAILURE(game.open(content::kMainMenuScene));
     ShopSysten& looks = shop(game);
-    EXPECT_EQ(looks.Bought4, 1);
-    EXPECT_EQ(looks.BoughtBack12, 1);
+    EXPECT_EQ(looks.boughtSkin(4), 1);
+    EXPECT_EQ(looks.boughtBack(12), 1);
 
-    looks.Bought4 = 0; // forgotten in memory: the stored flag must stay
-    looks.Bought9 = 1;
-    looks.BoughtBack18 = 1;
-    looks.SelectedToSave = 8;
-    looks.SelectedToSaveBacks = 17;
-    looks.SelectedWhobacks = 17;
+    looks.restoreBoughtSkin(4, 0); // forgotten in memory: the stored flag must stay
+    looks.restoreBoughtSkin(9, 1);
+    looks.restoreBoughtBack(18, 1);
+    looks.restoreInUse(8, 17);
     PlayerPrefsSaver& saver = componentOf<PlayerPrefsSaver>(game, "PlayerPrefsSaver");
     saver.Save();
     EXPECT_EQ(game.store().getInt("Bought4"), 1);
@@ -218,7 +216,7 @@ TEST(Savers, ShopOwnershipOnlyGrowsAndTheFreeBackgroundOnViewIsStored)
     EXPECT_EQ(game.store().getInt("CoilixSkin"), 8);
     EXPECT_EQ(game.store().getInt("BackGroundSkin"), 17);
 
-    looks.SelectedWhobacks = 0;
+    looks.SelectWhoInbacks(0);
     saver.Save();
     EXPECT_EQ(game.store().getInt("BackGroundSkin"), 0);
 }
