@@ -110,28 +110,28 @@ bool BuyGamePlaySystem::pay(float price)
     return true;
 }
 
-void BuyGamePlaySystem::buyPack(int& count, float price)
+void BuyGamePlaySystem::buyPack(SuperPowers::Booster booster, float price)
 {
     if (pay(price))
-        count += kPackSize;
+        superPowers->add(booster, kPackSize);
 }
 
 void BuyGamePlaySystem::BuyPunchPack()
 {
     if (superPowers)
-        buyPack(superPowers->PunchPowerCounts, PunchPackPrice);
+        buyPack(SuperPowers::Booster::Punch, PunchPackPrice);
 }
 
 void BuyGamePlaySystem::BuyKeyPack()
 {
     if (superPowers)
-        buyPack(superPowers->KeyCounts, KeyPackPrice);
+        buyPack(SuperPowers::Booster::Key, KeyPackPrice);
 }
 
 void BuyGamePlaySystem::BuyWatchPack()
 {
     if (superPowers)
-        buyPack(superPowers->WatchCounts, WatchPrice);
+        buyPack(SuperPowers::Booster::Timer, WatchPrice);
 }
 
 void BuyGamePlaySystem::BuyHearts()

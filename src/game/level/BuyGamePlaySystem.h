@@ -9,6 +9,8 @@
 // good.) A spring that came from no spawner is laid on the back area instead, with a warning.
 #pragma once
 
+#include "game/level/SuperPowers.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -17,7 +19,6 @@
 
 class MoneySystem;
 class StatsSystem;
-class SuperPowers;
 class TimerSystem;
 
 class BuyGamePlaySystem final : public engine::Component {
@@ -94,7 +95,7 @@ public:
 
 private:
     bool pay(float price);
-    void buyPack(int& count, float price);
+    void buyPack(SuperPowers::Booster booster, float price);
     void clearRow();
     void takeOffTheRow(engine::GameObject& springRoot);
     void resume(float seconds);

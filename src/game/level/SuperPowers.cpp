@@ -109,7 +109,7 @@ void SuperPowers::hideMoneyStats()
 void SuperPowers::StartToPunch()
 {
     hideMoneyStats();
-    --PunchPowerCounts;
+    add(Booster::Punch, -1);
     makeUnusable(PunchButton);
     makeUnusable(PunchButton2);
     for (TapThis* target : world().findObjectsOfType<TapThis>())
@@ -124,7 +124,7 @@ void SuperPowers::OpenPlusOnePlace()
     hideMoneyStats();
     playSound(world(), "KeySoundFx");
     setShown(PlusOnAD_Button, false);
-    --KeyCounts;
+    add(Booster::Key, -1);
     revealExtraSlot();
 }
 
@@ -149,7 +149,7 @@ void SuperPowers::revealExtraSlot()
     }
     makeUnusable(KeyButton);
     makeUnusable(KeyButton2);
-    usedKey = true;
+    m_usedKey = true;
     releaseTimer();
     play(KeyAnim);
 }
@@ -158,7 +158,7 @@ void SuperPowers::OpenWatchPlus()
 {
     hideMoneyStats();
     playSound(world(), "TimerSoundFx");
-    --WatchCounts;
+    add(Booster::Timer, -1);
     play(AddTime);
     releaseTimer();
     if (TimerSystem* timer = timerSystem.get())
@@ -168,9 +168,9 @@ void SuperPowers::OpenWatchPlus()
 void SuperPowers::update()
 {
     double now = time().time();
-    if (now < nextUpdateTime)
+    if (now < m_nextUpdateTime)
         return;
-    nextUpdateTime = static_cast<float>(now) + updateInterval;
+    m_nextUpdateTime = static_cast<float>(now) + updateInterval;
     PerformUpdate();
 }
 
@@ -178,12 +178,12 @@ void SuperPowers::PerformUpdate()
 {
     if (level() > 1)
         setShown(SkillsBar, true);
-    WriteCount(textsOfPowerPunchCount, PunchPowerCounts, false);
-    WriteCount(textsOfKeysCount, KeyCounts, usedKey);
-    WriteCount(textsOfWatchCount, WatchCounts, false);
-    UpdateUIState(PunchPowerCounts, NoPunchLeft, IhavePunchs, NoPunchLeft2, IhavePunchs2);
-    UpdateUIState(KeyCounts, NoKeysLeft, IhaveKeys, NoKeysLeft2, IhaveKeys2);
-    UpdateUIState(WatchCounts, NoWatchsLeft, IhaveWatchs, NoWatchsLeft2, IhaveWatchs2);
+    WriteCount(textsOfPowerPunchCount, PunchPowerCounts(), false);
+    WriteCount(textsOfKeysCount, KeyCounts(), m_usedKey);
+    WriteCount(textsOfWatchCount, WatchCounts(), false);
+    UpdateUIState(PunchPowerCounts(), NoPunchLeft, IhavePunchs, NoPunchLeft2, IhavePunchs2);
+    UpdateUIState(KeyCounts(), NoKeysLeft, IhaveKeys, NoKeysLeft2, IhaveKeys2);
+    UpdateUIState(WatchCounts(), NoWatchsLeft, IhaveWatchs, NoWatchsLeft2, IhaveWatchs2);
 }
 
 void SuperPowers::WriteCount(const std::vector<engine::Ref<engine::UiText>>& texts, int count, bool hideText)

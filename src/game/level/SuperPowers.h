@@ -17,6 +17,7 @@
 #include "engine/ui/UiText.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,7 @@ class SuperPowers final : public engine::Component {
 public:
     SuperPowers();
 
-    int PunchPowerCounts { FirstRunValues::PunchPowerCounts };
-    int KeyCounts { FirstRunValues::KeyCounts };
-    int WatchCounts { FirstRunValues::WatchCounts };
+    enum class Booster { Punch, Key, Timer };
     engine::LinkList<engine::UiText> textsOfPowerPunchCount;
     engine::LinkList<engine::UiText> textsOfKeysCount;
     engine::LinkList<engine::UiText> textsOfWatchCount;
@@ -54,7 +53,6 @@ public:
     engine::Link<engine::UiButton> PunchButton2;
     engine::Link<engine::UiButton> KeyButton;
     engine::Link<engine::UiButton> KeyButton2;
-    bool usedKey { false };
     engine::Link<TimerSystem> timerSystem;
     engine::Link<engine::GameObject> MiniAnnounce1;
     engine::Link<engine::GameObject> MiniAnnounce2;
@@ -111,9 +109,20 @@ public:
             engine::setting("updateInterval", &T::updateInterval, 0.5f));
     }
 
-    float nextUpdateTime { 0 };
     // Seconds a timer booster adds.
     static constexpr float kTimerBoost = 10;
+
+    // The counts of the three boosters ("PunchPowerCounts", "KeyCounts", "WatchCounts").
+    int PunchPowerCounts() const { return m_counts[0]; }
+    int KeyCounts() const { return m_counts[1]; }
+    int WatchCounts() const { return m_counts[2]; }
+    int count(Booster booster) const { return m_counts[index(booster)]; }
+    // More of a booster (a pack bought, an offer taken).
+    void add(Booster booster, int amount) { m_counts[index(booster)] += amount; }
+    // The count the saves hold (the gameplay saver's load).
+    void restoreCount(Booster booster, int count) { m_counts[index(booster)] = count; }
+    // The key was used in this level: its label shows no count until the scene reloads.
+    bool usedKey() const { return m_usedKey; }
 
     void StartToPunch();
     void OpenPlusOnePlace();
@@ -130,10 +139,15 @@ public:
     void update() override;
 
 private:
+    static std::size_t index(Booster booster) { return static_cast<std::size_t>(booster); }
     int level() const;
     void unlock(int index, std::string_view key, const engine::Ref<engine::GameObject>& announce,
         const engine::Ref<engine::GameObject>& unlocked);
     void releaseTimer();
     void revealExtraSlot();
     void hideMoneyStats();
+
+    std::array<int, 3> m_counts { FirstRunValues::PunchPowerCounts, FirstRunValues::KeyCounts, FirstRunValues::WatchCounts };
+    bool m_usedKey { false };
+    float m_nextUpdateTime { 0 };
 };

@@ -102,11 +102,11 @@ void GenerateSpecialOffer::TakeThatOffer()
         store.setInt(item, 1);
         Recheck();
     } else if (item == "GetSuperPower1" && superPower) {
-        superPower->PunchPowerCounts += 1;
+        superPower->add(SuperPowers::Booster::Punch, 1);
     } else if (item == "GetSuperPower2" && superPower) {
-        superPower->KeyCounts += 1;
+        superPower->add(SuperPowers::Booster::Key, 1);
     } else if (item == "GetSuperPower3" && superPower) {
-        superPower->WatchCounts += 1;
+        superPower->add(SuperPowers::Booster::Timer, 1);
     } else if (item == "GetFreeHearts" && hartSystem) {
         hartSystem->GetInvisibleHeart(FreeHeartsSeconds);
     } else {

@@ -17,9 +17,9 @@ void InsideGamePlayerPrefsSaver::Save()
     if (present(static_cast<bool>(moneySystem), "MoneySystem"))
         store.setFloat(keys::Money, moneySystem->Money);
     if (present(static_cast<bool>(superPowers), "SuperPowers")) {
-        store.setInt(keys::PunchPowerCounts, superPowers->PunchPowerCounts);
-        store.setInt(keys::KeyCounts, superPowers->KeyCounts);
-        store.setInt(keys::WatchCounts, superPowers->WatchCounts);
+        store.setInt(keys::PunchPowerCounts, superPowers->PunchPowerCounts());
+        store.setInt(keys::KeyCounts, superPowers->KeyCounts());
+        store.setInt(keys::WatchCounts, superPowers->WatchCounts());
     }
     if (present(static_cast<bool>(levelSystemGamePlay), "LevelSystemGamePlay"))
         store.setInt(keys::MyLevel, levelSystemGamePlay->MyLevel);
@@ -33,9 +33,9 @@ void InsideGamePlayerPrefsSaver::Load()
     if (present(static_cast<bool>(moneySystem), "MoneySystem"))
         moneySystem->Money = store.getFloat(keys::Money);
     if (present(static_cast<bool>(superPowers), "SuperPowers")) {
-        superPowers->PunchPowerCounts = store.getInt(keys::PunchPowerCounts);
-        superPowers->KeyCounts = store.getInt(keys::KeyCounts);
-        superPowers->WatchCounts = store.getInt(keys::WatchCounts);
+        superPowers->restoreCount(SuperPowers::Booster::Punch, store.getInt(keys::PunchPowerCounts));
+        superPowers->restoreCount(SuperPowers::Booster::Key, store.getInt(keys::KeyCounts));
+        superPowers->restoreCount(SuperPowers::Booster::Timer, store.getInt(keys::WatchCounts));
     }
     // Missing only when the menu saver made the first run; a level 0 would place no board at all.
     if (present(static_cast<bool>(levelSystemGamePlay), "LevelSystemGamePlay"))

@@ -149,10 +149,10 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
         red = &fieldSpring(ColorOption::Red, -2);
         blue = &fieldSpring(ColorOption::Blue, 2);
     });
-    powers->PunchPowerCounts = 2;
+    powers->restoreCount(SuperPowers::Booster::Punch, 2);
     timer().stoptimer = true;
     powers->StartToPunch();
-    EXPECT_EQ(powers->PunchPowerCounts, 1);
+    EXPECT_EQ(powers->PunchPowerCounts(), 1);
     EXPECT_FALSE(powers->PunchButton->interactable);
     EXPECT_TRUE(powers->PunchPng->activeSelf());
     EXPECT_FALSE(powers->MoneyStats->activeSelf());
@@ -176,16 +176,16 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
 TEST_F(Boosters, KeyRevealsTheSeventhSlotAndEmptiesItsLabelsUntilTheLevelEnds)
 {
     build(12);
-    powers->KeyCounts = 2;
+    powers->restoreCount(SuperPowers::Booster::Key, 2);
     powers->OpenPlusOnePlace();
-    EXPECT_EQ(powers->KeyCounts, 1);
-    EXPECT_TRUE(powers->usedKey);
+    EXPECT_EQ(powers->KeyCounts(), 1);
+    EXPECT_TRUE(powers->usedKey());
     EXPECT_FALSE(powers->KeyButton->interactable);
     EXPECT_FALSE(powers->PlusOnAD_Button->activeSelf());
     EXPECT_EQ(world.find("KeySoundFx")->getComponent<engine::AudioSource>()->playCount(), 1u);
     runner.stepSeconds(0.6);
     EXPECT_EQ(powers->textsOfKeysCount[0]->text, "");
-    EXPECT_EQ(powers->textsOfPowerPunchCount[0]->text, std::to_string(powers->PunchPowerCounts));
+    EXPECT_EQ(powers->textsOfPowerPunchCount[0]->text, std::to_string(powers->PunchPowerCounts()));
     EXPECT_EQ(board->gameManager->slotsLeft, 7);
     EXPECT_EQ(board->slotControl->slots.size(), 7u);
 }
@@ -193,11 +193,11 @@ TEST_F(Boosters, KeyRevealsTheSeventhSlotAndEmptiesItsLabelsUntilTheLevelEnds)
 TEST_F(Boosters, KeyFromAVideoSpendsNoKeyAndKeepsItsButton)
 {
     build(12);
-    powers->KeyCounts = 0;
+    powers->restoreCount(SuperPowers::Booster::Key, 0);
     powers->OpenPlusOneAD();
-    EXPECT_EQ(powers->KeyCounts, 0);
+    EXPECT_EQ(powers->KeyCounts(), 0);
     EXPECT_TRUE(powers->PlusOnAD_Button->activeSelf());
-    EXPECT_TRUE(powers->usedKey);
+    EXPECT_TRUE(powers->usedKey());
     runner.stepSeconds(0.3);
     EXPECT_EQ(board->gameManager->slotsLeft, 7);
 }
@@ -205,13 +205,13 @@ TEST_F(Boosters, KeyFromAVideoSpendsNoKeyAndKeepsItsButton)
 TEST_F(Boosters, TwoTimersAddTwentySecondsAndStayUsable)
 {
     build(20);
-    powers->WatchCounts = 3;
+    powers->restoreCount(SuperPowers::Booster::Timer, 3);
     engine::set(timer(), &TimerSystem::timer, 9.5f);
     timer().TimesOver = true;
     powers->OpenWatchPlus();
     powers->OpenWatchPlus();
     EXPECT_FLOAT_EQ(timer().timer, 29.5f);
-    EXPECT_EQ(powers->WatchCounts, 1);
+    EXPECT_EQ(powers->WatchCounts(), 1);
     EXPECT_FALSE(timer().TimesOver);
     EXPECT_EQ(world.find("TimerSoundFx")->getComponent<engine::AudioSource>()->playCount(), 2u);
 }
@@ -222,8 +222,8 @@ TEST_F(Boosters, BarLabelsFollowTheCountsEveryHalfSecond)
     runner.step();
     EXPECT_FALSE(powers->SkillsBar->activeSelf()); // level 1 has no booster bar
     powers->levelSystemGamePlay->MyLevel = 2;
-    powers->PunchPowerCounts = 0;
-    powers->WatchCounts = 4;
+    powers->restoreCount(SuperPowers::Booster::Punch, 0);
+    powers->restoreCount(SuperPowers::Booster::Timer, 4);
     runner.stepSeconds(0.25);
     runner.stepSeconds(0.3);
     EXPECT_TRUE(powers->SkillsBar->activeSelf());
@@ -234,7 +234,7 @@ TEST_F(Boosters, BarLabelsFollowTheCountsEveryHalfSecond)
     EXPECT_TRUE(powers->IhaveWatchs->activeSelf());
     EXPECT_FALSE(powers->NoWatchsLeft->activeSelf());
     // Between refreshes the labels stay as written.
-    powers->WatchCounts = 7;
+    powers->restoreCount(SuperPowers::Booster::Timer, 7);
     runner.step();
     EXPECT_EQ(powers->textsOfWatchCount[0]->text, "4");
     runner.stepSeconds(0.5);
@@ -244,7 +244,7 @@ TEST_F(Boosters, BarLabelsFollowTheCountsEveryHalfSecond)
 struct PackCase {
     float money;
     void (BuyGamePlaySystem::*buy)();
-    int SuperPowers::*count;
+    SuperPowers::Booster booster;
     float price;
     bool bought;
 };
@@ -252,21 +252,21 @@ struct PackCase {
 TEST_F(Boosters, PacksAreBoughtWithCoinsOrOpenTheMoneyPanel)
 {
     const PackCase cases[] = {
-        { 300, &BuyGamePlaySystem::BuyPunchPack, &SuperPowers::PunchPowerCounts, 300, true },
-        { 299, &BuyGamePlaySystem::BuyPunchPack, &SuperPowers::PunchPowerCounts, 300, false },
-        { 1000, &BuyGamePlaySystem::BuyKeyPack, &SuperPowers::KeyCounts, 250, true },
-        { 0, &BuyGamePlaySystem::BuyKeyPack, &SuperPowers::KeyCounts, 250, false },
-        { 200, &BuyGamePlaySystem::BuyWatchPack, &SuperPowers::WatchCounts, 200, true },
-        { 150, &BuyGamePlaySystem::BuyWatchPack, &SuperPowers::WatchCounts, 200, false },
+        { 300, &BuyGamePlaySystem::BuyPunchPack, SuperPowers::Booster::Punch, 300, true },
+        { 299, &BuyGamePlaySystem::BuyPunchPack, SuperPowers::Booster::Punch, 300, false },
+        { 1000, &BuyGamePlaySystem::BuyKeyPack, SuperPowers::Booster::Key, 250, true },
+        { 0, &BuyGamePlaySystem::BuyKeyPack, SuperPowers::Booster::Key, 250, false },
+        { 200, &BuyGamePlaySystem::BuyWatchPack, SuperPowers::Booster::Timer, 200, true },
+        { 150, &BuyGamePlaySystem::BuyWatchPack, SuperPowers::Booster::Timer, 200, false },
     };
     build(20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.money);
         shop->MoneyPanel->setActive(false);
         coins->Money = c.money;
-        const int before = (*powers).*c.count;
+        const int before = powers->count(c.booster);
         ((*shop).*c.buy)();
-        EXPECT_EQ((*powers).*c.count, before + (c.bought ? 3 : 0));
+        EXPECT_EQ(powers->count(c.booster), before + (c.bought ? 3 : 0));
         EXPECT_FLOAT_EQ(coins->Money, c.bought ? c.money - c.price : c.money);
         EXPECT_EQ(shop->MoneyPanel->activeSelf(), !c.bought);
     }

@@ -375,9 +375,9 @@ TEST_F(LevelFlowTest, DoubleRewardAddsTheBonusOnTopOnce)
 TEST_F(LevelFlowTest, RestartKeepsLevelAndBoosters)
 {
     playLevel(12);
-    scene.powers->PunchPowerCounts = 4;
-    scene.powers->KeyCounts = 2;
-    scene.powers->WatchCounts = 0;
+    scene.powers->restoreCount(SuperPowers::Booster::Punch, 4);
+    scene.powers->restoreCount(SuperPowers::Booster::Key, 2);
+    scene.powers->restoreCount(SuperPowers::Booster::Timer, 0);
     scene.flow->NextLevel();
     runner->step();
     world->shutdown();
@@ -387,9 +387,9 @@ TEST_F(LevelFlowTest, RestartKeepsLevelAndBoosters)
     runner->step();
     EXPECT_EQ(scene.flow->MyLevel, 13);
     EXPECT_EQ(scene.levels->LEVELS, 13);
-    EXPECT_EQ(scene.powers->PunchPowerCounts, 4);
-    EXPECT_EQ(scene.powers->KeyCounts, 2);
-    EXPECT_EQ(scene.powers->WatchCounts, 0);
+    EXPECT_EQ(scene.powers->PunchPowerCounts(), 4);
+    EXPECT_EQ(scene.powers->KeyCounts(), 2);
+    EXPECT_EQ(scene.powers->WatchCounts(), 0);
 }
 
 TEST_F(LevelFlowTest, FreshInstallStartsOnLevelOneWithTheFirstRunBoosters)

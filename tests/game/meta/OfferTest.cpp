@@ -219,9 +219,9 @@ TEST(Offer, ThePowersOfferPaysTheItemDrawn)
         play(game, 19);
         const std::string item = offered(game);
         const SuperPowers& powers = *game.placed<SuperPowers>("SuperPowers");
-        const int before[] = { powers.PunchPowerCounts, powers.KeyCounts, powers.WatchCounts };
+        const int before[] = { powers.PunchPowerCounts(), powers.KeyCounts(), powers.WatchCounts() };
         watch(game);
-        const int after[] = { powers.PunchPowerCounts, powers.KeyCounts, powers.WatchCounts };
+        const int after[] = { powers.PunchPowerCounts(), powers.KeyCounts(), powers.WatchCounts() };
         const HeartTimer& hearts = *game.placed<HeartTimer>("OfferHearts");
         EXPECT_EQ(hearts.eventActive, item == "GetFreeHearts");
         EXPECT_EQ(game.store().getInt("InfinityHearts"), item == "GetFreeHearts" ? 1 : 0);

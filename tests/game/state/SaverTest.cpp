@@ -78,9 +78,9 @@ TEST(Savers, WhicheverSaverComesFirstWritesEveryFirstRunValueWithTheMark)
     game.close();
 
     ASSERT_NO_FATAL_FAILURE(game.open(content::kMainGamePlayScene));
-    EXPECT_EQ(powers(game).PunchPowerCounts, FirstRunValues::PunchPowerCounts);
-    EXPECT_EQ(powers(game).KeyCounts, FirstRunValues::KeyCounts);
-    EXPECT_EQ(powers(game).WatchCounts, FirstRunValues::WatchCounts);
+    EXPECT_EQ(powers(game).PunchPowerCounts(), FirstRunValues::PunchPowerCounts);
+    EXPECT_EQ(powers(game).KeyCounts(), FirstRunValues::KeyCounts);
+    EXPECT_EQ(powers(game).WatchCounts(), FirstRunValues::WatchCounts);
     EXPECT_EQ(level(game).MyLevel, FirstRunValues::MyLevel);
     EXPECT_FLOAT_EQ(money(game).Money, FirstRunValues::Money);
 }
@@ -109,7 +109,7 @@ TEST(Savers, ARestartKeepsCoinsTicketsAndBoostersChangedInPlay)
     ASSERT_NO_FATAL_FAILURE(game.tap("PlusOnAD_Button"));
     ASSERT_NO_FATAL_FAILURE(game.tap("TimerHave/Use"));
     EXPECT_EQ(tickets(game).Tickets, FirstRunValues::Tickets - 1);
-    EXPECT_EQ(powers(game).WatchCounts, FirstRunValues::WatchCounts - 1);
+    EXPECT_EQ(powers(game).WatchCounts(), FirstRunValues::WatchCounts - 1);
     ASSERT_TRUE(testing_support::succeeded(testsupport::playToWin(game.runner())));
     // Every coin of the reward reaches the counter.
     game.stepSeconds(2);
@@ -120,9 +120,9 @@ TEST(Savers, ARestartKeepsCoinsTicketsAndBoostersChangedInPlay)
     // The window closes without a pause or focus change first.
     ASSERT_NO_FATAL_FAILURE(game.restart());
     EXPECT_FLOAT_EQ(money(game).Money, coinsAfter);
-    EXPECT_EQ(powers(game).PunchPowerCounts, FirstRunValues::PunchPowerCounts);
-    EXPECT_EQ(powers(game).KeyCounts, FirstRunValues::KeyCounts);
-    EXPECT_EQ(powers(game).WatchCounts, FirstRunValues::WatchCounts - 1);
+    EXPECT_EQ(powers(game).PunchPowerCounts(), FirstRunValues::PunchPowerCounts);
+    EXPECT_EQ(powers(game).KeyCounts(), FirstRunValues::KeyCounts);
+    EXPECT_EQ(powers(game).WatchCounts(), FirstRunValues::WatchCounts - 1);
     EXPECT_EQ(tickets(game).Tickets, FirstRunValues::Tickets - 1);
     EXPECT_EQ(level(game).MyLevel, 17);
 }
@@ -187,7 +187,7 @@ TEST(Savers, BoostersGrantedInTheMenuReachTheNextLevel)
     ASSERT_NO_FATAL_FAILURE(game.tap("PlayButton"));
     ASSERT_TRUE(game.runner().stepUntil([&] { return game.world().activeScene() == content::kMainGamePlayScene; }, 120));
     game.step(2);
-    EXPECT_EQ(powers(game).PunchPowerCounts, 3);
+    EXPECT_EQ(powers(game).PunchPowerCounts(), 3);
 }
 
 TEST(Savers, ShopOwnershipOnlyGrowsAndTheFreeBackgroundOnViewIsStored)
