@@ -5,6 +5,7 @@
 #include "World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -155,7 +156,9 @@ void Transform::detachFromParent()
     if (!m_parent)
         return;
     auto& siblings = m_parent->m_children;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    // From the back: destruction takes children last first, and a search from the front made tearing down a
+    // holder of many children quadratic.
+    siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
     m_parent = nullptr;
 }
 
@@ -215,7 +218,9 @@ void Transform::setSiblingIndex(std::size_t index)
         return;
     }
     auto& siblings = m_parent->m_children;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    // From the back: destruction takes children last first, and a search from the front made tearing down a
+    // holder of many children quadratic.
+    siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
 }
 

@@ -704,6 +704,28 @@ GameObject* World::find(std::string_view nameOrPath) const
     return nullptr;
 }
 
+GameObject* World::findIncludingInactive(std::string_view name) const
+{
+    const auto named = m_named.find(name);
+    if (named == m_named.end())
+        return nullptr;
+    const auto& candidates = named->second;
+    if (candidates.size() > kMostOrderedCandidates) {
+        GameObject* found = nullptr;
+        visitAll([&](GameObject& object) {
+            if (!found && object.name() == name)
+                found = &object;
+        });
+        return found;
+    }
+    GameObject* first = nullptr;
+    for (GameObject* candidate : candidates) {
+        if (!first || comesBefore(*candidate, *first))
+            first = candidate;
+    }
+    return first;
+}
+
 GameObject* World::findByWalking(std::string_view nameOrPath) const
 {
     auto slash = nameOrPath.find('/');

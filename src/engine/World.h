@@ -116,6 +116,9 @@ public:
     // of objects by name, as the walk would: the first in scene order of the active objects of that name
     // (and, for a path, the first whose path below it leads to an active object).
     GameObject* find(std::string_view nameOrPath) const;
+    // The first object of the name in scene order, active or not, pending destruction or not: what a walk of
+    // visitAll meets first. From the same index.
+    GameObject* findIncludingInactive(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     template<class T>

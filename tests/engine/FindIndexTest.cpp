@@ -1,6 +1,7 @@
-// World::find answers from an index of objects by name; it must answer what the walk over active objects in
-// scene order answers, through every change a scene goes through: objects made, renamed, moved among their
-// siblings and between parents, hidden and shown, destroyed (pending and gone), and names shared by many.
+// World::find and findIncludingInactive answer from an index of objects by name; they must answer what the
+// walks over active objects (and over all objects) in scene order answer, through every change a scene goes
+// through: objects made, renamed, moved among their siblings and between parents, hidden and shown, destroyed
+// (pending and gone), and names shared by many.
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,17 @@ GameObject* walkedFind(const World& world, std::string_view nameOrPath)
             return false;
         }
         return true;
+    });
+    return found;
+}
+
+// What findIncludingInactive answered with as a walk: the first object of the name that visitAll meets.
+GameObject* walkedFirstOfAll(const World& world, std::string_view name)
+{
+    GameObject* found = nullptr;
+    world.visitAll([&](GameObject& o) {
+        if (!found && o.name() == name)
+            found = &o;
     });
     return found;
 }
@@ -122,6 +134,10 @@ TEST(FindIndex, AnswersAsTheWalkThroughEveryKindOfChange)
             for (const std::string& path : kPaths) {
                 ASSERT_EQ(churn.world.find(path), walkedFind(churn.world, path))
                     << "seed " << seed << ", change " << step << ", find(\"" << path << "\")";
+            }
+            for (const std::string& name : kNames) {
+                ASSERT_EQ(churn.world.findIncludingInactive(name), walkedFirstOfAll(churn.world, name))
+                    << "seed " << seed << ", change " << step << ", findIncludingInactive(\"" << name << "\")";
             }
         }
     }

@@ -46,12 +46,7 @@ struct ProbedSpawner {
 
 engine::GameObject* objectNamed(engine::World& world, const std::string& name)
 {
-    engine::GameObject* found = nullptr;
-    world.visitAll([&](engine::GameObject& object) {
-        if (!found && object.name() == name)
-            found = &object;
-    });
-    return found;
+    return world.findIncludingInactive(name);
 }
 
 std::vector<ProbedSpawner> findSpawners(engine::World& world, std::size_t count)

@@ -101,6 +101,8 @@ void SpringMesh::PositionSpringParts()
         return;
     glm::vec3 a = pointA->transform().position();
     glm::vec3 b = pointB->transform().position();
+    if (standsAsPlaced(a, b))
+        return;
     int count = static_cast<int>(springParts.size());
     for (int i = 0; i < count; ++i) {
         engine::GameObject* part = springParts[static_cast<std::size_t>(i)].get();
@@ -112,6 +114,57 @@ void SpringMesh::PositionSpringParts()
         else
             part->transform().setPositionAndRotation(placement.position, placement.rotation);
     }
+    notePlaced(a, b);
+}
+
+bool SpringMesh::standsAsPlaced(const glm::vec3& a, const glm::vec3& b) const
+{
+    const PlacedFrom& placed = m_placed;
+    if (!m_placedValid || placed.a != a || placed.b != b || placed.nearDegrees != angleOfSpring
+        || placed.farDegrees != angleOfSpringForOtherSide || placed.onlyPosition != onlyPosition
+        || placed.parts.size() != springParts.size())
+        return false;
+    for (std::size_t i = 0; i < springParts.size(); ++i) {
+        const PlacedPart& was = placed.parts[i];
+        engine::GameObject* part = springParts[i].get();
+        engine::Transform* transform = part ? &part->transform() : nullptr;
+        if (transform != was.transform)
+            return false;
+        if (!transform)
+            continue;
+        // The holder was clean when noted, so any change at or above it since has moved its version on.
+        if (transform->parent() != was.parent || (was.parent && was.parent->version() != was.parentVersion)
+            || transform->localPosition() != was.localPosition || (!onlyPosition && transform->localRotation() != was.localRotation))
+            return false;
+    }
+    return true;
+}
+
+void SpringMesh::notePlaced(const glm::vec3& a, const glm::vec3& b)
+{
+    m_placed.a = a;
+    m_placed.b = b;
+    m_placed.nearDegrees = angleOfSpring;
+    m_placed.farDegrees = angleOfSpringForOtherSide;
+    m_placed.onlyPosition = onlyPosition;
+    m_placed.parts.clear();
+    for (const auto& ref : springParts) {
+        engine::GameObject* part = ref.get();
+        PlacedPart noted { nullptr, nullptr, 0, glm::vec3(0), glm::quat(1, 0, 0, 0) };
+        if (part) {
+            engine::Transform& transform = part->transform();
+            noted.transform = &transform;
+            noted.parent = transform.parent();
+            if (noted.parent) {
+                noted.parent->localToWorld(); // clean, so the next change at or above it counts
+                noted.parentVersion = noted.parent->version();
+            }
+            noted.localPosition = transform.localPosition();
+            noted.localRotation = transform.localRotation();
+        }
+        m_placed.parts.push_back(noted);
+    }
+    m_placedValid = true;
 }
 
 void SpringMesh::RemoveColliders()

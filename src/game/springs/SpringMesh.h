@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <vector>
 
 class SpringMesh final : public engine::Component {
@@ -79,7 +80,31 @@ public:
     void onDisable() override;
 
 private:
+    // What every part was last placed from and where it was left. Most springs stand still most frames;
+    // while the ends, the angles, each part's own pose and the pose of what holds it are as they were, placing
+    // again would set every part to the pose it holds, so the frame skips it.
+    struct PlacedPart {
+        engine::Transform* transform;
+        const engine::Transform* parent;
+        std::uint64_t parentVersion;
+        glm::vec3 localPosition;
+        glm::quat localRotation;
+    };
+    struct PlacedFrom {
+        glm::vec3 a { 0 };
+        glm::vec3 b { 0 };
+        float nearDegrees { 0 };
+        float farDegrees { 0 };
+        bool onlyPosition { false };
+        std::vector<PlacedPart> parts;
+    };
+
+    bool standsAsPlaced(const glm::vec3& a, const glm::vec3& b) const;
+    void notePlaced(const glm::vec3& a, const glm::vec3& b);
     void buildParts();
     void applyInnerTwist();
     engine::Routine shake(float duration, float magnitude, float speed);
+
+    PlacedFrom m_placed;
+    bool m_placedValid { false };
 };

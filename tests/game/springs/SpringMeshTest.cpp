@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -140,6 +141,33 @@ TEST_F(SpringBody, FollowsItsEndsLateInEveryFrame)
     engine::set(*body, &SpringMesh::angleOfSpringForOtherSide, 360);
     runner.step();
     expectNear(partPosition(0), { 0, 0, 0 }, "folded onto A");
+}
+
+// A frame whose ends and angles are those of the last one may leave the parts as they stand, but only while
+// nothing else has moved a part or what holds it: each of these is put back on the arc by the next frame.
+TEST_F(SpringBody, PutsBackWhatMovedThoughTheEndsStayed)
+{
+    const struct {
+        const char* what;
+        std::function<void(SpringMesh&)> disturb;
+    } cases[] = {
+        { "a part moved", [](SpringMesh& b) { b.springParts[10]->transform().setLocalPosition({ 1, 2, 3 }); } },
+        { "a part turned", [](SpringMesh& b) { b.springParts[10]->transform().setLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 0, 1))); } },
+        { "the parts' holder moved", [](SpringMesh& b) { b.transform().setLocalPosition({ 0, 5, 0 }); } },
+        { "the parts' holder turned", [](SpringMesh& b) { b.transform().setLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); } },
+        { "a part given another holder", [](SpringMesh& b) { b.springParts[10]->transform().setParent(nullptr, false); } },
+    };
+    for (const auto& c : cases) {
+        runner.step();
+        c.disturb(*body);
+        runner.step();
+        for (int i : { 0, 10, 49 }) {
+            const SpringMesh::Placement expected = SpringMesh::placePart({ 0, 0, 0 }, { 4, 0, 0 }, 360, 0, i, 50);
+            expectNear(partPosition(i), expected.position, c.what);
+            const glm::quat turned = body->springParts[static_cast<std::size_t>(i)]->transform().rotation();
+            EXPECT_NEAR(std::abs(glm::dot(turned, expected.rotation)), 1.0f, kEps) << c.what << ", part " << i;
+        }
+    }
 }
 
 TEST_F(SpringBody, OnlyPositionLeavesThePartsUnturned)
