@@ -1,5 +1,6 @@
 // Level files with the tools' added fields: bad input is rejected with file, field and reason; good files
 // survive a write and a read unchanged.
+#include "engine/Log.h"
 #include "levels/LevelFile.h"
 #include "levels/LevelsCommand.h"
 #include "levels/Verifier.h"
@@ -192,6 +193,78 @@ TEST(VerifyDirectory, AnArgumentThatIsNoLevelFileIsNamedWithWhatIsWrong)
     EXPECT_NE(levels::verifyLevelFile(files[0]).line().find("Too many levels of symbolic links"), std::string::npos);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], (dir / "empty").string() + ": holds no level files (NNN.json)");
+}
+
+// Levels proven on several threads come back as one thread gives them: the same reports in the files'
+// order, each level's log lines just before its report, and the same lines in the same order.
+TEST(VerifyDirectory, SeveralThreadsGiveWhatOneThreadGivesInOrder)
+{
+    testsupport::ScratchDirectory dir;
+    const std::filesystem::path fixtures = std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures/levels";
+    for (const char* name : { "001.json", "002.json", "003.json" })
+        std::filesystem::copy_file(fixtures / name, dir / name);
+    std::ofstream(dir / "004.json") << "{ not json";
+    std::filesystem::copy_file(fixtures / "001.json", dir / "006.json"); // 005 missing, 006 says it is level 1
+    std::vector<std::string> problems;
+    const auto files = levels::collectLevelFiles({ dir.path().string() }, problems);
+    ASSERT_EQ(files.size(), 6u);
+
+    struct Run {
+        std::vector<std::string> reports;
+        std::vector<std::string> log; // each report's line follows the lines its level logged
+    };
+    auto run = [&](int threads) {
+        Run out;
+        engine::CapturingLog log;
+        std::size_t seen = 0;
+        levels::verifyLevelFiles(files, threads, [&](const levels::LevelReport& report) {
+            for (; seen < log.lines().size(); ++seen) {
+                // Each level's World notes the machine's clock at its first run, which moves between runs.
+                const std::string& text = log.lines()[seen].text;
+                if (text.rfind("Installation time recorded:", 0) != 0)
+                    out.log.push_back(text);
+            }
+            out.reports.push_back(report.line());
+            out.log.push_back("report: " + report.line());
+        });
+        return out;
+    };
+    const Run one = run(1);
+    ASSERT_EQ(one.reports.size(), files.size());
+    EXPECT_GT(one.log.size(), one.reports.size()) << "the levels log lines of their own";
+    for (int threads : { 2, 4, 16 }) {
+        const Run several = run(threads);
+        EXPECT_EQ(several.reports, one.reports) << threads << " threads";
+        EXPECT_EQ(several.log, one.log) << threads << " threads";
+    }
+}
+
+// `verify --threads N` takes a whole number from 1 to 64; anything else is a usage error naming it.
+TEST(VerifyDirectory, ThreadsOptionTakesOneToSixtyFour)
+{
+    const std::string level = (std::filesystem::path(COILIX_SOURCE_DIR) / "tests/fixtures/levels/001.json").string();
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        { { "verify", level, "--threads", "3" }, 0 },
+        { { "verify", "--threads", "1", level }, 0 },
+        { { "verify", level, "--threads", "0" }, 2 },
+        { { "verify", level, "--threads", "65" }, 2 },
+        { { "verify", level, "--threads", "two" }, 2 },
+        { { "verify", level, "--threads" }, 2 },
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = levels::runLevelsCommand(c.arguments);
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << fmt::format("{}", fmt::join(c.arguments, " "));
+        if (c.status == 2) {
+            EXPECT_NE(err.find("--threads"), std::string::npos) << err;
+        }
+    }
 }
 
 }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace levels {
 
@@ -30,7 +31,7 @@ int usage(const std::string& problem)
     if (!problem.empty())
         std::fprintf(stderr, "coilix-levels: %s\n", problem.c_str());
     std::fprintf(stderr,
-        "usage: coilix-levels verify DIR|FILE...\n"
+        "usage: coilix-levels verify DIR|FILE... [--threads N]\n"
         "       coilix-levels rate FILE\n"
         "       coilix-levels probe FILE\n"
         "       coilix-levels certify FILE...\n"
@@ -39,26 +40,6 @@ int usage(const std::string& problem)
         "       coilix-levels generate --from N --to M --seed S [--out DIR]\n"
         "       coilix-levels play --levels A-B[,C-D...] [--data-dir DIR]\n");
     return kUsageError;
-}
-
-int verify(const std::vector<std::string>& paths)
-{
-    if (paths.empty())
-        return usage("verify needs a directory or files");
-    std::vector<std::string> problems;
-    const auto files = collectLevelFiles(paths, problems);
-    for (const auto& problem : problems)
-        std::printf("%s\n", problem.c_str());
-    const auto started = std::chrono::steady_clock::now();
-    int passed = 0, failed = 0;
-    for (const auto& file : files) {
-        const LevelReport report = verifyLevelFile(file);
-        std::printf("%s\n", report.line().c_str());
-        (report.passed() ? passed : failed) += 1;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("verified %d levels: %d pass, %d fail (%.2f s)\n", passed + failed, passed, failed, seconds);
-    return failed == 0 && problems.empty() && !files.empty() ? 0 : 1;
 }
 
 std::string spawnerList(std::uint32_t mask)
@@ -147,6 +128,41 @@ engine::Result<long long> wholeNumber(const std::string& text)
     if (text.empty() || error != std::errc {} || stop != end)
         return engine::Error { "expected a whole number, got \"" + text + "\"" };
     return value;
+}
+
+// verify DIR|FILE... [--threads N]: N levels proven at once (by default one a core of the machine).
+int verify(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> paths;
+    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--threads") {
+            paths.push_back(arguments[i]);
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            return usage("--threads needs a value");
+        const auto number = wholeNumber(arguments[++i]);
+        if (!number || *number < 1 || *number > 64)
+            return usage("--threads: expected a whole number from 1 to 64, got \"" + arguments[i] + "\"");
+        threads = static_cast<int>(*number);
+    }
+    if (paths.empty())
+        return usage("verify needs a directory or files");
+    std::vector<std::string> problems;
+    const auto files = collectLevelFiles(paths, problems);
+    for (const auto& problem : problems)
+        std::printf("%s\n", problem.c_str());
+    const auto started = std::chrono::steady_clock::now();
+    int passed = 0, failed = 0;
+    verifyLevelFiles(files, threads, [&](const LevelReport& report) {
+        std::printf("%s\n", report.line().c_str());
+        (report.passed() ? passed : failed) += 1;
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("verified %d levels: %d pass, %d fail (%.2f s, %d threads)\n", passed + failed, passed, failed, seconds,
+        std::min(threads, std::max(passed + failed, 1)));
+    return failed == 0 && problems.empty() && !files.empty() ? 0 : 1;
 }
 
 struct GenerateOptions {

@@ -1,11 +1,16 @@
 #include "Verifier.h"
 
 #include "content/LevelJson.h"
+#include "engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <fmt/format.h>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace levels {
 
@@ -118,6 +123,60 @@ LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptio
         return report;
     }
     return verifyLevel(*read.file, options);
+}
+
+namespace {
+
+// A level's outcome as a worker left it, for the calling thread to hand on in order.
+struct Proven {
+    LevelReport report;
+    std::vector<engine::LogLine> lines;
+    bool ready { false };
+};
+
+}
+
+void verifyLevelFiles(const std::vector<std::filesystem::path>& files, int threads,
+    const std::function<void(const LevelReport&)>& done, const RatingOptions& options)
+{
+    const std::size_t workers = std::min(static_cast<std::size_t>(std::max(threads, 1)), files.size());
+    if (workers <= 1) {
+        for (const auto& file : files)
+            done(verifyLevelFile(file, options));
+        return;
+    }
+    std::vector<Proven> proven(files.size());
+    std::mutex lock;
+    std::condition_variable readied;
+    std::atomic<std::size_t> next { 0 };
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            Proven result;
+            {
+                engine::ThreadCapturingLog log;
+                result.report = verifyLevelFile(files[i], options);
+                result.lines = log.lines();
+            }
+            result.ready = true;
+            std::lock_guard hold(lock);
+            proven[i] = std::move(result);
+            readied.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < workers; ++t)
+        pool.emplace_back(work);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::unique_lock hold(lock);
+        readied.wait(hold, [&] { return proven[i].ready; });
+        Proven result = std::move(proven[i]);
+        hold.unlock();
+        for (const engine::LogLine& line : result.lines)
+            engine::Log::write(line.level, line.text);
+        done(result.report);
+    }
+    for (std::thread& worker : pool)
+        worker.join();
 }
 
 namespace {

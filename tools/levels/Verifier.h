@@ -11,6 +11,7 @@
 #include "SceneProbe.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct LevelReport {
 
 LevelReport verifyLevel(const LevelFile& file, const RatingOptions& options = {});
 LevelReport verifyLevelFile(const std::filesystem::path& path, const RatingOptions& options = {});
+// Verifies every file, `threads` at a time, each level in a World of its own on a worker, and hands each
+// report to `done` on the calling thread in the files' order, with the lines its level logged written to the
+// log just before (the same reports and lines as one at a time, only sooner on a machine of several cores).
+void verifyLevelFiles(const std::vector<std::filesystem::path>& files, int threads,
+    const std::function<void(const LevelReport&)>& done, const RatingOptions& options = {});
 // The level files named by the arguments, each to be verified: an argument that is not a directory as given
 // (whatever it is, so its read can say what is wrong); for a directory, every entry named NNN.json in level
 // order, whatever it is, and the path of each level missing between 1 and the highest there. A directory that
