@@ -370,8 +370,12 @@ void World::awaken(Component& c)
 void World::enableComponent(Component& c)
 {
     c.m_registered = true;
-    c.m_listIndex = m_updateList.size();
-    m_updateList.push_back(&c);
+    // Only classes with a per-frame callback join the update list: most components of a level (colliders,
+    // renderers, a spring's parts) have none, and the three passes of every frame would walk them all.
+    if (c.overrides(Callbacks::FixedUpdate | Callbacks::Update | Callbacks::LateUpdate)) {
+        c.m_listIndex = m_updateList.size();
+        m_updateList.push_back(&c);
+    }
     if (!c.m_started)
         m_startQueue.push_back(&c);
     c.onEnable();
