@@ -18,6 +18,7 @@
 
 #include "content/LooksCatalog.h"
 #include "content/MainGamePlayScene.h"
+#include "game/economy/EnergyLadder.h"
 #include "game/economy/ShopSysten.h"
 #include "game/level/BuyGamePlaySystem.h"
 #include "game/level/LevelSystemGamePlay.h"
@@ -53,6 +54,31 @@ float mostOneWriteOutEarns()
     return static_cast<float>(LevelSystemGamePlay::rewardFor(true, "normal")->coins) + content::kBonusAfterWin;
 }
 
+// A booster's worth: its pack's price per booster.
+float boosterWorth(std::string_view key)
+{
+    for (std::size_t b = 0; b < std::size(kBoosterKeys); ++b) {
+        if (key == kBoosterKeys[b])
+            return kBoosterPackPrices[b] / static_cast<float>(BuyGamePlaySystem::kPackSize);
+    }
+    return 0;
+}
+
+// What the gem ladder pays for the stages from `from` up to `to` (coins, or boosters at their worth). Wins fill
+// it within a round: a fast game can reach a stage that pays 200 coins between two write-outs.
+float ladderPays(int from, int to)
+{
+    if (!EnergyLadder::isStage(from) || !EnergyLadder::isStage(to))
+        return 0;
+    float paid = 0;
+    for (int stage = from; stage != to; stage = EnergyLadder::next(stage)) {
+        const EnergyLadder::Stage& passed = EnergyLadder::Stages[static_cast<std::size_t>(stage)];
+        paid += static_cast<float>(passed.amount)
+            * (passed.reward == EnergyLadder::Reward::Money ? 1.0f : boosterWorth(EnergyLadder::boosterKey(passed.reward)));
+    }
+    return paid;
+}
+
 float cheapestThingForSale()
 {
     float cheapest = *std::min_element(std::begin(kBoosterPackPrices), std::end(kBoosterPackPrices));
@@ -69,20 +95,25 @@ struct Progress {
     std::int32_t owned { 0 };
     std::int32_t boosters { 0 };
     float wealth { 0 };
+    // The gem ladder's stage ("WhichTime").
+    std::int32_t stage { 0 };
 
     bool atLeast(const Progress& other) const { return level >= other.level && owned >= other.owned && wealth >= other.wealth; }
-    bool notAbove(const Progress& other) const { return other.level == 0 || wealth <= other.wealth + mostOneWriteOutEarns(); }
+    bool notAbove(const Progress& other) const
+    {
+        return other.level == 0 || wealth <= other.wealth + mostOneWriteOutEarns() + ladderPays(other.stage, stage);
+    }
 };
 
 std::string describe(const Progress& p)
 {
     return "MyLevel " + std::to_string(p.level) + ", coins " + std::to_string(p.coins) + ", owned " + std::to_string(p.owned) + ", boosters "
-        + std::to_string(p.boosters) + ", wealth " + std::to_string(p.wealth);
+        + std::to_string(p.boosters) + ", wealth " + std::to_string(p.wealth) + ", ladder stage " + std::to_string(p.stage);
 }
 
 Progress progressOf(const engine::KeyValueStore& store)
 {
-    Progress p { store.getInt("MyLevel"), store.getFloat("Money"), 0, 0, store.getFloat("Money") };
+    Progress p { store.getInt("MyLevel"), store.getFloat("Money"), 0, 0, store.getFloat("Money"), store.getInt(keys::WhichTime) };
     for (int i = ShopSysten::FirstSkinForSale; i <= ShopSysten::LastSkinForSale; ++i) {
         if (store.getInt("Bought" + std::to_string(i)) == 1) {
             ++p.owned;
@@ -105,7 +136,7 @@ Progress progressOf(const engine::KeyValueStore& store)
 
 // Between rounds the player has used up their boosters and hearts are back, and coins are topped up, so that
 // each round can buy: the bar offers packs only where a booster has run out. The energy ladder is emptied, so
-// that no claim pays out during a round (its coins would blur the one-reward bound).
+// that a round seldom reaches a stage; one that does is paid for by ladderPays.
 void prepareRound(const std::filesystem::path& file)
 {
     if (!std::filesystem::exists(file))
