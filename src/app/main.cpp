@@ -10,6 +10,7 @@
 #include "ScriptRecorder.h"
 
 #include "engine/DataPaths.h"
+#include "engine/DatabaseFile.h"
 #include "engine/Log.h"
 #include "engine/LogFile.h"
 #include "frontend/FontAtlasCache.h"
@@ -159,7 +160,8 @@ int runGame(const app::Options& options, bool headless)
         return 1;
     }
     if (opened->movedAsideTo)
-        std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s\n", opened->movedAsideTo->string().c_str());
+        std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s (the newest %d such files stay there)\n",
+            opened->movedAsideTo->string().c_str(), engine::kKeptSetAside);
     app::GameSetup setup = gameSetup(options, opened->store);
     setup.notifications = app::openNotifications(opened->file.parent_path(), *opened->store);
     if (!headless) {
