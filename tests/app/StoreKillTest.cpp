@@ -129,7 +129,7 @@ Progress progressOf(const engine::KeyValueStore& store)
     for (std::size_t b = 0; b < std::size(kBoosterKeys); ++b) {
         const int count = store.getInt(kBoosterKeys[b]);
         p.boosters += count;
-        p.wealth += static_cast<float>(count) * kBoosterPackPrices[b] / static_cast<float>(BuyGamePlaySystem::kPackSize);
+        p.wealth += static_cast<float>(count) * boosterWorth(kBoosterKeys[b]);
     }
     return p;
 }
