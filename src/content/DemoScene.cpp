@@ -175,6 +175,28 @@ engine::UiText& label(engine::World& w, engine::GameObject& parent, const char* 
     return t;
 }
 
+void buildIcons(engine::World& w, engine::GameObject& canvas)
+{
+    const char* sprites[] = { "heart", "coin", "star" };
+    for (int i = 0; i < 3; ++i) {
+        auto& icon = uiObject(w, sprites[i], canvas, { 0.5f, 1 }, { -140.0f + 140.0f * static_cast<float>(i), -400 }, { 110, 110 });
+        auto& image = icon.addComponent<engine::UiImage>();
+        image.shape = engine::UiShape::Sprite;
+        image.sprite = sprites[i];
+        image.color = i == 0 ? glm::vec4(0.95f, 0.3f, 0.4f, 1) : glm::vec4(1, 0.8f, 0.2f, 1);
+    }
+}
+
+void buildMusic(engine::World& w)
+{
+    auto& music = w.createObject("BackGroundMusic");
+    auto& musicSource = music.addComponent<engine::AudioSource>();
+    musicSource.setClip(engine::AudioSynth::standardClip("music"));
+    musicSource.setLoop(true);
+    musicSource.setVolume(0.35f);
+    musicSource.setPlayOnAwake(true);
+}
+
 void buildUi(engine::World& w)
 {
     auto& canvas = w.createObject("Canvas");
@@ -190,15 +212,7 @@ void buildUi(engine::World& w)
     label(w, title, "Coilix", 96).color = { 1, 0.85f, 0.3f, 1 };
     auto& status = uiObject(w, "Status", panel, { 0.5f, 0 }, { 0, 70 }, { 900, 90 });
     auto& statusText = label(w, status, "Tap the button", 52);
-
-    const char* sprites[] = { "heart", "coin", "star" };
-    for (int i = 0; i < 3; ++i) {
-        auto& icon = uiObject(w, sprites[i], canvas, { 0.5f, 1 }, { -140.0f + 140.0f * static_cast<float>(i), -400 }, { 110, 110 });
-        auto& image = icon.addComponent<engine::UiImage>();
-        image.shape = engine::UiShape::Sprite;
-        image.sprite = sprites[i];
-        image.color = i == 0 ? glm::vec4(0.95f, 0.3f, 0.4f, 1) : glm::vec4(1, 0.8f, 0.2f, 1);
-    }
+    buildIcons(w, canvas);
 
     auto& button = uiObject(w, "PlayButton", canvas, { 0.5f, 0 }, { 0, 240 }, { 560, 180 });
     auto& buttonImage = button.addComponent<engine::UiImage>();
@@ -227,13 +241,7 @@ void buildUi(engine::World& w)
     celebration.burst = engine::Ref<engine::ParticleEffect>(burst);
     celebration.label = engine::Ref<engine::UiText>(statusText);
     button.addComponent<engine::UiButton>().bind(celebration, "Celebrate");
-
-    auto& music = w.createObject("BackGroundMusic");
-    auto& musicSource = music.addComponent<engine::AudioSource>();
-    musicSource.setClip(engine::AudioSynth::standardClip("music"));
-    musicSource.setLoop(true);
-    musicSource.setVolume(0.35f);
-    musicSource.setPlayOnAwake(true);
+    buildMusic(w);
 }
 
 }
