@@ -81,7 +81,7 @@ constexpr int kTurnsBeforeANewColour = 6;
 bool anySpawnerDrawingIn(engine::World& world)
 {
     for (SpawnSpring* spawner : world.findObjectsOfType<SpawnSpring>()) {
-        if (spawner->spawned)
+        if (spawner->spawned())
             return true;
     }
     return false;

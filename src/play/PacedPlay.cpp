@@ -85,8 +85,8 @@ SpawnerView viewSpawner(engine::World& world, int number)
     SpawnSpring* spawner = spawnerNumbered(world, number);
     if (!spawner)
         return view;
-    const SpawnerState nothingShown = spawner->HowMuchSprings > 0 ? SpawnerState::Arriving : SpawnerState::Empty;
-    engine::GameObject* root = spawner->spring.get();
+    const SpawnerState nothingShown = spawner->HowMuchSprings() > 0 ? SpawnerState::Arriving : SpawnerState::Empty;
+    engine::GameObject* root = spawner->spring();
     SpringController* controller = root && root->activeInHierarchy() && !root->isDestroying() ? root->getComponent<SpringController>() : nullptr;
     // The spring it showed last has left for the row: the next one is on its way, or there is none.
     if (!controller || controller->myPos() || controller->mainPosition1()) {
@@ -97,7 +97,7 @@ SpawnerView viewSpawner(engine::World& world, int number)
     view.colour = controller->springColor ? controller->springColor->colorName : std::string();
     if (controller->waitsForPlace())
         view.state = SpawnerState::Tapped;
-    else if (spawner->spawned)
+    else if (spawner->spawned())
         view.state = SpawnerState::Arriving;
     else if (covered(*root))
         view.state = SpawnerState::Covered;

@@ -184,7 +184,7 @@ SpringAccounting::Start SpringAccounting::beginLevel(GameManager& manager)
             return Start::NotYet;
         const int number = numberAfter(spawner->gameObject().name(), "SpringSpawner");
         level->spawners.emplace_back(number > 0 ? number : static_cast<int>(level->spawners.size()) + 1, *spawner);
-        const int built = static_cast<int>(spawner->SpawnedSprings.size());
+        const int built = static_cast<int>(spawner->SpawnedSprings().size());
         for (int k = 1; k <= built && k <= 10; ++k)
             level->totals[std::string(colorName(spawner->colorField(k)))] += 1;
     }
@@ -209,8 +209,8 @@ SpringAccounting::Start SpringAccounting::beginLevel(GameManager& manager)
     }
     m_level = std::move(level);
     for (const auto& [number, spawner] : m_level->spawners) {
-        for (std::size_t k = 0; k < spawner->SpringColors.size(); ++k)
-            m_level->toCome[spawner->SpringColors[k]] += 1;
+        for (std::size_t k = 0; k < spawner->SpringColors().size(); ++k)
+            m_level->toCome[spawner->SpringColors()[k]] += 1;
     }
     return Start::Begun;
 }
@@ -252,7 +252,7 @@ void SpringAccounting::trackNewSprings()
     for (const auto& [number, spawner] : level.spawners) {
         if (!spawner)
             continue;
-        for (const auto& body : spawner->SpawnedSprings) {
+        for (const auto& body : spawner->SpawnedSprings()) {
             engine::GameObject* root = body.get();
             if (!root || !root->activeInHierarchy() || root->isDestroying())
                 continue;
@@ -401,10 +401,10 @@ void SpringAccounting::checkSums()
     for (const auto& [number, spawner] : level.spawners) {
         if (!spawner)
             continue;
-        const int count = std::max(spawner->HowMuchSprings, 0);
-        if (static_cast<std::size_t>(count) != spawner->SpringColors.size())
-            return fail(fmt::format("spawner {} holds {} springs by its count but {} colours in its queue", number, count, spawner->SpringColors.size()));
-        for (const std::string& colour : spawner->SpringColors)
+        const int count = std::max(spawner->HowMuchSprings(), 0);
+        if (static_cast<std::size_t>(count) != spawner->SpringColors().size())
+            return fail(fmt::format("spawner {} holds {} springs by its count but {} colours in its queue", number, count, spawner->SpringColors().size()));
+        for (const std::string& colour : spawner->SpringColors())
             toCome[colour] += 1;
     }
     // A punch takes its colour out of every queue: that share was knocked off there.

@@ -59,9 +59,9 @@ TEST_F(BoardMarks, ShowsAtTheStartAndTheFirstPressBothClosesItAndTaps)
     open(oneSpawner(12, "A long spring lies over three: clear it first."));
     engine::GameObject* card = world.find("LevelTipCard");
     ASSERT_NE(card, nullptr) << "shown as the level starts";
-    ASSERT_TRUE(runner.stepUntil([&] { return !world.find("SpringSpawner1")->getComponent<SpawnSpring>()->spawned; }, 120));
+    ASSERT_TRUE(runner.stepUntil([&] { return !world.find("SpringSpawner1")->getComponent<SpawnSpring>()->spawned(); }, 120));
     SpawnSpring* spawner = world.find("SpringSpawner1")->getComponent<SpawnSpring>();
-    engine::GameObject* spring = spawner->spring.get();
+    engine::GameObject* spring = spawner->spring();
     ASSERT_TRUE(testing_support::succeeded(runner.tapObject(*spring)));
     runner.step();
     EXPECT_EQ(world.find("LevelTipCard"), nullptr);
@@ -87,8 +87,8 @@ TEST_F(BoardMarks, EachSpawnerShowsHowManySpringsItStillHolds)
     engine::UiText* count = badge->transform().find("Count")->gameObject().getComponent<engine::UiText>();
     EXPECT_EQ(count->text, "2") << "three springs, one of them shown";
     SpawnSpring* spawner = world.find("SpringSpawner1")->getComponent<SpawnSpring>();
-    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned; }, 120));
-    ASSERT_TRUE(testing_support::succeeded(runner.tapObject(*spawner->spring)));
+    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned(); }, 120));
+    ASSERT_TRUE(testing_support::succeeded(runner.tapObject(*spawner->spring())));
     ASSERT_TRUE(runner.stepUntil([&] { return count->text == "1"; }, 60)) << "the next spring came out";
 }
 

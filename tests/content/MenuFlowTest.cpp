@@ -273,8 +273,8 @@ TEST(MenuFlow, TheHintBookShowsEverySpawnersNextColourAndLetsPlayGoOn)
     int marked = 0;
     for (SpawnSpring* spawner : run.world.findObjectsOfType<SpawnSpring>()) {
         // A spawner with nothing left to bring shows no marker.
-        EXPECT_EQ(static_cast<bool>(spawner->uiNextColor), spawner->HowMuchSprings > 0) << spawner->gameObject().name();
-        marked += spawner->uiNextColor ? 1 : 0;
+        EXPECT_EQ(static_cast<bool>(spawner->uiNextColor()), spawner->HowMuchSprings() > 0) << spawner->gameObject().name();
+        marked += spawner->uiNextColor() ? 1 : 0;
     }
     EXPECT_GT(marked, 0);
     EXPECT_TRUE(run.shown("FindOutColors"));

@@ -3,6 +3,7 @@
 // through the pick, and one fault made in the middle of play, at the frame the
 // first merge starts. Each break must stop the run with its own breach; the same play without it has none.
 #include "support/ShippedGame.h"
+#include "support/SpawnSpringTestAccess.h"
 #include "support/SpringControllerTestAccess.h"
 
 #include "content/GameScenes.h"
@@ -68,8 +69,7 @@ const BreakCase kBreaks[] = {
     { "a spring that never comes out of its spawner",
         [](engine::World& world, GameManager&) {
             SpawnSpring* spawner = world.find("SpringSpawner2")->getComponent<SpawnSpring>();
-            spawner->SpringColors.pop_back();
-            spawner->HowMuchSprings -= 1;
+            SpawnSpringTestAccess::forgetNextColor(*spawner);
         },
         "5 of 6 Purple springs are accounted for" },
     { "a win called with springs still to clear",

@@ -48,7 +48,7 @@ bool rowAtRest(engine::World& world)
 bool springsAtRest(engine::World& world)
 {
     for (SpawnSpring* spawner : world.findObjectsOfType<SpawnSpring>())
-        if (spawner->spawned)
+        if (spawner->spawned())
             return false;
     for (CheckSpring* release : world.findObjectsOfType<CheckSpring>())
         if (release->isInvoking("Callit"))
@@ -68,13 +68,13 @@ CheckHeight* checkerOf(engine::GameObject& root)
 // What keeps the spawner's shown spring from being tapped now, or empty when it can be.
 std::string whyNotTappable(SpawnSpring& spawner)
 {
-    engine::GameObject* root = spawner.spring.get();
-    if (!root || !root->activeInHierarchy() || spawner.HowMuchSprings < 0)
+    engine::GameObject* root = spawner.spring();
+    if (!root || !root->activeInHierarchy() || spawner.HowMuchSprings() < 0)
         return "shows no spring";
     SpringController* controller = root->getComponent<SpringController>();
     if (!controller || controller->mainPosition1())
         return "shows no spring (the last one already left)";
-    if (spawner.spawned)
+    if (spawner.spawned())
         return "is still drawing its spring in";
     CheckHeight* checker = checkerOf(*root);
     if (checker && checker->CantMove)
@@ -160,13 +160,13 @@ BotStep CertificateBot::act()
         return stuck(fmt::format("tap {}: there is no spawner {}", m_next + 1, index + 1));
     const std::string why = whyNotTappable(*target);
     float x = 0, y = 0;
-    if (!why.empty() || !findTapPoint(world, *target->spring, x, y)) {
+    if (!why.empty() || !findTapPoint(world, *target->spring(), x, y)) {
         if (++m_framesWaitingForTarget < kPatienceFrames)
             return BotStep::Waiting;
         return stuck(fmt::format("tap {}: spawner {} {}", m_next + 1, index + 1, why.empty() ? "has no spring part the camera can pick" : why));
     }
     m_framesWaitingForTarget = 0;
-    engine::GameObject* root = target->spring.get();
+    engine::GameObject* root = target->spring();
     // A tap is a press in one frame and the release in the next; the press claims the slot.
     m_runner.tapAt({ x, y });
     m_framesSinceTap = 0;

@@ -75,7 +75,7 @@ int ownerOf(const TapThis* target, const std::map<const engine::GameObject*, int
 
 CheckHeight* checkerOf(const SpawnSpring& spawner)
 {
-    engine::GameObject* root = spawner.spring.get();
+    engine::GameObject* root = spawner.spring();
     engine::Transform* column = root ? root->transform().find("CheckingHeight") : nullptr;
     return column ? column->gameObject().getComponent<CheckHeight>() : nullptr;
 }
@@ -134,7 +134,7 @@ void readSpots(const std::vector<ProbedSpawner>& spawners, const std::map<const 
 std::vector<engine::BoxCollider*> tapTargetsOf(const SpawnSpring& spawner)
 {
     std::vector<engine::BoxCollider*> targets;
-    engine::GameObject* root = spawner.spring.get();
+    engine::GameObject* root = spawner.spring();
     SpringController* controller = root ? root->getComponent<SpringController>() : nullptr;
     if (!controller || !controller->springmesh)
         return targets;
@@ -326,7 +326,7 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
     }
 
     auto released = [&] {
-        return std::all_of(spawners.begin(), spawners.end(), [](const ProbedSpawner& p) { return p.spawner->spring && !p.spawner->spawned; });
+        return std::all_of(spawners.begin(), spawners.end(), [](const ProbedSpawner& p) { return p.spawner->spring() && !p.spawner->spawned(); });
     };
     int frames = 0;
     while (!released() && frames < kMaxSettleFrames) {
@@ -343,7 +343,7 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
 
     std::map<const engine::GameObject*, int> roots;
     for (std::size_t i = 0; i < count; ++i)
-        roots[spawners[i].spawner->spring.get()] = static_cast<int>(i);
+        roots[spawners[i].spawner->spring()] = static_cast<int>(i);
     readCover(spawners, roots, result);
     if (result.ok())
         readSpots(spawners, roots, result);

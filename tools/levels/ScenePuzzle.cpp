@@ -25,7 +25,7 @@ engine::Result<int> colourNumber(std::string_view name, int spawner)
 // The spring lying on the spawner's spot, or null.
 SpringController* shownSpring(const SpawnSpring& spawner)
 {
-    engine::GameObject* root = spawner.spring.get();
+    engine::GameObject* root = spawner.spring();
     if (!root || root->isDestroying() || !root->activeInHierarchy())
         return nullptr;
     SpringController* controller = root->getComponent<SpringController>();
@@ -47,7 +47,7 @@ engine::Result<Puzzle> puzzleOfScene(engine::World& world, const Puzzle& level)
         SpawnSpring* spawner = object ? object->getComponent<SpawnSpring>() : nullptr;
         if (!spawner)
             return engine::Error { fmt::format("the scene has no spawner {}", j + 1) };
-        if (spawner->spawned)
+        if (spawner->spawned())
             return engine::Error { fmt::format("spawner {} is still drawing its spring in", j + 1) };
         std::vector<int> queue;
         SpringController* shown = shownSpring(*spawner);
@@ -58,7 +58,7 @@ engine::Result<Puzzle> puzzleOfScene(engine::World& world, const Puzzle& level)
             queue.push_back(*colour);
         }
         // The queue is consumed from its end.
-        const auto& waiting = spawner->SpringColors;
+        const auto& waiting = spawner->SpringColors();
         for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
             auto colour = colourNumber(*it, j);
             if (!colour)

@@ -33,7 +33,7 @@ bool GameManager::allSpringsCleared() const
         return false;
     // Between a tap and the next spring coming out the counts can meet while a spawner still holds springs.
     for (SpawnSpring* spawner : world().findObjectsOfType<SpawnSpring>()) {
-        if (spawner->HowMuchSprings > 0)
+        if (spawner->HowMuchSprings() > 0)
             return false;
     }
     return true;

@@ -28,7 +28,7 @@ void CheckSpring::onTriggerExit(engine::Collider& other)
         return;
     SpawnSpring* spawner = spawnSpring.get();
     // A spring's parts leave together; one pending refill is enough.
-    if (spawner && spawner->HowMuchSprings > 0 && !isInvoking("Callit"))
+    if (spawner && spawner->HowMuchSprings() > 0 && !isInvoking("Callit"))
         invoke("Callit", 0.1f);
     isnotEmpty = false;
 }
@@ -36,7 +36,7 @@ void CheckSpring::onTriggerExit(engine::Collider& other)
 void CheckSpring::Callit()
 {
     SpawnSpring* spawner = spawnSpring.get();
-    if (!spawner || spawner->spawned || isnotEmpty)
+    if (!spawner || spawner->spawned() || isnotEmpty)
         return;
     engine::Log::debug("I spawn spring");
     spawner->ActiveNextSpring();

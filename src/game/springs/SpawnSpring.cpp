@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kMostSprings = 10;
-
 std::string_view trimmed(std::string_view text)
 {
     auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -58,27 +56,41 @@ SpawnSpring::SpawnSpring()
     expose("SpawnDisplayOfNextColor", &SpawnSpring::SpawnDisplayOfNextColor);
 }
 
-ColorOption& SpawnSpring::colorField(int number)
+namespace {
+
+// SpringColors<number> is entry number - 1; any number but 1..9 is the last field, SpringColors10.
+std::size_t fieldIndex(int number)
 {
-    switch (number) {
-    case 1: return SpringColors1;
-    case 2: return SpringColors2;
-    case 3: return SpringColors3;
-    case 4: return SpringColors4;
-    case 5: return SpringColors5;
-    case 6: return SpringColors6;
-    case 7: return SpringColors7;
-    case 8: return SpringColors8;
-    case 9: return SpringColors9;
-    default: return SpringColors10;
-    }
+    return static_cast<std::size_t>(number >= 1 && number < SpawnSpring::kMostSprings ? number - 1 : SpawnSpring::kMostSprings - 1);
+}
+
+}
+
+ColorOption& SpawnSpring::field(int number)
+{
+    return m_springColorFields[fieldIndex(number)];
+}
+
+ColorOption SpawnSpring::colorField(int number) const
+{
+    return m_springColorFields[fieldIndex(number)];
+}
+
+WhatIsNextColor* SpawnSpring::whatisNextColor() const
+{
+    return m_whatisNextColor.get();
 }
 
 void SpawnSpring::setColors(const std::vector<ColorOption>& colors)
 {
-    HowMuchSprings = static_cast<int>(colors.size());
-    for (int k = 1; k <= kMostSprings && k <= HowMuchSprings; ++k)
-        colorField(k) = colors[static_cast<std::size_t>(k - 1)];
+    setColorFields(colors, static_cast<int>(colors.size()));
+}
+
+void SpawnSpring::setColorFields(const std::vector<ColorOption>& fields, int howMuchSprings)
+{
+    m_howMuchSprings = howMuchSprings;
+    for (int k = 1; k <= kMostSprings && k <= static_cast<int>(fields.size()); ++k)
+        field(k) = fields[static_cast<std::size_t>(k - 1)];
 }
 
 // ---- Colour queue ---------------------------------------------------------------------------------------
@@ -90,21 +102,21 @@ void SpawnSpring::awake()
 
 void SpawnSpring::buildQueue()
 {
-    if (HowMuchSprings < 1 || HowMuchSprings > kMostSprings)
+    if (m_howMuchSprings < 1 || m_howMuchSprings > kMostSprings)
         return;
-    for (int k = 1; k <= HowMuchSprings; ++k)
-        SpringColors.emplace_back(colorName(colorField(k)));
+    for (int k = 1; k <= m_howMuchSprings; ++k)
+        m_springColors.emplace_back(colorName(field(k)));
 }
 
 void SpawnSpring::takeNextColor()
 {
-    if (springColor && HowMuchSprings > 0 && SpringColors.size() >= static_cast<std::size_t>(HowMuchSprings))
-        springColor->colorName = SpringColors[static_cast<std::size_t>(HowMuchSprings - 1)];
-    if (springColor)
-        springColor->CheckColor();
-    if (!SpringColors.empty())
-        SpringColors.pop_back();
-    HowMuchSprings -= 1;
+    if (m_springColor && m_howMuchSprings > 0 && m_springColors.size() >= static_cast<std::size_t>(m_howMuchSprings))
+        m_springColor->colorName = m_springColors[static_cast<std::size_t>(m_howMuchSprings - 1)];
+    if (m_springColor)
+        m_springColor->CheckColor();
+    if (!m_springColors.empty())
+        m_springColors.pop_back();
+    m_howMuchSprings -= 1;
 }
 
 void SpawnSpring::RemoveColors(std::string_view color)
@@ -112,17 +124,17 @@ void SpawnSpring::RemoveColors(std::string_view color)
     std::string target(trimmed(color));
     auto matches = [&](const std::string& entry) { return sameColorIgnoringCase(entry, target); };
 
-    long initial = std::count_if(SpringColors.begin(), SpringColors.end(), matches);
+    long initial = std::count_if(m_springColors.begin(), m_springColors.end(), matches);
     engine::Log::info("Initial count of '{0}': {1}", target, initial);
-    bool lastWasTarget = !SpringColors.empty() && matches(SpringColors.back());
+    bool lastWasTarget = !m_springColors.empty() && matches(m_springColors.back());
     engine::Log::info("Is the last color '{0}'? {1}", target, lastWasTarget);
 
-    auto kept = std::remove_if(SpringColors.begin(), SpringColors.end(), matches);
-    int removed = static_cast<int>(std::distance(kept, SpringColors.end()));
-    SpringColors.erase(kept, SpringColors.end());
+    auto kept = std::remove_if(m_springColors.begin(), m_springColors.end(), matches);
+    int removed = static_cast<int>(std::distance(kept, m_springColors.end()));
+    m_springColors.erase(kept, m_springColors.end());
 
     std::string remaining;
-    for (const std::string& entry : SpringColors) {
+    for (const std::string& entry : m_springColors) {
         if (!remaining.empty())
             remaining += ", ";
         remaining += entry;
@@ -131,15 +143,15 @@ void SpawnSpring::RemoveColors(std::string_view color)
     engine::Log::info("Number of '{0}' removed: {1}", target, removed);
 
     // Bodies get their colour when shown, so dropping the last k waiting bodies loses nothing.
-    HowMuchSprings -= removed;
-    counts -= removed;
-    engine::Log::info("Updated HowMuchSprings: {0}", HowMuchSprings);
+    m_howMuchSprings -= removed;
+    m_counts -= removed;
+    engine::Log::info("Updated HowMuchSprings: {0}", m_howMuchSprings);
     engine::Log::info("Was the last color '{0}' before removal? {1}", target, lastWasTarget);
 }
 
 bool SpawnSpring::delivered(const engine::GameObject& springRoot) const
 {
-    return std::any_of(SpawnedSprings.begin(), SpawnedSprings.end(), [&](const engine::Ref<engine::GameObject>& body) {
+    return std::any_of(m_spawnedSprings.begin(), m_spawnedSprings.end(), [&](const engine::Ref<engine::GameObject>& body) {
         return body.get() == &springRoot;
     });
 }
@@ -155,21 +167,21 @@ void SpawnSpring::ReturnSpring(const std::string& color)
     prepareBody(body);
     // Waiting bodies are SpawnedSprings[1 .. counts - 1] and the next shown is [counts - 1]: the returned one
     // goes right after them, so it is the next to come out.
-    const auto at = static_cast<std::size_t>(std::clamp(counts, 0, static_cast<int>(SpawnedSprings.size())));
-    SpawnedSprings.insert(SpawnedSprings.begin() + static_cast<std::ptrdiff_t>(at), engine::Ref<engine::GameObject>(body));
-    counts = static_cast<int>(at) + 1;
-    SpringColors.push_back(color);
-    HowMuchSprings += 1;
+    const auto at = static_cast<std::size_t>(std::clamp(m_counts, 0, static_cast<int>(m_spawnedSprings.size())));
+    m_spawnedSprings.insert(m_spawnedSprings.begin() + static_cast<std::ptrdiff_t>(at), engine::Ref<engine::GameObject>(body));
+    m_counts = static_cast<int>(at) + 1;
+    m_springColors.push_back(color);
+    m_howMuchSprings += 1;
     if (spotIsFree())
         ActiveNextSpring();
 }
 
 bool SpawnSpring::spotIsFree() const
 {
-    if (spawned)
+    if (m_spawned)
         return false;
     // The shown spring still lies on the spot until it has been sent to the row.
-    if (engine::GameObject* shown = spring.get()) {
+    if (engine::GameObject* shown = m_spring.get()) {
         SpringController* controller = shown->getComponent<SpringController>();
         if (!shown->isDestroying() && controller && !controller->mainPosition1())
             return false;
@@ -186,11 +198,9 @@ bool SpawnSpring::spotIsFree() const
 
 void SpawnSpring::start()
 {
-    t = 0.25f;
-    tolerance = 1.0f;
     if (engine::GameObject* timer = world().find("Timer"))
         own(timerSystem) = timer->getComponent<TimerSystem>();
-    int count = HowMuchSprings;
+    int count = m_howMuchSprings;
     if (count < 1 || count > kMostSprings)
         return;
     for (int i = 0; i < count; ++i)
@@ -199,31 +209,31 @@ void SpawnSpring::start()
 
 void SpawnSpring::SpawnSpringObj()
 {
-    if (HowMuchSprings <= 0)
+    if (m_howMuchSprings <= 0)
         return;
     if (!Spring) {
         engine::Log::error("SpawnSpring '{0}' has no spring template.", gameObject().name());
         return;
     }
-    counts += 1;
+    m_counts += 1;
     engine::GameObject& body = world().instantiate(Spring, transform().position(), transform().rotation());
     if (auto* color = componentOnChild<SpringColor>(body, "B"))
         color->CheckColor();
-    SpawnedSprings.emplace_back(body);
-    if (counts > 1) {
+    m_spawnedSprings.emplace_back(body);
+    if (m_counts > 1) {
         // A waiting body must not take over the shown spring's links: the draw, the release for tapping
         // and the end collider switched on 0.5 s later all belong to the spring on the field.
         body.setActive(false);
     } else {
-        spring = body;
-        springColor = componentOnChild<SpringColor>(body, "B");
-        boxCollider = componentOnChild<engine::BoxCollider>(body, "B");
+        m_spring = body;
+        m_springColor = componentOnChild<SpringColor>(body, "B");
+        m_boxCollider = componentOnChild<engine::BoxCollider>(body, "B");
         invoke("ActiveMovenment", 0.5f);
         takeNextColor();
         body.transform().setPosition(transform().position());
         engine::Transform* b = body.transform().find("B");
-        SpringPointB = b ? &b->gameObject() : nullptr;
-        spawned = true;
+        m_springPointB = b ? &b->gameObject() : nullptr;
+        m_spawned = true;
     }
     prepareBody(body);
 }
@@ -246,31 +256,31 @@ void SpawnSpring::prepareBody(engine::GameObject& body)
 void SpawnSpring::ActiveNextSpring()
 {
     // Position 0 is the spring shown at the start; only the waiting bodies above it can come out.
-    if (counts < 2 || counts > static_cast<int>(SpawnedSprings.size())) {
+    if (m_counts < 2 || m_counts > static_cast<int>(m_spawnedSprings.size())) {
         engine::Log::warning("SpawnSpring '{0}' has no waiting spring to show.", gameObject().name());
         return;
     }
-    counts -= 1;
-    engine::GameObject* body = SpawnedSprings[static_cast<std::size_t>(counts)].get();
+    m_counts -= 1;
+    engine::GameObject* body = m_spawnedSprings[static_cast<std::size_t>(m_counts)].get();
     if (!body)
         return;
-    springColor = componentOnChild<SpringColor>(*body, "B");
-    if (springColor)
-        springColor->CheckColor();
+    m_springColor = componentOnChild<SpringColor>(*body, "B");
+    if (m_springColor)
+        m_springColor->CheckColor();
     engine::Transform* b = body->transform().find("B");
-    SpringPointB = b ? &b->gameObject() : nullptr;
-    spring = body;
+    m_springPointB = b ? &b->gameObject() : nullptr;
+    m_spring = body;
     body->setActive(true);
-    boxCollider = componentOnChild<engine::BoxCollider>(*body, "B");
+    m_boxCollider = componentOnChild<engine::BoxCollider>(*body, "B");
     invoke("ActiveMovenment", 0.5f);
     takeNextColor();
-    spawned = true;
+    m_spawned = true;
 }
 
 void SpawnSpring::ActiveMovenment()
 {
-    if (boxCollider)
-        boxCollider->setEnabled(true);
+    if (m_boxCollider)
+        m_boxCollider->setEnabled(true);
 }
 
 // ---- Each frame -----------------------------------------------------------------------------------------
@@ -278,24 +288,24 @@ void SpawnSpring::ActiveMovenment()
 void SpawnSpring::update()
 {
     if (springsText)
-        springsText->text = std::to_string(HowMuchSprings);
+        springsText->text = std::to_string(m_howMuchSprings);
     refreshIndicator();
-    if (spawned)
+    if (m_spawned)
         drawOntoRestPoint();
 }
 
 void SpawnSpring::drawOntoRestPoint()
 {
-    if (!SpringPointB)
+    if (!m_springPointB)
         return;
-    engine::Transform& end = SpringPointB->transform();
+    engine::Transform& end = m_springPointB->transform();
     // Without a rest point the spring is already where it rests.
     glm::vec3 rest = MySpringPointB ? MySpringPointB->transform().position() : end.position();
-    if (glm::length(end.position() - rest) < tolerance) {
+    if (glm::length(end.position() - rest) < m_tolerance) {
         releaseForTapping();
         return;
     }
-    end.setPosition(end.position() + (rest - end.position()) * std::clamp(t, 0.0f, 1.0f));
+    end.setPosition(end.position() + (rest - end.position()) * std::clamp(m_t, 0.0f, 1.0f));
     setCantTouch(true);
 }
 
@@ -317,8 +327,8 @@ static void forEachTapTarget(engine::GameObject* body, Fn&& fn)
 
 void SpawnSpring::releaseForTapping()
 {
-    forEachTapTarget(spring.get(), [this](TapThis* tap) {
-        spawned = false;
+    forEachTapTarget(m_spring.get(), [this](TapThis* tap) {
+        m_spawned = false;
         if (tap)
             tap->canttouch = false;
     });
@@ -326,7 +336,7 @@ void SpawnSpring::releaseForTapping()
 
 void SpawnSpring::setCantTouch(bool value)
 {
-    forEachTapTarget(spring.get(), [value](TapThis* tap) {
+    forEachTapTarget(m_spring.get(), [value](TapThis* tap) {
         if (tap)
             tap->canttouch = value;
     });
@@ -343,24 +353,24 @@ void SpawnSpring::SpawnDisplayOfNextColor()
     engine::GameObject* holder = world().find("FindOutColors");
     engine::GameObject& marker = world().instantiate(UInextColor, holder ? &holder->transform() : nullptr);
     marker.transform().setPosition(transform().position());
-    uiNextColor = marker;
-    whatisNextColor = marker.getComponent<WhatIsNextColor>();
+    m_uiNextColor = marker;
+    m_whatisNextColor = marker.getComponent<WhatIsNextColor>();
     if (auto* follower = marker.getComponent<SamePosition>()) {
         engine::Transform* start = transform().find("Start");
         follower->follow(start ? &start->gameObject() : nullptr);
     }
-    startDisplayColor = true;
+    m_startDisplayColor = true;
 }
 
 void SpawnSpring::refreshIndicator()
 {
-    if (!startDisplayColor || !uiNextColor)
+    if (!m_startDisplayColor || !m_uiNextColor)
         return;
-    if (HowMuchSprings <= 0) {
-        world().destroy(*uiNextColor);
-        startDisplayColor = false;
+    if (m_howMuchSprings <= 0) {
+        world().destroy(*m_uiNextColor);
+        m_startDisplayColor = false;
         return;
     }
-    if (whatisNextColor && SpringColors.size() >= static_cast<std::size_t>(HowMuchSprings))
-        whatisNextColor->ChangeColor(SpringColors[static_cast<std::size_t>(HowMuchSprings - 1)]);
+    if (m_whatisNextColor && m_springColors.size() >= static_cast<std::size_t>(m_howMuchSprings))
+        m_whatisNextColor->ChangeColor(m_springColors[static_cast<std::size_t>(m_howMuchSprings - 1)]);
 }

@@ -17,6 +17,7 @@
 #include "engine/Template.h"
 #include "engine/ui/UiText.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,30 +30,11 @@ class SpawnSpring final : public engine::Component {
 public:
     SpawnSpring();
 
-    engine::Setting<engine::Template> Spring;
-    int HowMuchSprings { 0 };
-    ColorOption SpringColors1 { ColorOption::Green };
-    ColorOption SpringColors2 { ColorOption::Green };
-    ColorOption SpringColors3 { ColorOption::Green };
-    ColorOption SpringColors4 { ColorOption::Green };
-    ColorOption SpringColors5 { ColorOption::Green };
-    ColorOption SpringColors6 { ColorOption::Green };
-    ColorOption SpringColors7 { ColorOption::Green };
-    ColorOption SpringColors8 { ColorOption::Green };
-    ColorOption SpringColors9 { ColorOption::Green };
-    ColorOption SpringColors10 { ColorOption::Green };
-    std::vector<std::string> SpringColors;
-    int counts { 0 };
+    // The most springs one spawner delivers (SpringColors1 .. SpringColors10).
+    static constexpr int kMostSprings = 10;
 
-    std::vector<engine::Ref<engine::GameObject>> SpawnedSprings;
-    engine::Ref<engine::GameObject> spring;
-    engine::Ref<SpringColor> springColor;
-    engine::Ref<engine::GameObject> SpringPointB;
-    engine::Ref<engine::BoxCollider> boxCollider;
+    engine::Setting<engine::Template> Spring;
     engine::Link<engine::GameObject> MySpringPointB;
-    float t { 0.1f };
-    float tolerance { 0 };
-    bool spawned { false };
     engine::Link<engine::UiText> springsText;
     engine::Link<TimerSystem> timerSystem;
 
@@ -68,14 +50,29 @@ public:
             engine::optional("springsText", &T::springsText));
     }
 
-    engine::Ref<engine::GameObject> uiNextColor;
-    engine::Ref<WhatIsNextColor> whatisNextColor;
-    bool startDisplayColor { false };
-
-    // The field SpringColors<number>, number 1..10 (what a level loader fills in).
-    ColorOption& colorField(int number);
-    // Sets HowMuchSprings and SpringColors1.. from a list in designer order (first entry = SpringColors1).
+    // What the level gives, before the spawner is created: HowMuchSprings and SpringColors1.. from a list in
+    // designer order (first entry = SpringColors1), or the fields and the count as a designer may set them
+    // apart (a count outside 1..10 delivers nothing; fields past 10 are ignored).
     void setColors(const std::vector<ColorOption>& colors);
+    void setColorFields(const std::vector<ColorOption>& fields, int howMuchSprings);
+    // The field SpringColors<number>, number 1..10 (10 for any other number).
+    ColorOption colorField(int number) const;
+
+    // Read-only views of the delivery: springs still to come out, the queue of their colour names (the
+    // next at its end), the bodies built (SpawnedSprings[0] shown first, then from the end down), the
+    // next body's position plus one (`counts`), the spring on the field, and whether it is still being
+    // drawn onto the rest point (`spawned`).
+    int HowMuchSprings() const { return m_howMuchSprings; }
+    const std::vector<std::string>& SpringColors() const { return m_springColors; }
+    const std::vector<engine::Ref<engine::GameObject>>& SpawnedSprings() const { return m_spawnedSprings; }
+    int counts() const { return m_counts; }
+    engine::GameObject* spring() const { return m_spring.get(); }
+    bool spawned() const { return m_spawned; }
+    engine::GameObject* SpringPointB() const { return m_springPointB.get(); }
+    // The next-colour marker over the spawner, while it shows.
+    engine::GameObject* uiNextColor() const { return m_uiNextColor.get(); }
+    WhatIsNextColor* whatisNextColor() const;
+    bool startDisplayColor() const { return m_startDisplayColor; }
 
     void SpawnSpringObj();
     void ActiveNextSpring();
@@ -94,6 +91,9 @@ public:
     void update() override;
 
 private:
+    friend struct SpawnSpringTestAccess;
+
+    ColorOption& field(int number);
     void buildQueue();
     void takeNextColor();
     void prepareBody(engine::GameObject& body);
@@ -102,4 +102,21 @@ private:
     void releaseForTapping();
     void refreshIndicator();
     bool spotIsFree() const;
+
+    std::array<ColorOption, kMostSprings> m_springColorFields {};
+    int m_howMuchSprings { 0 };
+    std::vector<std::string> m_springColors;
+    int m_counts { 0 };
+    std::vector<engine::Ref<engine::GameObject>> m_spawnedSprings;
+    engine::Ref<engine::GameObject> m_spring;
+    engine::Ref<SpringColor> m_springColor;
+    engine::Ref<engine::GameObject> m_springPointB;
+    engine::Ref<engine::BoxCollider> m_boxCollider;
+    // A quarter of the way to the rest point each frame; tappable within a unit of it.
+    float m_t { 0.25f };
+    float m_tolerance { 1.0f };
+    bool m_spawned { false };
+    engine::Ref<engine::GameObject> m_uiNextColor;
+    engine::Ref<WhatIsNextColor> m_whatisNextColor;
+    bool m_startDisplayColor { false };
 };

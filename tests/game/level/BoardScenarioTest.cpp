@@ -38,9 +38,9 @@ protected:
     SpringController& shownSpring(int number)
     {
         SpawnSpring& s = spawner(number);
-        auto fresh = [&] { return s.spring && !s.spawned && !coverOf(*s.spring->getComponent<SpringController>()).tapped; };
+        auto fresh = [&] { return s.spring() && !s.spawned() && !coverOf(*s.spring()->getComponent<SpringController>()).tapped; };
         EXPECT_TRUE(runner->stepUntil(fresh, 300)) << "spawner " << number << " never released a spring";
-        return *s.spring->getComponent<SpringController>();
+        return *s.spring()->getComponent<SpringController>();
     }
     static CheckHeight& coverOf(SpringController& spring)
     {
@@ -107,7 +107,7 @@ TEST_F(BoardScenario, RoadOfOneTapFromPressToMergeToWin)
         EXPECT_FALSE(slot(n).merginNow) << "slot " << n;
     }
     EXPECT_FALSE(firstSpring) << "the merged springs are destroyed";
-    EXPECT_EQ(spawner(1).HowMuchSprings, 0);
+    EXPECT_EQ(spawner(1).HowMuchSprings(), 0);
 
     ASSERT_TRUE(playToTheEnd(3000));
     EXPECT_EQ(manager().Merged, 9);

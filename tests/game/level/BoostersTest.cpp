@@ -294,9 +294,9 @@ protected:
         for (int index : { 2, 1, 3 }) {
             SpawnSpring& spawner = *world.find("SpringSpawner" + std::to_string(index))->getComponent<SpawnSpring>();
             spawners.push_back(&spawner);
-            ASSERT_TRUE(runner.stepUntil([&] { return spawner.spring && !spawner.spawned; }, 240)) << index;
+            ASSERT_TRUE(runner.stepUntil([&] { return spawner.spring() && !spawner.spawned(); }, 240)) << index;
             runner.stepSeconds(0.3);
-            SpringController& spring = *spawner.spring->getComponent<SpringController>();
+            SpringController& spring = *spawner.spring()->getComponent<SpringController>();
             springs.push_back(&spring);
             land(spring);
         }
@@ -321,7 +321,7 @@ TEST_F(Continue, WithCoinsSendsTheRowBackToItsSpawnersAndDoublesThePrice)
     const int inPlay = board->gameManager->HowMuchToMerge;
     std::vector<int> waiting;
     for (SpawnSpring* spawner : spawners)
-        waiting.push_back(spawner->HowMuchSprings);
+        waiting.push_back(spawner->HowMuchSprings());
 
     shop->BuyContinue();
     // The row is cleared at once: each spring leaves play and is the next its own spawner brings out.
@@ -334,8 +334,8 @@ TEST_F(Continue, WithCoinsSendsTheRowBackToItsSpawnersAndDoublesThePrice)
     const char* colours[] = { "Purple", "Purple", "Red" };
     for (std::size_t i = 0; i < spawners.size(); ++i) {
         EXPECT_TRUE(springs[i]->gameObject().isDestroying()) << i;
-        EXPECT_EQ(spawners[i]->HowMuchSprings, waiting[i] + 1) << i;
-        EXPECT_EQ(spawners[i]->SpringColors.back(), colours[i]) << i;
+        EXPECT_EQ(spawners[i]->HowMuchSprings(), waiting[i] + 1) << i;
+        EXPECT_EQ(spawners[i]->SpringColors().back(), colours[i]) << i;
     }
     EXPECT_EQ(board->gameManager->HowMuchToMerge, inPlay - 3);
     EXPECT_TRUE(shop->ArenaBack->activeSelf());

@@ -1,5 +1,6 @@
 // Spring spawners: the colour queue, removing a colour from it, delivering springs in queue order, drawing
 // them onto the rest point, and the next-colour marker.
+#include "support/SpawnSpringTestAccess.h"
 #include "support/SpringTestBoard.h"
 
 #include "game/springs/SpawnSpring.h"
@@ -67,11 +68,9 @@ TEST_P(ColourQueue, IsBuiltFromTheFieldsWhenTheSpawnerIsCreated)
     SpawnSpring* spawner = nullptr;
     world.build([&] {
         spawner = &world.createObject("Spawner").addComponent<SpawnSpring>();
-        for (std::size_t k = 0; k < c.fields.size() && k < 10; ++k)
-            spawner->colorField(static_cast<int>(k) + 1) = c.fields[k];
-        spawner->HowMuchSprings = c.howMany;
+        spawner->setColorFields(c.fields, c.howMany);
     });
-    EXPECT_EQ(spawner->SpringColors, c.queue) << c.name;
+    EXPECT_EQ(spawner->SpringColors(), c.queue) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(SpawnSpring, ColourQueue, ::testing::ValuesIn(kQueueCases));
@@ -103,16 +102,14 @@ TEST_P(RemoveColors, DropsTheColourAndTheBodiesAtTheEndAndSaysSo)
     engine::World world;
     SpawnSpring* spawner = nullptr;
     world.build([&] { spawner = &world.createObject("Spawner").addComponent<SpawnSpring>(); });
-    spawner->SpringColors = c.queue;
-    spawner->HowMuchSprings = static_cast<int>(c.queue.size());
-    spawner->counts = spawner->HowMuchSprings + 1;
+    SpawnSpringTestAccess::setQueue(*spawner, c.queue, static_cast<int>(c.queue.size()) + 1);
 
     engine::CapturingLog log;
     spawner->RemoveColors(c.color);
 
-    EXPECT_EQ(spawner->SpringColors, c.left) << c.name;
-    EXPECT_EQ(spawner->HowMuchSprings, static_cast<int>(c.queue.size()) - c.removed);
-    EXPECT_EQ(spawner->counts, static_cast<int>(c.queue.size()) + 1 - c.removed);
+    EXPECT_EQ(spawner->SpringColors(), c.left) << c.name;
+    EXPECT_EQ(spawner->HowMuchSprings(), static_cast<int>(c.queue.size()) - c.removed);
+    EXPECT_EQ(spawner->counts(), static_cast<int>(c.queue.size()) + 1 - c.removed);
     std::string joined;
     for (const auto& entry : c.left)
         joined += (joined.empty() ? "" : ", ") + entry;
@@ -122,7 +119,7 @@ TEST_P(RemoveColors, DropsTheColourAndTheBodiesAtTheEndAndSaysSo)
         "Is the last color '" + c.target + "'? " + last,
         "Colors after removal: " + joined,
         "Number of '" + c.target + "' removed: " + std::to_string(c.removed),
-        "Updated HowMuchSprings: " + std::to_string(spawner->HowMuchSprings),
+        "Updated HowMuchSprings: " + std::to_string(spawner->HowMuchSprings()),
         "Was the last color '" + c.target + "' before removal? " + last,
     };
     std::vector<std::string> written;
@@ -170,16 +167,16 @@ TEST_F(Spawning, BuildsEveryBodyShowsTheFirstAndColoursItFromTheQueueEnd)
 {
     build({ R, B, G });
     runner.step();
-    ASSERT_EQ(spawner->SpawnedSprings.size(), 3u);
-    EXPECT_TRUE(spawner->SpawnedSprings[0]->activeSelf());
-    EXPECT_FALSE(spawner->SpawnedSprings[1]->activeSelf());
-    EXPECT_FALSE(spawner->SpawnedSprings[2]->activeSelf());
-    EXPECT_EQ(colorOf(*spawner->SpawnedSprings[0]), "Green");
-    EXPECT_EQ(spawner->SpringColors, (Names { "Red", "Blue" }));
-    EXPECT_EQ(spawner->HowMuchSprings, 2);
-    EXPECT_EQ(spawner->counts, 3);
+    ASSERT_EQ(spawner->SpawnedSprings().size(), 3u);
+    EXPECT_TRUE(spawner->SpawnedSprings()[0]->activeSelf());
+    EXPECT_FALSE(spawner->SpawnedSprings()[1]->activeSelf());
+    EXPECT_FALSE(spawner->SpawnedSprings()[2]->activeSelf());
+    EXPECT_EQ(colorOf(*spawner->SpawnedSprings()[0]), "Green");
+    EXPECT_EQ(spawner->SpringColors(), (Names { "Red", "Blue" }));
+    EXPECT_EQ(spawner->HowMuchSprings(), 2);
+    EXPECT_EQ(spawner->counts(), 3);
     EXPECT_EQ(spawner->springsText.get(), nullptr);
-    for (const auto& body : spawner->SpawnedSprings) {
+    for (const auto& body : spawner->SpawnedSprings()) {
         auto* mesh = body->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>();
         EXPECT_EQ(mesh->springParts.size(), 50u) << "every body, shown or waiting, has its parts";
         for (TapThis* tap : tapTargets(*body))
@@ -191,36 +188,36 @@ TEST_F(Spawning, ShowsWaitingBodiesFromTheLastBuiltInReverseFieldOrder)
 {
     build({ R, B, G });
     runner.step();
-    std::vector<std::string> shown { colorOf(*spawner->spring) };
-    std::vector<engine::GameObject*> bodies { spawner->spring.get() };
-    while (spawner->HowMuchSprings > 0) {
+    std::vector<std::string> shown { colorOf(*spawner->spring()) };
+    std::vector<engine::GameObject*> bodies { spawner->spring() };
+    while (spawner->HowMuchSprings() > 0) {
         spawner->ActiveNextSpring();
         runner.step();
-        shown.push_back(colorOf(*spawner->spring));
-        bodies.push_back(spawner->spring.get());
+        shown.push_back(colorOf(*spawner->spring()));
+        bodies.push_back(spawner->spring());
     }
     EXPECT_EQ(shown, (Names { "Green", "Blue", "Red" }));
-    EXPECT_EQ(bodies[1], spawner->SpawnedSprings[2].get());
-    EXPECT_EQ(bodies[2], spawner->SpawnedSprings[1].get());
-    EXPECT_TRUE(spawner->SpringColors.empty());
-    EXPECT_EQ(spawner->counts, 1);
+    EXPECT_EQ(bodies[1], spawner->SpawnedSprings()[2].get());
+    EXPECT_EQ(bodies[2], spawner->SpawnedSprings()[1].get());
+    EXPECT_TRUE(spawner->SpringColors().empty());
+    EXPECT_EQ(spawner->counts(), 1);
 }
 
 TEST_F(Spawning, OneSpringLeavesAnEmptyQueue)
 {
     build({ ColorOption::Yellow });
     runner.step();
-    EXPECT_EQ(colorOf(*spawner->spring), "Yellow");
-    EXPECT_TRUE(spawner->SpringColors.empty());
-    EXPECT_EQ(spawner->HowMuchSprings, 0);
-    EXPECT_EQ(spawner->counts, 1);
+    EXPECT_EQ(colorOf(*spawner->spring()), "Yellow");
+    EXPECT_TRUE(spawner->SpringColors().empty());
+    EXPECT_EQ(spawner->HowMuchSprings(), 0);
+    EXPECT_EQ(spawner->counts(), 1);
 }
 
 TEST_F(Spawning, PaintsTheShownSpringInItsColour)
 {
     build({ R, B });
     runner.stepSeconds(0.2);
-    auto* mesh = spawner->spring->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>();
+    auto* mesh = spawner->spring()->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>();
     auto* renderer = mesh->springParts[10]->transform().find("spring/WhichOne/Skin0/Ring")->gameObject().getComponent<engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(renderer->material(), nullptr);
@@ -231,16 +228,16 @@ TEST_F(Spawning, DrawsTheSpringOntoItsRestPointBeforeItCanBeTapped)
 {
     build({ R, B }, { 0, 0, -3 });
     runner.step();
-    auto targets = tapTargets(*spawner->spring);
-    EXPECT_TRUE(spawner->spawned);
+    auto targets = tapTargets(*spawner->spring());
+    EXPECT_TRUE(spawner->spawned());
     EXPECT_TRUE(targets[0]->canttouch);
     glm::vec3 rest = spawner->MySpringPointB->transform().position();
-    float before = glm::length(spawner->SpringPointB->transform().position() - rest);
+    float before = glm::length(spawner->SpringPointB()->transform().position() - rest);
     runner.step();
-    float after = glm::length(spawner->SpringPointB->transform().position() - rest);
+    float after = glm::length(spawner->SpringPointB()->transform().position() - rest);
     EXPECT_NEAR(after, before * 0.75f, 1e-3f) << "a quarter of the remaining distance per frame";
-    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned; }, 60));
-    EXPECT_LT(glm::length(spawner->SpringPointB->transform().position() - rest), 1.0f);
+    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned(); }, 60));
+    EXPECT_LT(glm::length(spawner->SpringPointB()->transform().position() - rest), 1.0f);
     for (TapThis* tap : targets)
         EXPECT_FALSE(tap->canttouch);
 }
@@ -249,7 +246,7 @@ TEST_F(Spawning, SwitchesTheEndColliderOnHalfASecondAfterShowing)
 {
     build({ R });
     runner.step();
-    auto* collider = spawner->SpringPointB->getComponent<engine::BoxCollider>();
+    auto* collider = spawner->SpringPointB()->getComponent<engine::BoxCollider>();
     runner.stepSeconds(0.45);
     EXPECT_FALSE(collider->enabled());
     runner.stepSeconds(0.1);
@@ -260,14 +257,14 @@ TEST_F(Spawning, ReleasesTheNextSpringOnceTheTappedOneHasLeftTheSpot)
 {
     build({ R, B, G });
     runner.step();
-    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned; }, 120));
+    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned(); }, 120));
     runner.step(3);
-    engine::GameObject* first = spawner->spring.get();
+    engine::GameObject* first = spawner->spring();
     ASSERT_TRUE(runner.tapObject(first->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>()->springParts[20]->transform().find("spring")->gameObject()));
     EXPECT_TRUE(board->slot(1).used);
-    ASSERT_TRUE(runner.stepUntil([&] { return spawner->spring.get() != first; }, 30)) << "the next spring comes out";
-    EXPECT_EQ(colorOf(*spawner->spring), "Blue");
-    EXPECT_EQ(spawner->HowMuchSprings, 1);
+    ASSERT_TRUE(runner.stepUntil([&] { return spawner->spring() != first; }, 30)) << "the next spring comes out";
+    EXPECT_EQ(colorOf(*spawner->spring()), "Blue");
+    EXPECT_EQ(spawner->HowMuchSprings(), 1);
 }
 
 TEST_F(Spawning, CountTextShowsTheSpringsStillWaiting)
@@ -298,16 +295,16 @@ TEST_F(Spawning, NextColourMarkerShowsTheSpringAfterTheOneOnTheFieldThenGoes)
     runner.step();
     spawner->SpawnDisplayOfNextColor();
     runner.step();
-    ASSERT_TRUE(spawner->whatisNextColor);
-    EXPECT_EQ(spawner->uiNextColor->transform().parent()->gameObject().name(), "FindOutColors");
-    EXPECT_EQ(spawner->whatisNextColor->image->color, indicatorColor(B)) << "Green is on the field, Blue comes next";
+    ASSERT_TRUE(spawner->whatisNextColor());
+    EXPECT_EQ(spawner->uiNextColor()->transform().parent()->gameObject().name(), "FindOutColors");
+    EXPECT_EQ(spawner->whatisNextColor()->image->color, indicatorColor(B)) << "Green is on the field, Blue comes next";
     spawner->ActiveNextSpring();
     runner.step();
-    EXPECT_EQ(spawner->whatisNextColor->image->color, indicatorColor(R));
+    EXPECT_EQ(spawner->whatisNextColor()->image->color, indicatorColor(R));
     spawner->ActiveNextSpring();
     runner.step(2);
-    EXPECT_FALSE(spawner->uiNextColor) << "the last spring is out";
-    EXPECT_FALSE(spawner->startDisplayColor);
+    EXPECT_FALSE(spawner->uiNextColor()) << "the last spring is out";
+    EXPECT_FALSE(spawner->startDisplayColor());
 }
 
 TEST_F(Spawning, AnUnknownMarkerColourIsAnErrorAndKeepsTheTint)
@@ -332,8 +329,8 @@ TEST_F(Spawning, OutOfRangeCountBuildsNothing)
         spawner = &board->addSpawner({ 0, 0, 2 }, { 0, 0, -1 }, {});
     });
     runner.step();
-    EXPECT_TRUE(spawner->SpawnedSprings.empty());
-    EXPECT_FALSE(spawner->spring);
+    EXPECT_TRUE(spawner->SpawnedSprings().empty());
+    EXPECT_FALSE(spawner->spring());
 }
 
 }

@@ -551,7 +551,7 @@ TEST_F(Punching, ClearsTheColourFromFieldRowAndQueuesEvenWhenTimeIsOver)
     EXPECT_EQ(board->punchSound2->playCount(), 1u);
     for (TapThis* tap : world.findObjectsOfType<TapThis>())
         EXPECT_FALSE(tap->SuperGloveTap) << "the punch is disarmed everywhere";
-    EXPECT_EQ(spawner->SpringColors, (std::vector<std::string> { "Blue" }));
+    EXPECT_EQ(spawner->SpringColors(), (std::vector<std::string> { "Blue" }));
     EXPECT_FALSE(board->slot(1).used) << "the red slot is freed";
     EXPECT_EQ(board->slot(2).usedByColor, "Blue");
     EXPECT_EQ(board->gameManager->slotsUsed, 1);
@@ -570,16 +570,16 @@ TEST_F(Punching, TheSpringOnTheSpawnerIsPunchedAndItsQueueSkipsTheColour)
 {
     SpawnSpring* spawner = nullptr;
     build([&] { spawner = &board->addSpawner({ 0, 0, 2 }, { 0, 0, -1 }, { ColorOption::Green, ColorOption::Red, ColorOption::Red }); });
-    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned; }, 120));
-    engine::Ref<engine::GameObject> first(spawner->spring.get());
+    ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned(); }, 120));
+    engine::Ref<engine::GameObject> first(spawner->spring());
     armAll();
     ASSERT_TRUE(SpringTestBoard::tap(runner, *first->getComponent<SpringController>()));
-    EXPECT_EQ(spawner->HowMuchSprings, 1);
-    EXPECT_EQ(spawner->SpringColors, (std::vector<std::string> { "Green" }));
+    EXPECT_EQ(spawner->HowMuchSprings(), 1);
+    EXPECT_EQ(spawner->SpringColors(), (std::vector<std::string> { "Green" }));
     ASSERT_TRUE(runner.stepUntil([&] { return !first->activeSelf(); }, 120)) << "taken off by the punch slot";
-    ASSERT_TRUE(runner.stepUntil([&] { return spawner->spring.get() != first.get(); }, 60));
-    EXPECT_EQ(spawner->spring->transform().find("B")->gameObject().getComponent<SpringColor>()->colorName, "Green");
-    EXPECT_EQ(spawner->HowMuchSprings, 0);
+    ASSERT_TRUE(runner.stepUntil([&] { return spawner->spring() != first.get(); }, 60));
+    EXPECT_EQ(spawner->spring()->transform().find("B")->gameObject().getComponent<SpringColor>()->colorName, "Green");
+    EXPECT_EQ(spawner->HowMuchSprings(), 0);
 }
 
 TEST(GloveCursor, FollowsThePointerAndHitsOnPress)
