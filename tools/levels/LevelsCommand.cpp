@@ -42,6 +42,17 @@ int usage(const std::string& problem)
     return kUsageError;
 }
 
+// The file's level, or nothing after printing each error the reader found.
+std::optional<LevelFile> readOrSay(const std::string& path)
+{
+    LevelFileResult read = readLevelFile(path);
+    for (const auto& error : read.errors)
+        std::printf("%s\n", describeError(error).c_str());
+    if (!read.ok())
+        return std::nullopt;
+    return std::move(*read.file);
+}
+
 std::string spawnerList(std::uint32_t mask)
 {
     std::string text;
@@ -55,13 +66,10 @@ int probe(const std::vector<std::string>& paths)
 {
     if (paths.size() != 1)
         return usage("probe takes one file");
-    LevelFileResult read = readLevelFile(paths.front());
-    if (!read.ok()) {
-        for (const auto& error : read.errors)
-            std::printf("%s\n", describeError(error).c_str());
+    std::optional<LevelFile> read = readOrSay(paths.front());
+    if (!read)
         return 1;
-    }
-    const ProbeResult result = probeLayout(read.file->layout);
+    const ProbeResult result = probeLayout(read->layout);
     if (!result.ok()) {
         std::printf("%s: board did not settle: %s\n", paths.front().c_str(), result.problem.c_str());
         return 1;
@@ -81,14 +89,12 @@ int certify(const std::vector<std::string>& paths)
         return usage("certify needs files");
     int failed = 0;
     for (const std::string& path : paths) {
-        LevelFileResult read = readLevelFile(path);
-        if (!read.ok()) {
-            for (const auto& error : read.errors)
-                std::printf("%s\n", describeError(error).c_str());
+        std::optional<LevelFile> read = readOrSay(path);
+        if (!read) {
             ++failed;
             continue;
         }
-        LevelFile file = std::move(*read.file);
+        LevelFile file = std::move(*read);
         file.extras.hasCertificate = false;
         engine::Result<WinningOrder> order = tapsForLevel(file);
         if (!order) {
@@ -304,21 +310,19 @@ int measure(const std::vector<std::string>& arguments)
         return usage("measure needs level files");
     int failed = 0;
     for (const std::string& path : parsed->files) {
-        LevelFileResult read = readLevelFile(path);
-        if (!read.ok()) {
-            for (const auto& error : read.errors)
-                std::printf("%s\n", describeError(error).c_str());
+        std::optional<LevelFile> read = readOrSay(path);
+        if (!read) {
             ++failed;
             continue;
         }
-        const ProbeResult probe = probeLayout(read.file->layout);
+        const ProbeResult probe = probeLayout(read->layout);
         if (!probe.playable()) {
             std::printf("%s: board cannot be played as it stands\n", path.c_str());
             ++failed;
             continue;
         }
-        const LevelMeasure result = measureLevel(read.file->layout, probe, parsed->population);
-        std::printf("level %d: %s\n", read.file->layout.level, result.line().c_str());
+        const LevelMeasure result = measureLevel(read->layout, probe, parsed->population);
+        std::printf("level %d: %s\n", read->layout.level, result.line().c_str());
         std::fflush(stdout);
         failed += result.broken > 0 ? 1 : 0;
     }

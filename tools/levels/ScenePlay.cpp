@@ -1,7 +1,6 @@
 #include "ScenePlay.h"
 
 #include "content/GameScenes.h"
-#include "content/LevelTemplates.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimerSystem.h"
 #include "game/row/Slot.h"
@@ -217,14 +216,8 @@ Attempt playInScene(const content::LevelLayout& layout, const ProbeResult& probe
     engine::WorldSettings settings;
     settings.seed = options.worldSeed;
     engine::World world(std::move(settings));
-    const int level = layout.level >= 1 && layout.level <= content::kOwnLayoutCount ? layout.level : 1;
-    auto library = std::make_shared<content::LevelLibrary>();
-    library->setLayout(level, layout);
-    content::GameSceneOptions scenes;
-    scenes.levels = library;
-    content::storePlayerAtLevel(world.store(), level);
+    setUpToPlay(world, layout);
     world.store().setFloat("Money", kPlayersCoins);
-    content::registerGameScenes(world, scenes);
     Attempt attempt;
     if (auto loaded = world.loadScene(content::kMainGamePlayScene); !loaded) {
         attempt.end = AttemptEnd::Broken;

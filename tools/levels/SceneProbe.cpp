@@ -289,6 +289,18 @@ private:
 
 }
 
+int setUpToPlay(engine::World& world, const content::LevelLayout& layout)
+{
+    const int level = layout.level >= 1 && layout.level <= content::kOwnLayoutCount ? layout.level : 1;
+    auto library = std::make_shared<content::LevelLibrary>();
+    library->setLayout(level, layout);
+    content::GameSceneOptions options;
+    options.levels = library;
+    content::storePlayerAtLevel(world.store(), level);
+    content::registerGameScenes(world, options);
+    return level;
+}
+
 ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
 {
     ProbeResult result;
@@ -299,14 +311,7 @@ ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed)
     engine::WorldSettings settings;
     settings.seed = seed;
     engine::World world(std::move(settings));
-    // The shipped gameplay scene, playing this layout as its level (any number the scene places itself).
-    const int level = layout.level >= 1 && layout.level <= content::kOwnLayoutCount ? layout.level : 1;
-    auto library = std::make_shared<content::LevelLibrary>();
-    library->setLayout(level, layout);
-    content::GameSceneOptions options;
-    options.levels = library;
-    content::storePlayerAtLevel(world.store(), level);
-    content::registerGameScenes(world, options);
+    setUpToPlay(world, layout);
     if (auto loaded = world.loadScene(content::kMainGamePlayScene); !loaded) {
         result.problem = loaded.error();
         world.shutdown();

@@ -17,6 +17,10 @@
 
 #include "content/LevelLayout.h"
 
+namespace engine {
+class World;
+}
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +41,10 @@ struct ProbeResult {
 };
 
 ProbeResult probeLayout(const content::LevelLayout& layout, std::uint64_t seed = 1);
+// Sets a World up to play the layout in the shipped gameplay scene: the game's scenes registered with the
+// layout as its level's own (a level number the scene places itself), the store a player's at that level.
+// Returns the level number the scene plays it as; load kMainGamePlayScene next.
+int setUpToPlay(engine::World& world, const content::LevelLayout& layout);
 // The level as the solver sees it: springs in delivery order, the probed relations, the row's room.
 Puzzle puzzleFromLayout(const content::LevelLayout& layout, const ProbeResult& probe);
 
