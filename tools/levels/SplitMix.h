@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace levels {
 
@@ -25,6 +27,21 @@ public:
     // [0, 1).
     double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
     bool chance(double probability) { return unit() < probability; }
+    // One of the options, each as likely as its weight (weights above 0).
+    template<class T>
+    T pick(const std::vector<std::pair<T, double>>& options)
+    {
+        double total = 0;
+        for (const auto& [option, weight] : options)
+            total += weight;
+        double at = unit() * total;
+        for (const auto& [option, weight] : options) {
+            if (at < weight)
+                return option;
+            at -= weight;
+        }
+        return options.back().first;
+    }
 
 private:
     std::uint64_t m_state;
