@@ -198,7 +198,7 @@ engine::Result<void> drawCurve(const CurvePicture& picture, const std::filesyste
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double left = i == 0 ? frame.x(points[i].level) : (frame.x(points[i - 1].level) + frame.x(points[i].level)) / 2;
         const double right = i + 1 == points.size() ? frame.x(points[i].level) + 1 : (frame.x(points[i].level) + frame.x(points[i + 1].level)) / 2;
-        canvas.fill(static_cast<int>(left), static_cast<int>(Frame::y(points[i].target + kBand)), static_cast<int>(std::ceil(right)),
+        canvas.fill(static_cast<int>(std::floor(left)), static_cast<int>(Frame::y(points[i].target + kBand)), static_cast<int>(std::ceil(right)) + 1,
             static_cast<int>(Frame::y(points[i].target - kBand)), kBandColour);
     }
     drawAxes(canvas, font, frame);

@@ -27,7 +27,7 @@ namespace levels {
 struct PopulationOptions {
     enum class Where { Model, Scene };
     Where where { Where::Scene };
-    int playersPerSkill { 10 };
+    int playersPerSkill { 25 };
     std::uint64_t seed { 2026 };
     int maxAttempts { 8 };
     int continues { 3 };

@@ -17,13 +17,13 @@
 
 #include "content/LevelLayout.h"
 
-namespace engine {
-class World;
-}
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace levels {
 
