@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/LogFile.h"
 
+#include "support/FileLines.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,7 @@ namespace {
 
 using engine::Log;
 using engine::LogLevel;
-
-std::vector<std::string> linesOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::linesOf;
 
 // Keeps the console quiet and restores the log's level, whatever a test sets.
 class LogFileTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "levels/Curve.h"
 #include "levels/DifficultyCurve.h"
 
+#include "support/FileLines.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,7 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::linesOf;
 
 TEST(Curve, WritesTheTableAndThePicture)
 {

@@ -10,9 +10,11 @@
 
 #include "engine/Log.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -98,6 +100,34 @@ TEST(Population, TheModelPlaysAsTheSceneDoes)
                                            << levels::attemptEndName(model.end) << " on the model; " << game.problem;
             EXPECT_EQ(game.taps, model.taps) << skill.name;
         }
+    }
+    engine::Log::setMinimumLevel(engine::LogLevel::Info);
+}
+
+// A continue in the shipped scene is the game's a moment after the tap on its button: it counts once, and the
+// player plays on after it. These players lose their first attempt at hard level 40.
+TEST(Population, AContinueInTheSceneCountsOnceAndThePlayerPlaysOn)
+{
+    engine::Log::setMinimumLevel(engine::LogLevel::Error);
+    const content::LevelLayout layout = shipped(40);
+    const levels::ProbeResult probe = levels::probeLayout(layout);
+    ASSERT_TRUE(probe.playable());
+    const std::pair<std::size_t, std::uint64_t> players[] = { { 0, 1004 }, { 1, 1005 } };
+    for (auto [skillIndex, seed] : players) {
+        const levels::Skill& skill = levels::skillLevels()[skillIndex];
+        SCOPED_TRACE(fmt::format("{} {}", skill.name, seed));
+        levels::SceneAttemptOptions scene;
+        scene.attempt.countdown = levels::countdownOf(layout);
+        levels::PlayerModel once(skill, seed);
+        const levels::Attempt stopped = levels::playInScene(layout, probe, once, scene);
+        ASSERT_FALSE(stopped.won()) << "the fixture needs a first attempt that loses";
+        scene.attempt.continues = 1;
+        levels::PlayerModel again(skill, seed);
+        const levels::Attempt continued = levels::playInScene(layout, probe, again, scene);
+        EXPECT_EQ(continued.continuesUsed, 1) << continued.problem;
+        EXPECT_EQ(continued.firstEnd, stopped.end);
+        EXPECT_GT(continued.taps, stopped.taps) << "the player tapped on after the continue";
+        EXPECT_GT(continued.seconds, stopped.seconds);
     }
     engine::Log::setMinimumLevel(engine::LogLevel::Info);
 }

@@ -24,6 +24,8 @@ namespace {
 constexpr float kPlayersCoins = 100000;
 // How long a board with nothing to tap and nothing coming may stand before the player gives up.
 constexpr double kStuckSeconds = 10;
+// How long the game may take to resume the level after the continue was tapped (it does so a moment later).
+constexpr double kResumeSeconds = 2;
 
 int colourNumber(const std::string& name)
 {
@@ -149,6 +151,8 @@ private:
             return end(AttemptEnd::Broken);
         if (manager->won())
             return end(AttemptEnd::Won);
+        if (m_resumeBy > 0)
+            return waitForResume(*manager);
         if (manager->failedOnce)
             return lost(*manager);
         if (m_world.time().frameCount() < m_nextTap)
@@ -174,7 +178,22 @@ private:
             return end(AttemptEnd::Broken);
         }
         ++m_attempt.continuesUsed;
-        m_nextTap = m_world.time().frameCount() + static_cast<std::uint64_t>(framesFor(m_player.thinkTime(), m_runner.frameDelta()));
+        m_resumeBy = m_world.time().frameCount() + static_cast<std::uint64_t>(framesFor(kResumeSeconds, m_runner.frameDelta()));
+    }
+
+    // The loss stands until the game has taken the continue: judged again meanwhile, one continue would count
+    // as several, each a tap on a panel still open.
+    void waitForResume(GameManager& manager)
+    {
+        if (!manager.failedOnce) {
+            m_resumeBy = 0;
+            m_nextTap = m_world.time().frameCount() + static_cast<std::uint64_t>(framesFor(m_player.thinkTime(), m_runner.frameDelta()));
+            return;
+        }
+        if (m_world.time().frameCount() > m_resumeBy) {
+            m_attempt.problem = fmt::format("the game did not resume the level {} s after the continue was tapped", kResumeSeconds);
+            end(AttemptEnd::Broken);
+        }
     }
 
     void tap()
@@ -205,6 +224,8 @@ private:
     const SceneAttemptOptions& m_options;
     Attempt m_attempt;
     std::uint64_t m_nextTap { 0 };
+    // Set while a continue was tapped and the game has not resumed the level yet: the frame to give up at.
+    std::uint64_t m_resumeBy { 0 };
     int m_stuckFrames { 0 };
     bool m_done { false };
 };
