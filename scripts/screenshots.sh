@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshots/: one 540 x 960 offscreen picture per scene and panel, and screens.png, the
+# Regenerates docs/screenshots/: 540 x 960 offscreen pictures of the scenes and panels, and screens.png, the
 # contact sheet of every state the screen tour reaches, all drawn by the real renderer on Mesa's llvmpipe (no
 # display needed). Builds the tests first (configuring build/ with scripts/build.sh when there is none yet):
 # the pictures come from the looks tests, which build every scene through its registered builder, and from

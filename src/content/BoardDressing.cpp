@@ -6,6 +6,8 @@
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 
+#include <glm/glm.hpp>
+
 namespace content {
 
 namespace {
@@ -77,6 +79,16 @@ void dressBoard(engine::GameObject& arena, float rowFirstX, float rowLastX, floa
         addPiece(arena, "TrayEnd", engine::MeshShape::Cylinder, { centreX + side * width * 0.5f, kFieldTop + 0.05f, rowZ }, { depth, 0.1f, depth },
             bar, 40);
     }
+}
+
+void addClosedPlace(engine::GameObject& arena, glm::vec3 at)
+{
+    static const engine::MaterialRef socket = boardMaterial("ClosedPlace", glm::mix(palette::kHolderBar, palette::kHolderWellFloor, 0.5f));
+    static const engine::MaterialRef edge = boardMaterial("ClosedPlaceEdge", glm::mix(palette::kHolderBar, palette::kHolderWell, 0.35f));
+    auto& pad = addPiece(arena, "ClosedPlace", engine::MeshShape::Cylinder, at + glm::vec3(0, -0.3f, 0), { 0.86f, 0.01f, 0.86f }, socket, 40);
+    auto& rim = arena.world().createObject("ClosedPlaceEdge", pad);
+    rim.transform().setLocalScale({ 1.0f / 0.86f, 1.0f / 0.01f, 1.0f / 0.86f });
+    rim.addComponent<engine::MeshRenderer>(engine::makeRingSegment(0.34f, 0.42f, 0.012f, 360, 40, 8), edge);
 }
 
 void addHolderWell(engine::GameObject& slot)

@@ -17,5 +17,9 @@ namespace content {
 void dressBoard(engine::GameObject& arena, float rowFirstX, float rowLastX, float rowZ);
 // The well a holder slot's spring lands in, under a slot object (its "Pad").
 void addHolderWell(engine::GameObject& slot);
+// A place of the row while it is closed ("ClosedPlace"): a shallow socket in the bar at `at`, just under the
+// floor of the well that opens there, which covers it then. The row reads as its places and one more to
+// open, not as a gap.
+void addClosedPlace(engine::GameObject& arena, glm::vec3 at);
 
 }

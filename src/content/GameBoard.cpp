@@ -44,6 +44,7 @@ namespace content {
 
 namespace {
 
+constexpr const char* kUntimedMark = "No time limit";
 constexpr float kMarkerSpacing = kRowMarkerSpacing;
 // Where a spawner's count badge stands: this far behind the spring's rear end, and no nearer than the
 // clearance to another spawner's badge.
@@ -90,8 +91,10 @@ void buildTimer(engine::World& world, Board& board, engine::GameObject& canvas)
     // The countdown starts with the first press anywhere, so the button itself must not swallow presses.
     image.raycastTarget = false;
     // Only a running time is ever written here, so an untimed level (the first five keep a scene time of 0)
-    // reads "no time" instead of a clock that has run out.
-    auto& label = addText(world, "TimerText", object, "--:--", 72);
+    // says so calmly instead of showing a clock that has run out or a blank one.
+    // One line high: the mark shrinks to a line of its own rather than wrapping.
+    auto& label = sizedText(world, "TimerText", object, kUntimedMark, 72, { 0, 0 }, { 340, 90 });
+    label.minFontSize = 36;
     label.color = palette::kTextDark;
     label.outlineWidth = 0;
     auto& timer = object.addComponent<TimerSystem>();
@@ -202,6 +205,7 @@ void buildRow(engine::World& world, Board& board, GameManager& manager)
         }
     }
     board.slots[6]->gameObject().setActive(false);
+    addClosedPlace(arena, rowMarkerPoint(7));
     auto& plus = world.createObject("AddPlusOne", arena).addComponent<AddpLUSoNE>();
     engine::set(plus, &AddpLUSoNE::slotControl, control);
     engine::set(plus, &AddpLUSoNE::Position7, board.markers[6]);

@@ -5,6 +5,7 @@
 
 #include "RewardFlyIn.h"
 #include "ShopContent.h"
+#include "SpringTemplate.h"
 
 #include "game/ads/AdsSystem.h"
 #include "game/level/BuyGamePlaySystem.h"
@@ -183,10 +184,10 @@ HudCounters buildHudCounters(engine::World& world, engine::GameObject& canvas, M
 // opens (pinned over it as the level starts), so the row reads as six places and one more to win.
 engine::GameObject& extraSlotControl(engine::World& world, engine::GameObject& canvas, const LevelFlowLinks& links)
 {
-    engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "", { 380, -400 }, kOrange, { 128, 128 });
-    plusOne.gameObject().getComponent<engine::UiImage>()->cornerRadius = 64;
-    sizedText(world, "Label", plusOne.gameObject(), "+1", 52, { 0, 14 }, { 110, 64 });
-    auto& mark = uiObject(world, "Video", plusOne.gameObject(), { 0.5f, 0.5f }, { 0, -34 }, { 40, 40 });
+    engine::UiButton& plusOne = addButton(world, "PlusOnAD_Button", canvas, "", { 380, -400 }, kOrange, { 100, 100 });
+    plusOne.gameObject().getComponent<engine::UiImage>()->cornerRadius = 50;
+    sizedText(world, "Label", plusOne.gameObject(), "+1", 42, { 0, 11 }, { 88, 50 });
+    auto& mark = uiObject(world, "Video", plusOne.gameObject(), { 0.5f, 0.5f }, { 0, -27 }, { 30, 30 });
     image(mark, { 1, 1, 1, 1 }, engine::UiShape::Sprite).sprite = "play";
     mark.getComponent<engine::UiImage>()->raycastTarget = false;
     if (links.seventhPlace) {
@@ -221,13 +222,8 @@ BoosterBar buildBoosterBar(engine::World& world, engine::GameObject& canvas, con
     boosters.watch = boosterCell(world, bar, "Timer", "clock", 300, powers, "OpenWatchPlus", shop, "BuyWatchPack");
     boosters.plusOne = &extraSlotControl(world, canvas, links);
 
-    auto& glove = uiObject(world, "PunchPng", canvas, { 0.5f, 0.5f }, { 0, 300 }, { 160, 160 });
-    auto& gloveImage = glove.addComponent<engine::UiImage>();
-    gloveImage.shape = engine::UiShape::Sprite;
-    gloveImage.sprite = "glove";
-    gloveImage.raycastTarget = false;
-    glove.setActive(false);
-    boosters.glove = &glove;
+    // The glove follows the finger while the punch is armed and goes once it has hit.
+    boosters.glove = &buildPunchGloveCursor(world, canvas);
 
     addSoundOnce(world, "UnlockedSomething", "unlock");
     addSoundOnce(world, "KeySoundFx", "click");

@@ -124,7 +124,8 @@ TopBar buildTopBar(engine::World& world, engine::GameObject& canvas, MoneySystem
     HeartSystem& hearts = buildMenuHearts(world, canvas, money, &scene);
     auto& coins = counterBox(world, canvas, "CoinsBox", { -40, -110 }, 300, "coin", { 1.0f, 0.82f, 0.25f, 1 });
     engine::set(money, &MoneySystem::money_Text, sizedText(world, "Coins", coins, "0", 56, { 45, 0 }, { 190, 90 }));
-    auto& ticketBox = counterBox(world, canvas, "TicketsBox", { 250, -110 }, 220, "star", { 0.55f, 0.85f, 1.0f, 1 });
+    // The tickets, each of which stands in for a video: the ticket sign, not a star that would read as a score.
+    auto& ticketBox = counterBox(world, canvas, "TicketsBox", { 250, -110 }, 220, "ticket", { 0.55f, 0.85f, 1.0f, 1 });
     engine::set(tickets, &TicketSystem::tickets_text, sizedText(world, "Tickets", ticketBox, "0", 56, { 40, 0 }, { 120, 90 }));
     engine::UiButton& settings = addButton(world, "SettingsButton", canvas, "", { 0, 0 }, { 0.3f, 0.5f, 0.95f, 1 }, { 110, 110 });
     auto& rect = *settings.gameObject().getComponent<engine::UiRect>();

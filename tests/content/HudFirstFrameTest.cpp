@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, HudFirstFrame,
         HudCase { "LevelSeven", content::kMainGamePlayScene, 7,
             { { "CoinCounter/Coins", "1234" }, { "LevelHearts/HeartsText", "3" }, { "Timer/TimerText", "" }, { "LevelLabel", "Level 7" } } },
         // The first levels have no countdown: the clock says so rather than showing time run out.
-        HudCase { "LevelOneUntimed", content::kMainGamePlayScene, 1, { { "Timer/TimerText", "--:--" }, { "LevelLabel", "Level 1" } } },
+        HudCase { "LevelOneUntimed", content::kMainGamePlayScene, 1, { { "Timer/TimerText", "No time limit" }, { "LevelLabel", "Level 1" } } },
         HudCase { "Menu", content::kMainMenuScene, 12,
             { { "Coins", "1234" }, { "Tickets", "2" }, { "HowMuchHeartsYouHave", "3" } } }),
     [](const ::testing::TestParamInfo<HudCase>& param) { return std::string(param.param.name); });

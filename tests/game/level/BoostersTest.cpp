@@ -138,6 +138,12 @@ TEST_F(Boosters, UnlockByLevelAnnouncedOnce)
         }
         EXPECT_EQ(world.find("UnlockedSomething")->getComponent<engine::AudioSource>()->playCount() > 0, anyAnnounce);
         EXPECT_EQ(timer().TimesOver, !anyAnnounce);
+        // The notice has its moment, not the whole level; the tile's "NEW" stays.
+        runner.stepSeconds(4.0);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FALSE(announces[i]->activeSelf()) << i << " still announced after 4 s";
+            EXPECT_EQ(unlocked[i]->activeSelf(), c.announced[i]) << i;
+        }
     }
 }
 
@@ -171,6 +177,7 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
     for (TapThis* target : world.findObjectsOfType<TapThis>())
         EXPECT_FALSE(target->SuperGloveTap);
     EXPECT_FALSE(blue->alreadytaken());
+    EXPECT_FALSE(powers->PunchPng->activeSelf()) << "the glove stays on the board after its punch";
 }
 
 TEST_F(Boosters, KeyRevealsTheSeventhSlotAndEmptiesItsLabelsUntilTheLevelEnds)
