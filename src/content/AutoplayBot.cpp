@@ -61,7 +61,7 @@ engine::GameObject* tapTargetOf(SpringController& spring)
     for (const auto& part : spring.springmesh->springParts) {
         engine::Transform* target = part ? part->transform().find("spring") : nullptr;
         TapThis* tap = target ? target->gameObject().getComponent<TapThis>() : nullptr;
-        if (!tap || tap->canttouch || !target->gameObject().activeInHierarchy())
+        if (!tap || tap->canttouch() || !target->gameObject().activeInHierarchy())
             return nullptr;
         const float y = target->position().y;
         if (!best || y > bestY) {

@@ -113,7 +113,7 @@ void SuperPowers::StartToPunch()
     makeUnusable(PunchButton);
     makeUnusable(PunchButton2);
     for (TapThis* target : world().findObjectsOfType<TapThis>())
-        target->SuperGloveTap = true;
+        target->armPunch();
     setShown(PunchPng, true);
     releaseTimer();
     play(punchAnim);

@@ -63,12 +63,12 @@ void CheckHeight::start()
 void CheckHeight::giveIdToOwnParts()
 {
     if (TapThis* own = tapThis.get())
-        own->myID = ID;
+        own->setMyID(ID);
     engine::Transform* root = transform().parent();
     if (!root)
         return;
     for (TapThis* target : root->gameObject().getComponentsInChildren<TapThis>(true))
-        target->myID = ID;
+        target->setMyID(ID);
 }
 
 bool CheckHeight::belongsToOwnSpring(const TapThis& target) const
@@ -94,9 +94,9 @@ void CheckHeight::onTriggerEnter(engine::Collider& other)
     if (!target)
         return;
     engine::GameObject& object = other.gameObject();
-    if (target->myID.empty() && belongsToOwnSpring(*target))
-        target->myID = ID;
-    if (target->myID == ID) {
+    if (target->myID().empty() && belongsToOwnSpring(*target))
+        target->setMyID(ID);
+    if (target->myID() == ID) {
         if (containsRef(sameIdObjects, &object))
             return;
         sameIdObjects.emplace_back(object);

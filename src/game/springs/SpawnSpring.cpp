@@ -330,7 +330,7 @@ void SpawnSpring::releaseForTapping()
     forEachTapTarget(m_spring.get(), [this](TapThis* tap) {
         m_spawned = false;
         if (tap)
-            tap->canttouch = false;
+            tap->setCantTouch(false);
     });
 }
 
@@ -338,7 +338,7 @@ void SpawnSpring::setCantTouch(bool value)
 {
     forEachTapTarget(m_spring.get(), [value](TapThis* tap) {
         if (tap)
-            tap->canttouch = value;
+            tap->setCantTouch(value);
     });
 }
 

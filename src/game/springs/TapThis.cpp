@@ -42,9 +42,9 @@ TapThis::TapThis()
 void TapThis::awake()
 {
     linkToSpring();
-    boxCollider = getComponent<engine::BoxCollider>();
-    if (boxCollider)
-        boxCollider->setSize({ 0.085f, 0.08f, 0.02f });
+    m_boxCollider = getComponent<engine::BoxCollider>();
+    if (m_boxCollider)
+        m_boxCollider->setSize({ 0.085f, 0.08f, 0.02f });
 }
 
 void TapThis::start()
@@ -69,18 +69,18 @@ void TapThis::linkToSpring()
         if (engine::Transform* column = root.find("CheckingHeight"))
             own(checkHeight) = column->gameObject().getComponent<CheckHeight>();
     }
-    if (!movingSpringsNice) {
+    if (!m_movingSpringsNice) {
         if (engine::Transform* b = root.find("B"))
-            movingSpringsNice = b->gameObject().getComponent<MovingSpringNice>();
+            m_movingSpringsNice = b->gameObject().getComponent<MovingSpringNice>();
     }
-    if (myID.empty() && checkHeight)
-        myID = checkHeight->ID;
+    if (m_myID.empty() && checkHeight)
+        m_myID = checkHeight->ID;
 }
 
 void TapThis::SetUp()
 {
     linkToSpring();
-    if (startedON)
+    if (m_startedON)
         return;
     engine::World& w = world();
     engine::GameObject* timerObject = w.find("Timer");
@@ -96,11 +96,11 @@ void TapThis::SetUp()
                 }
             }
         }
-        cantSoundFX = soundOn(w, "CantSoundFX");
-        punchSoundFx = soundOn(w, "PunchSoundFx");
-        punchSoundFx2 = soundOn(w, "PunchSoundFx2");
+        m_cantSoundFX = soundOn(w, "CantSoundFX");
+        m_punchSoundFx = soundOn(w, "PunchSoundFx");
+        m_punchSoundFx2 = soundOn(w, "PunchSoundFx2");
     }
-    startedON = true;
+    m_startedON = true;
 }
 
 void TapThis::onPointerDown()
@@ -116,19 +116,19 @@ void TapThis::onPointerUp()
     if (!doRecheck)
         return;
     switchOffHeldMode();
-    timer = 0;
+    m_timer = 0;
 }
 
 void TapThis::AfterGettingBackReachedSpotPlaces()
 {
     switchOffHeldMode();
     DoMinFunction();
-    timer = 0;
+    m_timer = 0;
 }
 
 void TapThis::DoMinFunction()
 {
-    if (SuperGloveTap)
+    if (m_superGloveTap)
         punch();
     else
         tap();
@@ -143,7 +143,7 @@ void TapThis::tap()
         return;
     if (rowIsFull())
         return;
-    if (canttouch || (checkHeight && checkHeight->CantMove)) {
+    if (m_canttouch || (checkHeight && checkHeight->CantMove)) {
         refuse();
         return;
     }
@@ -170,7 +170,7 @@ void TapThis::refuse()
     engine::Log::info("AAAAAAAA2");
     if (checkHeight)
         checkHeight->PlayAnimation();
-    play(cantSoundFX);
+    play(m_cantSoundFX);
 }
 
 void TapThis::awardEnergy()
@@ -190,8 +190,8 @@ void TapThis::punch()
     engine::World& w = world();
     std::string color = springColor ? springColor->colorName : std::string();
     engine::GameObject* glove = w.find("PunchSkill");
-    play(punchSoundFx);
-    play(punchSoundFx2);
+    play(m_punchSoundFx);
+    play(m_punchSoundFx2);
 
     for (SpawnSpring* spawner : w.findObjectsOfType<SpawnSpring>())
         spawner->RemoveColors(color);
@@ -204,7 +204,7 @@ void TapThis::punch()
         TapThis* target = handle.get();
         if (!target)
             continue;
-        target->SuperGloveTap = false;
+        target->m_superGloveTap = false;
         if (!target->springColor || target->springColor->colorName != color)
             continue;
         engine::Log::info("My color: " + color);
@@ -230,6 +230,6 @@ void TapThis::punch()
 
 void TapThis::switchOffHeldMode()
 {
-    if (movingSpringsNice)
-        movingSpringsNice->setEnabled(false);
+    if (m_movingSpringsNice)
+        m_movingSpringsNice->setEnabled(false);
 }

@@ -28,12 +28,8 @@ public:
     engine::Link<SpringController> springController;
     engine::Link<SpringColor> springColor;
     engine::Link<CheckHeight> checkHeight;
-    bool SuperGloveTap { false };
-    bool canttouch { false };
-    // The held-spring behaviour of this spring; switching it off disables that component.
-    engine::Ref<engine::Component> movingSpringsNice;
-    bool doRecheck { false };
-    float timer { 0 };
+    // A release of the pointer switches the held-spring mode off.
+    engine::Setting<bool> doRecheck;
 
     engine::Link<TimerSystem> timerSystem;
     engine::Link<GameManager> gameManager;
@@ -48,15 +44,20 @@ public:
             engine::optional("checkHeight", &T::checkHeight),
             engine::optional("timerSystem", &T::timerSystem),
             engine::optional("gameManager", &T::gameManager),
-            engine::optional("energySystem", &T::energySystem));
+            engine::optional("energySystem", &T::energySystem),
+            engine::setting("doRecheck", &T::doRecheck, false));
     }
 
-    engine::Ref<engine::AudioSource> cantSoundFX;
-    engine::Ref<engine::AudioSource> punchSoundFx;
-    engine::Ref<engine::AudioSource> punchSoundFx2;
-    engine::Ref<engine::BoxCollider> boxCollider;
-    bool startedON { false };
-    std::string myID;
+    // The punch booster is armed for this target (set by the booster, cleared everywhere by the first
+    // punch tap); the spawner is still drawing the spring in, so a tap is refused; the overlap checker's id
+    // of the spring this part belongs to; the scene links have been looked up.
+    bool SuperGloveTap() const { return m_superGloveTap; }
+    bool canttouch() const { return m_canttouch; }
+    const std::string& myID() const { return m_myID; }
+    bool startedON() const { return m_startedON; }
+    void armPunch() { m_superGloveTap = true; }
+    void setCantTouch(bool cantTouch) { m_canttouch = cantTouch; }
+    void setMyID(const std::string& id) { m_myID = id; }
 
     // Looks the scene links up once; run before the first frame and by the spawner right after it builds
     // the spring.
@@ -78,4 +79,16 @@ private:
     void awardEnergy();
     void switchOffHeldMode();
     EnergyReceiver* energyReceiver() const;
+
+    bool m_superGloveTap { false };
+    bool m_canttouch { false };
+    // The held-spring behaviour of this spring; switching it off disables that component.
+    engine::Ref<engine::Component> m_movingSpringsNice;
+    float m_timer { 0 };
+    engine::Ref<engine::AudioSource> m_cantSoundFX;
+    engine::Ref<engine::AudioSource> m_punchSoundFx;
+    engine::Ref<engine::AudioSource> m_punchSoundFx2;
+    engine::Ref<engine::BoxCollider> m_boxCollider;
+    bool m_startedON { false };
+    std::string m_myID;
 };

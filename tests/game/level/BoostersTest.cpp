@@ -166,7 +166,7 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
     auto targets = world.findObjectsOfType<TapThis>();
     ASSERT_FALSE(targets.empty());
     for (TapThis* target : targets)
-        EXPECT_TRUE(target->SuperGloveTap);
+        EXPECT_TRUE(target->SuperGloveTap());
 
     auto* gameManager = board->gameManager.get();
     const int before = gameManager->Merged;
@@ -175,7 +175,7 @@ TEST_F(Boosters, PunchArmsEveryTapTargetOnceAndClearsTheTappedColour)
     runner.stepSeconds(2.0);
     EXPECT_EQ(gameManager->Merged, before + 1);
     for (TapThis* target : world.findObjectsOfType<TapThis>())
-        EXPECT_FALSE(target->SuperGloveTap);
+        EXPECT_FALSE(target->SuperGloveTap());
     EXPECT_FALSE(blue->alreadytaken());
     EXPECT_FALSE(powers->PunchPng->activeSelf()) << "the glove stays on the board after its punch";
 }

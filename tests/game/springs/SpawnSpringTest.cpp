@@ -180,7 +180,7 @@ TEST_F(Spawning, BuildsEveryBodyShowsTheFirstAndColoursItFromTheQueueEnd)
         auto* mesh = body->transform().find("A/Spring")->gameObject().getComponent<SpringMesh>();
         EXPECT_EQ(mesh->springParts.size(), 50u) << "every body, shown or waiting, has its parts";
         for (TapThis* tap : tapTargets(*body))
-            EXPECT_TRUE(tap->startedON) << "every tap target has its scene links";
+            EXPECT_TRUE(tap->startedON()) << "every tap target has its scene links";
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(Spawning, DrawsTheSpringOntoItsRestPointBeforeItCanBeTapped)
     runner.step();
     auto targets = tapTargets(*spawner->spring());
     EXPECT_TRUE(spawner->spawned());
-    EXPECT_TRUE(targets[0]->canttouch);
+    EXPECT_TRUE(targets[0]->canttouch());
     glm::vec3 rest = spawner->MySpringPointB->transform().position();
     float before = glm::length(spawner->SpringPointB()->transform().position() - rest);
     runner.step();
@@ -239,7 +239,7 @@ TEST_F(Spawning, DrawsTheSpringOntoItsRestPointBeforeItCanBeTapped)
     ASSERT_TRUE(runner.stepUntil([&] { return !spawner->spawned(); }, 60));
     EXPECT_LT(glm::length(spawner->SpringPointB()->transform().position() - rest), 1.0f);
     for (TapThis* tap : targets)
-        EXPECT_FALSE(tap->canttouch);
+        EXPECT_FALSE(tap->canttouch());
 }
 
 TEST_F(Spawning, SwitchesTheEndColliderOnHalfASecondAfterShowing)

@@ -33,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,6 +77,21 @@ protected:
     SpringController& fieldSpring(ColorOption color, float x)
     {
         return board->addSpring(color, { x, 0, 1 }, { x, 0, -1 });
+    }
+
+    // Red, Blue and Red on the field from left to right: once the second red is tapped, the row regroups the
+    // reds together and moves the blue spring's slot on.
+    std::tuple<SpringController*, SpringController*, SpringController*> buildRedBlueRed()
+    {
+        SpringController* red = nullptr;
+        SpringController* blue = nullptr;
+        SpringController* red2 = nullptr;
+        build([&] {
+            red = &fieldSpring(ColorOption::Red, -2.5f);
+            blue = &fieldSpring(ColorOption::Blue, 0);
+            red2 = &fieldSpring(ColorOption::Red, 2.5f);
+        });
+        return { red, blue, red2 };
     }
 
     bool landed(SpringController& spring) const { return spring.alreadytaken() && !spring.movespring3(); }
@@ -335,14 +351,8 @@ TEST_F(Tapping, AboutTwoAcceptedTapsInFivePayOneToThreeEnergy)
 
 TEST_F(Tapping, PlacedSpringFollowsItsSlotWhenTheRowRegroups)
 {
-    SpringController* red = nullptr;
-    SpringController* blue = nullptr;
-    SpringController* red2 = nullptr;
-    build([&] {
-        red = &fieldSpring(ColorOption::Red, -2.5f);
-        blue = &fieldSpring(ColorOption::Blue, 0);
-        red2 = &fieldSpring(ColorOption::Red, 2.5f);
-    });
+    SpringController *red, *blue, *red2;
+    std::tie(red, blue, red2) = buildRedBlueRed();
     land(*red);
     land(*blue);
     ASSERT_NEAR(end(*blue).transform().position().x, SpringTestBoard::markerPoint(2).x, kEps);
@@ -367,14 +377,8 @@ TEST_F(Tapping, PlacedSpringFollowsItsSlotWhenTheRowRegroups)
 TEST_F(Tapping, StagesOfASpringFollowItsJourney)
 {
     using Stage = SpringController::Stage;
-    SpringController* red = nullptr;
-    SpringController* blue = nullptr;
-    SpringController* red2 = nullptr;
-    build([&] {
-        red = &fieldSpring(ColorOption::Red, -2.5f);
-        blue = &fieldSpring(ColorOption::Blue, 0);
-        red2 = &fieldSpring(ColorOption::Red, 2.5f);
-    });
+    SpringController *red, *blue, *red2;
+    std::tie(red, blue, red2) = buildRedBlueRed();
     std::vector<Stage> journey { blue->stage() };
     std::string disagreement;
     auto record = [&] {
@@ -515,7 +519,7 @@ protected:
     void armAll()
     {
         for (TapThis* tap : world.findObjectsOfType<TapThis>())
-            tap->SuperGloveTap = true;
+            tap->armPunch();
     }
 };
 
@@ -550,7 +554,7 @@ TEST_F(Punching, ClearsTheColourFromFieldRowAndQueuesEvenWhenTimeIsOver)
     EXPECT_EQ(board->punchSound->playCount(), 1u);
     EXPECT_EQ(board->punchSound2->playCount(), 1u);
     for (TapThis* tap : world.findObjectsOfType<TapThis>())
-        EXPECT_FALSE(tap->SuperGloveTap) << "the punch is disarmed everywhere";
+        EXPECT_FALSE(tap->SuperGloveTap()) << "the punch is disarmed everywhere";
     EXPECT_EQ(spawner->SpringColors(), (std::vector<std::string> { "Blue" }));
     EXPECT_FALSE(board->slot(1).used) << "the red slot is freed";
     EXPECT_EQ(board->slot(2).usedByColor, "Blue");
