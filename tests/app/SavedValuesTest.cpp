@@ -40,6 +40,17 @@ protected:
         s.baseClock = std::make_shared<engine::ManualClock>(engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000)));
         return s;
     }
+
+    // Saves of a player at `level` whose `key` holds `text`, in an emptied folder, with the log cleared.
+    void freshSavesWithText(int level, std::string_view key, std::string_view text)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(saves.path()))
+            std::filesystem::remove_all(entry.path());
+        log.clear();
+        engine::KeyValueStore store(file());
+        content::storePlayerAtLevel(store, level);
+        store.setText(key, text);
+    }
 };
 
 struct OutOfRange {
@@ -135,14 +146,7 @@ TEST_F(SavedValues, StoredTextsAndTimesOutsideTheirRowsAreMended)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        for (const auto& entry : std::filesystem::directory_iterator(saves.path()))
-            std::filesystem::remove_all(entry.path());
-        log.clear();
-        {
-            engine::KeyValueStore store(file());
-            content::storePlayerAtLevel(store, 12);
-            store.setText(c.key, c.text);
-        }
+        freshSavesWithText(12, c.key, c.text);
         app::Game game(setup());
         engine::HeadlessRunner runner(game.world());
         runner.step(120);
@@ -228,14 +232,7 @@ TEST_F(SavedValues, UnreadableSavedTimesAreReportedOnceAndPlayGoesOn)
     const auto now = engine::DateTime::fromUnixTime(engine::TimeSpan::fromDays(20000));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        for (const auto& entry : std::filesystem::directory_iterator(saves.path()))
-            std::filesystem::remove_all(entry.path());
-        log.clear();
-        {
-            engine::KeyValueStore store(file());
-            content::storePlayerAtLevel(store, 5);
-            store.setText(c.key, c.text);
-        }
+        freshSavesWithText(5, c.key, c.text);
         app::Game game(setup());
         engine::HeadlessRunner runner(game.world());
         runner.step(120);
