@@ -13,6 +13,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <fmt/format.h>
 #include <map>
@@ -104,6 +105,22 @@ SpawnerView viewSpawner(engine::World& world, int number)
     else
         view.state = SpawnerState::Ready;
     return view;
+}
+
+std::vector<int> readySpawners(engine::World& world)
+{
+    std::vector<int> ready;
+    for (SpawnSpring* spawner : world.findObjectsOfType<SpawnSpring>()) {
+        const std::string& name = spawner->gameObject().name();
+        constexpr std::string_view prefix = "SpringSpawner";
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const int number = std::atoi(name.c_str() + prefix.size());
+        if (number > 0 && viewSpawner(world, number).state == SpawnerState::Ready)
+            ready.push_back(number);
+    }
+    std::sort(ready.begin(), ready.end());
+    return ready;
 }
 
 engine::Result<TapMade> tapSpawner(engine::HeadlessRunner& runner, int number)

@@ -58,6 +58,8 @@ struct SpawnerView {
 
 // What spawner `number` shows now.
 SpawnerView viewSpawner(engine::World& world, int number);
+// The spawners whose spring a finger may tap now (Ready), by number, lowest first: what a player sees.
+std::vector<int> readySpawners(engine::World& world);
 
 struct TapMade {
     std::uint64_t frame { 0 };

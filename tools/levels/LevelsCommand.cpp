@@ -4,6 +4,7 @@
 #include "Curve.h"
 #include "DifficultyCurve.h"
 #include "LevelPlay.h"
+#include "PacedLevels.h"
 #include "Population.h"
 #include "Verifier.h"
 
@@ -38,7 +39,8 @@ int usage(const std::string& problem)
         "       coilix-levels measure FILE... [--players N] [--seed S] [--threads N] [--model]\n"
         "       coilix-levels curve DIR|FILE... --out FILE.png [--csv FILE] [--levels LIST] [--players N] [--seed S] [--threads N] [--model]\n"
         "       coilix-levels generate --from N --to M --seed S [--out DIR]\n"
-        "       coilix-levels play --levels A-B[,C-D...] [--data-dir DIR]\n");
+        "       coilix-levels play --levels A-B[,C-D...] [--data-dir DIR]\n"
+        "       coilix-levels pace DIR|FILE... [--paces S,S,...] [--plays N] [--seed S] [--jobs J]\n");
     return kUsageError;
 }
 
@@ -382,6 +384,68 @@ int curve(const std::vector<std::string>& arguments)
     return status;
 }
 
+// "0.15,0.8,2": seconds between taps, each from 0.05 to 60.
+engine::Result<std::vector<double>> parsePaces(const std::string& text)
+{
+    std::vector<double> paces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string word = text.substr(start, comma - start);
+        double every = 0;
+        const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), every);
+        if (word.empty() || error != std::errc {} || stop != word.data() + word.size() || !(every >= 0.05 && every <= 60))
+            return engine::Error { "--paces: expected seconds from 0.05 to 60 between commas, got \"" + text + "\"" };
+        paces.push_back(every);
+        start = comma + 1;
+    }
+    return paces;
+}
+
+int pace(const std::vector<std::string>& arguments)
+{
+    PaceRunOptions options;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name.rfind("--", 0) != 0) {
+            paths.push_back(name);
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            return usage(name + " needs a value");
+        const std::string& value = arguments[++i];
+        if (name == "--paces") {
+            auto paces = parsePaces(value);
+            if (!paces)
+                return usage(paces.error());
+            options.paces = std::move(*paces);
+            continue;
+        }
+        const auto number = wholeNumber(value);
+        if (!number || *number < 0)
+            return usage(name + ": expected a whole number, got \"" + value + "\"");
+        if (name == "--plays" && *number <= 100000)
+            options.plays = static_cast<int>(*number);
+        else if (name == "--jobs" && *number >= 1 && *number <= 256)
+            options.jobs = static_cast<int>(*number);
+        else if (name == "--seed")
+            options.seed = static_cast<std::uint64_t>(*number);
+        else
+            return usage(name == "--plays" || name == "--jobs" ? name + ": out of range (plays 0 to 100000, jobs 1 to 256)" : "unknown option " + name);
+    }
+    if (paths.empty())
+        return usage("pace needs a directory or files");
+    std::vector<std::string> missing;
+    const auto files = collectLevelFiles(paths, missing);
+    for (const auto& problem : missing)
+        std::printf("%s\n", problem.c_str());
+    // The game logs ordinary moments of play; only errors matter here.
+    engine::Log::setMinimumLevel(engine::LogLevel::Error);
+    const int status = paceLevels(files, options, stdout);
+    return missing.empty() ? status : 1;
+}
+
 int generate(const std::vector<std::string>& arguments)
 {
     const auto options = parseGenerate(arguments);
@@ -438,6 +502,8 @@ int runLevelsCommand(const std::vector<std::string>& arguments)
         return generate(rest);
     if (command == "play")
         return play(rest);
+    if (command == "pace")
+        return pace(rest);
     return usage("unknown command \"" + command + "\"");
 }
 

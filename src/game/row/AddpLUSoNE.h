@@ -1,6 +1,9 @@
 // AddpLUSoNE: puts the extra (seventh) holder slot into the row once the key booster has revealed it.
 //
-// The next layout pass, at most 5 physics steps later, lays out seven places.
+// The next layout pass, at most 5 physics steps later, lays out seven places. The seventh place stands
+// right after the row's last open place: where locks stand at the row's far end, they step one place on,
+// each with its slot, and the seventh place takes the first of theirs. Beyond the locks it would stand too
+// far from its neighbours for a trio across them to merge (a merge detector reaches two places).
 #pragma once
 
 #include "engine/Component.h"
@@ -28,4 +31,7 @@ public:
 
     // Warns "Slot7 or Position7 is not assigned." and changes nothing when either is missing.
     void addToIT();
+
+private:
+    void moveLocksPast(SlotControl& control, engine::GameObject& marker);
 };

@@ -126,6 +126,11 @@ void SlotManager::waitForPlace(SpringController& spring)
     m_waiting.emplace_back(spring);
 }
 
+bool SlotManager::hasWaitingSprings() const
+{
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [](const auto& spring) { return spring && spring->waitsForPlace(); });
+}
+
 void SlotManager::sendWaitingSprings()
 {
     std::erase_if(m_waiting, [](const auto& spring) { return !spring || !spring->waitsForPlace(); });

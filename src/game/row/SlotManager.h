@@ -10,7 +10,9 @@
 // counting the landed springs alone would let a tap through to find every slot claimed (the spring stayed
 // put and the tap was lost), or refuse a tap the puzzle allows while a trio merges. A spring taken while no
 // slot is free waits on its spot, in tap order; the first slot that frees goes to the first spring waiting
-// (each frame).
+// (each frame), and no spring tapped later takes a slot before them. The puzzle's room then ensures that the
+// springs holding slots always include every trio the waiting ones need: a full row of springs that cannot
+// merge is a full row in the puzzle too.
 #pragma once
 
 #include "engine/Component.h"
@@ -55,8 +57,10 @@ public:
     bool takesAnotherSpring() const;
     // The slot a spring claims next: "MainPosition1" to "MainPosition7", the first free one; null when none.
     static Slot* firstFreeSlot(const engine::World& world);
-    // A tapped spring that found every slot claimed waits for the first that frees.
+    // A tapped spring that found every slot claimed (or springs waiting before it) waits for a slot; slots go
+    // to the waiting springs in tap order.
     void waitForPlace(SpringController& spring);
+    bool hasWaitingSprings() const;
 
     void CalculateUsedSlots();
     int GetUsedSlotCount() const { return usedSlotCount; }

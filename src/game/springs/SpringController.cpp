@@ -142,6 +142,11 @@ void SpringController::Clicked()
     }
     if (waitsForPlace() || waitForPlace())
         return;
+    claimAndSetOff();
+}
+
+void SpringController::claimAndSetOff()
+{
     Check();
     repositionSlots();
     if (!m_mainPosition1)
@@ -156,7 +161,9 @@ void SpringController::Clicked()
 bool SpringController::waitForPlace()
 {
     SlotManager* row = gameManager ? gameManager->slotManager.get() : nullptr;
-    if (!row || SlotManager::firstFreeSlot(world()) || !row->takesAnotherSpring())
+    // A spring tapped later never takes a slot before one that waits: the slots a merge frees go to the
+    // springs that waited for them, or a trio could be left waiting behind a full row.
+    if (!row || (SlotManager::firstFreeSlot(world()) && !row->hasWaitingSprings()) || !row->takesAnotherSpring())
         return false;
     engine::Log::info("The spring waits for a place in the row.");
     on(Event::RowFull);
@@ -169,7 +176,7 @@ void SpringController::setOffForPlace()
     if (!waitsForPlace())
         return;
     on(Event::PlaceGiven);
-    Clicked();
+    claimAndSetOff();
 }
 
 // The spawner switches the end's collider on 0.5 s after showing a spring, but a spring tapped sooner (and

@@ -169,6 +169,7 @@ private:
     void followSlot();
     void activateParts();
     bool waitForPlace();
+    void claimAndSetOff();
 
     Stage m_stage { Stage::OnField };
     bool m_rise { false };
