@@ -15,6 +15,7 @@
 
 #include "game/ads/AdsSystem.h"
 #include "AdsContent.h"
+#include "SettingsPanel.h"
 #include "game/ads/IntersitialAdController.h"
 #include "game/economy/EnergySystem.h"
 #include "game/economy/MoneySpawner.h"
@@ -229,6 +230,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     const std::string tip = options.levels ? levelTip(*options.levels, currentLevel(world.store())) : std::string();
     buildGameplayControls(world, { &level.canvas(), level.board.get(), level.stats, level.leave, level.sceneSystem, level.superPowers,
                                      level.ads, level.boosterTutorial, level.offer, tip });
+    bindBackKeyToPopUps(world);
     return finishScene(links);
 }
 

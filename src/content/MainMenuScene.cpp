@@ -375,6 +375,7 @@ engine::Result<void> buildMainMenu(engine::World& world, const GameSceneOptions&
     if (options.developer)
         buildDebugPanel(world, canvas);
     wireSceneSound(world, *settings.settings);
+    bindBackKeyToPopUps(world);
     return finishScene(links);
 }
 

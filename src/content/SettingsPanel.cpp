@@ -4,6 +4,10 @@
 #include "UiBuild.h"
 
 #include "game/menus/BackButtonHandler.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include "game/menus/CheckSound.h"
 #include "game/menus/ClickSound.h"
 #include "game/menus/SetFps.h"
@@ -130,6 +134,24 @@ engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& ca
     primaryAction(world, *dialog.actions, "ExitStayButton", "Stay").bind(handler, "Stay");
     wayOut(world, *dialog.actions, "QuitButton", "Quit").bind(handler, "ExitGame");
     return *dialog.backdrop;
+}
+
+void bindBackKeyToPopUps(engine::World& world)
+{
+    BackButtonHandler* handler = nullptr;
+    std::vector<engine::UiButton*> controls;
+    world.visitAll([&](engine::GameObject& object) {
+        if (!handler)
+            handler = object.getComponent<BackButtonHandler>();
+        if (std::find(std::begin(kPopUpCloseControls), std::end(kPopUpCloseControls), std::string_view(object.name())) == std::end(kPopUpCloseControls))
+            return;
+        if (auto* button = object.getComponent<engine::UiButton>())
+            controls.push_back(button);
+    });
+    if (!handler)
+        return;
+    for (engine::UiButton* button : controls)
+        engine::add(*handler, &BackButtonHandler::closeControls, *button);
 }
 
 void wireSceneSound(engine::World& world, SettingsSystem& settings)

@@ -38,6 +38,13 @@ SettingsPanel buildSettingsPanel(engine::World& world, engine::GameObject& canva
 // "ExitDialog" (hidden) with "QuitButton" and "ExitStayButton", and the BackButtonHandler that opens it.
 // In a level, `timer` is the clock the dialog holds while it is open.
 engine::GameObject& buildExitDialog(engine::World& world, engine::GameObject& canvas, TimerSystem* timer = nullptr);
+// The close (or stay) controls of the pop-ups of both scenes, which the back key closes first, top-most first.
+inline constexpr const char* kPopUpCloseControls[] = { "CloseSettings", "NotEnoughCoinsOK", "RaceIntroOK", "EnergyNewsOK", "ModeIntroOK",
+    "CloseNoMoreHearts", "CloseMoneyPanel", "CloseFreeHearts", "CloseDailyReward", "CloseClaimPanel", "ClosePopUp", "CloseYouGotThis", "CloseGift",
+    "CloseRaceBoard", "CloseDebugPanel", "CloseNoInternet", "StayButton", "KeepPlayingRestart", "CloseHintBook", "DeclineOffer", "CloseButton" };
+// Hands the scene's BackButtonHandler the close controls of kPopUpCloseControls the scene holds; last in a
+// scene's build, once every pop-up is made.
+void bindBackKeyToPopUps(engine::World& world);
 // "BackGroundMusic", "ClickSoundFX", CheckSound and SetFps; every sound source but the music goes to the
 // effects switch and every button of the scene plays the click.
 void wireSceneSound(engine::World& world, SettingsSystem& settings);

@@ -195,7 +195,8 @@ std::vector<ScriptCase> cases()
             "controls in \"MainMenu\": BuyHeart, GetFreeHeartVideo, GetFreeHeartInHeartPanelVideo, Get15MinHeartVideo, CloseNoMoreHearts\n",
             { { "MyLevel", "1" } } },
         // Past level 5 with the gate and the interstitial cooldown open (a minute after start), a won level
-        // ends with an interstitial placard; the next level's loss is continued through a rewarded placard.
+        // ends with an interstitial placard; the next level's loss is continued through a rewarded placard
+        // (the game waits under the video: the continue takes effect as play resumes).
         { "an interstitial after a win and a rewarded continue go through their placards",
             { kFirstStart,
                 { { "MyLevel=int:6", "Tickets=int:0" },
@@ -203,7 +204,7 @@ std::vector<ScriptCase> cases()
                     "autoplay\nwait 1.5\ntap NextLevelButton\nwait 1\nexpect-scene MainMenu\nwait 3.5\n"
                     "tap InterstitialPlacardClose\nframes 2\ntap RaceIntroOK\ntap PlayButton\nuntil-scene MainGamePlay\nframes 30\n"
                     "tap Spring(Clone)\nwait 400\ntap ContinueVideoButton\nwait 1\ncontrols\nwait 5\ntap RewardedPlacardClose\n"
-                    "frames 2\nexpect-scene MainGamePlay\nexpect MyLevel 7\ncontrols\n" } },
+                    "wait 0.5\nexpect-scene MainGamePlay\nexpect MyLevel 7\ncontrols\n" } },
             "controls in \"MainGamePlay\": RewardedPlacardClose\n"
             "controls in \"MainGamePlay\": BannerStrip, SettingsButton, RestartButton, HomeButton, Use, PlusOnAD_Button, Spring(Clone)",
             { { "MyLevel", "7" } } },

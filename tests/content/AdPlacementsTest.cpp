@@ -11,6 +11,7 @@
 #include "game/economy/MoneySystem.h"
 #include "game/economy/TicketSystem.h"
 #include "game/level/GameManager.h"
+#include "game/level/TimerSystem.h"
 
 #include "framework/ads/applovin/ApplovinAdManager.h"
 #include "framework/composition/ContainerContext.h"
@@ -159,6 +160,38 @@ TEST_F(AdPlacements, ATicketPaysAtOnceAndLeavesInterstitialsOpen)
     EXPECT_FALSE(mediation().placardUp());
     EXPECT_FALSE(ads().AdsAlradyWatchedInTheScene);
     EXPECT_FALSE(ads().plusOneButton->activeSelf()) << "the extra slot was paid";
+}
+
+// A full-screen ad covers the game as a phone's does: the "+1 slot" video holds the level (its countdown,
+// its springs) from the moment it shows until it is closed, and the reward comes after.
+TEST_F(AdPlacements, TheExtraSlotVideoHoldsTheLevelAndItsCountdownWhileItPlays)
+{
+    auto script = testing_support::answeringScript();
+    script.autoClose = false;
+    script.rewardedSeconds = 5;
+    mediation().setScript(script);
+    playLevel(12);
+    world.find("TicketSystem")->getComponent<TicketSystem>()->Tickets = 0;
+    TimerSystem& timer = *world.find("Timer")->getComponent<TimerSystem>();
+    // The countdown starts with the player's first press, which is the tap on the video's control.
+    tap("PlusOnAD_Button");
+    runner.stepSeconds(0.5);
+    ASSERT_TRUE(world.find("RewardedPlacard"));
+    ASSERT_TRUE(timer.clicked);
+    const float held = timer.timer;
+    const std::string shown = timer.timerText->text;
+    runner.stepSeconds(3);
+    EXPECT_EQ(timer.timer, held) << "the countdown waits under the video";
+    EXPECT_EQ(timer.timerText->text, shown);
+    EXPECT_EQ(world.time().timeScale(), 0.0f);
+    runner.stepSeconds(2.5);
+    tap("RewardedPlacardClose");
+    runner.step(3);
+    EXPECT_FALSE(world.find("RewardedPlacard"));
+    EXPECT_EQ(world.time().timeScale(), 1.0f);
+    EXPECT_TRUE(world.find("MainPosition7")) << "the video paid the extra slot";
+    runner.stepSeconds(2);
+    EXPECT_NEAR(timer.timer, held - 2.0f, 0.1f) << "and the countdown runs on from where it stood";
 }
 
 TEST_F(AdPlacements, AVideoPaysTheRewardItWasAskedForOnceAndNothingAfterItsSceneIsGone)

@@ -143,3 +143,38 @@ TEST(SpringAccounting, AnUnbrokenPlayAddsUpToTheEnd)
 }
 
 }
+
+namespace {
+
+// The punch taken on a colour whose trio is merging: the trio flies to the punch and is counted there once;
+// the merge that was under way finds its springs gone and clears nothing more.
+TEST(SpringAccounting, APunchOnAColourWhileItsTrioMergesCountsEachSpringOnce)
+{
+    constexpr int kLevel = 74;
+    testsupport::ShippedGame game;
+    game.prepareAtLevel(kLevel);
+    game.open(content::kMainGamePlayScene);
+    // Spawners 7, 8 and 1 show DarkBlue first; others hold more of it.
+    play::PacedOrder order(game.runner(), { 7, 8, 1 });
+    ASSERT_EQ(order.run(60 * 10), play::PaceStep::Finished) << order.problem();
+    game.runner().stepUntil([&] { return !mergingSlots(game.world()).empty(); }, 60 * 5);
+    ASSERT_FALSE(mergingSlots(game.world()).empty()) << "the DarkBlue trio merges";
+    game.tap("SkillsBar/Punch/PunchHave/Use");
+    int darkBlue = 0;
+    for (int number = 1; number <= 8 && darkBlue == 0; ++number) {
+        if (play::viewSpawner(game.world(), number).colour == "DarkBlue" && play::viewSpawner(game.world(), number).state == play::SpawnerState::Ready)
+            darkBlue = number;
+    }
+    ASSERT_NE(darkBlue, 0) << "a DarkBlue spring shows on the board";
+    auto punched = play::tapSpawner(game.runner(), darkBlue);
+    ASSERT_TRUE(punched) << punched.error();
+    game.stepSeconds(2);
+    ASSERT_FALSE(game.accounting().breached());
+    const auto counts = game.accounting().counts();
+    EXPECT_EQ(counts.at("DarkBlue").at[static_cast<int>(play::SpringPlace::KnockedOff)], 9);
+    EXPECT_EQ(counts.at("DarkBlue").at[static_cast<int>(play::SpringPlace::Merged)], 0);
+    // The game's cleared count agrees with the springs knocked off (the check's books): nothing counted twice.
+    EXPECT_EQ(counts.at("DarkBlue").left(), 0);
+}
+
+}

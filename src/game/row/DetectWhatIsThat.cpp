@@ -282,34 +282,34 @@ void DetectWhatIsThat::ResetSlot(engine::GameObject* slotObject)
 
 void DetectWhatIsThat::TakeIt()
 {
-    Fx();
-
     // Only springs still on the board are cleared here: one punched away in the meantime was counted by the
-    // punch already, and counting it twice would leave the level unwinnable.
+    // punch already, and counting it twice would leave the level unwinnable. The punch takes a whole colour,
+    // so with this spring punched the trio is gone and there is nothing left to merge.
+    auto inPlay = [](const engine::GameObject* root) { return root && root->activeSelf() && !root->isDestroying(); };
+    SpringController* own = springController.get();
+    if (!own || !inPlay(&own->gameObject()))
+        return;
     std::vector<engine::GameObject*> friendRoots;
     for (const auto& end : friends) {
         if (!end)
             continue;
         engine::GameObject* root = springRootOf(*end);
-        if (root && root->activeSelf() && !root->isDestroying())
+        if (inPlay(root))
             friendRoots.push_back(root);
     }
+    Fx();
     if (GameManager* manager = gameManager.get())
         manager->Merged += 1 + static_cast<int>(friendRoots.size());
 
-    SpringController* own = springController.get();
-    if (own)
-        freeSlotOf(*own);
+    freeSlotOf(*own);
     for (engine::GameObject* root : friendRoots) {
         if (SpringController* controller = root->getComponent<SpringController>()) {
             freeSlotOf(*controller);
             controller->endHop();
         }
     }
-    if (own) {
-        own->endHop();
-        world().destroy(own->gameObject());
-    }
+    own->endHop();
+    world().destroy(own->gameObject());
     for (engine::GameObject* root : friendRoots)
         world().destroy(*root);
 

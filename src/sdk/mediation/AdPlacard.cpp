@@ -132,7 +132,8 @@ void AdPlacard::update()
     if (!m_open)
         return;
     if (!m_ended) {
-        m_left -= time().deltaTime();
+        // The game's clock stands still under a full-screen ad; the ad's own runs on.
+        m_left -= time().unscaledDeltaTime();
         if (m_left <= 0) {
             m_left = 0;
             m_ended = true;

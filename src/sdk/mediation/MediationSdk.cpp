@@ -159,6 +159,7 @@ void MediationSdk::show(MaxAdFormat format, const std::string& adUnitId)
                                                                   : std::function<void()> {};
         shown.onClosed = [this, format, adUnitId] { placardClosed(format, adUnitId); };
         shown.open(adUnitId, seconds);
+        holdGame(true);
         report({ format, MaxAdReport::Displayed, adUnitId, info, {}, {} });
         reportImpression(format, adUnitId, info);
     });
@@ -179,6 +180,7 @@ void MediationSdk::rewardEarned(const std::string& adUnitId)
 
 void MediationSdk::placardClosed(MaxAdFormat format, const std::string& adUnitId)
 {
+    holdGame(false);
     Unit& unit = m_units[{ format, adUnitId }];
     framework::MaxAdInfo info = unit.info;
     unit.state = Unit::State::Empty;
@@ -196,6 +198,21 @@ engine::GameObject& MediationSdk::root()
     object.addComponent<engine::Canvas>().setSortOrder(kSortOrder);
     m_root = object;
     return object;
+}
+
+void MediationSdk::holdGame(bool hold)
+{
+    if (hold == m_holdingGame)
+        return;
+    m_holdingGame = hold;
+    engine::World& world = m_loop->world();
+    if (hold) {
+        m_heldTimeScale = world.time().timeScale();
+        world.time().setTimeScale(0);
+    } else {
+        world.time().setTimeScale(m_heldTimeScale);
+    }
+    world.setApplicationPaused(hold);
 }
 
 AdPlacard& MediationSdk::placard(MaxAdFormat format)

@@ -21,6 +21,11 @@
 //   "BannerStrip"          a thin strip at the top or bottom edge, below every control; a tap is a click
 // With the script's autoClose a placard closes itself as soon as it may (after the countdown, the reward
 // paid), for unattended runs. It also answers whether the simulated device has a network route.
+//
+// A full-screen ad covers the game as a phone's ad screen does: while a placard is up the application is
+// paused (the World's pause report, as the platform gives it) and the game's clock stands still (its time
+// scale 0: the level's countdown, springs, physics and timers in game time wait); the placard counts its
+// seconds on the unscaled clock. Both come back as the placard closes.
 #pragma once
 
 #include "MediationScript.h"
@@ -127,6 +132,7 @@ private:
     void rewardEarned(const std::string& adUnitId);
     engine::GameObject& root();
     AdPlacard& placard(framework::MaxAdFormat format);
+    void holdGame(bool hold);
 
     std::shared_ptr<rx::MainLoop> m_loop;
     MediationScript m_script;
@@ -156,6 +162,9 @@ private:
     engine::Ref<engine::GameObject> m_banner;
     std::string m_bannerUnit;
     bool m_bannerLoaded { false };
+    // The game held under a full-screen placard, and the time scale it had.
+    bool m_holdingGame { false };
+    float m_heldTimeScale { 1 };
     framework::MaxBannerPosition m_bannerPosition { framework::MaxBannerPosition::BottomCenter };
 };
 

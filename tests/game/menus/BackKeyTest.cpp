@@ -1,6 +1,7 @@
 // The back key in the shipped scenes: it opens the exit dialog, staying closes it, quitting ends the run with
 // the player's values written to the store's file; the menu's bottom bar; the level's hidden row marks and its
 // footage switch; a loading control without its target.
+#include "support/AdsBoot.h"
 #include "support/ShippedGame.h"
 
 #include "content/GameScenes.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,81 @@ TEST(BackKey, OpensTheExitDialogAndQuitWritesThePlayersValuesToTheFile)
         EXPECT_EQ(reopened.getFloat("Money"), 321.0f);
         EXPECT_EQ(reopened.getInt("MyLevel"), 8);
     }
+}
+
+// Escape closes the top-most pop-up first, as its close control does; only with none open does it open the
+// exit dialog, and the next press closes that.
+TEST(BackKey, ClosesTheTopmostPopUpFirst)
+{
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::vector<const char*> taps;
+        // What stands open, top-most first; each press of the back key closes the first.
+        std::vector<const char*> open;
+    };
+    const Case cases[] = {
+        { "settings in the menu", content::kMainMenuScene, { "SettingsButton" }, { "SettingsPanel" } },
+        { "a heart bought without coins, over the out-of-hearts panel", content::kMainMenuScene, { "PlayButton", "BuyHeart" },
+            { "MoneyPanel", "NoMoreHearts" } },
+        { "the restart question in a level", content::kMainGamePlayScene, { "RestartButton" }, { "RestartDialog" } },
+        { "the leave question in a level", content::kMainGamePlayScene, { "HomeButton" }, { "Surender" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ShippedGame game;
+        game.prepareAtLevel(8);
+        if (std::string(c.name).find("heart") != std::string::npos)
+            game.prepare([](engine::KeyValueStore& store) {
+                store.setInt("Hearts", 0);
+                store.setFloat("Money", 0);
+            });
+        game.open(c.scene);
+        game.closeMenuPopUps();
+        for (const char* control : c.taps)
+            game.tap(control);
+        for (const char* panel : c.open)
+            ASSERT_TRUE(game.shown(panel)) << panel;
+        for (std::size_t i = 0; i < c.open.size(); ++i) {
+            game.pressBack();
+            // A pop-up may take a moment to go (its close animation); a player's next press comes later.
+            game.stepSeconds(0.5);
+            EXPECT_FALSE(game.shown(c.open[i])) << c.open[i] << " is closed by press " << i + 1;
+            for (std::size_t below = i + 1; below < c.open.size(); ++below)
+                EXPECT_TRUE(game.shown(c.open[below])) << c.open[below] << " stays under it";
+            EXPECT_FALSE(game.shown("ExitDialog"));
+        }
+        game.pressBack();
+        EXPECT_TRUE(game.shown("ExitDialog")) << "with nothing open, the exit dialog";
+        game.pressBack();
+        EXPECT_FALSE(game.shown("ExitDialog")) << "and the next press closes it";
+        EXPECT_FALSE(game.world().quitRequested());
+    }
+}
+
+// Under a full-screen ad the back key is the ad's: nothing of the game under it opens or closes.
+TEST(BackKey, DoesNothingUnderAFullScreenAd)
+{
+    testsupport::ShippedGame game;
+    auto script = testing_support::answeringScript();
+    script.autoClose = false;
+    game.setBoot([script](engine::World& world) { testing_support::bootAds(world, script); });
+    game.prepareAtLevel(12);
+    game.prepare([](engine::KeyValueStore& store) { store.setInt("Tickets", 0); });
+    game.open(content::kMainGamePlayScene);
+    game.stepSeconds(1);
+    game.tap("PlusOnAD_Button");
+    game.stepSeconds(0.5);
+    ASSERT_TRUE(game.shown("RewardedPlacard"));
+    game.pressBack();
+    game.step();
+    EXPECT_FALSE(game.shown("ExitDialog"));
+    EXPECT_TRUE(game.shown("RewardedPlacard"));
+    game.tap("RewardedPlacardClose");
+    game.step(3);
+    ASSERT_FALSE(game.shown("RewardedPlacard"));
+    game.pressBack();
+    EXPECT_TRUE(game.shown("ExitDialog")) << "once the ad is closed the key is the game's again";
 }
 
 TEST(BottomBar, OneTabOpenAtATimeWithItsPage)
