@@ -168,8 +168,10 @@ void FirebaseManager::updateConfigs(bool isTimeOut)
 {
     if (!m_config->m_isRemoteConfigEnable)
         return;
-    for (RemoteConfig* config : loadedConfigs())
+    for (RemoteConfig* config : loadedConfigs()) {
         m_configsMapper->setRemoteConfigsValue(*config, *this);
+        config->noteBound();
+    }
     if (m_configUpdated.observerCount() > 0)
         m_configUpdated.onNext(isTimeOut);
 }

@@ -13,6 +13,7 @@
 #include "framework/utils/TypeName.h"
 
 #include "engine/Result.h"
+#include "rx/Subject.h"
 
 #include <functional>
 #include <memory>
@@ -69,11 +70,24 @@ private:
 
 class RemoteConfig {
 public:
+    RemoteConfig() = default;
+    RemoteConfig(const RemoteConfig&) = delete;
+    RemoteConfig& operator=(const RemoteConfig&) = delete;
     virtual ~RemoteConfig() = default;
+    // Told each time the binder has written this object's fields (a fetch, or its time-out), so that a value
+    // read once and acted on, such as where the banner stands, is taken again.
+    rx::Subscription subscribeBound(std::function<void()> listener)
+    {
+        return m_bound.subscribe([listener = std::move(listener)](const rx::Unit&) { listener(); });
+    }
+    void noteBound() { m_bound.onNext(rx::Unit {}); }
     // The configuration's name as a person reads it in the overlay: its class ("ApplovinAdConfig").
     virtual std::string remoteConfigName() const { return shortTypeName(typeNameOf(*this)); }
     virtual std::vector<RemoteFieldBinding> remoteFields() { return {}; }
     virtual std::vector<RemoteConfig*> heldRemoteConfigs() { return {}; }
+
+private:
+    rx::Subject<rx::Unit> m_bound;
 };
 
 // Shorthands for the tables: remoteField<RemoteIntField>(m_count, "count").

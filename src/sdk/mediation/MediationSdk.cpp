@@ -267,18 +267,34 @@ void MediationSdk::setBannerBackgroundColor(const std::string&, framework::MaxCo
         strip->getComponent<engine::UiImage>()->color = { color.r, color.g, color.b, color.a };
 }
 
+void MediationSdk::updateBannerPosition(const std::string& adUnitId, framework::MaxBannerPosition position)
+{
+    if (adUnitId != m_bannerUnit)
+        return;
+    m_bannerPosition = position;
+    if (engine::GameObject* strip = m_banner.get()) {
+        if (auto* rect = strip->getComponent<engine::UiRect>())
+            placeStrip(*rect);
+    }
+}
+
+void MediationSdk::placeStrip(engine::UiRect& rect) const
+{
+    const bool top = m_bannerPosition == framework::MaxBannerPosition::TopCenter;
+    rect.setAnchors({ 0, top ? 1.0f : 0.0f }, { 1, top ? 1.0f : 0.0f });
+    rect.pivot = { 0.5f, top ? 1.0f : 0.0f };
+    rect.size = { 0, kBannerHeight };
+}
+
 void MediationSdk::showBanner(const std::string& adUnitId)
 {
     if (!m_bannerLoaded || adUnitId != m_bannerUnit)
         return;
     engine::World& world = m_loop->world();
     if (!m_banner) {
-        bool top = m_bannerPosition == framework::MaxBannerPosition::TopCenter;
         engine::GameObject& strip = world.createObject("BannerStrip", root());
         auto& rect = strip.addComponent<engine::UiRect>();
-        rect.setAnchors({ 0, top ? 1.0f : 0.0f }, { 1, top ? 1.0f : 0.0f });
-        rect.pivot = { 0.5f, top ? 1.0f : 0.0f };
-        rect.size = { 0, kBannerHeight };
+        placeStrip(rect);
         strip.addComponent<engine::UiImage>().color = { 0.95f, 0.8f, 0.2f, 1 };
         // A stand-in has no network to name: it says what it is.
         engine::UiText& label = engine::uiText(world, "Label", strip, "Test ad - banner", 40, { 0, 0 }, { 960, kBannerHeight });

@@ -46,6 +46,7 @@
 
 namespace engine {
 class GameObject;
+class UiRect;
 class UiText;
 }
 
@@ -86,6 +87,7 @@ public:
     void showInterstitial(const std::string& adUnitId) override { show(framework::MaxAdFormat::Interstitial, adUnitId); }
 
     void createBanner(const std::string& adUnitId, framework::MaxBannerPosition position) override;
+    void updateBannerPosition(const std::string& adUnitId, framework::MaxBannerPosition position) override;
     void setBannerBackgroundColor(const std::string& adUnitId, framework::MaxColor color) override;
     void showBanner(const std::string& adUnitId) override;
     void hideBanner(const std::string& adUnitId) override;
@@ -133,6 +135,7 @@ private:
     engine::GameObject& root();
     AdPlacard& placard(framework::MaxAdFormat format);
     void holdGame(bool hold);
+    void placeStrip(engine::UiRect& rect) const;
 
     std::shared_ptr<rx::MainLoop> m_loop;
     MediationScript m_script;

@@ -92,6 +92,7 @@ void ApplovinAdManager::onInitialize()
     on(MaxAdFormat::Banner, MaxAdReport::LoadFailed, &ApplovinAdManager::onBannerLoadFailed);
     on(MaxAdFormat::Banner, MaxAdReport::Clicked, &ApplovinAdManager::onBannerClicked);
     subscribeRevenue();
+    m_sdkSubscriptions.add(m_config->subscribeBound([this] { placeBanner(); }));
     startPauseListener();
     clearCooldowns(AdType::Inter);
     clearCooldowns(AdType::Reward);
@@ -169,10 +170,25 @@ void ApplovinAdManager::loadBanner()
     whenOnline(MaxAdFormat::Banner, [this] {
         const std::string& unit = m_config->bannerAdUnitId();
         setState(MaxAdFormat::Banner, UnitState::Loading);
-        bool bottom = m_config->bannerPosition() == BannerPosition::Bottom;
-        m_sdk->createBanner(unit, bottom ? MaxBannerPosition::BottomCenter : MaxBannerPosition::TopCenter);
+        m_bannerPosition = wantedBannerPosition();
+        m_sdk->createBanner(unit, *m_bannerPosition);
         m_sdk->setBannerBackgroundColor(unit, MaxColor { 0, 0, 0, 0 });
     });
+}
+
+MaxBannerPosition ApplovinAdManager::wantedBannerPosition() const
+{
+    return m_config->bannerPosition() == BannerPosition::Bottom ? MaxBannerPosition::BottomCenter : MaxBannerPosition::TopCenter;
+}
+
+// The banner may be made before the remote values are bound (the game asks for it in its first scene): once
+// they are, a banner that stands where they no longer say moves there.
+void ApplovinAdManager::placeBanner()
+{
+    if (!m_bannerPosition || *m_bannerPosition == wantedBannerPosition())
+        return;
+    m_bannerPosition = wantedBannerPosition();
+    m_sdk->updateBannerPosition(m_config->bannerAdUnitId(), *m_bannerPosition);
 }
 
 void ApplovinAdManager::whenOnline(MaxAdFormat format, std::function<void()> then)

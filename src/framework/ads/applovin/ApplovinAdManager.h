@@ -37,6 +37,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,8 @@ protected:
     void onInitialize() override;
 
 private:
+    MaxBannerPosition wantedBannerPosition() const;
+    void placeBanner();
     struct Wait;
 
     static std::size_t index(MaxAdFormat format) { return static_cast<std::size_t>(format); }
@@ -144,6 +147,8 @@ private:
     rx::Subscription m_reloadInterstitial;
     rx::Subscription m_pauseListener;
     rx::CompositeSubscription m_sdkSubscriptions;
+    // Where the banner was made or last moved to; none before it is made.
+    std::optional<MaxBannerPosition> m_bannerPosition;
     std::vector<std::unique_ptr<Wait>> m_waits;
     std::uint64_t m_nextWait { 1 };
 

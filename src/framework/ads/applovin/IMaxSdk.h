@@ -101,6 +101,8 @@ public:
 
     // Creating a banner loads it; it is seen only after showBanner.
     virtual void createBanner(const std::string& adUnitId, MaxBannerPosition position) = 0;
+    // Moves a banner made before to another edge.
+    virtual void updateBannerPosition(const std::string& adUnitId, MaxBannerPosition position) = 0;
     virtual void setBannerBackgroundColor(const std::string& adUnitId, MaxColor color) = 0;
     virtual void showBanner(const std::string& adUnitId) = 0;
     virtual void hideBanner(const std::string& adUnitId) = 0;
