@@ -191,6 +191,16 @@ void buildLevelResults(engine::World& world, Level& level)
     engine::set(*level.shop, &BuyGamePlaySystem::ArenaBack, arenaBack);
 }
 
+// The ribbon of a player past level 100, between the level label and the mode: shown by GamePlayLevels.
+void buildPanelAfterLevel100(engine::World& world, engine::GameObject& canvas, GamePlayLevels& levels)
+{
+    auto& ribbon = uiObject(world, "PanelForLevelsafter100lvl", canvas, { 0.5f, 1 }, { 0, -327 }, { 460, 54 });
+    image(ribbon, palette::kPanel).raycastTarget = false;
+    sizedText(world, "Label", ribbon, "Beyond level 100", 32, { 0, 0 }, { 440, 50 });
+    ribbon.setActive(false);
+    engine::set(levels, &GamePlayLevels::PanelForLevelsafter100lvl, ribbon);
+}
+
 // The mode the level is played in, from level 30 on: a pill in the mode's colour under the level label, where
 // the "HARD LEVEL" badge leaves room; one per mode, hidden until ModeSystemInside shows the stored one.
 void buildModeIndicator(engine::World& world, engine::GameObject& canvas)
@@ -223,6 +233,7 @@ engine::Result<void> buildMainGamePlay(engine::World& world, const GameSceneOpti
     wireAds(level);
     buildLevelResults(world, level);
     buildModeIndicator(world, level.canvas());
+    buildPanelAfterLevel100(world, level.canvas(), *level.levels);
     // Last, so that it lies over everything else of the level.
     buildLeaveConfirmation(world, level.canvas(), *level.sceneSystem, *level.leave);
     if (options.developer)

@@ -88,7 +88,7 @@ void GamePlayLevels::awake()
     LEVELS = world().store().getInt(keys::MyLevel, FirstRunValues::MyLevel);
     if (LEVELS < 1)
         return;
-    if (LEVELS > OwnLevels && PanelForLevelsafter100lvl)
+    if (LEVELS > PanelAboveLevel && PanelForLevelsafter100lvl)
         PanelForLevelsafter100lvl->setActive(true);
     int layout = chooseLayout(LEVELS);
     place(LEVELS, layout);

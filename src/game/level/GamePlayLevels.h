@@ -31,7 +31,9 @@ public:
     engine::Setting<std::vector<std::string>> LevelProblems;
     int LEVELS { 0 };
     engine::Setting<glm::vec3> TransformPosition;
+    // Shown above level PanelAboveLevel, whatever the count of own layouts.
     engine::Link<engine::GameObject> PanelForLevelsafter100lvl;
+    static constexpr int PanelAboveLevel = 100;
 
     static auto links()
     {
