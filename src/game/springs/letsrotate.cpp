@@ -25,10 +25,7 @@ std::optional<float> letsrotate::yawFor(const glm::vec3& p)
 void letsrotate::update()
 {
     if (!targetTransform) {
-        // Said once: a missing link is a scene mistake, not something that changes from frame to frame.
-        if (!m_warned)
-            engine::Log::warning("Target transform is not assigned.");
-        m_warned = true;
+        engine::Log::warning("Target transform is not assigned.");
         return;
     }
     if (auto yaw = yawFor(targetTransform->transform().position()))

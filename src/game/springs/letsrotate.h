@@ -3,7 +3,8 @@
 // With the target at (x, y, z): z about 0 → yaw 0 when |x| ≤ |y|, else −180; else x about 0 → 90 when z > 0,
 // else −90; otherwise the rotation is left alone. "About 0" is the engine's approximate comparison with 0
 // (below 8 × the smallest positive float, in practice exactly 0 or a denormal). Without a target it warns
-// "Target transform is not assigned." once and does nothing.
+// "Target transform is not assigned." each frame and does nothing: the scene that leaves it unlinked says so
+// for as long as it runs.
 #pragma once
 
 #include "engine/Component.h"
@@ -27,7 +28,4 @@ public:
     static std::optional<float> yawFor(const glm::vec3& p);
 
     void update() override;
-
-private:
-    bool m_warned { false };
 };

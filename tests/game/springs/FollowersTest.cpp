@@ -99,11 +99,12 @@ TEST_F(FollowersTest, LetsRotateFacesByWhereTheTargetStands)
     EXPECT_FALSE(letsrotate::approximatelyZero(1e-30f));
 }
 
-TEST_F(FollowersTest, LetsRotateWithoutATargetWarnsOnce)
+TEST_F(FollowersTest, LetsRotateWithoutATargetWarnsEveryFrame)
 {
     world.createObject("Arrow").addComponent<letsrotate>();
     runner.step(5);
-    EXPECT_EQ(log.count("Target transform is not assigned."), 1u);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 5u);
+    EXPECT_EQ(log.count("Target transform is not assigned."), 5u);
 }
 
 TEST_F(FollowersTest, LookAtTurnsPartOfTheWayEveryTenthOfASecond)
