@@ -38,8 +38,9 @@ std::string inQuotes(std::string_view text)
 
 // How long a tap of play-order waits for its spring (being drawn in, covered, its spot still taken).
 constexpr double kPlayOrderPatienceSeconds = 5;
-// How long play-order lets the last springs land and merge, and then waits for the level's outcome.
-constexpr double kPlayOrderSettleSeconds = 10;
+// How long play-order lets the last springs land and merge (at the fastest paces many wait in the air for
+// the row), and then waits for the level's outcome.
+constexpr double kPlayOrderSettleSeconds = 60;
 constexpr double kPlayOrderVerdictSeconds = 1;
 
 int framesFor(double seconds, float frameDelta)

@@ -176,6 +176,8 @@ PaceStep PacedOrder::step()
         return PaceStep::Waiting;
     }
     const SpawnerView view = viewSpawner(m_runner.world(), m_order[m_next]);
+    if (view.state != SpawnerState::Ready)
+        m_waitedFor = view.state;
     if (view.state == SpawnerState::Missing || view.state == SpawnerState::Empty)
         return fail(view.why());
     if (view.state != SpawnerState::Ready) {
@@ -185,6 +187,7 @@ PaceStep PacedOrder::step()
         ++m_framesSinceTap;
         return PaceStep::Waiting;
     }
+    m_waitedFor = SpawnerState::Ready;
     auto tap = tapSpawner(m_runner, m_order[m_next]);
     if (!tap)
         return fail(tap.error());

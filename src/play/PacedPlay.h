@@ -98,6 +98,9 @@ public:
     const std::string& problem() const { return m_problem; }
     // The taps made so far, in order.
     const std::vector<TapMade>& taps() const { return m_taps; }
+    // When the order failed waiting for its spring: what the spawner showed then (Ready when the tap itself
+    // failed).
+    SpawnerState failedWaitingFor() const { return m_waitedFor; }
 
 private:
     PaceStep fail(std::string problem);
@@ -111,6 +114,7 @@ private:
     int m_framesWaited { 0 };
     std::vector<TapMade> m_taps;
     std::string m_problem;
+    SpawnerState m_waitedFor { SpawnerState::Ready };
 };
 
 // The colours of the springs that hold a slot of the row (on their way, landed or merging), in slot order.

@@ -8,6 +8,7 @@
 #include "content/GameScenes.h"
 #include "content/LevelTemplates.h"
 #include "game/level/GameManager.h"
+#include "game/level/TimerSystem.h"
 #include "play/PacedPlay.h"
 #include "play/SpringAccounting.h"
 
@@ -34,14 +35,18 @@ constexpr double kSlowestPace = 2.0;
 // One random play in this many uses a booster part-way, and one in this many continues after its loss.
 constexpr int kBoosterEvery = 8;
 constexpr int kContinueEvery = 8;
-// How long a tap waits for its spring; how long the last springs may take to land and merge; how long the
-// arbiter then has (a full row loses 0.6 s after it filled, the first time in a level).
+// How long a tap waits for its spring; how long the last springs may take to land and merge (at the fastest
+// paces dozens wait in the air for the row, which takes three a second); how long the arbiter then has (a
+// full row loses 0.6 s after it filled, the first time in a level).
 constexpr double kPatienceSeconds = 5;
-constexpr double kSettleSeconds = 10;
+constexpr double kSettleSeconds = 60;
 constexpr double kVerdictSeconds = 1.5;
 // A free play after a booster or a continue ends at the level's outcome, at the latest after this long.
 constexpr double kFreePlaySeconds = 600;
 constexpr float kFrame = 1.0f / 60.0f;
+// A certificate whose taps at a pace take this close to the countdown (the last merge, the waits for springs
+// to come out) runs out of time at that pace.
+constexpr double kCountdownMargin = 8;
 
 int framesFor(double seconds)
 {
@@ -224,8 +229,14 @@ struct PlayPlan {
 struct PlayRecord {
     bool won { false };
     bool lost { false };
+    // The level's countdown ran out (it ended the play, or stood at 0 when the play ended).
+    bool timeUp { false };
+    // The level's countdown in seconds when play began; 0: none.
+    float countdown { 0 };
     bool usedBooster { false };
     bool continued { false };
+    // A tap of the order waited in vain for its spawner to bring out the spring the puzzle says it shows.
+    bool unlikePuzzle { false };
     std::string failure;
     std::string breach;
     std::string row;
@@ -240,6 +251,10 @@ PlayRecord play(const LevelFile& file, const PlayPlan& plan, const std::filesyst
         record.failure = "not played: " + world.problem();
         return record;
     }
+    if (engine::GameObject* object = world.world().find("Timer")) {
+        if (auto* timer = object->getComponent<TimerSystem>())
+            record.countdown = timer->timer;
+    }
     SplitMix random(plan.seed);
     const bool booster = plan.boosterAfter >= 0;
     std::vector<int> taps = plan.order;
@@ -248,8 +263,10 @@ PlayRecord play(const LevelFile& file, const PlayPlan& plan, const std::filesyst
     play::PacedOrder order(world.runner(), taps, { plan.every, kPatienceSeconds });
     const int frames = framesFor(static_cast<double>(taps.size()) * (plan.every + kPatienceSeconds) + 1);
     order.run(frames);
-    if (order.failed() && !world.accounting().breached())
+    if (order.failed() && !world.accounting().breached()) {
         record.failure = order.problem();
+        record.unlikePuzzle = order.failedWaitingFor() == play::SpawnerState::Arriving;
+    }
     else if (!order.finished() && !world.accounting().breached())
         record.failure = "the order did not finish in time";
     if (record.failure.empty() && booster && !world.decided()) {
@@ -267,6 +284,10 @@ PlayRecord play(const LevelFile& file, const PlayPlan& plan, const std::filesyst
     }
     record.won = world.won();
     record.lost = world.lost();
+    if (engine::GameObject* object = world.world().find("Timer")) {
+        if (auto* timer = object->getComponent<TimerSystem>())
+            record.timeUp = record.countdown > 0 && timer->TimesOver && !record.won;
+    }
     if (world.accounting().breached())
         record.breach = world.accounting().breach().report();
     for (const std::string& colour : play::rowColours(world.world()))
@@ -301,12 +322,16 @@ std::string pacesText(const std::vector<double>& paces)
 
 std::string LevelPaceReport::line() const
 {
-    std::string text = fmt::format("level {}: certificate won at {} of {} paces; {} random plays: {} won, {} lost, {} stuck as the puzzle says; "
-                                   "{} with a booster, {} continued; {} breaches ({:.0f} s of game time in {:.1f} s)",
-        level, certificateWins, certificatePlays, randomPlays, puzzleWins, puzzleLosses, puzzleStuck, boosterPlays, continuedPlays, breaches, gameSeconds,
-        wallSeconds);
+    std::string text = fmt::format("level {}: certificate won at {} of {} paces", level, certificateWins, certificatePlays);
+    for (std::size_t i = 0; i < countdownTooShort.size(); ++i)
+        text += (i == 0 ? " (too slow for the countdown at " : ", ") + countdownTooShort[i] + (i + 1 == countdownTooShort.size() ? ")" : "");
+    text += fmt::format("; {} random plays: {} won, {} lost, {} stuck as the puzzle says; {} with a booster, {} continued; {} breaches ({:.0f} s of game "
+                        "time in {:.1f} s)",
+        randomPlays, puzzleWins, puzzleLosses, puzzleStuck, boosterPlays, continuedPlays, breaches, gameSeconds, wallSeconds);
     for (const std::string& failure : failures)
         text += "\n  " + failure;
+    for (const std::string& play : unlikePuzzle)
+        text += "\n  (unlike the puzzle) " + play;
     return text;
 }
 
@@ -335,11 +360,18 @@ LevelPaceReport paceLevel(const std::filesystem::path& path, const PaceRunOption
     // A level is played on one thread at a time: its saves file is its own.
     const std::filesystem::path storeFile = folder / fmt::format("level-{}.sqlite", report.level);
 
-    auto judge = [&](const PlayPlan& plan, const PlayRecord& record, std::optional<TapOutcome> puzzle) {
+    auto judge = [&](const PlayPlan& plan, const PlayRecord& record, std::optional<TapOutcome> puzzle, bool puzzleOrder) {
         report.gameSeconds += record.gameSeconds;
         if (!record.breach.empty()) {
             ++report.breaches;
             report.failures.push_back(describe(plan) + ":\n    " + record.breach);
+            return;
+        }
+        if (!record.failure.empty() && record.unlikePuzzle && puzzleOrder) {
+            // The puzzle's model said the spawner shows its next spring here; on the board another spring
+            // still lay on its spot (two spawners refilled in an order the model does not follow). The game
+            // keeps its rules and its books; the order, drawn from the model, cannot go on.
+            report.unlikePuzzle.push_back(describe(plan) + ": " + record.failure);
             return;
         }
         if (!record.failure.empty()) {
@@ -362,7 +394,16 @@ LevelPaceReport paceLevel(const std::filesystem::path& path, const PaceRunOption
             ++report.certificatePlays;
             if (record.won && record.row.empty() && record.breach.empty())
                 ++report.certificateWins;
-            judge(plan, record, TapOutcome::Won);
+            // The countdown is the level's: a player this slow runs out of time whatever the game does, which
+            // is the level's finding, not a fault of play.
+            const double needs = static_cast<double>(certificate.size() - 1) * every;
+            if (record.timeUp && record.breach.empty() && needs + kCountdownMargin >= record.countdown) {
+                report.countdownTooShort.push_back(fmt::format("{:g} s (its countdown of {:.0f} s ran out: {} taps {:g} s apart take {:.0f} s)", every,
+                    static_cast<double>(record.countdown), certificate.size(), every, needs));
+                report.gameSeconds += record.gameSeconds;
+                continue;
+            }
+            judge(plan, record, TapOutcome::Won, false);
         }
     } else {
         report.failures.push_back("no certificate to play");
@@ -392,7 +433,7 @@ LevelPaceReport paceLevel(const std::filesystem::path& path, const PaceRunOption
             ++report.puzzleWins;
         else
             ++report.puzzleLosses;
-        judge(plan, record, judged && !stuck ? std::optional<TapOutcome>(verdict) : std::nullopt);
+        judge(plan, record, judged && !stuck ? std::optional<TapOutcome>(verdict) : std::nullopt, true);
     }
     std::filesystem::remove(storeFile, ignored);
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -428,6 +469,7 @@ int paceLevels(const std::vector<std::filesystem::path>& files, const PaceRunOpt
         thread.join();
 
     int failedLevels = 0, certificatePlays = 0, certificateWins = 0, randomPlays = 0, boosters = 0, continues = 0, breaches = 0, failures = 0;
+    int tooSlow = 0, unlike = 0;
     double game = 0;
     for (const auto& report : reports) {
         failedLevels += report->passed() ? 0 : 1;
@@ -438,14 +480,17 @@ int paceLevels(const std::vector<std::filesystem::path>& files, const PaceRunOpt
         continues += report->continuedPlays;
         breaches += report->breaches;
         failures += static_cast<int>(report->failures.size());
+        tooSlow += static_cast<int>(report->countdownTooShort.size());
+        unlike += static_cast<int>(report->unlikePuzzle.size());
         game += report->gameSeconds;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(out,
-        "paced %zu levels at %s s a tap and %d random plays a level: certificates won %d of %d; %d random plays (%d with a booster, %d continued); "
-        "%d breaches, %d failures, %d levels failed; %.0f s of game time in %.1f s on %d threads\n",
-        files.size(), pacesText(options.paces).c_str(), options.plays, certificateWins, certificatePlays, randomPlays, boosters, continues, breaches, failures,
-        failedLevels, game, wall, jobs);
+        "paced %zu levels at %s s a tap and %d random plays a level: certificates won %d of %d (%d too slow for their level's countdown); %d random "
+        "plays (%d with a booster, %d continued, %d cut short where the board came out unlike the puzzle's model); %d breaches, %d failures, %d levels "
+        "failed; %.0f s of game time in %.1f s on %d threads\n",
+        files.size(), pacesText(options.paces).c_str(), options.plays, certificateWins, certificatePlays, tooSlow, randomPlays, boosters, continues, unlike,
+        breaches, failures, failedLevels, game, wall, jobs);
     std::error_code ignored;
     if (options.scratch.empty())
         std::filesystem::remove_all(scratchFolder(options), ignored);

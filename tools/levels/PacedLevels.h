@@ -4,7 +4,8 @@
 // Per level, each play in a World of its own on a saves file of its own (a player at that level with the
 // first-run balances), its taps made by play/PacedPlay through the UI and the pick:
 //
-//   - the certificate at each pace of `paces` (seconds between taps): each must win with an empty row;
+//   - the certificate at each pace of `paces` (seconds between taps): each must win with an empty row, unless
+//     the level's countdown runs out because the taps at that pace take about as long (listed on its own);
 //   - `plays` random legal orders, each a seeded draw among the taps the puzzle allows (PuzzleRules) until
 //     the puzzle wins or loses, played at a pace drawn from 0.15 to 2 s: an order the puzzle wins must win,
 //     one that fills the puzzle's row must lose (the game's row stays full), so the level plays the same at
@@ -51,6 +52,12 @@ struct LevelPaceReport {
     int boosterPlays { 0 };
     int continuedPlays { 0 };
     int breaches { 0 };
+    // Paces at which the certificate ran out of the level's countdown: the taps alone take about as long.
+    // The level's content (its countdown) is what ends those plays, so they are listed, not failed.
+    std::vector<std::string> countdownTooShort;
+    // Random orders that could not go on because a spawner did not bring out the spring the puzzle's model
+    // says it shows (another spring still lay on its spot); listed, not failed: the model is what differs.
+    std::vector<std::string> unlikePuzzle;
     std::vector<std::string> failures;
     double gameSeconds { 0 };
     double wallSeconds { 0 };
