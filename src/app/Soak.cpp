@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <limits>
 #include <map>
 #include <random>
 #include <unistd.h>
@@ -546,6 +547,10 @@ std::vector<std::string> soakBreaches(const SoakReport& report, const SoakOption
         check(*s, "handles", s->handles, then->second.handles, withSlack(then->second.handles), "with that layout");
     }
 
+    // A run that bounds no heap growth (a short one, whose levels measure caches filling) compares no heaps:
+    // whether its windows happened to share a layout is no finding.
+    if (options.heapGrowthPer100Levels == std::numeric_limits<std::size_t>::max())
+        return breaches;
     const auto growth = heapGrowthPer100Levels(report, options);
     if (!growth)
         breaches.push_back(growth.error());

@@ -13,6 +13,9 @@
 #include "game/springs/SpawnSpring.h"
 #include "game/springs/SpringController.h"
 #include "levels/LevelFile.h"
+#include "content/LevelLayout.h"
+#include "levels/SceneProbe.h"
+#include "levels/PuzzleRules.h"
 #include "play/PacedPlay.h"
 #include "play/SpringAccounting.h"
 
@@ -146,35 +149,78 @@ TEST(SpringAccounting, AnUnbrokenPlayAddsUpToTheEnd)
 
 namespace {
 
+// A shipped level whose board shows at the start three springs of one colour free to tap, and one more of that
+// colour once they are taken: the taps (1-based) of the three.
+struct TrioThenMore {
+    int level { 0 };
+    std::vector<int> trio;
+};
+
+TrioThenMore findTrioThenMore()
+{
+    // From level 40 on, where every booster is unlocked.
+    for (int level = 40; level <= content::kOwnLayoutCount; ++level) {
+        const auto read = levels::readLevelFile(content::levelFilePath(std::filesystem::path(COILIX_SOURCE_DIR) / "data", level));
+        if (!read.ok())
+            continue;
+        const auto probe = levels::probeLayout(read.file->layout);
+        if (!probe.ok())
+            continue;
+        const levels::PuzzleRules rules(levels::puzzleFromLayout(read.file->layout, probe));
+        const levels::PuzzleState start = rules.start();
+        for (int first : rules.allowedTaps(start)) {
+            const int colour = rules.shownColour(start, first);
+            levels::PuzzleState state = start;
+            std::vector<int> trio;
+            for (int tap : rules.allowedTaps(start)) {
+                if (trio.size() < 3 && rules.shownColour(start, tap) == colour && rules.canTap(state, tap)) {
+                    state = rules.tap(state, tap).next;
+                    trio.push_back(tap + 1);
+                }
+            }
+            if (trio.size() < 3)
+                continue;
+            for (int more : rules.allowedTaps(state)) {
+                if (rules.shownColour(state, more) == colour)
+                    return { level, trio };
+            }
+        }
+    }
+    return {};
+}
+
 // The punch taken on a colour whose trio is merging: the trio flies to the punch and is counted there once;
 // the merge that was under way finds its springs gone and clears nothing more.
 TEST(SpringAccounting, APunchOnAColourWhileItsTrioMergesCountsEachSpringOnce)
 {
-    constexpr int kLevel = 74;
+    const TrioThenMore found = findTrioThenMore();
+    ASSERT_NE(found.level, 0) << "a shipped level starts with a trio free to tap and more of its colour";
+    SCOPED_TRACE("level " + std::to_string(found.level));
     testsupport::ShippedGame game;
-    game.prepareAtLevel(kLevel);
+    game.prepareAtLevel(found.level);
     game.open(content::kMainGamePlayScene);
-    // Spawners 7, 8 and 1 show DarkBlue first; others hold more of it.
-    play::PacedOrder order(game.runner(), { 7, 8, 1 });
+    play::PacedOrder order(game.runner(), found.trio);
     ASSERT_EQ(order.run(60 * 10), play::PaceStep::Finished) << order.problem();
     game.runner().stepUntil([&] { return !mergingSlots(game.world()).empty(); }, 60 * 5);
-    ASSERT_FALSE(mergingSlots(game.world()).empty()) << "the DarkBlue trio merges";
+    ASSERT_FALSE(mergingSlots(game.world()).empty()) << "the trio merges";
+    const std::string colour = play::rowColours(game.world()).front();
     game.tap("SkillsBar/Punch/PunchHave/Use");
-    int darkBlue = 0;
-    for (int number = 1; number <= 8 && darkBlue == 0; ++number) {
-        if (play::viewSpawner(game.world(), number).colour == "DarkBlue" && play::viewSpawner(game.world(), number).state == play::SpawnerState::Ready)
-            darkBlue = number;
+    int more = 0;
+    for (int number = 1; number <= 8 && more == 0; ++number) {
+        const play::SpawnerView view = play::viewSpawner(game.world(), number);
+        if (view.colour == colour && view.state == play::SpawnerState::Ready)
+            more = number;
     }
-    ASSERT_NE(darkBlue, 0) << "a DarkBlue spring shows on the board";
-    auto punched = play::tapSpawner(game.runner(), darkBlue);
+    ASSERT_NE(more, 0) << "a " << colour << " spring shows on the board";
+    auto punched = play::tapSpawner(game.runner(), more);
     ASSERT_TRUE(punched) << punched.error();
     game.stepSeconds(2);
     ASSERT_FALSE(game.accounting().breached());
     const auto counts = game.accounting().counts();
-    EXPECT_EQ(counts.at("DarkBlue").at[static_cast<int>(play::SpringPlace::KnockedOff)], 9);
-    EXPECT_EQ(counts.at("DarkBlue").at[static_cast<int>(play::SpringPlace::Merged)], 0);
+    EXPECT_EQ(counts.at(colour).at[static_cast<int>(play::SpringPlace::KnockedOff)], counts.at(colour).total);
+    EXPECT_EQ(counts.at(colour).at[static_cast<int>(play::SpringPlace::Merged)], 0);
     // The game's cleared count agrees with the springs knocked off (the check's books): nothing counted twice.
-    EXPECT_EQ(counts.at("DarkBlue").left(), 0);
+    EXPECT_EQ(counts.at(colour).left(), 0);
 }
 
 }
