@@ -13,6 +13,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/TimerSystem.h"
 
+#include "framework/ads/AbstractAdConfig.h"
 #include "framework/ads/applovin/ApplovinAdManager.h"
 #include "framework/composition/ContainerContext.h"
 
@@ -23,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiRect.h"
 #include "support/Succeeded.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,18 @@ TEST_F(AdPlacements, TheBannerIsAskedForFromLevelTwoAndShowsInTheNextScene)
     runner.step(5);
     EXPECT_TRUE(mediation().bannerVisible()) << "loaded in the scene before, shown in this one";
     EXPECT_EQ(mediation().bannerPosition(), framework::MaxBannerPosition::TopCenter);
+
+    // Remote values bound after the banner was made (the game asks for it before a slow fetch ends) move it.
+    auto& config = *world.findObjectOfType<framework::ContainerContext>()->container().resolve<framework::AbstractAdConfig>();
+    const int loads = mediation().loadRequests(framework::MaxAdFormat::Banner);
+    config.m_bannerPosition = framework::BannerPosition::Bottom;
+    config.noteBound();
+    runner.step();
+    EXPECT_EQ(mediation().bannerPosition(), framework::MaxBannerPosition::BottomCenter);
+    engine::GameObject* strip = world.find("BannerStrip");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->getComponent<engine::UiRect>()->anchorMax.y, 0.0f) << "the strip stands on the bottom edge";
+    EXPECT_EQ(mediation().loadRequests(framework::MaxAdFormat::Banner), loads) << "moved, not made again";
 }
 
 TEST_F(AdPlacements, AnInterstitialAfterALossNeedsLevelFiveAndAnOpenGate)

@@ -193,6 +193,21 @@ TEST_F(LevelFlowTest, ShippedLevelsPlayTheirOwnLayout)
     }
 }
 
+// The ribbon of a player past level 100 is the scene's, whatever the count of levels with a layout of their own.
+TEST_F(LevelFlowTest, TheRibbonPastLevelOneHundredShowsFromLevelOneHundredAndOne)
+{
+    const std::pair<int, bool> cases[] = { { 1, false }, { 100, false }, { 101, true }, { content::kOwnLayoutCount, true },
+        { content::kOwnLayoutCount + 3, true } };
+    for (auto [level, shown] : cases) {
+        SCOPED_TRACE(level);
+        playLevel(level);
+        engine::GameObject* ribbon = scene.levels->PanelForLevelsafter100lvl.get();
+        ASSERT_TRUE(ribbon);
+        EXPECT_EQ(ribbon->name(), "PanelForLevelsafter100lvl");
+        EXPECT_EQ(ribbon->activeInHierarchy(), shown);
+    }
+}
+
 TEST_F(LevelFlowTest, RandomLayoutAboveTheShippedOnesIsKeptAcrossRetriesAndRestartsUntilWon)
 {
     constexpr int level = content::kOwnLayoutCount + 3;
