@@ -1,7 +1,8 @@
 // OffscreenShot: pictures of a headless game, drawn by the real renderer into an offscreen GL context.
 //
-// The context (SDL's offscreen driver, Mesa through EGL: no display needed) is made at the first picture and
-// kept for the rest of the run. Pictures are as big as the World's screen, 1080 x 1920 headless, so a point
+// On the desktop the context (SDL's offscreen driver, Mesa through EGL: no display needed) is made at the first
+// picture and kept for the rest of the run (OffscreenContext.cpp); in a web page the pictures are drawn by the
+// page's own renderer on its WebGL2 canvas (web/OffscreenContext.cpp). Pictures are as big as the World's screen, 1080 x 1920 headless, so a point
 // in a picture is the point a play script's tap-at names. A picture shows the World as the last frame left it.
 #pragma once
 
@@ -20,7 +21,6 @@ class World;
 
 namespace frontend {
 class Renderer;
-class Window;
 }
 
 namespace app {
@@ -38,10 +38,11 @@ public:
     engine::Result<frontend::AuditReport> audit(engine::World& world);
 
 private:
-    engine::Result<void> open(glm::ivec2 pixels);
+    // The platform's: the renderer to draw a picture of this size with, its context made on first use.
+    engine::Result<frontend::Renderer*> renderer(glm::ivec2 pixels);
 
-    std::unique_ptr<frontend::Window> m_window;
-    std::unique_ptr<frontend::Renderer> m_renderer;
+    struct Context;
+    std::unique_ptr<Context> m_context;
 };
 
 }

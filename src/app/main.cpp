@@ -3,6 +3,7 @@
 #include "Boot.h"
 #include "CommandLine.h"
 #include "Game.h"
+#include "GameOptions.h"
 #include "HeadlessGame.h"
 #include "PlayerStore.h"
 #include "NotificationsCommand.h"
@@ -28,16 +29,9 @@
 
 namespace {
 
-std::optional<std::filesystem::path> dataDirOverride(const app::Options& options)
-{
-    if (options.dataDir.empty())
-        return std::nullopt;
-    return std::filesystem::path(options.dataDir);
-}
-
 int runPrefs(const app::Options& options)
 {
-    return app::runPrefsCommand({ dataDirOverride(options), options.prefs, options.prefsSet, options.prefsDelete });
+    return app::runPrefsCommand({ app::dataDirOverride(options), options.prefs, options.prefsSet, options.prefsDelete });
 }
 
 // The game's own data (level layouts, configuration): $COILIX_GAME_DATA when set, else the tree it was built from.
@@ -70,27 +64,6 @@ frontend::WindowOptions windowOptions(const app::Options& options)
     window.overlay = options.developer;
     window.fontCacheDir = frontend::FontAtlasCache::defaultDir();
     return window;
-}
-
-app::GameSetup gameSetup(const app::Options& options, std::shared_ptr<engine::KeyValueStore> store)
-{
-    app::GameSetup setup;
-    setup.store = std::move(store);
-    setup.gameData = gameDataDir();
-    setup.seed = options.seed;
-    setup.clockShift = engine::TimeSpan::fromSeconds(options.clockOffset.value_or(0));
-    setup.startLevel = options.levels ? std::optional<int>(options.levels->first) : options.level;
-    setup.demo = options.demo;
-    setup.developer = options.developer;
-    setup.remoteConfig = options.remoteConfig;
-    if (auto paths = engine::DataPaths::resolve(dataDirOverride(options))) {
-        setup.analyticsLogDir = paths->stateDir() / "analytics";
-        setup.collectorQueueFile = paths->dataDir() / "collector.sqlite";
-    }
-    if (!options.ads.empty())
-        if (auto mode = sdk::adsModeOf(options.ads))
-            setup.adsMode = *mode;
-    return setup;
 }
 
 app::HeadlessOptions headlessOptions(const app::Options& options, std::optional<app::PlayScript> script)
@@ -154,7 +127,7 @@ int runGame(const app::Options& options, bool headless)
         }
         script = std::move(*parsed);
     }
-    auto opened = app::openPlayerStore({ dataDirOverride(options), options.fresh });
+    auto opened = app::openPlayerStore({ app::dataDirOverride(options), options.fresh });
     if (!opened) {
         std::fprintf(stderr, "coilix: %s\n", opened.error().c_str());
         return 1;
@@ -162,7 +135,7 @@ int runGame(const app::Options& options, bool headless)
     if (opened->movedAsideTo)
         std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s (the newest %d such files stay there)\n",
             opened->movedAsideTo->string().c_str(), engine::kKeptSetAside);
-    app::GameSetup setup = gameSetup(options, opened->store);
+    app::GameSetup setup = app::gameSetup(options, opened->store, gameDataDir());
     setup.notifications = app::openNotifications(opened->file.parent_path(), *opened->store);
     if (!headless) {
         // Headless runs are scripts and tests: they never put notifications on someone's desktop.
@@ -239,11 +212,11 @@ int main(int argc, char** argv)
     if (options.prefs || !options.prefsSet.empty() || !options.prefsDelete.empty())
         return runPrefs(options);
     if (options.notifications)
-        return app::runNotificationsCommand(dataDirOverride(options), std::cout, std::cerr);
+        return app::runNotificationsCommand(app::dataDirOverride(options), std::cout, std::cerr);
     configureLog(options);
     std::unique_ptr<engine::LogFile> logFile;
     // Without a place for the log the game still runs; its saves say for themselves why they cannot be kept.
-    if (auto paths = engine::DataPaths::resolve(dataDirOverride(options)))
+    if (auto paths = engine::DataPaths::resolve(app::dataDirOverride(options)))
         logFile = std::make_unique<engine::LogFile>(paths->stateDir() / "coilix.log");
     else
         engine::Log::warning("No log file: {0}", paths.error());

@@ -3,6 +3,7 @@
 
 #include "game/level/GamePlayLevels.h"
 
+#include "engine/BackgroundWork.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -72,7 +73,7 @@ void LevelLibrary::prefetch()
 {
     if (m_dataDir.empty() || m_prefetched.valid())
         return;
-    m_prefetched = std::async(std::launch::async, [dir = m_dataDir] {
+    m_prefetched = engine::startAhead([dir = m_dataDir] {
         std::vector<Entry> read;
         read.reserve(kOwnLayoutCount);
         for (int level = 1; level <= kOwnLayoutCount; ++level)

@@ -1,4 +1,5 @@
 #include "AudioSynth.h"
+#include "BackgroundWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,7 +279,7 @@ void makeAhead(const std::string& name)
     auto found = standardMakers().find(name);
     if (found == standardMakers().end() || ahead().contains(name))
         return;
-    ahead().emplace(name, std::async(std::launch::async, found->second));
+    ahead().emplace(name, startAhead(found->second));
 }
 
 AudioClipRef standardClip(const std::string& name)

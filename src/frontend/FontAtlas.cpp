@@ -2,6 +2,7 @@
 
 #include "FontAtlasCache.h"
 
+#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ std::vector<GlyphField> measureGlyphs(const stbtt_fontinfo& info, float scale)
                 fields[static_cast<std::size_t>(index)] = measureGlyph(info, scale, static_cast<int>(c));
         }
     };
-    unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    const unsigned helpers = engine::helperThreads(3);
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers; ++i)
         threads.emplace_back(work);

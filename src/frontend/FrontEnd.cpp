@@ -6,15 +6,12 @@
 #include "InputBridge.h"
 #include "Renderer.h"
 #include "Screenshot.h"
+#include "TapReadiness.h"
 #include "Window.h"
 
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiInput.h"
-
-#include "engine/Collider.h"
-#include "engine/GameObject.h"
-#include "engine/ui/UiButton.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -39,27 +36,6 @@ constexpr int kFirstFrameGiveUp = 600;
 
 // Taken during static initialisation, before main(): as near the process start as the program can see.
 const double kProcessStart = steadySeconds();
-
-// A frame takes a tap once it shows something a finger can press: an enabled button in an active UI, or a
-// collider the camera pick can hit (a spring's tap target, even while a tutorial hides the HUD).
-bool acceptsTaps(const engine::World& world)
-{
-    bool found = false;
-    world.visitActive([&found](engine::GameObject& object) {
-        for (const auto& owned : object.components()) {
-            engine::Component* c = owned.get();
-            if (!c->enabled() || c->isDestroying())
-                continue;
-            if (auto* button = engine::componentAs<engine::UiButton>(c); button && button->interactable)
-                found = true;
-            if (auto* collider = dynamic_cast<engine::Collider*>(c); collider && !collider->isTrigger()
-                && object.layer() != engine::Layers::IgnoreRaycast)
-                found = true;
-        }
-        return !found;
-    });
-    return found;
-}
 
 FontAtlas takeFont(FontAtlas::CachedLoad loaded)
 {

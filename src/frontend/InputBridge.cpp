@@ -19,22 +19,17 @@ bool InputBridge::handle(const SDL_Event& event)
     engine::Input& input = m_world.input();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || m_fingerHeld)
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             return false;
-        m_mouseHeld = true;
-        input.pushPointerDown(toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-        return true;
+        return m_pointer.mouseDown(toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !m_mouseHeld)
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             return false;
-        m_mouseHeld = false;
-        input.pushPointerUp(toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-        return true;
+        return m_pointer.mouseUp(toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseHeld)
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
             return false;
-        input.pushPointerMove(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-        return true;
+        return m_pointer.mouseMove(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:
@@ -73,26 +68,14 @@ bool InputBridge::handle(const SDL_Event& event)
 
 bool InputBridge::handleFinger(const SDL_TouchFingerEvent& event)
 {
-    engine::Input& input = m_world.input();
     // Finger positions are 0..1 of the window, y down.
     glm::vec2 point(event.x * static_cast<float>(m_pixels.x), (1.0f - event.y) * static_cast<float>(m_pixels.y));
-    if (event.type == SDL_FINGERDOWN) {
-        if (m_fingerHeld || m_mouseHeld)
-            return false;
-        m_fingerHeld = true;
-        m_finger = event.fingerId;
-        input.pushPointerDown(point);
-        return true;
-    }
-    if (!m_fingerHeld || event.fingerId != m_finger)
-        return false;
-    if (event.type == SDL_FINGERMOTION) {
-        input.pushPointerMove(point);
-    } else {
-        m_fingerHeld = false;
-        input.pushPointerUp(point);
-    }
-    return true;
+    const auto finger = static_cast<std::int64_t>(event.fingerId);
+    if (event.type == SDL_FINGERDOWN)
+        return m_pointer.fingerDown(finger, point);
+    if (event.type == SDL_FINGERMOTION)
+        return m_pointer.fingerMove(finger, point);
+    return m_pointer.fingerUp(finger, point);
 }
 
 bool InputBridge::handleWindow(const SDL_WindowEvent& event)

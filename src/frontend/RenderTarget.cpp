@@ -50,12 +50,20 @@ void main() {
 }
 )";
 
+// A browser names itself as the renderer ("WebKit WebGL") and tells the real one only under WebGL's own name
+// for it (UNMASKED_RENDERER_WEBGL, which a desktop driver does not know and answers with nothing).
+constexpr GLenum kUnmaskedRenderer = 0x9246;
+
 bool softwareRasteriser()
 {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!renderer)
         return false;
-    const std::string_view name(renderer);
+    std::string_view name(renderer);
+    if (name.find("WebGL") != std::string_view::npos) {
+        const auto* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
+        name = unmasked ? std::string_view(unmasked) : name;
+    }
     return name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos
         || name.find("SwiftShader") != std::string_view::npos;
 }

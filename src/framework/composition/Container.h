@@ -51,12 +51,8 @@ namespace detail {
 struct Key {
     std::type_index type;
     std::string id;
-    auto operator<=>(const Key& other) const
-    {
-        if (auto c = type <=> other.type; c != 0)
-            return c;
-        return id <=> other.id;
-    }
+    // Written out (not <=>): the browser build's C++ library has no three-way comparison of these members.
+    bool operator<(const Key& other) const { return std::tie(type, id) < std::tie(other.type, other.id); }
     bool operator==(const Key&) const = default;
 };
 

@@ -49,6 +49,8 @@ public:
 
     // Field by field: key(name) then the value.
     CallFieldsWriter& field(std::string_view name, std::string_view value) { return key(name).text(value); }
+    // A literal is a text: without this it would take the bool overload (a pointer converts to bool first).
+    CallFieldsWriter& field(std::string_view name, const char* value) { return key(name).text(value); }
     CallFieldsWriter& field(std::string_view name, bool value) { return key(name).boolean(value); }
 
 private:

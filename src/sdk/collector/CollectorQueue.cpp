@@ -94,6 +94,23 @@ bool damaged(int code)
 
 }
 
+struct CollectorQueue::Storage {
+    sqlite3* db { nullptr };
+    sqlite3_stmt* insert { nullptr };
+
+    explicit Storage(sqlite3* database)
+        : db(database)
+    {
+    }
+    ~Storage()
+    {
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+};
+
 CollectorQueue::Opened CollectorQueue::open(const std::filesystem::path& file, std::size_t maxEvents)
 {
     Opened opened;
@@ -105,7 +122,7 @@ CollectorQueue::Opened CollectorQueue::open(const std::filesystem::path& file, s
     OpenAttempt memory = openFile(":memory:");
     engine::Result<std::unique_ptr<CollectorQueue>> prepared = engine::Error { memory.message };
     if (memory.db)
-        prepared = ready(memory.db, true, maxEvents);
+        prepared = ready(std::make_unique<Storage>(memory.db), true, maxEvents);
     if (!prepared.ok()) {
         opened.warning = "Collector queue cannot be opened even in memory (" + prepared.error() + ")";
         return opened;
@@ -132,7 +149,7 @@ CollectorQueue::Opened CollectorQueue::openOnDisk(const std::filesystem::path& f
     OpenAttempt attempt = openFile(file.string());
     std::string damage;
     if (attempt.db) {
-        auto prepared = ready(attempt.db, false, maxEvents);
+        auto prepared = ready(std::make_unique<Storage>(attempt.db), false, maxEvents);
         if (prepared.ok()) {
             opened.queue = std::move(*prepared);
             return opened;
@@ -151,7 +168,7 @@ CollectorQueue::Opened CollectorQueue::openOnDisk(const std::filesystem::path& f
     attempt = openFile(file.string());
     if (!attempt.db)
         return cannotUse(attempt.message);
-    auto prepared = ready(attempt.db, false, maxEvents);
+    auto prepared = ready(std::make_unique<Storage>(attempt.db), false, maxEvents);
     if (!prepared.ok())
         return cannotUse(prepared.error());
     opened.queue = std::move(*prepared);
@@ -160,37 +177,33 @@ CollectorQueue::Opened CollectorQueue::openOnDisk(const std::filesystem::path& f
     return opened;
 }
 
-engine::Result<std::unique_ptr<CollectorQueue>> CollectorQueue::ready(sqlite3* db, bool inMemory, std::size_t maxEvents)
+engine::Result<std::unique_ptr<CollectorQueue>> CollectorQueue::ready(std::unique_ptr<Storage> storage, bool inMemory, std::size_t maxEvents)
 {
-    auto queue = std::unique_ptr<CollectorQueue>(new CollectorQueue(db, inMemory, maxEvents));
+    auto queue = std::unique_ptr<CollectorQueue>(new CollectorQueue(std::move(storage), inMemory, maxEvents));
     if (auto prepared = queue->prepare(); !prepared.ok())
         return engine::Error { prepared.error() };
     return queue;
 }
 
-CollectorQueue::CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents)
-    : m_db(db)
+CollectorQueue::CollectorQueue(std::unique_ptr<Storage> storage, bool inMemory, std::size_t maxEvents)
+    : m_storage(std::move(storage))
     , m_inMemory(inMemory)
     , m_maxEvents(std::max<std::size_t>(1, maxEvents))
 {
 }
 
-CollectorQueue::~CollectorQueue()
-{
-    sqlite3_finalize(m_insert);
-    sqlite3_close(m_db);
-}
+CollectorQueue::~CollectorQueue() = default;
 
 engine::Error CollectorQueue::failure(std::string_view what) const
 {
-    return engine::Error { "Collector queue: " + std::string(what) + ": " + sqlite3_errmsg(m_db) };
+    return engine::Error { "Collector queue: " + std::string(what) + ": " + sqlite3_errmsg(m_storage->db) };
 }
 
 engine::Result<void> CollectorQueue::prepare()
 {
     m_origin = randomOrigin();
     {
-        Statement last(m_db, "SELECT MAX(row) FROM events");
+        Statement last(m_storage->db, "SELECT MAX(row) FROM events");
         if (!last || sqlite3_step(last.handle) != SQLITE_ROW)
             return failure("cannot read its last row");
         m_lastRow = sqlite3_column_int64(last.handle, 0);
@@ -198,12 +211,12 @@ engine::Result<void> CollectorQueue::prepare()
     if (m_lastRow >= kRowsUsedUp)
         return engine::Error { "Collector queue: its row numbers are used up (row " + std::to_string(m_lastRow) + ")" };
     {
-        Statement count(m_db, "SELECT COUNT(*) FROM events");
+        Statement count(m_storage->db, "SELECT COUNT(*) FROM events");
         if (!count || sqlite3_step(count.handle) != SQLITE_ROW)
             return failure("cannot count its events");
         m_size = static_cast<std::size_t>(sqlite3_column_int64(count.handle, 0));
     }
-    if (sqlite3_prepare_v2(m_db, "INSERT INTO events(row, insert_id, body) VALUES(?, ?, ?)", -1, &m_insert, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_storage->db, "INSERT INTO events(row, insert_id, body) VALUES(?, ?, ?)", -1, &m_storage->insert, nullptr) != SQLITE_OK)
         return failure("cannot prepare its insert");
     return {};
 }
@@ -212,24 +225,24 @@ engine::Result<std::size_t> CollectorQueue::commit()
 {
     if (m_staged.empty())
         return std::size_t { 0 };
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_storage->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failure("cannot store events");
     for (const QueuedEvent& event : m_staged) {
-        sqlite3_reset(m_insert);
-        sqlite3_bind_int64(m_insert, 1, event.row);
-        sqlite3_bind_text(m_insert, 2, event.insertId.data(), static_cast<int>(event.insertId.size()), SQLITE_STATIC);
-        sqlite3_bind_text(m_insert, 3, event.body.data(), static_cast<int>(event.body.size()), SQLITE_STATIC);
-        const int code = sqlite3_step(m_insert);
-        sqlite3_clear_bindings(m_insert);
+        sqlite3_reset(m_storage->insert);
+        sqlite3_bind_int64(m_storage->insert, 1, event.row);
+        sqlite3_bind_text(m_storage->insert, 2, event.insertId.data(), static_cast<int>(event.insertId.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_storage->insert, 3, event.body.data(), static_cast<int>(event.body.size()), SQLITE_STATIC);
+        const int code = sqlite3_step(m_storage->insert);
+        sqlite3_clear_bindings(m_storage->insert);
         if (code != SQLITE_DONE) {
             auto error = failure("cannot store events");
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_storage->db, "ROLLBACK", nullptr, nullptr, nullptr);
             return error;
         }
     }
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(m_storage->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         auto error = failure("cannot store events");
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_storage->db, "ROLLBACK", nullptr, nullptr, nullptr);
         return error;
     }
     m_size += m_staged.size();
@@ -246,13 +259,13 @@ engine::Result<std::size_t> CollectorQueue::commit()
 engine::Result<std::size_t> CollectorQueue::dropOldest()
 {
     const std::size_t excess = m_size - m_maxEvents;
-    Statement drop(m_db, "DELETE FROM events WHERE row IN (SELECT row FROM events ORDER BY row LIMIT ?)");
+    Statement drop(m_storage->db, "DELETE FROM events WHERE row IN (SELECT row FROM events ORDER BY row LIMIT ?)");
     if (!drop)
         return failure("cannot drop its oldest events");
     sqlite3_bind_int64(drop.handle, 1, static_cast<sqlite3_int64>(excess));
     if (sqlite3_step(drop.handle) != SQLITE_DONE)
         return failure("cannot drop its oldest events");
-    const auto dropped = static_cast<std::size_t>(sqlite3_changes(m_db));
+    const auto dropped = static_cast<std::size_t>(sqlite3_changes(m_storage->db));
     m_size -= std::min(m_size, dropped);
     return dropped;
 }
@@ -262,7 +275,7 @@ engine::Result<std::vector<QueuedEvent>> CollectorQueue::peek(std::size_t maxEve
     std::vector<QueuedEvent> events;
     std::vector<std::int64_t> damagedRows;
     {
-        Statement select(m_db, "SELECT row, insert_id, body FROM events ORDER BY row LIMIT ?");
+        Statement select(m_storage->db, "SELECT row, insert_id, body FROM events ORDER BY row LIMIT ?");
         if (!select)
             return failure("cannot read its events");
         sqlite3_bind_int64(select.handle, 1, static_cast<sqlite3_int64>(maxEvents));
@@ -294,10 +307,10 @@ engine::Result<void> CollectorQueue::remove(const std::vector<std::int64_t>& row
 {
     if (rows.empty())
         return {};
-    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-    Statement drop(m_db, "DELETE FROM events WHERE row = ?");
+    sqlite3_exec(m_storage->db, "BEGIN", nullptr, nullptr, nullptr);
+    Statement drop(m_storage->db, "DELETE FROM events WHERE row = ?");
     if (!drop) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_storage->db, "ROLLBACK", nullptr, nullptr, nullptr);
         return failure("cannot remove sent events");
     }
     std::size_t removed = 0;
@@ -306,14 +319,14 @@ engine::Result<void> CollectorQueue::remove(const std::vector<std::int64_t>& row
         sqlite3_bind_int64(drop.handle, 1, row);
         if (sqlite3_step(drop.handle) != SQLITE_DONE) {
             auto error = failure("cannot remove sent events");
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_storage->db, "ROLLBACK", nullptr, nullptr, nullptr);
             return error;
         }
-        removed += static_cast<std::size_t>(sqlite3_changes(m_db));
+        removed += static_cast<std::size_t>(sqlite3_changes(m_storage->db));
     }
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(m_storage->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         auto error = failure("cannot remove sent events");
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_storage->db, "ROLLBACK", nullptr, nullptr, nullptr);
         return error;
     }
     m_size -= std::min(m_size, removed);
@@ -322,20 +335,20 @@ engine::Result<void> CollectorQueue::remove(const std::vector<std::int64_t>& row
 
 engine::Result<void> CollectorQueue::removeThrough(std::int64_t row)
 {
-    Statement drop(m_db, "DELETE FROM events WHERE row <= ?");
+    Statement drop(m_storage->db, "DELETE FROM events WHERE row <= ?");
     if (!drop)
         return failure("cannot remove sent events");
     sqlite3_bind_int64(drop.handle, 1, row);
     if (sqlite3_step(drop.handle) != SQLITE_DONE)
         return failure("cannot remove sent events");
-    const auto removed = static_cast<std::size_t>(sqlite3_changes(m_db));
+    const auto removed = static_cast<std::size_t>(sqlite3_changes(m_storage->db));
     m_size -= std::min(m_size, removed);
     return {};
 }
 
 engine::Result<void> CollectorQueue::clear()
 {
-    if (sqlite3_exec(m_db, "DELETE FROM events", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_storage->db, "DELETE FROM events", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failure("cannot be emptied");
     m_size = 0;
     return {};

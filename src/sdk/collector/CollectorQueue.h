@@ -1,5 +1,6 @@
 // CollectorQueue: the in-house events not yet accepted by the collector, kept in an SQLite file in the data
-// directory so that neither a crash nor a week offline loses them.
+// directory (in a web page: one item of the page's storage, see web/CollectorQueue.cpp) so that neither a
+// crash nor a week offline loses them.
 //
 // Each event is one row. push() stages it in memory; commit() writes everything staged in one transaction
 // (the client commits once a frame, so a frame's events cost one write; write-ahead log, so a killed
@@ -27,9 +28,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace sdk {
 
@@ -70,16 +68,19 @@ public:
     bool inMemory() const { return m_inMemory; }
 
 private:
-    CollectorQueue(sqlite3* db, bool inMemory, std::size_t maxEvents);
+    // Where the events are kept: an SQLite database on the desktop (CollectorQueue.cpp), one item of the
+    // page's storage in a browser (web/CollectorQueue.cpp).
+    struct Storage;
+
+    CollectorQueue(std::unique_ptr<Storage> storage, bool inMemory, std::size_t maxEvents);
     static Opened openOnDisk(const std::filesystem::path& file, std::size_t maxEvents);
-    static engine::Result<std::unique_ptr<CollectorQueue>> ready(sqlite3* db, bool inMemory, std::size_t maxEvents);
+    static engine::Result<std::unique_ptr<CollectorQueue>> ready(std::unique_ptr<Storage> storage, bool inMemory, std::size_t maxEvents);
     engine::Result<void> prepare();
     std::int64_t nextRow() { return ++m_lastRow; }
     engine::Result<std::size_t> dropOldest();
     engine::Error failure(std::string_view what) const;
 
-    sqlite3* m_db { nullptr };
-    sqlite3_stmt* m_insert { nullptr };
+    std::unique_ptr<Storage> m_storage;
     bool m_inMemory { false };
     std::size_t m_maxEvents { 0 };
     std::size_t m_size { 0 };
