@@ -12,6 +12,11 @@ if ! command -v emcmake >/dev/null; then
 fi
 # emscripten's JavaScript optimizer finds acorn among Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCOILIX_WERROR="$werror" "$@" >/dev/null
+# Quiet when it configures; the whole of what it said when it does not.
+mkdir -p "$root/build-web"
+if ! emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCOILIX_WERROR="$werror" "$@" >"$root/build-web/configure.log" 2>&1; then
+  cat "$root/build-web/configure.log" >&2
+  exit 1
+fi
 cmake --build "$root/build-web" --parallel "${COILIX_JOBS:-$(nproc)}"

@@ -11,7 +11,7 @@ add_executable(coilix ${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp)
 target_link_libraries(coilix PRIVATE app_lib)
 coilix_warnings(coilix)
 set_target_properties(coilix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${COILIX_SITE_DIR} SUFFIX ".js")
-set(exported _main _malloc _free _coilix_back_key _coilix_write_out _coilix_prefs_text _coilix_play _coilix_state
+set(exported _main _malloc _free _coilix_back_key _coilix_page_hidden _coilix_prefs_text _coilix_play _coilix_state
   _coilix_reset_frame_times)
 list(JOIN exported "," exported)
 target_link_options(coilix PRIVATE

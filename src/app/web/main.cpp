@@ -145,12 +145,18 @@ EMSCRIPTEN_KEEPALIVE void coilix_back_key()
         frontEnd->pushBackKey();
 }
 
-// The page is going away (closed, reloaded, navigated from): everything pending is written now.
-EMSCRIPTEN_KEEPALIVE void coilix_write_out()
+// The page is going away (closed, reloaded, navigated from): the game quits as closing the window does, the
+// components' quit and then the write-out. A page the browser kept to show again starts anew when it is shown
+// (the page's script reloads it), as an application does after it has quit.
+EMSCRIPTEN_KEEPALIVE void coilix_page_hidden()
 {
     Page& p = page();
-    if (p.game && !p.ended)
-        static_cast<void>(p.game->world().writeOut());
+    if (!p.game || p.ended)
+        return;
+    p.ended = true;
+    p.frontEnd->stop();
+    if (auto shut = p.game->shutdown(); !shut)
+        engine::Log::error(shut.error());
 }
 
 // The stored values as --prefs prints them: read from the page's storage, not from the game's memory.

@@ -174,6 +174,12 @@ void BrowserFrontEnd::start(std::function<void()> onQuit)
     emscripten_set_main_loop_arg(&BrowserFrontEnd::frameThunk, this, 0, EM_FALSE);
 }
 
+void BrowserFrontEnd::stop()
+{
+    m_ended = true;
+    emscripten_cancel_main_loop();
+}
+
 void BrowserFrontEnd::frameThunk(void* self)
 {
     static_cast<BrowserFrontEnd*>(self)->frame();

@@ -59,6 +59,8 @@ public:
     // Hands the frames to the browser and returns at once. When the World quits, onQuit runs once, after the
     // last frame.
     void start(std::function<void()> onQuit);
+    // No more frames: the page is going away.
+    void stop();
     // Gives the World the canvas's size in pixels now (a play script run before the first frame needs it).
     void takeCanvasSize();
     void pushBackKey();

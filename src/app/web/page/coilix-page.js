@@ -5,8 +5,10 @@
 // - One tab at a time plays: the saves are the page's storage, shared by every tab of the site, so a second
 //   tab waits (and says so) until the first one closes, then starts with what the first one saved.
 // - `?prefs` shows the stored values as the desktop's `coilix --prefs` prints them, without starting the game.
-// - window.coilixLaunch, set before this script runs (a developer tool, never the page's address), may hold
-//   { args: [...], script: "..." }: the command-line arguments and a play script run before the first frame.
+// - window.coilixLaunch, set before this script runs (a developer tool, or the site's own page; never the
+//   page's address), may hold { args: [...], script: "...", environment: {...} }: the command-line arguments,
+//   a play script run before the first frame, and the settings the desktop takes from its environment
+//   (the in-house collector's COILIX_INHOUSE_URL and COILIX_INHOUSE_KEY, say).
 "use strict";
 
 (function () {
@@ -61,6 +63,8 @@
             preRun: [() => {
                 if (typeof launch.script === "string")
                     FS.writeFile(scriptFile, launch.script);
+                for (const [name, value] of Object.entries(launch.environment || {}))
+                    ENV[name] = String(value);
             }],
             postRun: [() => {
                 onStart();
@@ -97,8 +101,13 @@
             args.push("--script", scriptFile);
         load(args, () => {
             keepBackInTheGame();
-            // Closing, reloading or leaving the page: whatever is pending reaches the saves now.
-            window.addEventListener("pagehide", () => Module._coilix_write_out());
+            // Closing, reloading or leaving the page quits the game, its saves written; a page the browser kept
+            // and shows again starts anew, as an application does after it has quit.
+            window.addEventListener("pagehide", () => Module._coilix_page_hidden());
+            window.addEventListener("pageshow", (event) => {
+                if (event.persisted)
+                    window.location.reload();
+            });
             document.getElementById("canvas").focus();
         });
     }

@@ -169,11 +169,17 @@ HttpAnswer take(HttpTransport::Id id, int code)
     return answer;
 }
 
+// The page keeps every transport's requests in one table: ids count up across all of them.
+HttpTransport::Id nextRequestId()
+{
+    static HttpTransport::Id last = 0;
+    return ++last;
+}
+
 }
 
 struct HttpTransport::Platform {
     std::vector<Id> inFlight;
-    Id lastId { 0 };
 };
 
 HttpTransport::HttpTransport()
@@ -206,7 +212,7 @@ engine::Result<HttpTransport::Id> HttpTransport::start(HttpRequest request)
         { "discardExtra", request.discardExtra },
         { "readAnswer", request.readAnswer },
     };
-    const Id id = ++m_platform->lastId;
+    const Id id = nextRequestId();
     const std::string text = description.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     coilix_fetch_start(static_cast<int>(id), text.c_str(), request.body.data(), static_cast<int>(request.body.size()));
     m_platform->inFlight.push_back(id);
