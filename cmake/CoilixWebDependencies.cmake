@@ -31,3 +31,24 @@ coilix_web_headers(coilix_stb libstb-dev stb/stb_truetype.h stb/stb_image_write.
 set_property(TARGET coilix_stb PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${COILIX_WEB_HEADERS}/libstb-dev/stb)
 # No threads in the page (see engine/BackgroundWork.h); the desktop's Threads::Threads means nothing here.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# The browser build compiles every file with emscripten's clang on CI's two cores, and most of its time went to
+# reading the same standard and header-only library headers again in each file. Each of its targets reads them
+# once, as a precompiled header (the desktop build does not: there a missing include must still fail).
+set(COILIX_WEB_PRECOMPILED <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+  <optional> <string> <string_view> <utility> <variant> <vector> <fmt/format.h> <glm/glm.hpp> <nlohmann/json.hpp>)
+
+# Gives every library and program defined under `dir` (and its subfolders) the precompiled header.
+function(coilix_web_precompile dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE")
+      target_precompile_headers(${target} PRIVATE ${COILIX_WEB_PRECOMPILED})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    coilix_web_precompile(${subdir})
+  endforeach()
+endfunction()

@@ -124,8 +124,10 @@ std::string quoted(std::string_view text)
 // while the rest of a cluster waits), a long option it does not know, or a value given to one that takes none.
 std::string unknownOption(char** argv, int index)
 {
+    // A view, not a std::string: a std::string argument would find std::quoted (<iomanip>) as well.
+    const char letter[] = { '-', static_cast<char>(optopt) };
     if (optopt > 0 && optopt < Headless)
-        return "unknown option " + quoted(std::string { '-', static_cast<char>(optopt) });
+        return "unknown option " + quoted(std::string_view(letter, 2));
     const std::string_view word = argv[index - 1];
     if (optopt >= Headless)
         return "option " + quoted(word.substr(0, word.find('='))) + " takes no value";
