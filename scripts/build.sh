@@ -2,7 +2,7 @@
 # Configures and builds into build/ (Release with debug info), then the browser build into build-web/
 # (scripts/build-web.sh), which the browser test plays. Extra arguments go to the first cmake.
 # COILIX_JOBS caps the compile jobs where several builds share one machine; COILIX_WEB=0 leaves the browser
-# build out (its test then fails, saying so).
+# build out (its test is then skipped, but under CI=true).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 werror=OFF

@@ -12,9 +12,10 @@ written to the report.
 
     browser_test.py --site build-web/site --coilix build/src/app/coilix --compare build/tests/compare_pictures --out DIR
 
-chromium is found on PATH (chromium, chromium-browser) or in $COILIX_CHROMIUM. It runs with a profile of its own
-in DIR, without background networking, and with --no-sandbox only when this runs as root (chromium refuses to
-start as root otherwise). Nothing leaves the loopback address.
+chromium is found in $COILIX_CHROMIUM, on PATH (chromium, chromium-browser) or where Debian puts it. It runs
+with a profile of its own in DIR, without background networking, and with --no-sandbox only when this runs as
+root (chromium refuses to start as root otherwise). Without a web build in --site the test is skipped (exit 77),
+but under CI=true, where it fails. Nothing leaves the loopback address.
 """
 
 import argparse
@@ -41,6 +42,10 @@ PIXEL_THRESHOLD = 48
 MOST_DIFFERING = 0.005
 SIZE_GOAL = 6 * 1024 * 1024
 LOAD_GOAL_MS = 1500
+# Frames the page's own frame times in a level are measured over.
+LEVEL_FRAMES = 30
+# ctest's SKIP_RETURN_CODE for this test.
+SKIPPED = 77
 
 FIRST_START = """# A new player's first start: level 1 won, level 2 opened.
 until-scene MainGamePlay
@@ -132,7 +137,10 @@ def find_chromium():
         found = shutil.which(name)
         if found:
             return found
-    raise Failure("no chromium on PATH (install Debian's chromium, or name one in $COILIX_CHROMIUM)")
+    # Where Debian's package puts it, for a PATH that leaves /usr/bin out.
+    if os.access("/usr/bin/chromium", os.X_OK):
+        return "/usr/bin/chromium"
+    raise Failure("no chromium on PATH or in /usr/bin (install Debian's chromium, or name one in $COILIX_CHROMIUM)")
 
 
 class Chromium:
@@ -348,9 +356,10 @@ def main():
     options = parser.parse_args()
 
     if not (options.site / "coilix.wasm").is_file():
-        print(f"browser test: no web build in {options.site} (scripts/build-web.sh makes it; scripts/build.sh does too)",
-              file=sys.stderr)
-        return 1
+        print(f"browser test: no web build in {options.site} (scripts/build-web.sh makes it; scripts/build.sh does too,"
+              f" unless COILIX_WEB=0)", file=sys.stderr)
+        # Skipped where a developer left the page out of the build; CI builds it, and there its absence fails.
+        return 1 if os.environ.get("CI") == "true" else SKIPPED
     out = options.out
     shutil.rmtree(out, ignore_errors=True)
     (out / "desktop").mkdir(parents=True)
@@ -381,7 +390,7 @@ def main():
             page.save_file("/" + name, out / "page" / name)
         # The page's own frames in a level, from here on.
         page.evaluate("coilix.resetFrameTimes()")
-        time.sleep(4)
+        page.wait_for(f"coilix.state().sampledFrames >= {LEVEL_FRAMES}", 120, f"the page did not draw {LEVEL_FRAMES} frames")
         level = page.evaluate("coilix.state()")
         report["levelFrames"] = {k: level[k] for k in ("sampledFrames", "meanFrameIntervalMs", "worstFrameIntervalMs",
                                                        "meanFrameWorkMs", "worstFrameWorkMs")}
