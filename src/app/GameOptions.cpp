@@ -1,6 +1,9 @@
 #include "GameOptions.h"
+#include "HeadlessGame.h"
 
 #include "engine/DataPaths.h"
+
+#include <cstdio>
 
 
 namespace app {
@@ -10,6 +13,23 @@ std::optional<std::filesystem::path> dataDirOverride(const Options& options)
     if (options.dataDir.empty())
         return std::nullopt;
     return std::filesystem::path(options.dataDir);
+}
+
+ScriptOption readScriptOption(const Options& options)
+{
+    if (options.script.empty())
+        return {};
+    auto text = readPlayScript(options.script);
+    if (!text) {
+        std::fprintf(stderr, "coilix: %s\n", text.error().c_str());
+        return { std::nullopt, 2 };
+    }
+    auto parsed = parsePlayScript(*text);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", parsed.error().c_str());
+        return { std::nullopt, kScriptFailed };
+    }
+    return { std::move(*parsed), 0 };
 }
 
 GameSetup gameSetup(const Options& options, std::shared_ptr<engine::KeyValueStore> store, std::filesystem::path gameData)

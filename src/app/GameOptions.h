@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "Game.h"
+#include "PlayScript.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Result.h"
@@ -15,6 +16,15 @@
 namespace app {
 
 std::optional<std::filesystem::path> dataDirOverride(const Options& options);
+
+// The --script file, read and checked whole before the game starts, so that a mistake in it changes no saves:
+// nothing without --script, else the script, or the exit status (2 unreadable, 3 not a play script) with what
+// was wrong written to stderr.
+struct ScriptOption {
+    std::optional<PlayScript> script;
+    int failed { 0 };
+};
+ScriptOption readScriptOption(const Options& options);
 
 GameSetup gameSetup(const Options& options, std::shared_ptr<engine::KeyValueStore> store, std::filesystem::path gameData);
 

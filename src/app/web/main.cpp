@@ -93,21 +93,9 @@ void onQuit()
 int startGame(const app::Options& options)
 {
     Page& p = page();
-    // The script is read and checked whole before the game starts, so a mistake in it changes no saves.
-    std::optional<app::PlayScript> script;
-    if (!options.script.empty()) {
-        auto text = app::readPlayScript(options.script);
-        if (!text) {
-            std::fprintf(stderr, "coilix: %s\n", text.error().c_str());
-            return 2;
-        }
-        auto parsed = app::parsePlayScript(*text);
-        if (!parsed) {
-            std::fprintf(stderr, "%s\n", parsed.error().c_str());
-            return 3;
-        }
-        script = std::move(*parsed);
-    }
+    auto [script, failed] = app::readScriptOption(options);
+    if (failed)
+        return failed;
     auto opened = app::openPlayerStore({ app::dataDirOverride(options), false });
     if (!opened) {
         std::fprintf(stderr, "coilix: %s\n", opened.error().c_str());
