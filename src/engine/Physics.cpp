@@ -275,7 +275,7 @@ namespace {
             if (i < scratch.size() && lowId(scratch[i].key) == lowId(scratch[from].key))
                 continue;
             if (i - from > 1)
-                std::sort(scratch.begin() + from, scratch.begin() + static_cast<std::ptrdiff_t>(i), byKey);
+                std::sort(scratch.begin() + static_cast<std::ptrdiff_t>(from), scratch.begin() + static_cast<std::ptrdiff_t>(i), byKey);
             from = static_cast<std::uint32_t>(i);
         }
         pairs.swap(scratch);
