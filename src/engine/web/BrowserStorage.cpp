@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -49,6 +50,22 @@ EM_JS(void, coilix_storage_remove, (const char* name), {
     try {
         window.localStorage.removeItem(UTF8ToString(name));
     } catch (e) {
+    }
+});
+
+// The names starting with the prefix, each followed by a NUL, in memory the caller frees; 0 when there are none.
+EM_JS(char*, coilix_storage_names, (const char* prefix), {
+    try {
+        const start = UTF8ToString(prefix);
+        let names = "";
+        for (let i = 0; i < window.localStorage.length; ++i) {
+            const name = window.localStorage.key(i);
+            if (name !== null && name.startsWith(start))
+                names += name + String.fromCharCode(0);
+        }
+        return names ? allocateUTF8(names) : 0;
+    } catch (e) {
+        return 0;
     }
 });
 
@@ -101,6 +118,17 @@ bool hasItem(std::string_view name)
 {
     const std::string key(name);
     return coilix_storage_has(key.c_str()) != 0;
+}
+
+std::vector<std::string> itemNamesStartingWith(std::string_view prefix)
+{
+    const std::string start(prefix);
+    std::vector<std::string> names;
+    OwnedText text { coilix_storage_names(start.c_str()) };
+    // allocateUTF8 ends the whole with one more NUL, so an empty name marks the end.
+    for (const char* name = text.get(); name && *name; name += std::strlen(name) + 1)
+        names.emplace_back(name);
+    return names;
 }
 
 std::string itemName(std::string_view path)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::browser {
 
@@ -24,6 +25,8 @@ Result<std::optional<std::string>> readItem(std::string_view name);
 Result<void> writeItem(std::string_view name, std::string_view text);
 void removeItem(std::string_view name);
 bool hasItem(std::string_view name);
+// The names of every item that starts with `prefix`.
+std::vector<std::string> itemNamesStartingWith(std::string_view prefix);
 
 // The item name for a path of the desktop's layout.
 std::string itemName(std::string_view path);
