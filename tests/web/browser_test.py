@@ -439,17 +439,22 @@ def main():
         page.console()
 
         # A damaged snapshot is kept aside and reported, and the game starts anew. (Damaged from the ?prefs
-        # view, where no game runs to write over it.)
+        # view, where no game runs to write over it.) Three set aside before it stand in the series: the new one
+        # takes the number after them, and only the newest three stay.
         page.launch(url + "?prefs")
         page.wait_for("document.getElementById('prefs').textContent.length > 0", 30, "the ?prefs view showed nothing")
-        page.evaluate(f"localStorage.setItem({json.dumps(SAVES_ITEM)}, '{{\"format\":\"coilix-saves\",\"vers')")
+        damaged = '{"format":"coilix-saves","vers'
+        for n in (1, 2, 3):
+            page.evaluate(f"localStorage.setItem({json.dumps(f'{SAVES_ITEM}.broken-{n}')}, 'earlier {n}')")
+        page.evaluate(f"localStorage.setItem({json.dumps(SAVES_ITEM)}, {json.dumps(damaged)})")
         page.launch(url, ["--seed", SEED])
         page.started()
         page.wait_for("coilix.state().scene === 'MainGamePlay'", 30, "the game did not start anew on damaged saves")
-        aside = page.evaluate(f"localStorage.getItem({json.dumps(SAVES_ITEM + '.broken-1')})")
-        check(aside == '{"format":"coilix-saves","vers', f"the damaged snapshot was not kept aside as it was: {aside!r}")
+        series = page.evaluate("[1, 2, 3, 4].map((n) => localStorage.getItem(" + json.dumps(SAVES_ITEM + ".broken-") + " + n))")
+        check(series == [None, "earlier 2", "earlier 3", damaged],
+              f"the damaged snapshot was not kept aside as the fourth of its series, the oldest dropped: {series!r}")
         console = page.console()
-        check(any("is corrupt" in line and ".broken-1" in line for line in console), "the damaged snapshot was not reported")
+        check(any("is corrupt" in line and ".broken-4" in line for line in console), "the damaged snapshot was not reported")
 
         for name in ("level-1.png", "level-2.png", "menu.png"):
             report.setdefault("pictures", {})[name] = compare_pictures(options.compare, out / "page" / name,
