@@ -356,8 +356,9 @@ std::filesystem::path levelFilePath(const std::filesystem::path& dataDir, int le
     return dataDir / "levels" / name;
 }
 
-LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileName, int expectedLevel)
+LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileName, int expectedLevel, LevelChecks checks)
 {
+    const bool whole = checks == LevelChecks::WholeLevel;
     Checker check(fileName);
     engine::Result<json> parsed = parseLevelJson(text);
     if (!parsed) {
@@ -388,8 +389,8 @@ LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileN
     readTip(check, root, layout);
 
     if (const json* spawners = check.require(root, "", "spawners")) {
-        if (!spawners->is_array() || spawners->empty() || spawners->size() > static_cast<std::size_t>(kMaxSpawners)) {
-            check.fail("spawners", "expected 1 to " + std::to_string(kMaxSpawners) + " spawners");
+        if (!spawners->is_array() || (whole && spawners->empty()) || spawners->size() > static_cast<std::size_t>(kMaxSpawners)) {
+            check.fail("spawners", "expected " + std::string(whole ? "1" : "0") + " to " + std::to_string(kMaxSpawners) + " spawners");
         } else {
             for (std::size_t i = 0; i < spawners->size(); ++i) {
                 if (auto spawner = readSpawner(check, (*spawners)[i], "spawners[" + std::to_string(i) + "]"))
@@ -400,7 +401,7 @@ LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileN
     readLocks(check, root, layout);
     if (check.clean())
         checkLockSpread(check, layout);
-    if (check.clean())
+    if (check.clean() && whole)
         checkColourTotals(check, layout);
 
     if (!check.clean())

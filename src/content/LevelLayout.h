@@ -73,8 +73,14 @@ struct LevelLoadResult {
 // data/levels/NNN.json under the data directory (NNN: the level, three digits or more).
 std::filesystem::path levelFilePath(const std::filesystem::path& dataDir, int level);
 
+// What a check asks of a layout. A level to play must be whole; a draft in the level editor is a layout on
+// its way there: it may have no spawner yet and colours that are not yet in threes, and is held to every
+// other rule.
+enum class LevelChecks { WholeLevel, Draft };
+
 // Checks a file's text. `fileName` names it in the errors; `expectedLevel` (when > 0) must match "level".
-LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileName, int expectedLevel = 0);
+LevelLoadResult parseLevelLayout(std::string_view text, const std::string& fileName, int expectedLevel = 0,
+    LevelChecks checks = LevelChecks::WholeLevel);
 // Reads and checks a level's file; every error is also logged.
 LevelLoadResult loadLevelLayout(const std::filesystem::path& dataDir, int level);
 

@@ -127,7 +127,7 @@ int levelNumberFromName(const std::filesystem::path& path)
     return std::stoi(stem);
 }
 
-LevelFileResult parseLevelFile(std::string_view text, const std::string& fileName, int expectedLevel)
+LevelFileResult parseLevelFile(std::string_view text, const std::string& fileName, int expectedLevel, content::LevelChecks checks)
 {
     LevelFileResult result;
     engine::Result<json> parsed = content::parseLevelJson(text);
@@ -145,7 +145,7 @@ LevelFileResult parseLevelFile(std::string_view text, const std::string& fileNam
         root.erase("seed");
         root.erase("certificate");
     }
-    content::LevelLoadResult loaded = content::parseLevelLayout(root.dump(), fileName, expectedLevel);
+    content::LevelLoadResult loaded = content::parseLevelLayout(root.dump(), fileName, expectedLevel, checks);
     result.errors.insert(result.errors.end(), loaded.errors.begin(), loaded.errors.end());
     if (!result.errors.empty() || !loaded.ok())
         return result;
@@ -153,7 +153,7 @@ LevelFileResult parseLevelFile(std::string_view text, const std::string& fileNam
     return result;
 }
 
-LevelFileResult readLevelFile(const std::filesystem::path& path)
+LevelFileResult readLevelFile(const std::filesystem::path& path, content::LevelChecks checks)
 {
     engine::Result<std::string> text = content::readLevelText(path);
     if (!text) {
@@ -161,7 +161,7 @@ LevelFileResult readLevelFile(const std::filesystem::path& path)
         result.errors.push_back({ path.string(), "", text.error() });
         return result;
     }
-    return parseLevelFile(*text, path.string(), levelNumberFromName(path));
+    return parseLevelFile(*text, path.string(), levelNumberFromName(path), checks);
 }
 
 std::string writeLevelFile(const LevelFile& file)

@@ -41,8 +41,9 @@ struct LevelFileResult {
 
 // The level number a file name such as "007.json" stands for, or 0.
 int levelNumberFromName(const std::filesystem::path& path);
-LevelFileResult parseLevelFile(std::string_view text, const std::string& fileName, int expectedLevel = 0);
-LevelFileResult readLevelFile(const std::filesystem::path& path);
+LevelFileResult parseLevelFile(std::string_view text, const std::string& fileName, int expectedLevel = 0,
+    content::LevelChecks checks = content::LevelChecks::WholeLevel);
+LevelFileResult readLevelFile(const std::filesystem::path& path, content::LevelChecks checks = content::LevelChecks::WholeLevel);
 // The file's text: the layout as the game writes it, with the added fields, short arrays on one line.
 std::string writeLevelFile(const LevelFile& file);
 // "file: field: message", as the loader logs it.
