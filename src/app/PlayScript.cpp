@@ -5,6 +5,8 @@
 
 #include "CommandLine.h"
 
+#include "engine/KeyPress.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -37,6 +39,8 @@ constexpr VerbSpelling kVerbs[] = {
     { ScriptVerb::ExpectScene, "expect-scene" },
     { ScriptVerb::Screenshot, "screenshot" },
     { ScriptVerb::Audit, "audit" },
+    { ScriptVerb::Key, "key" },
+    { ScriptVerb::ExpectText, "expect-text" },
     { ScriptVerb::Quit, "quit" },
 };
 
@@ -150,6 +154,8 @@ std::string usage(ScriptVerb verb)
     case ScriptVerb::ExpectScene: return "expect-scene NAME";
     case ScriptVerb::Screenshot: return "screenshot FILE";
     case ScriptVerb::Audit: return "audit NAME";
+    case ScriptVerb::Key: return "key KEY";
+    case ScriptVerb::ExpectText: return "expect-text NAME TEXT";
     default: return std::string(verbName(verb));
     }
 }
@@ -166,6 +172,7 @@ std::size_t argumentCount(ScriptVerb verb, std::size_t& optional)
     case ScriptVerb::ExpectScene:
     case ScriptVerb::Screenshot:
     case ScriptVerb::Audit:
+    case ScriptVerb::Key:
         return 1;
     case ScriptVerb::UntilScene:
     case ScriptVerb::PlayOrder:
@@ -174,6 +181,7 @@ std::size_t argumentCount(ScriptVerb verb, std::size_t& optional)
     case ScriptVerb::TapAt:
     case ScriptVerb::Type:
     case ScriptVerb::Expect:
+    case ScriptVerb::ExpectText:
         return 2;
     default:
         return 0;
@@ -225,8 +233,16 @@ engine::Result<void> readArguments(ScriptCommand& command, const std::vector<std
     }
     case ScriptVerb::Clock:
         return set(command.number, number(words[1], -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds, "the seconds to move the clock"));
+    case ScriptVerb::Key: {
+        auto key = engine::parseKeyPress(words[1]);
+        if (!key)
+            return engine::Error { key.error() };
+        command.name = words[1];
+        return {};
+    }
     case ScriptVerb::Expect:
     case ScriptVerb::Type:
+    case ScriptVerb::ExpectText:
         // type's text may be empty (""): the input is cleared.
         command.name = words[1];
         command.value = words[2];

@@ -15,11 +15,13 @@
 //   type NAME TEXT            tap the text input NAME, then set its text to TEXT as a keyboard would
 //   controls                  print the names of the controls and objects that can be tapped now
 //   back                      press the back key
+//   key KEY                   press a key ("ctrl+z", "p", "shift+up": KeyPress.h) and step one frame
 //   pause / resume            the application loses focus and goes to the background / comes back
 //   clock SECONDS             move the game's clock by SECONDS (within about 100 years)
 //   autoplay                  the built-in player plays the level in play to its end
 //   expect KEY VALUE          the store holds VALUE under KEY (VALUE "absent": the key is not stored)
 //   expect-scene NAME         NAME is the active scene
+//   expect-text NAME TEXT     the text NAME shows (its UiText, or the first one inside it) is TEXT
 //   screenshot FILE           write a picture of the game as a PNG (offscreen renderer)
 //   audit NAME                once panels have settled, check the screen as it is (ScreenAudit.h) and fail with
 //                             its faults; NAME names the state in what it prints
@@ -56,6 +58,8 @@ enum class ScriptVerb {
     ExpectScene,
     Screenshot,
     Audit,
+    Key,
+    ExpectText,
     Quit,
 };
 

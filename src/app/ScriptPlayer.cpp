@@ -13,6 +13,7 @@
 #include "engine/NumberText.h"
 #include "engine/Collider.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/KeyPress.h"
 #include "engine/KeyValueStore.h"
 #include "engine/TextEditing.h"
 #include "engine/World.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UiPulse.h"
 #include "engine/ui/UiTransition.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiTextInput.h"
 
 #include <charconv>
@@ -226,6 +228,14 @@ engine::Result<bool> ScriptPlayer::perform(const ScriptCommand& command)
     case ScriptVerb::Audit:
         done = audit(command);
         break;
+    case ScriptVerb::Key:
+        if (auto key = engine::parseKeyPress(command.name))
+            world.input().pushKey(*key);
+        m_runner.step();
+        break;
+    case ScriptVerb::ExpectText:
+        done = expectText(command);
+        break;
     case ScriptVerb::Quit:
         return false;
     }
@@ -274,6 +284,21 @@ engine::Result<void> ScriptPlayer::audit(const ScriptCommand& command)
     for (const frontend::AuditFault& fault : report->faults)
         faults += "\n  " + fault.line();
     return engine::Error { faults };
+}
+
+engine::Result<void> ScriptPlayer::expectText(const ScriptCommand& command)
+{
+    auto object = findNamed(m_game.world(), command.name);
+    if (!object)
+        return engine::Error { object.error() };
+    const engine::UiText* shown = (*object)->getComponent<engine::UiText>();
+    if (!shown)
+        shown = (*object)->getComponentInChildren<engine::UiText>();
+    if (!shown)
+        return engine::Error { inQuotes(command.name) + " shows no text" };
+    if (shown->text != command.value)
+        return engine::Error { "it shows " + inQuotes(shown->text) + ", not " + inQuotes(command.value) };
+    return {};
 }
 
 engine::Result<void> ScriptPlayer::untilScene(const ScriptCommand& command)

@@ -69,6 +69,7 @@ private:
     engine::Result<void> moveClock(const ScriptCommand& command);
     engine::Result<void> autoplay();
     engine::Result<void> expect(const ScriptCommand& command);
+    engine::Result<void> expectText(const ScriptCommand& command);
     engine::Result<void> audit(const ScriptCommand& command);
     void settleUi();
     void printControls();

@@ -102,6 +102,11 @@ void ScriptRecorder::note(const engine::InputNote& note)
         line("back");
         m_cursor = now;
         break;
+    case engine::InputNoteKind::Key:
+        waitFrames(framesSinceCursor(now) - 1);
+        line("key " + note.text);
+        m_cursor = now;
+        break;
     case engine::InputNoteKind::FocusLost:
     case engine::InputNoteKind::Paused:
         if (m_away)

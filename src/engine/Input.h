@@ -1,14 +1,17 @@
-// Input: the primary pointer, the back key and typed text as one frame sees them.
+// Input: the primary pointer, the back key, key presses and typed text as one frame sees them.
 //
 // The front end (or a test) queues events at any time; the World applies them in its input phase, in order.
 // Screen points are in pixels with the origin at the bottom-left corner and y up. A press first goes to the
 // UI handler; if the UI takes it the world never sees it. Otherwise the world picker names the object under
 // the pointer, whose components get onPointerDown; the release goes to the object that got the press. Typed
 // text and the erase key come after the frame's pointer events (a tap that focuses a text input and the
-// typing after it may share a frame) and go to the text handler: the UI's focused text input.
+// typing after it may share a frame) and go to the text handler: the UI's focused text input. Key presses
+// (KeyPress.h: shortcuts such as "ctrl+z") are this frame's list for whoever reads them (keysPressed); a
+// reader that takes shortcuts leaves them alone while a text input has the keyboard focus.
 #pragma once
 
 #include "Handle.h"
+#include "KeyPress.h"
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -25,12 +28,13 @@ enum class PointerPhase { Down, Up, Move };
 // played (--record) needs it: presses, releases, the back key, focus and pause changes, typing a text input
 // took, and the end of each frame so that a recorder can tell frames apart. Told as they happen, so the World's time is that of the
 // frame that applies them (for focus and pause: of the last frame).
-enum class InputNoteKind { PointerDown, PointerUp, Back, FocusLost, FocusGained, Paused, Resumed, FrameDone, Typed };
+enum class InputNoteKind { PointerDown, PointerUp, Back, FocusLost, FocusGained, Paused, Resumed, FrameDone, Typed, Key };
 struct InputNote {
     InputNoteKind kind;
     glm::vec2 position { 0 };
     // Typed: the text input that took the keys (its object's name) and the whole text it holds now.
     std::string target {};
+    // Typed: that text; Key: the key as spelled ("ctrl+z").
     std::string text {};
 };
 
@@ -59,6 +63,7 @@ public:
     void pushBackKey() { m_backQueued = true; }
     void pushText(std::string typed) { m_textQueue.push_back({ TextEditKind::Type, std::move(typed) }); }
     void pushEraseBack() { m_textQueue.push_back({ TextEditKind::EraseBack, {} }); }
+    void pushKey(KeyPress key) { m_keyQueue.push_back(std::move(key)); }
 
     // Pressed or released during this frame's input phase; held between the two.
     bool pointerDown() const { return m_down; }
@@ -66,6 +71,9 @@ public:
     bool pointerHeld() const { return m_held; }
     glm::vec2 pointerPosition() const { return m_position; }
     bool backPressed() const { return m_back; }
+    // The keys pressed in this frame's input phase, in order.
+    const std::vector<KeyPress>& keysPressed() const { return m_keys; }
+    bool keyPressed(std::string_view spelled) const;
     GameObject* pressedObject() const;
 
     void setUiHandler(UiHandler handler) { m_uiHandler = std::move(handler); }
@@ -92,6 +100,8 @@ private:
     std::vector<PointerEvent> m_queue;
     std::vector<PointerEvent> m_applying;
     std::vector<TextEdit> m_textQueue;
+    std::vector<KeyPress> m_keyQueue;
+    std::vector<KeyPress> m_keys;
     TextHandler m_textHandler;
     UiHandler m_uiHandler;
     WorldPicker m_worldPicker;

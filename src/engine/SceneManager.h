@@ -49,6 +49,12 @@ public:
     // How many frames a background load takes to reach 0.9.
     void setBackgroundLoadFrames(int frames) { m_backgroundFrames = frames < 1 ? 1 : frames; }
     void addLoadedListener(std::function<void(const std::string&)> listener) { m_listeners.push_back(std::move(listener)); }
+    // Every load asks the route which scene to load in place of the one asked for (its own name: that one).
+    // For a host that plays one scene inside another's flow: a level editor's play-test goes back to the
+    // editor wherever the level would lead. Empty: no route.
+    using Route = std::function<std::string(std::string_view)>;
+    void setRoute(Route route) { m_route = std::move(route); }
+    std::string routed(std::string_view name) const { return m_route ? m_route(name) : std::string(name); }
 
 private:
     friend class World;
@@ -56,6 +62,7 @@ private:
 
     std::map<std::string, SceneBuilder, std::less<>> m_builders;
     std::vector<std::function<void(const std::string&)>> m_listeners;
+    Route m_route;
     std::optional<std::string> m_requested;
     std::shared_ptr<SceneLoad> m_background;
     std::string m_active;

@@ -109,6 +109,11 @@ void World::runInput()
     m_input.m_back = std::exchange(m_input.m_backQueued, false);
     if (m_input.m_back)
         m_input.note(InputNoteKind::Back);
+    m_input.m_keys.clear();
+    m_input.m_keys.swap(m_input.m_keyQueue);
+    for (const KeyPress& key : m_input.m_keys)
+        if (m_input.m_observer)
+            m_input.m_observer({ InputNoteKind::Key, glm::vec2(0), {}, key.text() });
     m_input.m_applying.swap(m_input.m_queue);
     for (const PointerEvent& event : m_input.m_applying) {
         m_input.m_position = event.position;
@@ -781,19 +786,21 @@ static Error unregisteredScene(std::string_view name)
     return Error { format("Scene \"{0}\" is not registered; nothing was loaded", name) };
 }
 
-Result<void> World::loadScene(std::string_view name)
+Result<void> World::loadScene(std::string_view asked)
 {
+    const std::string name = m_scenes.routed(asked);
     if (!m_scenes.hasScene(name))
         return unregisteredScene(name);
-    m_scenes.m_requested = std::string(name);
+    m_scenes.m_requested = name;
     return {};
 }
 
-Result<std::shared_ptr<SceneLoad>> World::loadSceneAsync(std::string_view name, bool allowActivation)
+Result<std::shared_ptr<SceneLoad>> World::loadSceneAsync(std::string_view asked, bool allowActivation)
 {
+    const std::string name = m_scenes.routed(asked);
     if (!m_scenes.hasScene(name))
         return unregisteredScene(name);
-    auto load = std::make_shared<SceneLoad>(std::string(name));
+    auto load = std::make_shared<SceneLoad>(name);
     load->m_allowActivation = allowActivation;
     if (m_scenes.m_background)
         Log::warning("Background load of \"{0}\" replaced by \"{1}\"", m_scenes.m_background->m_scene, name);

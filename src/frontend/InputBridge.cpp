@@ -5,6 +5,8 @@
 #include <SDL_keycode.h>
 #include <SDL_touch.h>
 
+#include <string>
+
 namespace frontend {
 
 glm::vec2 InputBridge::toScreen(float xPoints, float yPoints) const
@@ -44,7 +46,7 @@ bool InputBridge::handle(const SDL_Event& event)
             input.pushEraseBack();
             return true;
         }
-        return false;
+        return handleKey(event.key);
     case SDL_TEXTINPUT:
         input.pushText(event.text.text);
         return true;
@@ -64,6 +66,58 @@ bool InputBridge::handle(const SDL_Event& event)
     default:
         return false;
     }
+}
+
+namespace {
+
+// The game's name of a key (KeyPress.h), or empty for one it has no name for.
+std::string keyName(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return std::string(1, static_cast<char>('a' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return "f" + std::to_string(1 + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "enter";
+    case SDLK_TAB: return "tab";
+    case SDLK_SPACE: return "space";
+    case SDLK_DELETE: return "delete";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
+    case SDLK_PAGEUP: return "pageup";
+    case SDLK_PAGEDOWN: return "pagedown";
+    // '+' shares its key with '=' on many keyboards.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return "plus";
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return "minus";
+    default: return {};
+    }
+}
+
+}
+
+bool InputBridge::handleKey(const SDL_KeyboardEvent& event)
+{
+    std::string name = keyName(event.keysym.sym);
+    if (name.empty())
+        return false;
+    engine::KeyPress press;
+    press.ctrl = (event.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    // A plus needs the shift key on some keyboards and not on others: it is the same key press either way.
+    press.shift = name != "plus" && (event.keysym.mod & KMOD_SHIFT) != 0;
+    press.alt = (event.keysym.mod & KMOD_ALT) != 0;
+    press.key = std::move(name);
+    m_world.input().pushKey(std::move(press));
+    return true;
 }
 
 bool InputBridge::handleFinger(const SDL_TouchFingerEvent& event)

@@ -2,8 +2,9 @@
 //
 // Mouse and touch both drive the one primary pointer (PrimaryPointer, shared with the browser's front end):
 // the first finger down is the pointer until it lifts, other fingers are ignored, and the mouse events SDL
-// makes up from touches are dropped (they would press twice). SDL measures y down from the top in window points; the World wants pixels with y up from the
-// bottom. Escape and the Android back key are the back key. Focus loss, minimising and going to the
+// makes up from touches are dropped (they would press twice). SDL measures y down from the top in window
+// points; the World wants pixels with y up from the bottom. Escape and the Android back key are the back key;
+// the other keys the game has names for are key presses (KeyPress.h). Focus loss, minimising and going to the
 // background reach the World as focus and pause changes.
 #pragma once
 
@@ -39,6 +40,8 @@ public:
 private:
     bool handleWindow(const SDL_WindowEvent& event);
     bool handleFinger(const SDL_TouchFingerEvent& event);
+    // A key the game has a name for becomes a key press (KeyPress.h), with the modifiers held.
+    bool handleKey(const SDL_KeyboardEvent& event);
 
     engine::World& m_world;
     PrimaryPointer m_pointer;

@@ -52,6 +52,22 @@ TEST(PlayScript, ReadsEveryCommandWithItsLineAndArguments)
     EXPECT_EQ(c[16].line, 19);
 }
 
+TEST(PlayScript, KeysAndShownTexts)
+{
+    auto script = app::parsePlayScript("key ctrl+z\nkey shift+up\nkey f1\nkey plus\nexpect-text VerdictText Solvable\n"
+                                       "expect-text VerdictReason \"no tap can ever reach 3 springs\"\n");
+    ASSERT_TRUE(script) << script.error();
+    const auto& c = script->commands;
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0].verb, app::ScriptVerb::Key);
+    EXPECT_EQ(c[0].name, "ctrl+z");
+    EXPECT_EQ(c[2].name, "f1");
+    EXPECT_EQ(c[4].verb, app::ScriptVerb::ExpectText);
+    EXPECT_EQ(c[4].name, "VerdictText");
+    EXPECT_EQ(c[4].value, "Solvable");
+    EXPECT_EQ(c[5].value, "no tap can ever reach 3 springs");
+}
+
 struct TypedLine {
     const char* line;
     const char* name;
@@ -161,7 +177,18 @@ INSTANTIATE_TEST_SUITE_P(PlayScript, PlayScriptRefuses,
         BadLine { "play-order of nothing", "play-order \"  \"", "script line 1: the order names no spawner (write it in quotes: play-order \"3 6 7 1\")" },
         BadLine { "play-order of a name", "play-order \"3 x 1\"", "script line 1: each tap of the order must be a whole number from 1 to 99, not 'x'" },
         BadLine { "play-order too fast", "play-order \"3 1\" 0.01", "script line 1: the seconds between taps must be a number from 0.05 to 60, not '0.01'" },
-        BadLine { "play-order in two words", "play-order 3 6 7", "script line 1: 'play-order' is written 'play-order \"N N ...\" [SECONDS]'" }),
+        BadLine { "play-order in two words", "play-order 3 6 7", "script line 1: 'play-order' is written 'play-order \"N N ...\" [SECONDS]'" },
+        BadLine { "key without a key", "key", "script line 1: 'key' is written 'key KEY'" },
+        BadLine { "key not named", "key escape",
+            "script line 1: \"escape\" is not a key: a letter, a digit, f1 to f12, up, down, left, right, enter, tab, space, delete, home, end, "
+            "pageup, pagedown, plus or minus, after ctrl+, shift+ or alt+ in that order" },
+        BadLine { "modifiers out of order", "key shift+ctrl+z",
+            "script line 1: \"shift+ctrl+z\" is not a key: a letter, a digit, f1 to f12, up, down, left, right, enter, tab, space, delete, home, "
+            "end, pageup, pagedown, plus or minus, after ctrl+, shift+ or alt+ in that order" },
+        BadLine { "f13", "key f13",
+            "script line 1: \"f13\" is not a key: a letter, a digit, f1 to f12, up, down, left, right, enter, tab, space, delete, home, end, "
+            "pageup, pagedown, plus or minus, after ctrl+, shift+ or alt+ in that order" },
+        BadLine { "expect-text without text", "expect-text VerdictText", "script line 1: 'expect-text' is written 'expect-text NAME TEXT'" }),
     testing_support::ByName {});
 
 }

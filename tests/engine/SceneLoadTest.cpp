@@ -50,6 +50,28 @@ TEST_F(SceneLoadTest, ImmediateLoadTakesEffectAfterTheFrame)
     EXPECT_EQ(writeOuts, 2) << "every scene change writes out";
 }
 
+// A route sends loads elsewhere, immediate and background alike; a scene routed to itself loads as asked.
+TEST_F(SceneLoadTest, ARouteSendsLoadsWhereItSays)
+{
+    world.scenes().registerScene("Third", [](World& w) { w.createObject("ThirdThing"); });
+    world.scenes().setRoute([](std::string_view asked) { return asked == "Second" ? std::string("Third") : std::string(asked); });
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("Second")));
+    runner.step(1);
+    EXPECT_EQ(world.activeScene(), "Third");
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("First")));
+    runner.step(1);
+    EXPECT_EQ(world.activeScene(), "First");
+    auto load = world.loadSceneAsync("Second");
+    ASSERT_TRUE(testing_support::succeeded(load));
+    EXPECT_EQ(load.value()->scene(), "Third");
+    runner.step(10);
+    EXPECT_EQ(world.activeScene(), "Third");
+    world.scenes().setRoute({});
+    ASSERT_TRUE(testing_support::succeeded(world.loadScene("Second")));
+    runner.step(1);
+    EXPECT_EQ(world.activeScene(), "Second");
+}
+
 TEST_F(SceneLoadTest, BackgroundLoadWaitsAtNineTenthsUntilAllowed)
 {
     auto started = world.loadSceneAsync("Second", false);
