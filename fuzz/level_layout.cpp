@@ -1,7 +1,9 @@
 // Fuzz target: a level layout file as the game and the level tools read it.
 //
 // Any text must come back as a layout or as errors naming the file, never as a crash, a hang or undefined
-// behaviour; a layout that is accepted must write out as text that reads back as the same layout.
+// behaviour; a layout that is accepted must write out as text that reads back as the same layout. The level
+// editor's drafts are read with the draft checks: every whole level is a draft, and a draft read back is the
+// same draft.
 #include "content/LevelLayout.h"
 #include "levels/LevelFile.h"
 
@@ -19,6 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again.ok() || content::writeLevelLayout(*again.layout) != written)
             std::abort();
     } else if (game.errors.empty()) {
+        std::abort();
+    }
+    const content::LevelLoadResult draft = content::parseLevelLayout(text, "fuzz.json", 0, content::LevelChecks::Draft);
+    if (game.ok() && !draft.ok())
+        std::abort(); // a level the game plays is always a draft the editor opens
+    if (draft.ok()) {
+        const std::string written = content::writeLevelLayout(*draft.layout);
+        const content::LevelLoadResult again = content::parseLevelLayout(written, "again.json", 0, content::LevelChecks::Draft);
+        if (!again.ok() || content::writeLevelLayout(*again.layout) != written)
+            std::abort();
+    } else if (draft.errors.empty()) {
         std::abort();
     }
     const levels::LevelFileResult tools = levels::parseLevelFile(text, "fuzz.json");

@@ -80,6 +80,7 @@ enum Option {
     Developer,
     Verbose,
     LogLevelOption,
+    Edit,
 };
 
 const option kOptions[] = {
@@ -112,6 +113,7 @@ const option kOptions[] = {
     { "dev", no_argument, nullptr, Developer },
     { "verbose", no_argument, nullptr, Verbose },
     { "log-level", required_argument, nullptr, LogLevelOption },
+    { "edit", required_argument, nullptr, Edit },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -239,6 +241,17 @@ engine::Result<void> apply(Options& o, int option, std::string_view arg)
         o.logLevel = *level;
         break;
     }
+    case Edit:
+        if (arg.empty())
+            return engine::Error { "--edit needs a level number or a level file" };
+        // All digits: a level number, within the levels the switches take (the editor checks the game's own).
+        if (arg.find_first_not_of("0123456789") == std::string_view::npos) {
+            auto level = parseNumber<int>(arg);
+            if (!level || !isLevel(*level))
+                return bad("--edit needs a level number from 1 to " + std::to_string(kMaxLevel) + " or a level file");
+        }
+        o.edit = arg;
+        break;
     case Soak: {
         auto levels = parseNumber<int>(arg);
         if (!levels || !isLevel(*levels))
@@ -281,6 +294,8 @@ engine::Result<void> checkCombination(const Options& o)
         return engine::Error { "--dev adds the developer's panel to the game, not to the runtime demo" };
     if (o.verbose && o.logLevel && *o.logLevel != engine::LogLevel::Debug)
         return engine::Error { "--verbose is the log at debug level; it and --log-level " + std::string(engine::toString(*o.logLevel)) + " disagree" };
+    if (!o.edit.empty() && (o.demo || o.autoplay || o.soak || o.level || o.levels || o.fresh))
+        return engine::Error { "--edit opens the level editor; --demo, --autoplay, --soak, --level, --levels and --fresh are for the game" };
     if (o.firstFrame && o.headless)
         return engine::Error { "--first-frame times the window's first frame; a headless run draws none" };
     return {};
@@ -329,6 +344,8 @@ std::string usageText()
            "      --log-level LEVEL    what the log file keeps: debug, info (the default), warning or error\n"
            "      --verbose            the log at debug level (every tap, frame warning and analytics event),\n"
            "                           also shown on the terminal, which otherwise shows warnings and errors\n"
+           "      --edit N|FILE        open the level editor on level N of the game's data, or on a level file\n"
+           "                           (a new one when it does not exist); see docs/editor.md\n"
            "      --screenshot FILE    write the last frame as a PNG (with --frames; headless too)\n"
            "      --fullscreen         open a full-screen window\n"
            "      --windowed           open a window (the default)\n"

@@ -58,6 +58,8 @@ struct Options {
     std::string remoteConfig;
     // How the stand-in ad network answers: "fill", "nofill", "fail" or "slow"; empty keeps data/ads/mediation.json.
     std::string ads;
+    // The level editor: a level number ("7") or a level file to edit; empty when not editing.
+    std::string edit;
     std::vector<std::string> prefsSet;
     std::vector<std::string> prefsDelete;
 };

@@ -4,6 +4,8 @@
 #include "game/meta/NotificationCenter.h"
 #include "game/state/StoredKeys.h"
 
+#include "editor/EditorScene.h"
+
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
 #include "content/LevelTemplates.h"
@@ -48,7 +50,7 @@ sdk::MediationScript adsScript(const GameSetup& setup)
     return setup.adsMode ? sdk::applyMode(std::move(script), *setup.adsMode) : script;
 }
 
-void registerGame(engine::World& world, const std::filesystem::path& gameData, bool developer)
+std::shared_ptr<content::LevelLibrary> registerGame(engine::World& world, const std::filesystem::path& gameData, bool developer)
 {
     content::GameSceneOptions options = content::gameSceneOptions(gameData);
     options.developer = developer;
@@ -59,6 +61,7 @@ void registerGame(engine::World& world, const std::filesystem::path& gameData, b
     levels->prefetch();
     options.levels = levels;
     content::registerGameScenes(world, options);
+    return levels;
 }
 
 }
@@ -79,8 +82,14 @@ Game::Game(GameSetup setup)
         NotificationCenter::install(*m_world, setup.notifications);
     if (setup.desktopNotifier)
         showOnDesktop(*m_world, setup.desktopNotifier);
-    registerGame(*m_world, setup.gameData, setup.developer);
+    std::shared_ptr<content::LevelLibrary> levels = registerGame(*m_world, setup.gameData, setup.developer);
     bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir, setup.collectorQueueFile, adsScript(setup) });
+    if (setup.editor) {
+        editor::installEditor(*m_world, std::move(*setup.editor), levels);
+        if (auto loaded = m_world->loadScene(editor::kLevelEditorScene); !loaded)
+            engine::Log::error(loaded.error());
+        return;
+    }
     if (setup.startLevel)
         jumpToLevel(*setup.startLevel);
     if (auto loaded = m_world->loadScene(content::kLoadingScene); !loaded)

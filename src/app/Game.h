@@ -5,10 +5,13 @@
 // The window, --headless, play scripts, the built-in player and the program's tests all run this game; only
 // the runtime demo (--demo) is something else. With a start level (--level N), once the start has settled
 // into its first scene, and a first start has written its first-run values, "MyLevel" is stored as N and
-// "MainGamePlay" is loaded, as the debug level input would.
+// "MainGamePlay" is loaded, as the debug level input would. The level editor (--edit) is this game too, started
+// in its own scene: its play-tests are the game's gameplay scene on the editor's layout.
 #pragma once
 
 #include "MovableClock.h"
+
+#include "editor/EditorSession.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Result.h"
@@ -51,6 +54,9 @@ struct GameSetup {
     std::shared_ptr<sdk::LocalNotifications> notifications;
     // Due notifications are also shown on the desktop through it, when the program found a service.
     std::shared_ptr<sdk::DesktopNotifier> desktopNotifier;
+    // The level editor (--edit): the run starts in the editor's scene on this level instead of the loading
+    // scene, and its play-tests play the game's scenes.
+    std::optional<editor::SessionOptions> editor;
 };
 
 class Game {

@@ -2,6 +2,7 @@
 // saves and runs it in a window or headless.
 #include "Boot.h"
 #include "CommandLine.h"
+#include "EditorStart.h"
 #include "Game.h"
 #include "GameOptions.h"
 #include "HeadlessGame.h"
@@ -85,6 +86,8 @@ app::HeadlessOptions headlessOptions(const app::Options& options, std::optional<
 std::string recordingHeader(const app::Options& options)
 {
     std::string start = "--seed " + std::to_string(options.seed);
+    if (!options.edit.empty())
+        start += " --edit " + options.edit;
     if (options.level)
         start += " --level " + std::to_string(*options.level);
     if (options.clockOffset)
@@ -115,17 +118,28 @@ int runGame(const app::Options& options, bool headless)
     auto [script, failed] = app::readScriptOption(options);
     if (failed)
         return failed;
-    auto opened = app::openPlayerStore({ app::dataDirOverride(options), options.fresh });
-    if (!opened) {
-        std::fprintf(stderr, "coilix: %s\n", opened.error().c_str());
-        return 1;
+    app::GameSetup setup;
+    if (!options.edit.empty()) {
+        auto editing = app::openEditing(options.edit, gameDataDir(), app::dataDirOverride(options), headless);
+        if (!editing) {
+            std::fprintf(stderr, "coilix: --edit %s:\n%s\n", options.edit.c_str(), editing.error().c_str());
+            return 1;
+        }
+        setup = app::gameSetup(options, nullptr, gameDataDir());
+        app::makeEditorGame(setup, std::move(*editing));
+    } else {
+        auto opened = app::openPlayerStore({ app::dataDirOverride(options), options.fresh });
+        if (!opened) {
+            std::fprintf(stderr, "coilix: %s\n", opened.error().c_str());
+            return 1;
+        }
+        if (opened->movedAsideTo)
+            std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s (the newest %d such files stay there)\n",
+                opened->movedAsideTo->string().c_str(), engine::kKeptSetAside);
+        setup = app::gameSetup(options, opened->store, gameDataDir());
+        setup.notifications = app::openNotifications(opened->file.parent_path(), *opened->store);
     }
-    if (opened->movedAsideTo)
-        std::fprintf(stderr, "coilix: --fresh: the earlier saves were moved to %s (the newest %d such files stay there)\n",
-            opened->movedAsideTo->string().c_str(), engine::kKeptSetAside);
-    app::GameSetup setup = app::gameSetup(options, opened->store, gameDataDir());
-    setup.notifications = app::openNotifications(opened->file.parent_path(), *opened->store);
-    if (!headless) {
+    if (!headless && options.edit.empty()) {
         // Headless runs are scripts and tests: they never put notifications on someone's desktop.
         if (auto desktop = sdk::DesktopNotifier::connect("Coilix"))
             setup.desktopNotifier = std::move(*desktop);

@@ -39,24 +39,6 @@ LevelLibrary::Entry readEntry(const std::filesystem::path& dataDir, int level)
     return std::move(*result.layout);
 }
 
-// Places the layout with the board's own placement, then gathers what it made under the template's root so
-// that the layout is one object tree.
-engine::Template layoutTemplate(int level, LevelLayout layout, std::shared_ptr<Board> board)
-{
-    return engine::Template { "Level" + std::to_string(level), [layout = std::move(layout), board](engine::GameObject& root) {
-        engine::World& world = root.world();
-        std::unordered_set<engine::GameObject*> before(world.roots().begin(), world.roots().end());
-        placeLevel(world, *board, layout);
-        std::vector<engine::GameObject*> made;
-        for (engine::GameObject* object : world.roots()) {
-            if (!before.contains(object) && object != &root)
-                made.push_back(object);
-        }
-        for (engine::GameObject* object : made)
-            object->transform().setParent(&root.transform(), true);
-    } };
-}
-
 }
 
 LevelLibrary::LevelLibrary(std::filesystem::path dataDir)
@@ -121,6 +103,24 @@ void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, co
     }
     engine::set(levels, &GamePlayLevels::Levels, std::move(layouts));
     engine::set(levels, &GamePlayLevels::LevelProblems, std::move(problems));
+}
+
+// Places the layout with the board's own placement, then gathers what it made under the template's root so
+// that the layout is one object tree.
+engine::Template layoutTemplate(int level, LevelLayout layout, std::shared_ptr<Board> board)
+{
+    return engine::Template { "Level" + std::to_string(level), [layout = std::move(layout), board](engine::GameObject& root) {
+        engine::World& world = root.world();
+        std::unordered_set<engine::GameObject*> before(world.roots().begin(), world.roots().end());
+        placeLevel(world, *board, layout);
+        std::vector<engine::GameObject*> made;
+        for (engine::GameObject* object : world.roots()) {
+            if (!before.contains(object) && object != &root)
+                made.push_back(object);
+        }
+        for (engine::GameObject* object : made)
+            object->transform().setParent(&root.transform(), true);
+    } };
 }
 
 }

@@ -14,6 +14,7 @@
 #include "LevelLayout.h"
 
 #include "engine/Result.h"
+#include "engine/Template.h"
 
 #include <filesystem>
 #include <future>
@@ -56,5 +57,9 @@ std::string levelTip(const LevelLibrary& library, int level);
 
 // `board` is filled by the caller before the chosen layout is placed (when the scene awakens).
 void fillLevelTemplates(GamePlayLevels& levels, std::shared_ptr<Board> board, const LevelLibrary& library);
+
+// The template of one layout, "Level<level>": the board's own placement of its spawners and locks, under one
+// root (the level editor places its draft with it, as the gameplay scene places a level).
+engine::Template layoutTemplate(int level, LevelLayout layout, std::shared_ptr<Board> board);
 
 }

@@ -148,7 +148,7 @@ public:
     void visitAll(const std::function<void(GameObject&)>& visit) const;
 
     // Scenes. A name nobody registered is an error and leaves the current scene and any background load as
-    // they were.
+    // they were. A load goes where the scene manager's route sends it (SceneManager::setRoute).
     Result<void> loadScene(std::string_view name);
     Result<std::shared_ptr<SceneLoad>> loadSceneAsync(std::string_view name, bool allowActivation = true);
     const std::string& activeScene() const { return m_scenes.activeScene(); }

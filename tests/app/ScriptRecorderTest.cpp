@@ -1,5 +1,6 @@
 // A recorded game replays to the same saves. The game is played headless here, its taps, back key and pause
 // fed through the World's input exactly as the window feeds them; the recorder sees only that input.
+#include "app/EditorStart.h"
 #include "app/Game.h"
 #include "app/PlayerStore.h"
 #include "app/ScriptPlayer.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -157,6 +159,51 @@ TEST(ScriptRecorder, TypingIsRecordedAsTheTextTheInputHolds)
     EXPECT_EQ(storedEntries(replayed.path()), storedEntries(recorded.path())) << text;
     engine::KeyValueStore stored(replayed.path() / "prefs.sqlite");
     EXPECT_EQ(stored.getInt("MyLevel"), 42);
+}
+
+// A session of the level editor, its shortcut keys among the taps and the typing, replays to the same draft.
+TEST(ScriptRecorder, AnEditingSessionReplaysToTheSameDraft)
+{
+    auto editSession = [](const std::filesystem::path& saves) {
+        auto editing = app::openEditing((saves / "levels" / "009.json").string(), COILIX_DATA_DIR, saves, true);
+        EXPECT_TRUE(editing) << (editing ? "" : editing.error());
+        app::GameSetup setup;
+        setup.gameData = COILIX_DATA_DIR;
+        setup.seed = 7;
+        setup.baseClock = fixedClock();
+        app::makeEditorGame(setup, std::move(*editing));
+        return std::make_unique<app::Game>(std::move(setup));
+    };
+    auto draftOf = [](const std::filesystem::path& saves) {
+        std::ifstream in(saves / "drafts" / "009.json");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    testsupport::ScratchDirectory recorded;
+    testsupport::ScratchDirectory replayed;
+    std::ostringstream script;
+    {
+        auto game = editSession(recorded.path());
+        auto recorder = app::ScriptRecorder::attach(game->world(), script, "recorded by a test");
+        play(*game, "until-scene LevelEditor\nkey s\ntap-at 300 1100\nkey 4\ntap Spring2\ntype SpawnerX -3\nkey enter\n"
+                    "tap-at 700 1000\nkey ctrl+z\nkey ctrl+y\nkey shift+up\nframes 5\n");
+        recorder->finish();
+        ASSERT_TRUE(game->shutdown());
+        game->world().input().setObserver({});
+    }
+    const std::string text = script.str();
+    for (const char* line : { "\nkey s\n", "\nkey 4\n", "\ntype SpawnerX -3\n", "\nkey enter\n", "\nkey ctrl+z\n", "\nkey shift+up\n" })
+        EXPECT_NE(text.find(line), std::string::npos) << "no '" << line << "' in\n" << text;
+    const std::string made = draftOf(recorded.path());
+    ASSERT_NE(made.find("\"SpringColors2\": \"Blue\""), std::string::npos) << made;
+    ASSERT_NE(made.find("[-3, 0,"), std::string::npos) << made;
+    {
+        auto game = editSession(replayed.path());
+        play(*game, text);
+        ASSERT_TRUE(game->shutdown());
+    }
+    EXPECT_EQ(draftOf(replayed.path()), made) << text;
 }
 
 }

@@ -1,0 +1,274 @@
+#include "LevelEditor.h"
+
+#include "EditorSession.h"
+#include "EditorShortcuts.h"
+
+#include "content/LevelTemplates.h"
+#include "content/Theme.h"
+
+#include "engine/World.h"
+
+#include <fmt/format.h>
+
+namespace editor {
+
+namespace {
+
+constexpr glm::vec4 kToolInHand = content::palette::kButtonAccent;
+constexpr glm::vec4 kToolIdle = content::palette::kButtonQuiet;
+constexpr glm::vec4 kSolvableCard { 0.13f, 0.45f, 0.24f, 0.95f };
+constexpr glm::vec4 kNotSolvableCard { 0.62f, 0.16f, 0.18f, 0.95f };
+constexpr glm::vec4 kOpenCard { 0.25f, 0.26f, 0.42f, 0.95f };
+constexpr glm::vec4 kWarningText { 1.0f, 0.72f, 0.60f, 1 };
+constexpr glm::vec4 kLockedSlot = content::palette::kLock;
+constexpr glm::vec4 kOpenSlot = content::palette::kButtonQuiet;
+
+void paint(const engine::Ref<engine::UiButton>& button, const glm::vec4& colour)
+{
+    if (!button)
+        return;
+    if (auto* image = button->gameObject().getComponent<engine::UiImage>())
+        image->color = colour;
+}
+
+void label(const engine::Ref<engine::UiButton>& button, const std::string& text)
+{
+    if (!button)
+        return;
+    if (auto* shown = button->gameObject().getComponentInChildren<engine::UiText>())
+        shown->text = text;
+}
+
+void setText(const engine::Ref<engine::UiText>& shown, std::string text)
+{
+    if (shown)
+        shown->text = std::move(text);
+}
+
+std::string colours(int count)
+{
+    return fmt::format("{} colour{}", count, count == 1 ? "" : "s");
+}
+
+// A value as the level file writes it: "3.4", "60", "-2.8".
+std::string number(float value)
+{
+    return fmt::format("{}", value);
+}
+
+// An input that has not got the keyboard shows the level's value.
+void showValue(const engine::Ref<engine::UiTextInput>& input, const std::string& value)
+{
+    if (input && !input->focused() && input->text() != value)
+        input->setText(value);
+}
+
+}
+
+void LevelEditor::start()
+{
+    // The scene's first drawn frame already shows the level and what is known of it.
+    if (EditorSession* session = world().instances().findService<EditorSession>()) {
+        session->poll();
+        placeLevel(*session);
+        show(*session);
+    }
+}
+
+void LevelEditor::update()
+{
+    EditorSession* session = world().instances().findService<EditorSession>();
+    if (!session)
+        return;
+    session->poll();
+    takeKeys(*session);
+    if (session->playing() != Playing::No)
+        return;
+    if (session->version() != m_placedVersion)
+        placeLevel(*session);
+    show(*session);
+}
+
+bool LevelEditor::typing() const
+{
+    for (const auto& input : ui.coordinates)
+        if (input && input->focused())
+            return true;
+    return (ui.countdown && ui.countdown->focused()) || (ui.sceneCountdown && ui.sceneCountdown->focused());
+}
+
+void LevelEditor::takeKeys(EditorSession& session)
+{
+    engine::Input& input = world().input();
+    const bool nowTyping = typing();
+    if (m_wasTyping && !nowTyping)
+        session.finishTyping();
+    m_wasTyping = nowTyping;
+    if (nowTyping) {
+        // Enter (or the back key) hands the keyboard back; every other key was typing.
+        if (input.keyPressed("enter") || input.keyPressed("tab") || input.backPressed()) {
+            for (auto& coordinate : ui.coordinates)
+                if (coordinate)
+                    coordinate->setFocused(false);
+            if (ui.countdown)
+                ui.countdown->setFocused(false);
+            if (ui.sceneCountdown)
+                ui.sceneCountdown->setFocused(false);
+            session.finishTyping();
+            m_wasTyping = false;
+        }
+        return;
+    }
+    if (input.backPressed()) {
+        if (session.helpShown())
+            session.showHelp(false);
+        else
+            session.select(-1);
+    }
+    for (const engine::KeyPress& key : input.keysPressed()) {
+        if (const Shortcut* shortcut = shortcutFor(key.text()))
+            shortcut->act(session, world());
+        // A key that leaves the editor (play) ends its frame's keys.
+        if (session.playing() != Playing::No)
+            return;
+    }
+}
+
+void LevelEditor::placeLevel(EditorSession& session)
+{
+    if (engine::GameObject* old = m_level.get())
+        world().destroy(*old);
+    m_level.reset();
+    m_placedVersion = session.version();
+    if (!board || (session.layout().spawners.empty() && session.layout().locks.empty()))
+        return;
+    engine::GameObject& placed = world().instantiate(content::layoutTemplate(session.level(), session.layout(), board));
+    m_level = placed;
+}
+
+void LevelEditor::show(EditorSession& session)
+{
+    for (std::size_t i = 0; i < ui.tools.size() && i < std::size(kTools); ++i)
+        paint(ui.tools[i], kTools[i] == session.tool() ? kToolInHand : kToolIdle);
+    if (ui.undo)
+        ui.undo->interactable = session.history().canUndo();
+    if (ui.redo)
+        ui.redo->interactable = session.history().canRedo();
+    paint(ui.undo, session.history().canUndo() ? kToolIdle : content::palette::kPanel);
+    paint(ui.redo, session.history().canRedo() ? kToolIdle : content::palette::kPanel);
+    showVerdict(session);
+    showSpawner(session);
+    showLevel(session);
+    if (ui.message) {
+        ui.message->text = session.message();
+        ui.message->color = session.messageIsWarning() ? kWarningText : content::palette::kText;
+    }
+    if (ui.helpCard && ui.helpCard->activeSelf() != session.helpShown())
+        ui.helpCard->setActive(session.helpShown());
+}
+
+void LevelEditor::showVerdict(const EditorSession& session)
+{
+    const Judgement* judged = session.verdict();
+    if (!judged) {
+        setText(ui.verdictText, "Checking");
+        if (ui.verdictCard)
+            ui.verdictCard->color = kOpenCard;
+        setText(ui.verdictDetail, "the level is being proven");
+        setText(ui.verdictReason, "");
+    } else {
+        setText(ui.verdictText, standingName(judged->standing));
+        if (ui.verdictCard)
+            ui.verdictCard->color = judged->standing == Standing::Solvable ? kSolvableCard
+                : judged->standing == Standing::NotSolvable                ? kNotSolvableCard
+                                                                           : kOpenCard;
+        if (judged->standing == Standing::Solvable)
+            setText(ui.verdictDetail, fmt::format("{} taps, {}, {} cover, difficulty {}", judged->taps, colours(judged->colours),
+                                          judged->coverPairs, judged->difficulty));
+        else if (judged->springs > 0)
+            setText(ui.verdictDetail, fmt::format("{} springs, {}, {} cover", judged->springs, colours(judged->colours), judged->coverPairs));
+        else
+            setText(ui.verdictDetail, "");
+        if (judged->standing == Standing::Solvable) {
+            std::string order = "Wins with the taps";
+            for (int tap : judged->certificate)
+                order += " " + std::to_string(tap + 1);
+            setText(ui.verdictReason, order);
+        } else {
+            setText(ui.verdictReason, judged->reason);
+        }
+    }
+    if (const Measurement* measured = session.measurement())
+        setText(ui.winRate, fmt::format("First try: {:.0f}% of {} {} win", measured->firstTryWins * 100, measured->players, measured->who));
+    else
+        setText(ui.winRate, session.measuring() ? "First try: measuring" : "First try: not measured (M)");
+}
+
+void LevelEditor::showSpawner(const EditorSession& session)
+{
+    const int selected = session.selected();
+    const content::SpawnerLayout* spawner = selected >= 0 ? &session.layout().spawners[static_cast<std::size_t>(selected)] : nullptr;
+    const std::vector<ColorOption> springs = spawner ? springsInOrder(*spawner) : std::vector<ColorOption> {};
+    if (spawner)
+        setText(ui.spawnerTitle, fmt::format("Spawner {}: {} spring{}, the first out on the left", selected + 1, springs.size(),
+                                     springs.size() == 1 ? "" : "s"));
+    else
+        setText(ui.spawnerTitle, "No spring selected: tap one with Select (V), or press Tab");
+    for (std::size_t i = 0; i < ui.springs.size(); ++i) {
+        const auto& chip = ui.springs[i];
+        if (!chip)
+            continue;
+        const bool shown = i < springs.size();
+        if (chip->gameObject().activeSelf() != shown)
+            chip->gameObject().setActive(shown);
+        if (shown)
+            paint(chip, content::springMaterial(springs[i])->color);
+    }
+    for (const auto& button : { ui.addSpring, ui.removeSpring })
+        if (button && button->gameObject().activeSelf() != (spawner != nullptr))
+            button->gameObject().setActive(spawner != nullptr);
+    for (std::size_t i = 0; i < ui.palette.size() && i < kAllColorOptions.size(); ++i) {
+        if (!ui.palette[i])
+            continue;
+        if (engine::Transform* ring = ui.palette[i]->gameObject().transform().find("Ring")) {
+            const bool inHand = kAllColorOptions[i] == session.brush();
+            if (ring->gameObject().activeSelf() != inHand)
+                ring->gameObject().setActive(inHand);
+        }
+    }
+    const float values[4] = { spawner ? spawner->position.x : 0, spawner ? spawner->position.z : 0, spawner ? spawner->restPoint.x : 0,
+        spawner ? spawner->restPoint.z : 0 };
+    for (std::size_t i = 0; i < ui.coordinates.size(); ++i) {
+        const auto& input = ui.coordinates[i];
+        if (!input)
+            continue;
+        input->interactable = spawner != nullptr;
+        showValue(input, spawner ? number(values[i]) : std::string());
+    }
+}
+
+void LevelEditor::showLevel(const EditorSession& session)
+{
+    const content::LevelLayout& layout = session.layout();
+    setText(ui.levelTitle, fmt::format("Level {}: {} spawner{}, {} spring{}", layout.level, layout.spawners.size(),
+                               layout.spawners.size() == 1 ? "" : "s", layout.springCount(), layout.springCount() == 1 ? "" : "s"));
+    setText(ui.fileState, session.saved() ? "Saved to " + session.levelFile().filename().string() : "Not saved: kept as a draft");
+    for (std::size_t i = 0; i < ui.locks.size(); ++i) {
+        const int slot = static_cast<int>(i) + 1;
+        const bool locked = std::find(layout.locks.begin(), layout.locks.end(), slot) != layout.locks.end();
+        paint(ui.locks[i], locked ? kLockedSlot : kOpenSlot);
+        label(ui.locks[i], locked ? fmt::format("{} locked", slot) : fmt::format("Slot {}", slot));
+    }
+    showValue(ui.countdown, number(layout.timerTableSeconds));
+    if (ui.sceneCountdown) {
+        const bool scene = layout.sceneTimerSeconds.has_value();
+        engine::GameObject& holder = ui.sceneCountdown->gameObject();
+        engine::GameObject& shownOne = holder.transform().parent() ? holder.transform().parent()->gameObject() : holder;
+        if (shownOne.activeSelf() != scene)
+            shownOne.setActive(scene);
+        if (scene)
+            showValue(ui.sceneCountdown, number(*layout.sceneTimerSeconds));
+    }
+}
+
+}
