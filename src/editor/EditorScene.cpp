@@ -40,6 +40,7 @@ constexpr int kEditorCanvasOrder = 5;
 constexpr glm::vec4 kBar { 0.10f, 0.11f, 0.26f, 0.90f };
 constexpr glm::vec4 kTakeAway { 0.70f, 0.22f, 0.25f, 1 };
 constexpr glm::vec4 kRing { 1, 1, 1, 1 };
+constexpr glm::vec4 kCard { 0.16f, 0.17f, 0.32f, 1 };
 constexpr float kWidth = 1060;
 constexpr float kButtonFont = 34;
 constexpr float kTextFont = 36;
@@ -246,9 +247,24 @@ void buildLevelRow(engine::World& world, engine::GameObject& bar, EditorSession&
     ui.sceneCountdown = sceneCountdown;
 }
 
+void buildTipRow(engine::World& world, engine::GameObject& bar, EditorSession& session, EditorUi& ui)
+{
+    engine::GameObject& tipRow = row(world, "TipRow", bar, 60, 8);
+    leftText(world, "Label", tipRow, 28, { 80, 56 }).text = "Tip";
+    engine::UiTextInput& tip = input(world, "Tip", tipRow, { 960, 58 }, "a card shown as the level starts (none)");
+    tip.characterLimit = static_cast<std::size_t>(content::kMaxTipCharacters);
+    if (auto* shown = tip.textDisplay.get()) {
+        shown->fontSize = 28;
+        shown->minFontSize = 18;
+        shown->align = engine::TextAlign::Left;
+    }
+    onTyped(tip, [&session](const std::string& text) { session.typeTip(text); });
+    ui.tip = tip;
+}
+
 void buildBottomBar(engine::World& world, engine::GameObject& canvas, EditorSession& session, EditorUi& ui)
 {
-    auto& bar = engine::uiObject(world, "EditorBottomBar", canvas, { 0.5f, 0 }, { 0, 206 }, { 1080, 412 });
+    auto& bar = engine::uiObject(world, "EditorBottomBar", canvas, { 0.5f, 0 }, { 0, 236 }, { 1080, 472 });
     content::image(bar, kBar, engine::UiShape::Rectangle);
     auto& stack = bar.addComponent<engine::UiStack>();
     stack.axis = engine::UiAxis::Vertical;
@@ -259,6 +275,7 @@ void buildBottomBar(engine::World& world, engine::GameObject& canvas, EditorSess
     buildCoordinatesRow(world, bar, session, ui);
     buildPaletteRow(world, bar, session, ui);
     buildLevelRow(world, bar, session, ui);
+    buildTipRow(world, bar, session, ui);
 }
 
 // The shortcuts, read from the one table the keyboard reads.
@@ -266,7 +283,8 @@ void buildHelpCard(engine::World& world, engine::GameObject& canvas, EditorSessi
 {
     engine::GameObject& panel = content::addPanel(world, "HelpCard", canvas, content::palette::kScrim);
     auto& card = engine::uiObject(world, "Card", panel, { 0.5f, 0.5f }, { 0, 0 }, { 1020, 1700 });
-    content::image(card, content::palette::kPanel).cornerRadius = 40;
+    // Opaque: the keys are read against the card, not the board behind it.
+    content::image(card, kCard).cornerRadius = 40;
     auto& lines = card.addComponent<engine::UiStack>();
     lines.axis = engine::UiAxis::Vertical;
     lines.spacing = 2;

@@ -261,6 +261,11 @@ void EditorSession::typeCoordinate(SpringEnd end, int axis, std::string_view tex
         fmt::format("typed-{}-{}-{}", m_selected, end == SpringEnd::Spawner ? "spawner" : "rest", axis));
 }
 
+void EditorSession::typeTip(std::string_view text)
+{
+    change(setTip(layout(), text), text.empty() ? "Take the tip away" : "Write the tip", "tip");
+}
+
 void EditorSession::finishTyping()
 {
     m_history.seal();

@@ -100,6 +100,7 @@ public:
     void typeCountdown(std::string_view text);
     void typeSceneCountdown(std::string_view text);
     void typeCoordinate(SpringEnd end, int axis, std::string_view text);
+    void typeTip(std::string_view text);
     // The typed value is done (enter, or the input lost the keyboard).
     void finishTyping();
     void undo();

@@ -300,6 +300,13 @@ Edit setSceneCountdown(const content::LevelLayout& layout, float seconds)
     return checkedDraft(std::move(next));
 }
 
+Edit setTip(const content::LevelLayout& layout, std::string_view tip)
+{
+    content::LevelLayout next = layout;
+    next.tip = std::string(tip);
+    return checkedDraft(std::move(next));
+}
+
 content::LevelLayout emptyLevel(int level)
 {
     content::LevelLayout layout;

@@ -72,6 +72,9 @@ Edit toggleLock(const content::LevelLayout& layout, int slot);
 Edit setCountdown(const content::LevelLayout& layout, float seconds);
 Edit setSceneCountdown(const content::LevelLayout& layout, float seconds);
 
+// The card shown as the level starts (empty: none).
+Edit setTip(const content::LevelLayout& layout, std::string_view tip);
+
 // A layout to begin a level with: no spawner, no lock, the countdown the curve gives a level of that number.
 content::LevelLayout emptyLevel(int level);
 

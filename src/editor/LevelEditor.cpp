@@ -94,7 +94,10 @@ bool LevelEditor::typing() const
     for (const auto& input : ui.coordinates)
         if (input && input->focused())
             return true;
-    return (ui.countdown && ui.countdown->focused()) || (ui.sceneCountdown && ui.sceneCountdown->focused());
+    for (const auto& input : { ui.countdown, ui.sceneCountdown, ui.tip })
+        if (input && input->focused())
+            return true;
+    return false;
 }
 
 void LevelEditor::takeKeys(EditorSession& session)
@@ -110,10 +113,9 @@ void LevelEditor::takeKeys(EditorSession& session)
             for (auto& coordinate : ui.coordinates)
                 if (coordinate)
                     coordinate->setFocused(false);
-            if (ui.countdown)
-                ui.countdown->setFocused(false);
-            if (ui.sceneCountdown)
-                ui.sceneCountdown->setFocused(false);
+            for (const auto& other : { ui.countdown, ui.sceneCountdown, ui.tip })
+                if (other)
+                    other->setFocused(false);
             session.finishTyping();
             m_wasTyping = false;
         }
@@ -180,7 +182,7 @@ void LevelEditor::showVerdict(const EditorSession& session)
         setText(ui.verdictText, standingName(judged->standing));
         if (ui.verdictCard)
             ui.verdictCard->color = judged->standing == Standing::Solvable ? kSolvableCard
-                : judged->standing == Standing::NotSolvable                ? kNotSolvableCard
+                : judged->standing == Standing::NotSolvable || judged->standing == Standing::NotPlayable ? kNotSolvableCard
                                                                            : kOpenCard;
         if (judged->standing == Standing::Solvable)
             setText(ui.verdictDetail, fmt::format("{} taps, {}, {} cover, difficulty {}", judged->taps, colours(judged->colours),
@@ -260,6 +262,7 @@ void LevelEditor::showLevel(const EditorSession& session)
         label(ui.locks[i], locked ? fmt::format("{} locked", slot) : fmt::format("Slot {}", slot));
     }
     showValue(ui.countdown, number(layout.timerTableSeconds));
+    showValue(ui.tip, layout.tip);
     if (ui.sceneCountdown) {
         const bool scene = layout.sceneTimerSeconds.has_value();
         engine::GameObject& holder = ui.sceneCountdown->gameObject();

@@ -52,6 +52,7 @@ struct EditorUi {
     std::vector<engine::Ref<engine::UiButton>> locks;
     engine::Ref<engine::UiTextInput> countdown;
     engine::Ref<engine::UiTextInput> sceneCountdown;
+    engine::Ref<engine::UiTextInput> tip;
     engine::Ref<engine::GameObject> helpCard;
 };
 

@@ -65,6 +65,8 @@ const char* standingName(Standing standing)
         return "Solvable";
     case Standing::NotSolvable:
         return "Not solvable";
+    case Standing::NotPlayable:
+        return "Not playable";
     case Standing::Undecided:
         return "Undecided";
     case Standing::BoardTrouble:
@@ -98,6 +100,12 @@ Judgement judgeLayout(const content::LevelLayout& layout, const levels::LevelExt
     judgement.colours = metrics.colours;
     judgement.coverPairs = metrics.coverPairs;
     judgement.difficulty = metrics.difficulty;
+    if (judgement.standing == Standing::Solvable && !report.probe.boardProblems.empty()) {
+        judgement.standing = Standing::NotPlayable;
+        judgement.reason.clear();
+        for (const std::string& problem : report.probe.boardProblems)
+            judgement.reason += (judgement.reason.empty() ? "" : "; ") + problem;
+    }
     if (judgement.standing != Standing::Solvable)
         return judgement;
     judgement.taps = metrics.minimumTaps;

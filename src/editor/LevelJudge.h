@@ -21,7 +21,10 @@
 
 namespace editor {
 
-enum class Standing { Empty, Solvable, NotSolvable, Undecided, BoardTrouble };
+// NotPlayable: winnable in the model, but a finger could not play the board as it stands (a spring off the
+// play area, or one that cannot be tapped once nothing lies over it). BoardTrouble: the board could not be
+// read at all (it did not settle, or the check itself failed).
+enum class Standing { Empty, Solvable, NotSolvable, NotPlayable, Undecided, BoardTrouble };
 
 // "Solvable", "Not solvable", ... as the editor's verdict line shows it.
 const char* standingName(Standing standing);

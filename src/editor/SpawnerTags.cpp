@@ -20,7 +20,8 @@ namespace {
 constexpr float kBadge = 64;
 // Over the arch's top, where the number does not hide the coils.
 constexpr float kAboveArch = 0.9f;
-constexpr glm::vec4 kBadgeColour { 0.10f, 0.09f, 0.26f, 0.9f };
+// Light, unlike the dark counts the game shows at each spawner's foot, so the two are not mistaken.
+constexpr glm::vec4 kBadgeColour = content::palette::kPanelLight;
 constexpr glm::vec4 kSelectedBadge { 1.0f, 0.85f, 0.1f, 1 };
 
 }
@@ -64,7 +65,7 @@ void SpawnerTags::lateUpdate()
         tag.rect->position = glm::vec2(seen.x, seen.y) / scale;
         const bool selected = static_cast<int>(i) == session->selected();
         tag.badge->color = selected ? kSelectedBadge : kBadgeColour;
-        tag.number->color = selected ? content::palette::kTextDark : content::palette::kText;
+        tag.number->color = content::palette::kTextDark;
     }
 }
 

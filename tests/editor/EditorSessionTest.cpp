@@ -208,9 +208,11 @@ INSTANTIATE_TEST_SUITE_P(EditorSession, OpeningALevelFile,
 TEST(EditorOpening, OnlyLevelsTheGamePlays)
 {
     testsupport::ScratchDirectory scratch;
-    auto opened = editor::openLevel(150, scratch.path(), scratch / "drafts");
+    const int beyond = content::kOwnLayoutCount + 1;
+    auto opened = editor::openLevel(beyond, scratch.path(), scratch / "drafts");
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error(), "--edit 150 is level 150: the game plays its own layouts for levels 1 to 100");
+    EXPECT_EQ(opened.error(), "--edit " + std::to_string(beyond) + " is level " + std::to_string(beyond)
+            + ": the game plays its own layouts for levels 1 to " + std::to_string(content::kOwnLayoutCount));
     auto fresh = editor::openLevelFile(scratch / "my-level.json", scratch / "drafts");
     ASSERT_FALSE(fresh);
     EXPECT_NE(fresh.error().find("its name gives no level number"), std::string::npos);
