@@ -161,7 +161,7 @@ void buildVerdictCard(engine::World& world, engine::GameObject& bar, EditorUi& u
 
 void buildTopBar(engine::World& world, engine::GameObject& canvas, EditorSession& session, EditorUi& ui)
 {
-    auto& bar = engine::uiObject(world, "EditorTopBar", canvas, { 0.5f, 1 }, { 0, -228 }, { 1080, 456 });
+    auto& bar = engine::uiObject(world, "EditorTopBar", canvas, { 0.5f, 1 }, { 0, -kEditorTopBarHeight / 2 }, { 1080, kEditorTopBarHeight });
     content::image(bar, kBar, engine::UiShape::Rectangle);
     auto& stack = bar.addComponent<engine::UiStack>();
     stack.axis = engine::UiAxis::Vertical;
@@ -264,7 +264,7 @@ void buildTipRow(engine::World& world, engine::GameObject& bar, EditorSession& s
 
 void buildBottomBar(engine::World& world, engine::GameObject& canvas, EditorSession& session, EditorUi& ui)
 {
-    auto& bar = engine::uiObject(world, "EditorBottomBar", canvas, { 0.5f, 0 }, { 0, 236 }, { 1080, 472 });
+    auto& bar = engine::uiObject(world, "EditorBottomBar", canvas, { 0.5f, 0 }, { 0, kEditorBottomBarHeight / 2 }, { 1080, kEditorBottomBarHeight });
     content::image(bar, kBar, engine::UiShape::Rectangle);
     auto& stack = bar.addComponent<engine::UiStack>();
     stack.axis = engine::UiAxis::Vertical;
@@ -290,6 +290,8 @@ void buildHelpCard(engine::World& world, engine::GameObject& canvas, EditorSessi
     lines.spacing = 2;
     lines.padding = engine::UiPadding::all(20);
     lines.mainAlign = engine::UiAlign::Start;
+    // As tall as the keys it lists.
+    lines.fitContent = true;
     content::sizedText(world, "Title", card, "Level editor: the keys", 52, { 0, 0 }, { 960, 76 });
     for (const Shortcut& shortcut : shortcuts()) {
         if (!shortcut.does)

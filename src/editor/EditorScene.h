@@ -37,6 +37,10 @@ class World;
 namespace editor {
 
 inline constexpr const char* kLevelEditorScene = "LevelEditor";
+// The height of the editor's top bar and of its bottom bar, in reference pixels of the canvas: the board
+// shows between them.
+inline constexpr float kEditorTopBarHeight = 456;
+inline constexpr float kEditorBottomBarHeight = 472;
 
 // Call after the game's scenes are registered, on the library they play their layouts from; then load
 // kLevelEditorScene.

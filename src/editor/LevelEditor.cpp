@@ -6,6 +6,8 @@
 #include "content/LevelTemplates.h"
 #include "content/Theme.h"
 
+#include "game/springs/SpringController.h"
+
 #include "engine/World.h"
 
 #include <fmt/format.h>
@@ -136,11 +138,31 @@ void LevelEditor::takeKeys(EditorSession& session)
     }
 }
 
-void LevelEditor::placeLevel(EditorSession& session)
+// What a placed level made that its root does not hold: the springs its spawners brought out stand at the
+// scene's root, and their count badges on the board's canvas.
+void LevelEditor::clearLevel()
 {
     if (engine::GameObject* old = m_level.get())
         world().destroy(*old);
     m_level.reset();
+    std::vector<engine::GameObject*> springs;
+    for (engine::GameObject* root : world().roots())
+        if (root->getComponent<SpringController>() && !root->isDestroying())
+            springs.push_back(root);
+    for (engine::GameObject* spring : springs)
+        world().destroy(*spring);
+    if (engine::GameObject* counts = board ? board->springCounts.get() : nullptr) {
+        std::vector<engine::GameObject*> badges;
+        for (engine::Transform* child : counts->transform().children())
+            badges.push_back(&child->gameObject());
+        for (engine::GameObject* badge : badges)
+            world().destroy(*badge);
+    }
+}
+
+void LevelEditor::placeLevel(EditorSession& session)
+{
+    clearLevel();
     m_placedVersion = session.version();
     if (!board || (session.layout().spawners.empty() && session.layout().locks.empty()))
         return;

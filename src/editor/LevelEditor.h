@@ -69,6 +69,7 @@ private:
     void takeKeys(EditorSession& session);
     bool typing() const;
     void placeLevel(EditorSession& session);
+    void clearLevel();
     void show(EditorSession& session);
     void showVerdict(const EditorSession& session);
     void showSpawner(const EditorSession& session);

@@ -1,7 +1,7 @@
 // SpawnerTags: the spawners' numbers over the board, as the level file and its certificate count them
 // (spawner 1 is the first in the file): a round badge over the top of each spring's arch, yellow for the
-// selected one. The badges are UI on the editor's canvas, placed each frame where the camera shows the arch,
-// and take no presses.
+// selected one. The badges are UI on the editor's canvas, placed each frame where the camera shows the arch
+// (raised clear of another badge or of a spring's count where they would meet), and take no presses.
 #pragma once
 
 #include "engine/Component.h"
