@@ -161,3 +161,41 @@ TEST_F(InputBridgeTest, BackKeyFocusAndMinimiseReachTheWorld)
     bridge.handle(quit);
     EXPECT_TRUE(world.quitRequested());
 }
+
+// The keys the game names become key presses with the modifiers held, spelled as play scripts spell them;
+// a plus is the same press whether the keyboard needs shift for it or not; keys without a name are not the game's.
+TEST_F(InputBridgeTest, KeysBecomeKeyPressesSpelledAsScriptsSpellThem)
+{
+    struct Pressed {
+        SDL_Keycode key;
+        Uint16 mod;
+        const char* spelled;
+    };
+    const Pressed presses[] = {
+        { SDLK_z, KMOD_LCTRL, "ctrl+z" },
+        { SDLK_z, KMOD_LCTRL | KMOD_RSHIFT, "ctrl+shift+z" },
+        { SDLK_s, KMOD_LGUI, "ctrl+s" },
+        { SDLK_UP, KMOD_LSHIFT, "shift+up" },
+        { SDLK_7, KMOD_NONE, "7" },
+        { SDLK_F1, KMOD_NONE, "f1" },
+        { SDLK_KP_ENTER, KMOD_NONE, "enter" },
+        { SDLK_EQUALS, KMOD_LSHIFT, "plus" },
+        { SDLK_DELETE, KMOD_LALT, "alt+delete" },
+    };
+    for (const Pressed& p : presses) {
+        SDL_Event e {};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = p.key;
+        e.key.keysym.mod = p.mod;
+        EXPECT_TRUE(bridge.handle(e)) << p.spelled;
+        world.step(1.0f / 60);
+        ASSERT_EQ(world.input().keysPressed().size(), 1u) << p.spelled;
+        EXPECT_EQ(world.input().keysPressed().front().text(), p.spelled);
+    }
+    SDL_Event unnamed {};
+    unnamed.type = SDL_KEYDOWN;
+    unnamed.key.keysym.sym = SDLK_CAPSLOCK;
+    EXPECT_FALSE(bridge.handle(unnamed));
+    world.step(1.0f / 60);
+    EXPECT_TRUE(world.input().keysPressed().empty());
+}
