@@ -118,7 +118,7 @@ void buildSurface(engine::World& world)
     world.createObject("EditorMarks").addComponent<BoardMarks>();
 }
 
-void buildToolRows(engine::World& world, engine::GameObject& bar, EditorSession& session, EditorUi& ui)
+void buildToolRows(engine::World& world, engine::GameObject& bar, EditorSession& session, LevelEditor& editor)
 {
     engine::GameObject& tools = row(world, "Tools", bar, 92);
     const char* names[] = { "ToolSelect", "ToolSpawner", "ToolBridge", "ToolAim", "ToolMove", "ToolErase" };
@@ -127,15 +127,15 @@ void buildToolRows(engine::World& world, engine::GameObject& bar, EditorSession&
         const Tool tool = kTools[i];
         engine::UiButton& made = button(world, names[i], tools, std::string(toolName(tool)) + " " + keys[i], { 168, 88 });
         made.addListener([&session, tool] { session.setTool(tool); });
-        ui.tools.emplace_back(made);
+        engine::add(editor, &LevelEditor::tools, made);
     }
     engine::GameObject& actions = row(world, "Actions", bar, 82);
     engine::UiButton& undo = button(world, "Undo", actions, "Undo", { 140, 78 });
     undo.addListener([&session] { session.undo(); });
-    ui.undo = undo;
+    engine::set(editor, &LevelEditor::undoButton, undo);
     engine::UiButton& redo = button(world, "Redo", actions, "Redo", { 140, 78 });
     redo.addListener([&session] { session.redo(); });
-    ui.redo = redo;
+    engine::set(editor, &LevelEditor::redoButton, redo);
     engine::World* in = &world;
     button(world, "Play", actions, "Play P", { 140, 78 }, content::palette::kButtonGo).addListener([&session, in] { (void)session.play(*in); });
     button(world, "Replay", actions, "Replay R", { 150, 78 }).addListener([&session, in] { (void)session.replay(*in); });
@@ -144,22 +144,23 @@ void buildToolRows(engine::World& world, engine::GameObject& bar, EditorSession&
     button(world, "Help", actions, "Keys H", { 130, 78 }).addListener([&session] { session.showHelp(!session.helpShown()); });
 }
 
-void buildVerdictCard(engine::World& world, engine::GameObject& bar, EditorUi& ui)
+void buildVerdictCard(engine::World& world, engine::GameObject& bar, LevelEditor& editor)
 {
     auto& card = engine::uiObject(world, "Verdict", bar, { 0.5f, 0.5f }, { 0, 0 }, { kWidth, 168 });
-    ui.verdictCard = content::image(card, { 0.25f, 0.26f, 0.42f, 0.95f });
-    ui.verdictCard->raycastTarget = false;
+    engine::UiImage& shade = content::image(card, { 0.25f, 0.26f, 0.42f, 0.95f });
+    shade.raycastTarget = false;
+    engine::set(editor, &LevelEditor::verdictCard, shade);
     auto& lines = engine::uiStack(world, "Lines", card, engine::UiAxis::Vertical, { kWidth, 168 }, 2);
     lines.padding = engine::UiPadding::all(8);
     lines.crossAlign = engine::UiAlign::Stretch;
     engine::GameObject& top = row(world, "Headline", lines.gameObject(), 48, 12);
-    ui.verdictText = leftText(world, "VerdictText", top, 44, { 330, 48 });
-    ui.verdictDetail = leftText(world, "VerdictDetail", top, 32, { 690, 48 });
-    ui.verdictReason = leftText(world, "VerdictReason", lines.gameObject(), 30, { 1040, 66 });
-    ui.winRate = leftText(world, "WinRate", lines.gameObject(), 30, { 1040, 36 });
+    engine::set(editor, &LevelEditor::verdictText, leftText(world, "VerdictText", top, 44, { 330, 48 }));
+    engine::set(editor, &LevelEditor::verdictDetail, leftText(world, "VerdictDetail", top, 32, { 690, 48 }));
+    engine::set(editor, &LevelEditor::verdictReason, leftText(world, "VerdictReason", lines.gameObject(), 30, { 1040, 66 }));
+    engine::set(editor, &LevelEditor::winRate, leftText(world, "WinRate", lines.gameObject(), 30, { 1040, 36 }));
 }
 
-void buildTopBar(engine::World& world, engine::GameObject& canvas, EditorSession& session, EditorUi& ui)
+void buildTopBar(engine::World& world, engine::GameObject& canvas, EditorSession& session, LevelEditor& editor)
 {
     auto& bar = engine::uiObject(world, "EditorTopBar", canvas, { 0.5f, 1 }, { 0, -kEditorTopBarHeight / 2 }, { 1080, kEditorTopBarHeight });
     content::image(bar, kBar, engine::UiShape::Rectangle);
@@ -167,32 +168,33 @@ void buildTopBar(engine::World& world, engine::GameObject& canvas, EditorSession
     stack.axis = engine::UiAxis::Vertical;
     stack.spacing = 6;
     stack.padding = engine::UiPadding::all(8);
-    buildToolRows(world, bar, session, ui);
-    buildVerdictCard(world, bar, ui);
+    buildToolRows(world, bar, session, editor);
+    buildVerdictCard(world, bar, editor);
     engine::GameObject& title = row(world, "Title", bar, 36, 10);
-    ui.levelTitle = leftText(world, "LevelTitle", title, 28, { 560, 36 });
-    ui.fileState = leftText(world, "FileState", title, 28, { 490, 36 });
-    ui.fileState->align = engine::TextAlign::Right;
-    ui.message = leftText(world, "EditorMessage", bar, 30, { kWidth, 40 });
+    engine::set(editor, &LevelEditor::levelTitle, leftText(world, "LevelTitle", title, 28, { 560, 36 }));
+    engine::UiText& fileState = leftText(world, "FileState", title, 28, { 490, 36 });
+    fileState.align = engine::TextAlign::Right;
+    engine::set(editor, &LevelEditor::fileState, fileState);
+    engine::set(editor, &LevelEditor::message, leftText(world, "EditorMessage", bar, 30, { kWidth, 40 }));
 }
 
-void buildSpringsRow(engine::World& world, engine::GameObject& bar, EditorSession& session, EditorUi& ui)
+void buildSpringsRow(engine::World& world, engine::GameObject& bar, EditorSession& session, LevelEditor& editor)
 {
     engine::GameObject& springs = row(world, "Springs", bar, 80, 6);
     for (int i = 0; i < content::kMaxSpringsPerSpawner; ++i) {
         const std::string name = "Spring" + std::to_string(i + 1);
         engine::UiButton& chip = button(world, name.c_str(), springs, std::to_string(i + 1), { 78, 78 });
         chip.addListener([&session, i] { session.paintSpring(i); });
-        ui.springs.emplace_back(chip);
+        engine::add(editor, &LevelEditor::springs, chip);
     }
     engine::UiButton& add = button(world, "AddSpring", springs, "+", { 78, 78 }, content::palette::kButtonGo);
     add.addListener([&session] { session.addSpring(); });
-    ui.addSpring = add;
+    engine::set(editor, &LevelEditor::addSpringButton, add);
     engine::UiButton& remove = button(world, "RemoveSpring", springs, "-", { 78, 78 }, kTakeAway);
     remove.addListener([&session] { session.removeSpring(); });
-    ui.removeSpring = remove;
+    engine::set(editor, &LevelEditor::removeSpringButton, remove);
 }
-void buildCoordinatesRow(engine::World& world, engine::GameObject& bar, EditorSession& session, EditorUi& ui)
+void buildCoordinatesRow(engine::World& world, engine::GameObject& bar, EditorSession& session, LevelEditor& editor)
 {
     engine::GameObject& coordinates = row(world, "Coordinates", bar, 70, 6);
     const char* names[] = { "SpawnerX", "SpawnerZ", "RestX", "RestZ" };
@@ -204,11 +206,11 @@ void buildCoordinatesRow(engine::World& world, engine::GameObject& bar, EditorSe
         const SpringEnd end = i < 2 ? SpringEnd::Spawner : SpringEnd::Rest;
         const int axis = i % 2 == 0 ? 0 : 2;
         onTyped(typed, [&session, end, axis](const std::string& text) { session.typeCoordinate(end, axis, text); });
-        ui.coordinates[i] = typed;
+        engine::add(editor, &LevelEditor::coordinates, typed);
     }
 }
 
-void buildPaletteRow(engine::World& world, engine::GameObject& bar, EditorSession& session, EditorUi& ui)
+void buildPaletteRow(engine::World& world, engine::GameObject& bar, EditorSession& session, LevelEditor& editor)
 {
     engine::GameObject& palette = row(world, "Palette", bar, 80, 10);
     for (ColorOption colour : kAllColorOptions) {
@@ -219,23 +221,23 @@ void buildPaletteRow(engine::World& world, engine::GameObject& bar, EditorSessio
         content::image(ring, kRing).raycastTarget = false;
         ring.setActive(false);
         made.addListener([&session, colour] { session.setBrush(colour); });
-        ui.palette.emplace_back(made);
+        engine::add(editor, &LevelEditor::palette, made);
     }
 }
 
-void buildLevelRow(engine::World& world, engine::GameObject& bar, EditorSession& session, EditorUi& ui)
+void buildLevelRow(engine::World& world, engine::GameObject& bar, EditorSession& session, LevelEditor& editor)
 {
     engine::GameObject& level = row(world, "LevelRow", bar, 80, 6);
     for (int slot = 1; slot <= content::kRowSlots; ++slot) {
         const std::string name = "Lock" + std::to_string(slot);
         engine::UiButton& made = button(world, name.c_str(), level, "Slot " + std::to_string(slot), { 108, 76 });
         made.addListener([&session, slot] { session.toggleLock(slot); });
-        ui.locks.emplace_back(made);
+        engine::add(editor, &LevelEditor::locks, made);
     }
     leftText(world, "Label", level, 28, { 110, 70 }).text = "Time s";
     engine::UiTextInput& countdown = input(world, "Countdown", level, { 112, 70 }, "60");
     onTyped(countdown, [&session](const std::string& text) { session.typeCountdown(text); });
-    ui.countdown = countdown;
+    engine::set(editor, &LevelEditor::countdown, countdown);
     // Levels 1 to 5 take their countdown from the scene (0: none); later levels have none to set.
     auto& scene = engine::uiObject(world, "SceneTime", level, { 0.5f, 0.5f }, { 0, 0 }, { 180, 76 });
     auto& sceneRow = scene.addComponent<engine::UiStack>();
@@ -244,10 +246,10 @@ void buildLevelRow(engine::World& world, engine::GameObject& bar, EditorSession&
     leftText(world, "Label", scene, 26, { 70, 70 }).text = "Scene";
     engine::UiTextInput& sceneCountdown = input(world, "SceneCountdown", scene, { 100, 70 }, "0");
     onTyped(sceneCountdown, [&session](const std::string& text) { session.typeSceneCountdown(text); });
-    ui.sceneCountdown = sceneCountdown;
+    engine::set(editor, &LevelEditor::sceneCountdown, sceneCountdown);
 }
 
-void buildTipRow(engine::World& world, engine::GameObject& bar, EditorSession& session, EditorUi& ui)
+void buildTipRow(engine::World& world, engine::GameObject& bar, EditorSession& session, LevelEditor& editor)
 {
     engine::GameObject& tipRow = row(world, "TipRow", bar, 60, 8);
     leftText(world, "Label", tipRow, 28, { 80, 56 }).text = "Tip";
@@ -259,10 +261,10 @@ void buildTipRow(engine::World& world, engine::GameObject& bar, EditorSession& s
         shown->align = engine::TextAlign::Left;
     }
     onTyped(tip, [&session](const std::string& text) { session.typeTip(text); });
-    ui.tip = tip;
+    engine::set(editor, &LevelEditor::tip, tip);
 }
 
-void buildBottomBar(engine::World& world, engine::GameObject& canvas, EditorSession& session, EditorUi& ui)
+void buildBottomBar(engine::World& world, engine::GameObject& canvas, EditorSession& session, LevelEditor& editor)
 {
     auto& bar = engine::uiObject(world, "EditorBottomBar", canvas, { 0.5f, 0 }, { 0, kEditorBottomBarHeight / 2 }, { 1080, kEditorBottomBarHeight });
     content::image(bar, kBar, engine::UiShape::Rectangle);
@@ -270,16 +272,16 @@ void buildBottomBar(engine::World& world, engine::GameObject& canvas, EditorSess
     stack.axis = engine::UiAxis::Vertical;
     stack.spacing = 6;
     stack.padding = engine::UiPadding::all(8);
-    ui.spawnerTitle = leftText(world, "SpawnerTitle", bar, 32, { kWidth, 44 });
-    buildSpringsRow(world, bar, session, ui);
-    buildCoordinatesRow(world, bar, session, ui);
-    buildPaletteRow(world, bar, session, ui);
-    buildLevelRow(world, bar, session, ui);
-    buildTipRow(world, bar, session, ui);
+    engine::set(editor, &LevelEditor::spawnerTitle, leftText(world, "SpawnerTitle", bar, 32, { kWidth, 44 }));
+    buildSpringsRow(world, bar, session, editor);
+    buildCoordinatesRow(world, bar, session, editor);
+    buildPaletteRow(world, bar, session, editor);
+    buildLevelRow(world, bar, session, editor);
+    buildTipRow(world, bar, session, editor);
 }
 
 // The shortcuts, read from the one table the keyboard reads.
-void buildHelpCard(engine::World& world, engine::GameObject& canvas, EditorSession& session, EditorUi& ui)
+void buildHelpCard(engine::World& world, engine::GameObject& canvas, EditorSession& session, LevelEditor& editor)
 {
     engine::GameObject& panel = content::addPanel(world, "HelpCard", canvas, content::palette::kScrim);
     auto& card = engine::uiObject(world, "Card", panel, { 0.5f, 0.5f }, { 0, 0 }, { 1020, 1700 });
@@ -306,7 +308,7 @@ void buildHelpCard(engine::World& world, engine::GameObject& canvas, EditorSessi
     engine::UiButton& close = content::addButton(world, "CloseHelp", card, "Close", { 0, 0 }, content::palette::kButtonQuiet, { 360, 96 }, 44);
     close.addListener([&session] { session.showHelp(false); });
     panel.setActive(false);
-    ui.helpCard = panel;
+    engine::set(editor, &LevelEditor::helpCard, panel);
 }
 
 engine::GameObject& buildEditorCanvas(engine::World& world)
@@ -317,20 +319,6 @@ engine::GameObject& buildEditorCanvas(engine::World& world)
     tags.addComponent<engine::UiRect>().fillParent();
     tags.addComponent<SpawnerTags>();
     return canvas;
-}
-
-void requireUi(content::SceneLinks& links, const LevelEditor& editor)
-{
-    const EditorUi& ui = editor.ui;
-    links.requireAll(editor, "ui.tools", ui.tools);
-    links.require(editor, "ui.verdictText", ui.verdictText);
-    links.require(editor, "ui.verdictReason", ui.verdictReason);
-    links.require(editor, "ui.message", ui.message);
-    links.requireAll(editor, "ui.springs", ui.springs);
-    links.requireAll(editor, "ui.palette", ui.palette);
-    links.requireAll(editor, "ui.locks", ui.locks);
-    links.require(editor, "ui.countdown", ui.countdown);
-    links.require(editor, "ui.helpCard", ui.helpCard);
 }
 
 // During a play-test: the editor's hand in the gameplay scene, and the end of the play-test once the
@@ -357,18 +345,18 @@ EditorSession& installEditor(engine::World& world, SessionOptions options, std::
 
 engine::Result<void> buildLevelEditor(engine::World& world, EditorSession& session)
 {
-    const auto before = content::rootsOf(world);
-    content::SceneLinks links(kLevelEditorScene);
     std::shared_ptr<content::Board> board = buildEditorBoard(world);
+    // The board is the gameplay scene's own step, checked where it is played; here its arbiter stays off
+    // and never gets the panels the rest of that scene gives it. What the editor builds is checked.
+    content::SceneLinks links(world, kLevelEditorScene);
     buildSurface(world);
     auto& editor = world.createObject("LevelEditor").addComponent<LevelEditor>();
-    editor.board = board;
+    engine::set(editor, &LevelEditor::board, board);
     engine::GameObject& canvas = buildEditorCanvas(world);
-    buildTopBar(world, canvas, session, editor.ui);
-    buildBottomBar(world, canvas, session, editor.ui);
-    buildHelpCard(world, canvas, session, editor.ui);
-    requireUi(links, editor);
-    return content::finishScene(world, links, before);
+    buildTopBar(world, canvas, session, editor);
+    buildBottomBar(world, canvas, session, editor);
+    buildHelpCard(world, canvas, session, editor);
+    return content::finishScene(links);
 }
 
 }

@@ -273,25 +273,22 @@ void EditorSession::finishTyping()
 
 void EditorSession::undo()
 {
-    const std::string label = m_history.undoLabel();
-    if (!m_history.undo()) {
-        say("Nothing to undo");
-        return;
-    }
-    clampSelection();
-    say("Undid: " + label);
-    afterChange();
+    travel(false);
 }
 
 void EditorSession::redo()
 {
-    const std::string label = m_history.redoLabel();
-    if (!m_history.redo()) {
-        say("Nothing to redo");
+    travel(true);
+}
+
+void EditorSession::travel(bool forwards)
+{
+    const std::string label = forwards ? m_history.redoLabel() : m_history.undoLabel();
+    if (!(forwards ? m_history.redo() : m_history.undo())) {
+        say(forwards ? "Nothing to redo" : "Nothing to undo");
         return;
     }
-    clampSelection();
-    say("Redid: " + label);
+    say((forwards ? "Redid: " : "Undid: ") + label);
     afterChange();
 }
 

@@ -148,6 +148,8 @@ public:
 
 private:
     void change(Edit edit, std::string label, std::string gather = {});
+    // Undo (backwards) or redo.
+    void travel(bool forwards);
     void afterChange();
     void writeDraft();
     void completeSave();

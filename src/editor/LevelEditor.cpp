@@ -47,7 +47,7 @@ void setText(const engine::Ref<engine::UiText>& shown, std::string text)
         shown->text = std::move(text);
 }
 
-std::string colours(int count)
+std::string colourCount(int count)
 {
     return fmt::format("{} colour{}", count, count == 1 ? "" : "s");
 }
@@ -93,10 +93,10 @@ void LevelEditor::update()
 
 bool LevelEditor::typing() const
 {
-    for (const auto& input : ui.coordinates)
+    for (const auto& input : coordinates)
         if (input && input->focused())
             return true;
-    for (const auto& input : { ui.countdown, ui.sceneCountdown, ui.tip })
+    for (const auto& input : { countdown, sceneCountdown, tip })
         if (input && input->focused())
             return true;
     return false;
@@ -112,10 +112,10 @@ void LevelEditor::takeKeys(EditorSession& session)
     if (nowTyping) {
         // Enter (or the back key) hands the keyboard back; every other key was typing.
         if (input.keyPressed("enter") || input.keyPressed("tab") || input.backPressed()) {
-            for (auto& coordinate : ui.coordinates)
+            for (auto& coordinate : coordinates)
                 if (coordinate)
                     coordinate->setFocused(false);
-            for (const auto& other : { ui.countdown, ui.sceneCountdown, ui.tip })
+            for (const auto& other : { countdown, sceneCountdown, tip })
                 if (other)
                     other->setFocused(false);
             session.finishTyping();
@@ -151,7 +151,7 @@ void LevelEditor::clearLevel()
             springs.push_back(root);
     for (engine::GameObject* spring : springs)
         world().destroy(*spring);
-    if (engine::GameObject* counts = board ? board->springCounts.get() : nullptr) {
+    if (engine::GameObject* counts = board.get() ? board.get()->springCounts.get() : nullptr) {
         std::vector<engine::GameObject*> badges;
         for (engine::Transform* child : counts->transform().children())
             badges.push_back(&child->gameObject());
@@ -164,97 +164,97 @@ void LevelEditor::placeLevel(EditorSession& session)
 {
     clearLevel();
     m_placedVersion = session.version();
-    if (!board || (session.layout().spawners.empty() && session.layout().locks.empty()))
+    if (!board.get() || (session.layout().spawners.empty() && session.layout().locks.empty()))
         return;
-    engine::GameObject& placed = world().instantiate(content::layoutTemplate(session.level(), session.layout(), board));
+    engine::GameObject& placed = world().instantiate(content::layoutTemplate(session.level(), session.layout(), board.get()));
     m_level = placed;
 }
 
 void LevelEditor::show(EditorSession& session)
 {
-    for (std::size_t i = 0; i < ui.tools.size() && i < std::size(kTools); ++i)
-        paint(ui.tools[i], kTools[i] == session.tool() ? kToolInHand : kToolIdle);
-    if (ui.undo)
-        ui.undo->interactable = session.history().canUndo();
-    if (ui.redo)
-        ui.redo->interactable = session.history().canRedo();
-    paint(ui.undo, session.history().canUndo() ? kToolIdle : content::palette::kPanel);
-    paint(ui.redo, session.history().canRedo() ? kToolIdle : content::palette::kPanel);
+    for (std::size_t i = 0; i < tools.size() && i < std::size(kTools); ++i)
+        paint(tools[i], kTools[i] == session.tool() ? kToolInHand : kToolIdle);
+    if (undoButton)
+        undoButton->interactable = session.history().canUndo();
+    if (redoButton)
+        redoButton->interactable = session.history().canRedo();
+    paint(undoButton.ref(), session.history().canUndo() ? kToolIdle : content::palette::kPanel);
+    paint(redoButton.ref(), session.history().canRedo() ? kToolIdle : content::palette::kPanel);
     showVerdict(session);
     showSpawner(session);
     showLevel(session);
-    if (ui.message) {
-        ui.message->text = session.message();
-        ui.message->color = session.messageIsWarning() ? kWarningText : content::palette::kText;
+    if (message) {
+        message->text = session.message();
+        message->color = session.messageIsWarning() ? kWarningText : content::palette::kText;
     }
-    if (ui.helpCard && ui.helpCard->activeSelf() != session.helpShown())
-        ui.helpCard->setActive(session.helpShown());
+    if (helpCard && helpCard->activeSelf() != session.helpShown())
+        helpCard->setActive(session.helpShown());
 }
 
 void LevelEditor::showVerdict(const EditorSession& session)
 {
     const Judgement* judged = session.verdict();
     if (!judged) {
-        setText(ui.verdictText, "Checking");
-        if (ui.verdictCard)
-            ui.verdictCard->color = kOpenCard;
-        setText(ui.verdictDetail, "the level is being proven");
-        setText(ui.verdictReason, "");
+        setText(verdictText, "Checking");
+        if (verdictCard)
+            verdictCard->color = kOpenCard;
+        setText(verdictDetail, "the level is being proven");
+        setText(verdictReason, "");
     } else {
-        setText(ui.verdictText, standingName(judged->standing));
-        if (ui.verdictCard)
-            ui.verdictCard->color = judged->standing == Standing::Solvable ? kSolvableCard
+        setText(verdictText, standingName(judged->standing));
+        if (verdictCard)
+            verdictCard->color = judged->standing == Standing::Solvable ? kSolvableCard
                 : judged->standing == Standing::NotSolvable || judged->standing == Standing::NotPlayable ? kNotSolvableCard
                                                                            : kOpenCard;
         if (judged->standing == Standing::Solvable)
-            setText(ui.verdictDetail, fmt::format("{} taps, {}, {} cover, difficulty {}", judged->taps, colours(judged->colours),
+            setText(verdictDetail, fmt::format("{} taps, {}, {} cover, difficulty {}", judged->taps, colourCount(judged->colours),
                                           judged->coverPairs, judged->difficulty));
         else if (judged->springs > 0)
-            setText(ui.verdictDetail, fmt::format("{} springs, {}, {} cover", judged->springs, colours(judged->colours), judged->coverPairs));
+            setText(verdictDetail, fmt::format("{} springs, {}, {} cover", judged->springs, colourCount(judged->colours), judged->coverPairs));
         else
-            setText(ui.verdictDetail, "");
+            setText(verdictDetail, "");
         if (judged->standing == Standing::Solvable) {
             std::string order = "Wins with the taps";
             for (int tap : judged->certificate)
                 order += " " + std::to_string(tap + 1);
-            setText(ui.verdictReason, order);
+            setText(verdictReason, order);
         } else {
-            setText(ui.verdictReason, judged->reason);
+            setText(verdictReason, judged->reason);
         }
     }
     if (const Measurement* measured = session.measurement())
-        setText(ui.winRate, fmt::format("First try: {:.0f}% of {} {} win", measured->firstTryWins * 100, measured->players, measured->who));
+        setText(winRate, fmt::format("First try: {:.0f}% of {} {} win", measured->firstTryWins * 100, measured->players, measured->who));
     else
-        setText(ui.winRate, session.measuring() ? "First try: measuring" : "First try: not measured (M)");
+        setText(winRate, session.measuring() ? "First try: measuring" : "First try: not measured (M)");
 }
 
 void LevelEditor::showSpawner(const EditorSession& session)
 {
     const int selected = session.selected();
     const content::SpawnerLayout* spawner = selected >= 0 ? &session.layout().spawners[static_cast<std::size_t>(selected)] : nullptr;
-    const std::vector<ColorOption> springs = spawner ? springsInOrder(*spawner) : std::vector<ColorOption> {};
+    const std::vector<ColorOption> colours = spawner ? springsInOrder(*spawner) : std::vector<ColorOption> {};
     if (spawner)
-        setText(ui.spawnerTitle, fmt::format("Spawner {}: {} spring{}, the first out on the left", selected + 1, springs.size(),
-                                     springs.size() == 1 ? "" : "s"));
+        setText(spawnerTitle, fmt::format("Spawner {}: {} spring{}, the first out on the left", selected + 1, colours.size(),
+                                     colours.size() == 1 ? "" : "s"));
     else
-        setText(ui.spawnerTitle, "No spring selected: tap one with Select (V), or press Tab");
-    for (std::size_t i = 0; i < ui.springs.size(); ++i) {
-        const auto& chip = ui.springs[i];
+        setText(spawnerTitle, "No spring selected: tap one with Select (V), or press Tab");
+    for (std::size_t i = 0; i < springs.size(); ++i) {
+        const auto& chip = springs[i];
         if (!chip)
             continue;
-        const bool shown = i < springs.size();
+        const bool shown = i < colours.size();
         if (chip->gameObject().activeSelf() != shown)
             chip->gameObject().setActive(shown);
         if (shown)
-            paint(chip, content::springMaterial(springs[i])->color);
+            paint(chip, content::springMaterial(colours[i])->color);
     }
-    for (const auto& button : { ui.addSpring, ui.removeSpring })
+    for (const auto& button : { addSpringButton, removeSpringButton })
         if (button && button->gameObject().activeSelf() != (spawner != nullptr))
             button->gameObject().setActive(spawner != nullptr);
-    for (std::size_t i = 0; i < ui.palette.size() && i < kAllColorOptions.size(); ++i) {
-        if (!ui.palette[i])
+    for (std::size_t i = 0; i < palette.size() && i < kAllColorOptions.size(); ++i) {
+        if (!palette[i])
             continue;
-        if (engine::Transform* ring = ui.palette[i]->gameObject().transform().find("Ring")) {
+        if (engine::Transform* ring = palette[i]->gameObject().transform().find("Ring")) {
             const bool inHand = kAllColorOptions[i] == session.brush();
             if (ring->gameObject().activeSelf() != inHand)
                 ring->gameObject().setActive(inHand);
@@ -262,8 +262,8 @@ void LevelEditor::showSpawner(const EditorSession& session)
     }
     const float values[4] = { spawner ? spawner->position.x : 0, spawner ? spawner->position.z : 0, spawner ? spawner->restPoint.x : 0,
         spawner ? spawner->restPoint.z : 0 };
-    for (std::size_t i = 0; i < ui.coordinates.size(); ++i) {
-        const auto& input = ui.coordinates[i];
+    for (std::size_t i = 0; i < coordinates.size(); ++i) {
+        const auto& input = coordinates[i];
         if (!input)
             continue;
         input->interactable = spawner != nullptr;
@@ -274,25 +274,25 @@ void LevelEditor::showSpawner(const EditorSession& session)
 void LevelEditor::showLevel(const EditorSession& session)
 {
     const content::LevelLayout& layout = session.layout();
-    setText(ui.levelTitle, fmt::format("Level {}: {} spawner{}, {} spring{}", layout.level, layout.spawners.size(),
+    setText(levelTitle, fmt::format("Level {}: {} spawner{}, {} spring{}", layout.level, layout.spawners.size(),
                                layout.spawners.size() == 1 ? "" : "s", layout.springCount(), layout.springCount() == 1 ? "" : "s"));
-    setText(ui.fileState, session.saved() ? "Saved to " + session.levelFile().filename().string() : "Not saved: kept as a draft");
-    for (std::size_t i = 0; i < ui.locks.size(); ++i) {
+    setText(fileState, session.saved() ? "Saved to " + session.levelFile().filename().string() : "Not saved: kept as a draft");
+    for (std::size_t i = 0; i < locks.size(); ++i) {
         const int slot = static_cast<int>(i) + 1;
         const bool locked = std::find(layout.locks.begin(), layout.locks.end(), slot) != layout.locks.end();
-        paint(ui.locks[i], locked ? kLockedSlot : kOpenSlot);
-        label(ui.locks[i], locked ? fmt::format("{} locked", slot) : fmt::format("Slot {}", slot));
+        paint(locks[i], locked ? kLockedSlot : kOpenSlot);
+        label(locks[i], locked ? fmt::format("{} locked", slot) : fmt::format("Slot {}", slot));
     }
-    showValue(ui.countdown, number(layout.timerTableSeconds));
-    showValue(ui.tip, layout.tip);
-    if (ui.sceneCountdown) {
+    showValue(countdown, number(layout.timerTableSeconds));
+    showValue(tip, layout.tip);
+    if (sceneCountdown) {
         const bool scene = layout.sceneTimerSeconds.has_value();
-        engine::GameObject& holder = ui.sceneCountdown->gameObject();
+        engine::GameObject& holder = sceneCountdown->gameObject();
         engine::GameObject& shownOne = holder.transform().parent() ? holder.transform().parent()->gameObject() : holder;
         if (shownOne.activeSelf() != scene)
             shownOne.setActive(scene);
         if (scene)
-            showValue(ui.sceneCountdown, number(*layout.sceneTimerSeconds));
+            showValue(sceneCountdown, number(*layout.sceneTimerSeconds));
     }
 }
 

@@ -13,12 +13,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Links.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextInput.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,40 +27,53 @@ namespace editor {
 
 class EditorSession;
 
-// The panels' parts that change with the session, as the builder made them.
-struct EditorUi {
-    std::vector<engine::Ref<engine::UiButton>> tools;
-    engine::Ref<engine::UiButton> undo;
-    engine::Ref<engine::UiButton> redo;
-    engine::Ref<engine::UiImage> verdictCard;
-    engine::Ref<engine::UiText> verdictText;
-    engine::Ref<engine::UiText> verdictDetail;
-    engine::Ref<engine::UiText> verdictReason;
-    engine::Ref<engine::UiText> winRate;
-    engine::Ref<engine::UiText> levelTitle;
-    engine::Ref<engine::UiText> fileState;
-    engine::Ref<engine::UiText> message;
-    engine::Ref<engine::UiText> spawnerTitle;
-    // Spring1 .. Spring10, in the order the springs come out.
-    std::vector<engine::Ref<engine::UiButton>> springs;
-    engine::Ref<engine::UiButton> addSpring;
-    engine::Ref<engine::UiButton> removeSpring;
-    // In kAllColorOptions order; each holds a "Ring" shown round the colour in hand.
-    std::vector<engine::Ref<engine::UiButton>> palette;
-    // SpawnerX, SpawnerZ, RestX, RestZ.
-    std::array<engine::Ref<engine::UiTextInput>, 4> coordinates;
-    std::vector<engine::Ref<engine::UiButton>> locks;
-    engine::Ref<engine::UiTextInput> countdown;
-    engine::Ref<engine::UiTextInput> sceneCountdown;
-    engine::Ref<engine::UiTextInput> tip;
-    engine::Ref<engine::GameObject> helpCard;
-};
-
 class LevelEditor final : public engine::Component {
 public:
-    EditorUi ui;
+    // The panels' parts that change with the session, as the builder made them.
+    // The tools in kTools order, the actions that may be out of reach.
+    engine::LinkList<engine::UiButton> tools;
+    engine::Link<engine::UiButton> undoButton;
+    engine::Link<engine::UiButton> redoButton;
+    engine::Link<engine::UiImage> verdictCard;
+    engine::Link<engine::UiText> verdictText;
+    engine::Link<engine::UiText> verdictDetail;
+    engine::Link<engine::UiText> verdictReason;
+    engine::Link<engine::UiText> winRate;
+    engine::Link<engine::UiText> levelTitle;
+    engine::Link<engine::UiText> fileState;
+    engine::Link<engine::UiText> message;
+    engine::Link<engine::UiText> spawnerTitle;
+    // Spring1 .. Spring10, in the order the springs come out.
+    engine::LinkList<engine::UiButton> springs;
+    engine::Link<engine::UiButton> addSpringButton;
+    engine::Link<engine::UiButton> removeSpringButton;
+    // In kAllColorOptions order; each holds a "Ring" shown under the colour in hand.
+    engine::LinkList<engine::UiButton> palette;
+    // SpawnerX, SpawnerZ, RestX, RestZ.
+    engine::LinkList<engine::UiTextInput> coordinates;
+    engine::LinkList<engine::UiButton> locks;
+    engine::Link<engine::UiTextInput> countdown;
+    engine::Link<engine::UiTextInput> sceneCountdown;
+    engine::Link<engine::UiTextInput> tip;
+    engine::Link<engine::GameObject> helpCard;
     // The board the level is placed on.
-    std::shared_ptr<content::Board> board;
+    engine::Setting<std::shared_ptr<content::Board>> board;
+
+    static auto links()
+    {
+        using T = LevelEditor;
+        return engine::links(engine::required("tools", &T::tools), engine::required("undoButton", &T::undoButton),
+            engine::required("redoButton", &T::redoButton), engine::required("verdictCard", &T::verdictCard),
+            engine::required("verdictText", &T::verdictText), engine::required("verdictDetail", &T::verdictDetail),
+            engine::required("verdictReason", &T::verdictReason), engine::required("winRate", &T::winRate),
+            engine::required("levelTitle", &T::levelTitle), engine::required("fileState", &T::fileState),
+            engine::required("message", &T::message), engine::required("spawnerTitle", &T::spawnerTitle),
+            engine::required("springs", &T::springs), engine::required("addSpringButton", &T::addSpringButton),
+            engine::required("removeSpringButton", &T::removeSpringButton), engine::required("palette", &T::palette),
+            engine::required("coordinates", &T::coordinates), engine::required("locks", &T::locks),
+            engine::required("countdown", &T::countdown), engine::required("sceneCountdown", &T::sceneCountdown),
+            engine::required("tip", &T::tip), engine::required("helpCard", &T::helpCard), engine::requiredSetting("board", &T::board));
+    }
 
     void start() override;
     void update() override;

@@ -65,12 +65,12 @@ void PlaytestReturn::replayStep(EditorSession& session)
         return;
     }
     if (m_decided || m_replayOver) {
-        if (now - (m_decided ? m_decidedAt : m_lastTapAt) >= lingerSeconds)
+        if (now - (m_decided ? m_decidedAt : m_lastTapAt) >= lingerSeconds.get())
             session.endPlay(game);
         return;
     }
     const std::vector<int>& order = session.replayOrder();
-    if (m_next >= order.size() || now - m_lastTapAt < pace.every)
+    if (m_next >= order.size() || now - m_lastTapAt < pace->every)
         return;
     const int number = order[m_next] + 1;
     const play::SpawnerView view = play::viewSpawner(game, number);
@@ -81,8 +81,8 @@ void PlaytestReturn::replayStep(EditorSession& session)
     if (view.state != play::SpawnerState::Ready) {
         if (m_waitingSince < 0)
             m_waitingSince = now;
-        if (now - m_waitingSince > pace.patience)
-            stopReplay(session, fmt::format("{} after {:g} s", view.why(), pace.patience));
+        if (now - m_waitingSince > pace->patience)
+            stopReplay(session, fmt::format("{} after {:g} s", view.why(), pace->patience));
         return;
     }
     engine::HeadlessRunner finger(game);

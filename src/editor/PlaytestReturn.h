@@ -10,6 +10,7 @@
 #include "play/PacedPlay.h"
 
 #include "engine/Component.h"
+#include "engine/Links.h"
 
 #include <glm/vec2.hpp>
 #include <optional>
@@ -22,9 +23,15 @@ class EditorSession;
 class PlaytestReturn final : public engine::Component {
 public:
     // The seconds between a replay's taps and how long a tap may wait for its spring.
-    play::PaceOptions pace {};
+    engine::Setting<play::PaceOptions> pace;
     // How long the decided level stays on screen before a replay goes back.
-    float lingerSeconds { 2.5f };
+    engine::Setting<float> lingerSeconds;
+
+    static auto links()
+    {
+        using T = PlaytestReturn;
+        return engine::links(engine::setting("pace", &T::pace, play::PaceOptions {}), engine::setting("lingerSeconds", &T::lingerSeconds, 2.5f));
+    }
 
     void start() override;
     void update() override;
