@@ -42,5 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!levels::parseLevelFile(written, "again.json").ok())
             std::abort();
     }
+    // The level editor reads its drafts as level files with the draft checks.
+    const levels::LevelFileResult drafted = levels::parseLevelFile(text, "fuzz.json", 0, content::LevelChecks::Draft);
+    if (drafted.ok()) {
+        if (!draft.ok())
+            std::abort();
+        const std::string written = levels::writeLevelFile(*drafted.file);
+        if (!levels::parseLevelFile(written, "again.json", 0, content::LevelChecks::Draft).ok())
+            std::abort();
+    } else if (tools.ok() || drafted.errors.empty()) {
+        std::abort(); // a level file the tools read is a draft the editor opens, and a refusal says why
+    }
     return 0;
 }

@@ -8,13 +8,22 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <thread>
 
 namespace editor {
 
 namespace {
+
+// A measure plays its players in a few Worlds at once, leaving a core to the editor and its verdicts.
+int measureThreads()
+{
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+}
 
 std::string spawnerName(int spawner)
 {
@@ -71,7 +80,7 @@ EditorSession::EditorSession(SessionOptions options, std::shared_ptr<content::Le
     , m_levels(std::move(levels))
     , m_settle(options.settleVerdicts)
     , m_savedVersion(options.opened.isLevelFile ? m_history.version() : 0)
-    , m_worker(std::make_unique<VerdictWorker>())
+    , m_worker(std::make_unique<VerdictWorker>(measureThreads()))
 {
     // A generator's seed rebuilds the file it came from, not what the designer makes of it.
     m_extras.seed.reset();
@@ -440,8 +449,8 @@ void EditorSession::poll()
         if (done.version == version() && !done.measurement)
             say("The measure failed: " + done.measurement.error(), true);
         else if (done.version == version())
-            say(fmt::format("Measured: {:.0f}% of {} {} win on their first try", done.measurement->firstTryWins * 100, done.measurement->players,
-                done.measurement->who));
+            say(fmt::format("Measured: {:.0f}% of {} {} win on their first try ({})", done.measurement->firstTryWins * 100,
+                done.measurement->players, done.measurement->who, done.measurement->bySkill));
         m_measured = std::move(done);
     }
     if (m_saveWaiting && verdict())

@@ -145,11 +145,11 @@ void LevelEditor::clearLevel()
     if (engine::GameObject* old = m_level.get())
         world().destroy(*old);
     m_level.reset();
-    std::vector<engine::GameObject*> springs;
+    std::vector<engine::GameObject*> broughtOut;
     for (engine::GameObject* root : world().roots())
         if (root->getComponent<SpringController>() && !root->isDestroying())
-            springs.push_back(root);
-    for (engine::GameObject* spring : springs)
+            broughtOut.push_back(root);
+    for (engine::GameObject* spring : broughtOut)
         world().destroy(*spring);
     if (engine::GameObject* counts = board.get() ? board.get()->springCounts.get() : nullptr) {
         std::vector<engine::GameObject*> badges;

@@ -1,18 +1,17 @@
 #include "LevelJudge.h"
 
 #include "levels/DifficultyCurve.h"
-#include "levels/RandomPlays.h"
-#include "levels/SceneProbe.h"
+#include "levels/LevelCheck.h"
 #include "levels/Verifier.h"
+
+#include <algorithm>
+#include <fmt/format.h>
 
 namespace editor {
 
 namespace {
 
 constexpr const char* kDraftName = "the level";
-// Enough plays that the share moves by about a point from one seed to another.
-constexpr int kMeasuredPlays = 1000;
-constexpr std::uint64_t kMeasureSeed = 0xED17;
 
 Standing standingOf(levels::Verdict verdict)
 {
@@ -95,7 +94,7 @@ Judgement judgeLayout(const content::LevelLayout& layout, const levels::LevelExt
     }
     const levels::LevelMetrics& metrics = report.metrics;
     judgement.standing = standingOf(metrics.verdict);
-    judgement.reason = report.reason;
+    judgement.reason = metrics.reason;
     judgement.springs = metrics.springs;
     judgement.colours = metrics.colours;
     judgement.coverPairs = metrics.coverPairs;
@@ -120,19 +119,24 @@ Judgement judgeLayout(const content::LevelLayout& layout, const levels::LevelExt
     return judgement;
 }
 
-engine::Result<Measurement> measureLayout(const content::LevelLayout& layout)
+engine::Result<Measurement> measureLayout(const content::LevelLayout& layout, int threads)
 {
     if (layout.spawners.empty())
         return engine::Error { "there is nothing to play yet" };
-    const levels::ProbeResult probe = levels::probeLayout(layout);
-    if (!probe.ok())
-        return engine::Error { "the board did not settle: " + probe.problem };
-    const levels::Puzzle puzzle = levels::puzzleFromLayout(layout, probe);
-    const levels::RandomPlayStats played = levels::playHastily(puzzle, kMeasuredPlays, kMeasureSeed);
+    levels::PopulationOptions options;
+    options.where = levels::PopulationOptions::Where::Scene;
+    options.threads = std::max(1, threads);
+    const levels::LevelMeasure measured = levels::measureLayout(layout, options);
+    if (measured.players == 0)
+        return engine::Error { measured.problem.empty() ? "no player could play it" : measured.problem };
+    if (measured.broken > 0)
+        return engine::Error { fmt::format("{} of {} attempts broke: {}", measured.broken, measured.players, measured.problem) };
     Measurement measurement;
-    measurement.players = played.plays;
-    measurement.firstTryWins = 1.0 - played.lossShare();
-    measurement.who = "hasty players";
+    measurement.players = measured.players;
+    measurement.firstTryWins = measured.firstTryWinRate;
+    measurement.who = "simulated players";
+    for (const levels::SkillMeasure& skill : measured.bySkill)
+        measurement.bySkill += fmt::format("{}{} {:.0f}%", measurement.bySkill.empty() ? "" : ", ", skill.skill, skill.firstTryWinRate * 100);
     return measurement;
 }
 

@@ -2,7 +2,7 @@
 //
 // The one seam between the editor and the level tools: the verdict is the verifier's (the shipped gameplay
 // scene probed for who covers whom, the solver, the reason a level cannot be won), and the measure is the
-// players' first-try wins. Both build a World of their own, so they may run on a worker thread while the
+// simulated players' first-try wins. Both build a World of their own, so they may run on a worker thread while the
 // game's World runs (VerdictWorker does). A layout here is a draft: it may have no spawner yet and colours
 // not in threes, which the verdict says instead of refusing.
 //
@@ -54,11 +54,15 @@ struct Measurement {
     int players { 0 };
     // Share of the players who won on their first try, 0 to 1.
     double firstTryWins { 0 };
-    // Who played it, as the editor names them ("hasty players").
+    // Who played it, as the editor names them ("simulated players").
     std::string who;
+    // The first-try share of each skill: "beginner 30%, casual 30%, regular 60%, expert 50%".
+    std::string bySkill;
 };
 
-// The players' first try on the layout; an error when the board does not settle or there is nothing to play.
-engine::Result<Measurement> measureLayout(const content::LevelLayout& layout);
+// The population's first try on the layout, each player in the shipped gameplay scene through a finger's taps
+// (levels/Population.h), `threads` Worlds at once; an error when there is nothing to play, the board cannot be
+// played, or an attempt broke.
+engine::Result<Measurement> measureLayout(const content::LevelLayout& layout, int threads);
 
 }

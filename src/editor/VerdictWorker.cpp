@@ -27,8 +27,10 @@ Judgement failedJudgement(const char* what)
 
 }
 
-VerdictWorker::VerdictWorker()
-    : m_thread([this] { run(); })
+VerdictWorker::VerdictWorker(int measureThreads)
+    : m_measureThreads(measureThreads)
+    , m_judgeThread([this] { runJudge(); })
+    , m_measureThread([this] { runMeasure(); })
 {
 }
 
@@ -41,7 +43,8 @@ VerdictWorker::~VerdictWorker()
         m_measureJob.reset();
     }
     m_wake.notify_all();
-    m_thread.join();
+    m_judgeThread.join();
+    m_measureThread.join();
 }
 
 void VerdictWorker::judge(std::uint64_t version, content::LevelLayout layout, levels::LevelExtras keep)
@@ -71,59 +74,71 @@ WorkerAnswers VerdictWorker::finished()
 bool VerdictWorker::busy() const
 {
     std::lock_guard hold(m_lock);
-    return m_working || m_judgeJob || m_measureJob;
+    return !idle();
 }
 
 void VerdictWorker::settle()
 {
     std::unique_lock hold(m_lock);
-    m_idle.wait(hold, [this] { return !m_working && !m_judgeJob && !m_measureJob; });
+    m_idle.wait(hold, [this] { return idle(); });
 }
 
-void VerdictWorker::run()
+void VerdictWorker::finishJob()
+{
+    if (idle())
+        m_idle.notify_all();
+}
+
+void VerdictWorker::runJudge()
 {
     Quiet quiet;
     engine::Log::setThreadSink(&quiet);
     std::unique_lock hold(m_lock);
     for (;;) {
-        m_wake.wait(hold, [this] { return m_stopping || m_judgeJob || m_measureJob; });
-        if (m_stopping) {
-            engine::Log::setThreadSink(nullptr);
-            return;
-        }
-        // A verdict first: it answers the change just made; a measure can wait for it.
-        std::optional<JudgeJob> judgeJob = std::exchange(m_judgeJob, std::nullopt);
-        std::optional<MeasureJob> measureJob = judgeJob ? std::nullopt : std::exchange(m_measureJob, std::nullopt);
-        m_working = true;
+        m_wake.wait(hold, [this] { return m_stopping || m_judgeJob; });
+        if (m_stopping)
+            break;
+        JudgeJob job = std::move(*std::exchange(m_judgeJob, std::nullopt));
+        m_judging = true;
         hold.unlock();
-        std::optional<JudgeDone> judged;
-        std::optional<MeasureDone> measured;
-        if (judgeJob) {
-            Judgement judgement;
-            try {
-                judgement = judgeLayout(judgeJob->layout, judgeJob->keep);
-            } catch (const std::exception& error) {
-                judgement = failedJudgement(error.what());
-            }
-            judged = JudgeDone { judgeJob->version, std::move(judgement) };
-        } else if (measureJob) {
-            engine::Result<Measurement> measurement = engine::Error { "not measured" };
-            try {
-                measurement = measureLayout(measureJob->layout);
-            } catch (const std::exception& error) {
-                measurement = engine::Error { std::string("the measure failed: ") + error.what() };
-            }
-            measured = MeasureDone { measureJob->version, std::move(measurement) };
+        Judgement judgement;
+        try {
+            judgement = judgeLayout(job.layout, job.keep);
+        } catch (const std::exception& error) {
+            judgement = failedJudgement(error.what());
         }
         hold.lock();
-        if (judged)
-            m_answers.judged.push_back(std::move(*judged));
-        if (measured)
-            m_answers.measured.push_back(std::move(*measured));
-        m_working = false;
-        if (!m_judgeJob && !m_measureJob)
-            m_idle.notify_all();
+        m_answers.judged.push_back(JudgeDone { job.version, std::move(judgement) });
+        m_judging = false;
+        finishJob();
     }
+    engine::Log::setThreadSink(nullptr);
+}
+
+void VerdictWorker::runMeasure()
+{
+    Quiet quiet;
+    engine::Log::setThreadSink(&quiet);
+    std::unique_lock hold(m_lock);
+    for (;;) {
+        m_wake.wait(hold, [this] { return m_stopping || m_measureJob; });
+        if (m_stopping)
+            break;
+        MeasureJob job = std::move(*std::exchange(m_measureJob, std::nullopt));
+        m_measuring = true;
+        hold.unlock();
+        engine::Result<Measurement> measurement = engine::Error { "not measured" };
+        try {
+            measurement = measureLayout(job.layout, m_measureThreads);
+        } catch (const std::exception& error) {
+            measurement = engine::Error { std::string("the measure failed: ") + error.what() };
+        }
+        hold.lock();
+        m_answers.measured.push_back(MeasureDone { job.version, std::move(measurement) });
+        m_measuring = false;
+        finishJob();
+    }
+    engine::Log::setThreadSink(nullptr);
 }
 
 }

@@ -1,7 +1,9 @@
-// VerdictWorker: judges and measures layouts on a thread of its own, so the editor never waits for a proof.
+// VerdictWorker: judges and measures layouts on threads of their own, so the editor never waits for a proof.
 //
-// The editor hands over each new version of its layout; a job not yet begun is replaced by a newer one of
-// its kind (only the latest version is worth an answer), a job under way runs to its end. Answers come back
+// Verdicts and measures have a thread each: a measure plays the population for seconds, and a change made
+// meanwhile gets its verdict at once all the same. The editor hands over each new version of its layout; a
+// job not yet begun is replaced by a newer one of its kind (only the latest version is worth an answer), a job
+// under way runs to its end. Answers come back
 // through finished(), on the editor's thread, tagged with the version they answer. Each job builds its own
 // World (LevelJudge), and the thread keeps its own log sink, so the game's World and log never see it.
 //
@@ -38,7 +40,8 @@ struct WorkerAnswers {
 
 class VerdictWorker {
 public:
-    VerdictWorker();
+    // `measureThreads`: the Worlds a measure plays at once.
+    explicit VerdictWorker(int measureThreads = 1);
     ~VerdictWorker();
     VerdictWorker(const VerdictWorker&) = delete;
     VerdictWorker& operator=(const VerdictWorker&) = delete;
@@ -61,17 +64,23 @@ private:
         std::uint64_t version;
         content::LevelLayout layout;
     };
-    void run();
+    void runJudge();
+    void runMeasure();
+    bool idle() const { return !m_judging && !m_measuring && !m_judgeJob && !m_measureJob; }
+    void finishJob();
 
+    int m_measureThreads;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::optional<JudgeJob> m_judgeJob;
     std::optional<MeasureJob> m_measureJob;
     WorkerAnswers m_answers;
-    bool m_working { false };
+    bool m_judging { false };
+    bool m_measuring { false };
     bool m_stopping { false };
-    std::thread m_thread;
+    std::thread m_judgeThread;
+    std::thread m_measureThread;
 };
 
 }

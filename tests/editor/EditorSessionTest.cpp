@@ -83,7 +83,7 @@ TEST_F(EditorSessionTest, EveryChangeIsProvenAndWrittenOutAsADraft)
     session->poll();
     ASSERT_NE(session->verdict(), nullptr);
     EXPECT_EQ(session->verdict()->standing, Standing::NotSolvable);
-    EXPECT_EQ(session->verdict()->reason, "Red has 5 springs and Blue 1: springs merge in threes, so each colour needs a multiple of 3");
+    EXPECT_EQ(session->verdict()->reason, "Red has 5 springs, Blue has 1 spring: springs merge in threes, so each colour needs a multiple of 3");
     EXPECT_NE(contents(drafts / "012.json").find("Blue"), std::string::npos);
 
     session->undo();
@@ -114,7 +114,7 @@ TEST_F(EditorSessionTest, OnlyAProvenLevelIsSavedAsALevelWithItsCertificate)
     EXPECT_EQ(session->message().rfind("Level 12 is not proven (Red has 5 springs", 0), 0u) << session->message();
     EXPECT_EQ(contents(levelFile), proven) << "an unproven level never replaces a proven one";
     EXPECT_NE(contents(drafts / "012.json").find("Blue"), std::string::npos);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Level editor: level 12 saved as a draft only: Red has 5 springs and Blue 1: springs "
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Level editor: level 12 saved as a draft only: Red has 5 springs, Blue has 1 spring: springs "
                                                         "merge in threes, so each colour needs a multiple of 3"));
 }
 

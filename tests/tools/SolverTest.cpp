@@ -88,6 +88,7 @@ std::vector<KnownLevel> knownLevels()
         // The same springs with one slot locked: five different springs wait at one moment.
         { "one lock too many", make({ oneSpawnerRow }, 5), Verdict::Unsolvable, {}, "the furthest any order gets is 4 of 12 springs" },
         { "colour totals not triples", make({ { R, R }, { B, B, B } }), Verdict::NotTriples, {}, "Red has 2 springs: springs merge in threes" },
+        { "a lone spring of a colour", make({ { R, R, R, B } }), Verdict::NotTriples, {}, "Blue has 1 spring: springs merge in threes" },
     };
 }
 

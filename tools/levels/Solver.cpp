@@ -116,9 +116,11 @@ std::string untripledReason(const Puzzle& puzzle)
 {
     std::string text;
     const auto totals = puzzle.colourTotals();
-    for (int c = 0; c < kColourCount; ++c)
-        if (totals[static_cast<std::size_t>(c)] % 3 != 0)
-            text += fmt::format("{}{} has {} springs", text.empty() ? "" : ", ", colorName(static_cast<ColorOption>(c)), totals[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < kColourCount; ++c) {
+        const int total = totals[static_cast<std::size_t>(c)];
+        if (total % 3 != 0)
+            text += fmt::format("{}{} has {} spring{}", text.empty() ? "" : ", ", colorName(static_cast<ColorOption>(c)), total, total == 1 ? "" : "s");
+    }
     return text + ": springs merge in threes, so each colour needs a multiple of 3";
 }
 
