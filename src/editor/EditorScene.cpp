@@ -64,8 +64,11 @@ engine::UiButton& button(engine::World& world, const char* name, engine::GameObj
     glm::vec4 colour = kButtonQuiet)
 {
     engine::UiButton& made = content::addButton(world, name, parent, text, { 0, 0 }, colour, size, kButtonFont);
-    if (auto* shown = made.gameObject().getComponentInChildren<engine::UiText>())
+    // A label on one line, drawn smaller when it is long ("Spawner S"), reads better than one broken in two.
+    if (auto* shown = made.gameObject().getComponentInChildren<engine::UiText>()) {
         shown->minFontSize = 22;
+        shown->wrap = false;
+    }
     return made;
 }
 

@@ -83,62 +83,51 @@ void VerdictWorker::settle()
     m_idle.wait(hold, [this] { return idle(); });
 }
 
-void VerdictWorker::finishJob()
+// One kind of job, served until the worker stops: the latest job waiting is taken, done without the lock,
+// and its answer kept for finished().
+template <typename Job, typename Done, typename Work>
+void VerdictWorker::serve(std::optional<Job>& waiting, bool& busy, std::vector<Done>& answers, Work work)
 {
-    if (idle())
-        m_idle.notify_all();
+    Quiet quiet;
+    engine::Log::setThreadSink(&quiet);
+    std::unique_lock hold(m_lock);
+    for (;;) {
+        m_wake.wait(hold, [&] { return m_stopping || waiting; });
+        if (m_stopping)
+            break;
+        Job job = std::move(*std::exchange(waiting, std::nullopt));
+        busy = true;
+        hold.unlock();
+        Done done = work(job);
+        hold.lock();
+        answers.push_back(std::move(done));
+        busy = false;
+        if (idle())
+            m_idle.notify_all();
+    }
+    engine::Log::setThreadSink(nullptr);
 }
 
 void VerdictWorker::runJudge()
 {
-    Quiet quiet;
-    engine::Log::setThreadSink(&quiet);
-    std::unique_lock hold(m_lock);
-    for (;;) {
-        m_wake.wait(hold, [this] { return m_stopping || m_judgeJob; });
-        if (m_stopping)
-            break;
-        JudgeJob job = std::move(*std::exchange(m_judgeJob, std::nullopt));
-        m_judging = true;
-        hold.unlock();
-        Judgement judgement;
+    serve(m_judgeJob, m_judging, m_answers.judged, [](const JudgeJob& job) {
         try {
-            judgement = judgeLayout(job.layout, job.keep);
+            return JudgeDone { job.version, judgeLayout(job.layout, job.keep) };
         } catch (const std::exception& error) {
-            judgement = failedJudgement(error.what());
+            return JudgeDone { job.version, failedJudgement(error.what()) };
         }
-        hold.lock();
-        m_answers.judged.push_back(JudgeDone { job.version, std::move(judgement) });
-        m_judging = false;
-        finishJob();
-    }
-    engine::Log::setThreadSink(nullptr);
+    });
 }
 
 void VerdictWorker::runMeasure()
 {
-    Quiet quiet;
-    engine::Log::setThreadSink(&quiet);
-    std::unique_lock hold(m_lock);
-    for (;;) {
-        m_wake.wait(hold, [this] { return m_stopping || m_measureJob; });
-        if (m_stopping)
-            break;
-        MeasureJob job = std::move(*std::exchange(m_measureJob, std::nullopt));
-        m_measuring = true;
-        hold.unlock();
-        engine::Result<Measurement> measurement = engine::Error { "not measured" };
+    serve(m_measureJob, m_measuring, m_answers.measured, [this](const MeasureJob& job) {
         try {
-            measurement = measureLayout(job.layout, m_measureThreads);
+            return MeasureDone { job.version, measureLayout(job.layout, m_measureThreads) };
         } catch (const std::exception& error) {
-            measurement = engine::Error { std::string("the measure failed: ") + error.what() };
+            return MeasureDone { job.version, engine::Error { std::string("the measure failed: ") + error.what() } };
         }
-        hold.lock();
-        m_answers.measured.push_back(MeasureDone { job.version, std::move(measurement) });
-        m_measuring = false;
-        finishJob();
-    }
-    engine::Log::setThreadSink(nullptr);
+    });
 }
 
 }

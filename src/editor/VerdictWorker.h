@@ -64,10 +64,11 @@ private:
         std::uint64_t version;
         content::LevelLayout layout;
     };
+    template <typename Job, typename Done, typename Work>
+    void serve(std::optional<Job>& waiting, bool& busy, std::vector<Done>& answers, Work work);
     void runJudge();
     void runMeasure();
     bool idle() const { return !m_judging && !m_measuring && !m_judgeJob && !m_measureJob; }
-    void finishJob();
 
     int m_measureThreads;
     mutable std::mutex m_lock;
