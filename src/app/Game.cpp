@@ -4,7 +4,7 @@
 #include "game/meta/NotificationCenter.h"
 #include "game/state/StoredKeys.h"
 
-#include "editor/EditorScene.h"
+#include "EditorLaunch.h"
 
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
@@ -85,9 +85,7 @@ Game::Game(GameSetup setup)
     std::shared_ptr<content::LevelLibrary> levels = registerGame(*m_world, setup.gameData, setup.developer);
     bootFramework(*m_world, { setup.gameData, setup.remoteConfig, setup.analyticsLogDir, setup.collectorQueueFile, adsScript(setup) });
     if (setup.editor) {
-        editor::installEditor(*m_world, std::move(*setup.editor), levels);
-        if (auto loaded = m_world->loadScene(editor::kLevelEditorScene); !loaded)
-            engine::Log::error(loaded.error());
+        launchEditor(*m_world, std::move(*setup.editor), levels);
         return;
     }
     if (setup.startLevel)
