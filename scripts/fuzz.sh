@@ -11,7 +11,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_layout date_text store_file store_snapshot command_line play_script data_model_record notification_schedule decimal_text analytics_sdk_values remote_value remote_template font_cache collector_answer collector_address collector_queue_file collector_queue_snapshot mediation_script text_typing regular_file stored_keys)
+[ ${#targets[@]} -gt 0 ] || targets=(level_layout date_text store_file store_snapshot command_line play_script data_model_record notification_schedule decimal_text analytics_sdk_values remote_value remote_template font_cache collector_answer collector_address collector_queue_file collector_queue_snapshot mediation_script text_typing regular_file stored_keys levels_arguments)
 out="$root/build-fuzz"
 
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
