@@ -30,7 +30,9 @@ int numberIn(const SetAsideSeries& series, std::string_view name)
     return 0;
 }
 
-std::set<int> numbersInUse(const SetAsideSeries& series)
+}
+
+std::set<int> setAsideNumbersInUse(const SetAsideSeries& series)
 {
     std::set<int> numbers;
     std::error_code error;
@@ -38,31 +40,6 @@ std::set<int> numbersInUse(const SetAsideSeries& series)
         if (const int n = numberIn(series, it->path().filename().string()); n > 0)
             numbers.insert(n);
     return numbers;
-}
-
-}
-
-std::filesystem::path SetAsideSeries::name(int n) const
-{
-    return directory / (before + std::to_string(n) + after);
-}
-
-SetAsideSeries brokenSeries(const std::filesystem::path& file)
-{
-    const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    return { directory, file.filename().string() + ".broken-", "" };
-}
-
-std::filesystem::path nextSetAsideName(const SetAsideSeries& series)
-{
-    const std::set<int> numbers = numbersInUse(series);
-    return series.name(numbers.empty() ? 1 : *numbers.rbegin() + 1);
-}
-
-std::filesystem::path brokenFileName(const std::filesystem::path& file)
-{
-    const std::filesystem::path name = nextSetAsideName(brokenSeries(file));
-    return file.has_parent_path() ? name : name.filename();
 }
 
 std::error_code moveDatabase(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -88,7 +65,7 @@ std::error_code moveDatabase(const std::filesystem::path& from, const std::files
 
 void keepNewestSetAside(const SetAsideSeries& series, int keep)
 {
-    const std::set<int> numbers = numbersInUse(series);
+    const std::set<int> numbers = setAsideNumbersInUse(series);
     int toRemove = static_cast<int>(numbers.size()) - keep;
     for (auto it = numbers.begin(); toRemove > 0; ++it, --toRemove) {
         const std::filesystem::path name = series.name(*it);

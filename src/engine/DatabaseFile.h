@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -28,7 +29,10 @@ struct SetAsideSeries {
 
 // "<file>.broken-<n>".
 SetAsideSeries brokenSeries(const std::filesystem::path& file);
-// The name after the highest of the series in use (companions count too).
+// The numbers of the series in use (companions count too): files on the desktop, the page's storage items in
+// the browser.
+std::set<int> setAsideNumbersInUse(const SetAsideSeries& series);
+// The name after the highest of the series in use.
 std::filesystem::path nextSetAsideName(const SetAsideSeries& series);
 std::filesystem::path brokenFileName(const std::filesystem::path& file);
 

@@ -34,38 +34,15 @@ int numberIn(const SetAsideSeries& series, std::string_view item)
     return std::string_view(end, static_cast<std::size_t>(item.data() + item.size() - end)) == series.after ? n : 0;
 }
 
-std::set<int> numbersInUse(const SetAsideSeries& series)
+}
+
+std::set<int> setAsideNumbersInUse(const SetAsideSeries& series)
 {
     std::set<int> numbers;
     for (const std::string& item : browser::itemNamesStartingWith(seriesStart(series)))
         if (const int n = numberIn(series, item); n > 0)
             numbers.insert(n);
     return numbers;
-}
-
-}
-
-std::filesystem::path SetAsideSeries::name(int n) const
-{
-    return directory / (before + std::to_string(n) + after);
-}
-
-SetAsideSeries brokenSeries(const std::filesystem::path& file)
-{
-    const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    return { directory, file.filename().string() + ".broken-", "" };
-}
-
-std::filesystem::path nextSetAsideName(const SetAsideSeries& series)
-{
-    const std::set<int> numbers = numbersInUse(series);
-    return series.name(numbers.empty() ? 1 : *numbers.rbegin() + 1);
-}
-
-std::filesystem::path brokenFileName(const std::filesystem::path& file)
-{
-    const std::filesystem::path name = nextSetAsideName(brokenSeries(file));
-    return file.has_parent_path() ? name : name.filename();
 }
 
 std::error_code moveDatabase(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -85,7 +62,7 @@ std::error_code moveDatabase(const std::filesystem::path& from, const std::files
 
 void keepNewestSetAside(const SetAsideSeries& series, int keep)
 {
-    const std::set<int> numbers = numbersInUse(series);
+    const std::set<int> numbers = setAsideNumbersInUse(series);
     int toRemove = static_cast<int>(numbers.size()) - keep;
     for (auto it = numbers.begin(); toRemove > 0; ++it, --toRemove)
         browser::removeItem(browser::itemName(series.name(*it).string()));
